@@ -66,9 +66,9 @@ class HruTablesTest : public ::testing::Test {
     allocate_model_arrays();
     ours = true;
   }
-  void SetUp() override {
-    if (!ours) GTEST_SKIP() << "model state allocated with another dimension record";
-  }
+  // The extents below are those of the small watershed; a suite that
+  // allocated the state first leaves only the starting values to check.
+  static bool allocated_here() { return ours; }
   static inline bool ours = false;
 };
 
@@ -81,6 +81,7 @@ std::vector<int32_t> extents_of(const char* name) {
 }
 
 TEST_F(HruTablesTest, ExtentsFollowTheDimensionRecord) {
+  if (!allocated_here()) GTEST_SKIP() << "model state allocated with another dimension record";
   const int32_t layers = max_soil_layers + 1;
   struct Case {
     const char* name;
@@ -125,6 +126,7 @@ TEST_F(HruTablesTest, ExtentsFollowTheDimensionRecord) {
 }
 
 TEST_F(HruTablesTest, CurveNumberEntriesHoldEveryLineOfAYear) {
+  if (!allocated_here()) GTEST_SKIP() << "model state allocated with another dimension record";
   // 3 plantings, 4 harvest-and-kill and 4 tillage lines share one numbering.
   const int32_t lines_in_year = 3 + 4 + 4;
   EXPECT_GE(sched_op_cn2.extent(2), lines_in_year);
@@ -191,26 +193,35 @@ void expect_starting_values() {
 
 TEST_F(HruTablesTest, StartingValuesAfterAllocation) { expect_starting_values(); }
 
+// Leaves a value in the first element and in the last one, the headroom
+// corner of every dimension (extra layers, extra rotation year, spare slots).
+template <typename T, int R>
+void leave_behind(Array<T, R>& a, const T& v) {
+  if (a.empty()) return;
+  *a.begin() = v;
+  *(a.end() - 1) = v;
+}
+
 TEST_F(HruTablesTest, RerunSequenceRestoresStartingValues) {
   // What a previous run leaves behind: schedules read, soils initialised,
-  // the database read.
-  sched_pest_day(1, 1, 1) = 120;
-  sched_plant_hu_frac(kRotationYears, kCropsPerYear, kHrus) = 0.15f;
-  sched_autofert_hu_frac(1, 2, 2) = 0.4f;
-  sched_impound_flag(1, 1, 3) = 0;
-  sched_irr_efficiency(2, 3, 1) = 0.7f;
-  sched_op_cn2(kRotationYears, 3 + 4 + 4, kHrus) = 81.0f;  // last curve-number line of a year
-  hru_autofert_n_stress_threshold(2) = 0.9f;
-  hru_drain_time_h(1) = 24.0f;
-  hru_profile_porosity(3) = 0.45f;
-  sol_water_mm(max_soil_layers + 1, kHrus) = 35.0f;
-  sol_pest_kg_ha(2, 1, 1) = 0.5f;
-  plant_db_code(9) = "CORN";
-  pest_db_names(6) = "ATRAZINE";
-  till_db_names(5) = "DISKPLOW";
-  hru_hydgrp(2) = "B";
-  hru_soil_name(1) = "Houston Black";
-  hru_irrig_mark(3) = "x";
+  // the databases read.
+  leave_behind(sched_pest_day, 120);
+  leave_behind(sched_plant_hu_frac, 0.15f);
+  leave_behind(sched_autofert_hu_frac, 0.4f);
+  leave_behind(sched_impound_flag, 0);
+  leave_behind(sched_irr_efficiency, 0.7f);
+  leave_behind(sched_op_cn2, 81.0f);
+  leave_behind(hru_autofert_n_stress_threshold, 0.9f);
+  leave_behind(hru_drain_time_h, 24.0f);
+  leave_behind(hru_profile_porosity, 0.45f);
+  leave_behind(sol_water_mm, 35.0f);
+  leave_behind(sol_pest_kg_ha, 0.5f);
+  leave_behind(plant_db_code, FixedText<4>("CORN"));
+  leave_behind(pest_db_names, FixedText<17>("ATRAZINE"));
+  leave_behind(till_db_names, FixedText<8>("DISKPLOW"));
+  leave_behind(hru_hydgrp, FixedText<1>("B"));
+  leave_behind(hru_soil_name, FixedText<16>("Houston Black"));
+  leave_behind(hru_irrig_mark, FixedText<1>("x"));
 
   run_initialisation_sequence();
   expect_starting_values();
