@@ -1,0 +1,231 @@
+// Sequential reading of the model's text input files, line by line, with
+// list-directed (free-form) and fixed-column reads.
+//
+// Opening: an input file is never created. A blank name means "no file"
+// (nothing is opened); a named file that does not exist ends the run with an
+// InputError naming it. File names are lower-cased before they are opened,
+// so when the name as given does not exist and exactly one file of its
+// directory matches it without regard to case, that file is opened.
+//
+// Required and tolerant reads: read_*() raise InputError (file, line, value)
+// at the end of the file or at a value that cannot be converted;
+// try_read_*() return ReadStatus::end_of_file or ReadStatus::bad_value
+// instead, so a reader can tolerate a missing optional line. In both cases
+// the targets read before the failure keep their new values and the others
+// keep what they held; after a bad value the next read starts on the next line.
+//
+// List-directed reads: values are separated by blanks, commas or line ends;
+// every read starts on a new line, goes on into following lines (passing
+// over blank ones) until it has all its values, and ignores the rest of the
+// last line it used, so a comment may follow the values. "r*value" repeats a
+// value r times, "r*" and an empty place between commas leave targets
+// unchanged (null values), and "/" ends the read leaving the remaining
+// targets unchanged. Reals may be written without a decimal point or with an
+// exponent (1e3, 1.5E-2, 2.0d0); an integer written with a decimal point or
+// exponent, or anything that is not a number, is a conversion error. A text
+// is a word without blanks, commas or slashes, or a text in '...' or "..."
+// (a doubled quote inside stands for one); a FixedText keeps its first N
+// characters, padded with blanks.
+//
+// Fixed-column reads by Format (Iw, Fw.d, Ew.d, Gw.d, Aw, A, nX, Tn, TLn,
+// TRn, /, repeat counts and groups): a numeric field ignores blanks, an
+// all-blank field is 0, and a real field without a decimal point has d
+// implied decimals ("125" in F6.2 reads 1.25; an exponent applies after
+// them). A line shorter than its layout reads as if padded with blanks;
+// characters after the last field are ignored. Aw into a text of length N
+// takes the rightmost N characters when w > N and pads when w < N.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "control/shared/text_format.hpp"
+#include "state/fixed_text.hpp"
+
+namespace molv {
+
+enum class ReadStatus : uint8_t {
+  ok,           // every target read (or left unchanged by '/' or a null value)
+  end_of_file,  // the file ended before the read had all its values
+  bad_value     // a value could not be converted to its target's type
+};
+
+// Where a name given for an input file leads: the path to open, or nothing.
+// Blank name (after trailing blanks are cut): `given` is false. Found: `path`
+// holds the name itself or the one file that matches it without regard to
+// case. Several case-blind matches and no exact one count as not found.
+struct InputFileLookup {
+  bool given = false;
+  bool found = false;
+  std::string path;
+};
+InputFileLookup find_input_file(std::string_view name);
+// Is a name given (not blank) and does the file exist (case rule included)?
+bool input_file_exists(std::string_view name);
+
+// Conversion of one free-form value, as the list-directed reads do it; true
+// when the whole text is a valid value of the type. No blanks allowed.
+bool convert_integer(std::string_view text, int32_t& value);
+bool convert_real(std::string_view text, float& value);
+bool convert_real(std::string_view text, double& value);
+
+// One target of a read: a number, a text or a contiguous run of them.
+struct ReadTarget {
+  enum class Kind : uint8_t { int32, real32, real64, text, string };
+  Kind kind = Kind::int32;
+  void* data = nullptr;
+  std::size_t count = 1;        // elements (1 for a single target)
+  std::size_t text_length = 0;  // characters of each FixedText element
+};
+
+namespace detail {
+template <class T>
+ReadTarget make_read_target(T&& v) {
+  ReadTarget t;
+  using U = std::remove_cvref_t<T>;
+  static_assert(std::is_lvalue_reference_v<T> || span_traits<U>::is_span,
+                "a read target must be a variable (or a std::span)");
+  if constexpr (std::is_same_v<U, int32_t>) {
+    t.kind = ReadTarget::Kind::int32;
+    t.data = &v;
+  } else if constexpr (std::is_same_v<U, float>) {
+    t.kind = ReadTarget::Kind::real32;
+    t.data = &v;
+  } else if constexpr (std::is_same_v<U, double>) {
+    t.kind = ReadTarget::Kind::real64;
+    t.data = &v;
+  } else if constexpr (is_fixed_text<U>::value) {
+    t.kind = ReadTarget::Kind::text;
+    t.data = v.data();
+    t.text_length = U::size();
+  } else if constexpr (std::is_same_v<U, std::string>) {
+    t.kind = ReadTarget::Kind::string;
+    t.data = &v;
+  } else if constexpr (span_traits<U>::is_span) {
+    using E = typename span_traits<U>::element;
+    t.count = v.size();
+    t.data = v.data();
+    if constexpr (std::is_same_v<E, int32_t>) {
+      t.kind = ReadTarget::Kind::int32;
+    } else if constexpr (std::is_same_v<E, float>) {
+      t.kind = ReadTarget::Kind::real32;
+    } else if constexpr (std::is_same_v<E, double>) {
+      t.kind = ReadTarget::Kind::real64;
+    } else if constexpr (is_fixed_text<E>::value) {
+      static_assert(sizeof(E) == E::size(), "FixedText holds only its characters");
+      t.kind = ReadTarget::Kind::text;
+      t.text_length = E::size();
+      t.data = v.empty() ? nullptr : v.data()->data();
+    } else {
+      static_assert(sizeof(E) == 0, "no read into this element type");
+    }
+  } else {
+    static_assert(sizeof(U) == 0,
+                  "read targets: int32_t, float, double, FixedText<N>, std::string, "
+                  "or a std::span of int32_t, float, double, FixedText<N>");
+  }
+  return t;
+}
+}  // namespace detail
+
+// One input file, read sequentially. Targets of the reads: int32_t, float,
+// double, FixedText<N>, std::string (list-directed only) and std::span of
+// int32_t, float, double or FixedText<N> (a span is read element by element,
+// e.g. std::span(&arr(1, j), 10) for ten values of column j).
+class TextInput {
+ public:
+  TextInput();
+  ~TextInput();
+  TextInput(const TextInput&) = delete;
+  TextInput& operator=(const TextInput&) = delete;
+
+  // Opens the named file (closing any file open before). Blank name: opens
+  // nothing and returns false. Missing file: InputError naming it.
+  bool open(std::string_view name);
+  // As open(), but a missing file returns false (for optional files such as
+  // "lup.dat").
+  bool open_if_exists(std::string_view name);
+  void close();
+  bool is_open() const { return file_ != nullptr; }
+  // Back to the first line (repeated runs and calibration reruns).
+  void rewind();
+
+  // The name as given to open() (trailing blanks cut), and the number of the
+  // last line read (0 before the first read).
+  const std::string& name() const { return name_; }
+  int32_t line_number() const { return line_number_; }
+
+  // Whole lines (the line end, "\n" or "\r\n", is not part of the text). The
+  // view stays valid until the next read.
+  std::string_view read_line();
+  ReadStatus try_read_line(std::string_view& line);
+  // The next line without consuming it (to look for a comment mark first).
+  ReadStatus try_peek_line(std::string_view& line);
+  // Title lines: read and discarded.
+  void skip_lines(int32_t count = 1);
+  ReadStatus try_skip_lines(int32_t count = 1);
+
+  // List-directed reads.
+  template <class... T>
+  void read_list(T&&... targets) {
+    const std::array<ReadTarget, sizeof...(T)> list{
+        detail::make_read_target(std::forward<T>(targets))...};
+    require(read_list_targets(list));
+  }
+  template <class... T>
+  [[nodiscard]] ReadStatus try_read_list(T&&... targets) {
+    const std::array<ReadTarget, sizeof...(T)> list{
+        detail::make_read_target(std::forward<T>(targets))...};
+    return read_list_targets(list);
+  }
+
+  // Fixed-column reads by a parsed layout.
+  template <class... T>
+  void read_fixed(const Format& fmt, T&&... targets) {
+    const std::array<ReadTarget, sizeof...(T)> list{
+        detail::make_read_target(std::forward<T>(targets))...};
+    require(read_fixed_targets(fmt, list));
+  }
+  template <class... T>
+  [[nodiscard]] ReadStatus try_read_fixed(const Format& fmt, T&&... targets) {
+    const std::array<ReadTarget, sizeof...(T)> list{
+        detail::make_read_target(std::forward<T>(targets))...};
+    return read_fixed_targets(fmt, list);
+  }
+
+  ReadStatus read_list_targets(std::span<const ReadTarget> targets);
+  ReadStatus read_fixed_targets(const Format& fmt, std::span<const ReadTarget> targets);
+
+  // Raises InputError for a status other than ok, naming the file, the line
+  // and the value that failed.
+  void require(ReadStatus status) const;
+  // The text that failed the last read (empty at the end of the file).
+  const std::string& failed_value() const { return failed_value_; }
+
+ private:
+  bool open_path(const std::string& path);
+  bool fetch_line();  // the next line into line_; false at the end of the file
+
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  std::string path_;
+  std::string line_;
+  bool peeked_ = false;  // line_ holds a line looked at but not consumed
+  bool at_end_ = false;
+  int32_t line_number_ = 0;
+  int32_t failed_line_ = 0;
+  std::string failed_value_;
+  std::string failed_detail_;
+  std::vector<char> buffer_;
+  std::size_t buf_pos_ = 0;
+  std::size_t buf_len_ = 0;
+};
+
+}  // namespace molv
