@@ -7,26 +7,16 @@
 #include <string>
 
 #include "state/model_state.hpp"
-#include "state/registry.hpp"
+#include "tests/state_fixture.hpp"
 
 using namespace molv;
 
 namespace {
 
-// The month-start table lives in the model state; it exists only after the
-// state has been allocated, which may happen once per process.
+// The month-start table lives in the model state, which the shared fixture
+// allocates once per process; init_scalars fills the table.
 void prepare_month_start_table() {
-  static bool prepared = false;
-  if (!prepared && !leap_month_cumdays.allocated()) {
-    // A small dimension record: every allocation size 2.
-    for (const StateEntry& e : state_registry()) {
-      const std::string name = e.name;
-      if (e.rank == 0 && e.kind == StateElementKind::integer && name.rfind("max_", 0) == 0)
-        *static_cast<int32_t*>(const_cast<void*>(e.data())) = 2;
-    }
-    allocate_model_arrays();
-  }
-  prepared = true;
+  molv::testing::ensure_state_allocated();
   init_scalars();
 }
 
