@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "control/shared/text_io.hpp"
+
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
 #endif
@@ -34,6 +36,11 @@ void write_banner() {
 void run_watershed_model() {
   set_flush_to_zero_mode();
   write_banner();
+  // The master control file names every other input; without it the run
+  // cannot start. Until its reader is in place, opening it is the whole set-up.
+  TextInput master_control;
+  master_control.open("file.cio");
+  master_control.close();
 }
 
 }  // namespace molv

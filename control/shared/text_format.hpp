@@ -242,11 +242,15 @@ class FormattedWrite {
   void finish();
 
  private:
-  void put_one(const WriteItem& item, std::size_t k);
   const FormatNode& next_data_node();
-  void place(std::size_t width);  // opens `width` columns at the position
-  char* field_ = nullptr;
+  void step_control(const FormatNode& n);
+  void place(std::size_t width);  // opens `width` columns at the position, at field_
+  void end_record();
+  void put_text(const FormatNode& n, const char* text, std::size_t len);
+  void put_integer(const FormatNode& n, int64_t v);
+  void put_real(const FormatNode& n, double v);
 
+  char* field_ = nullptr;
   RecordSink& sink_;
   const Format& fmt_;
   std::size_t node_ = 0;

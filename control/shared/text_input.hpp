@@ -64,6 +64,7 @@ enum class ReadStatus : uint8_t {
 struct InputFileLookup {
   bool given = false;
   bool found = false;
+  int32_t case_blind_matches = 0;  // files matching without regard to case
   std::string path;
 };
 InputFileLookup find_input_file(std::string_view name);
@@ -210,22 +211,30 @@ class TextInput {
   const std::string& failed_value() const { return failed_value_; }
 
  private:
+  enum class Token : uint8_t { value, null, slash, end_of_file, bad };
   bool open_path(const std::string& path);
-  bool fetch_line();  // the next line into line_; false at the end of the file
+  bool fetch_line();  // the next line of the file into line_; false at its end
+  bool next_line();   // consumes the next line (the peeked one first)
+  Token next_list_token(std::string_view& text, bool& quoted);
+  ReadStatus fail(ReadStatus status, std::string_view value, std::string_view detail);
+  bool store_list_value(const ReadTarget& t, std::size_t k, std::string_view text, bool quoted);
 
   std::FILE* file_ = nullptr;
   std::string name_;
   std::string path_;
   std::string line_;
-  bool peeked_ = false;  // line_ holds a line looked at but not consumed
-  bool at_end_ = false;
+  std::size_t line_pos_ = 0;  // list-directed reads: position in line_
+  bool after_value_ = false;  // list-directed reads: a comma now separates
+  bool peeked_ = false;       // line_ holds a line looked at but not consumed
   int32_t line_number_ = 0;
   int32_t failed_line_ = 0;
   std::string failed_value_;
   std::string failed_detail_;
+  std::string token_;  // a quoted text with doubled quotes, or a repeated value
   std::vector<char> buffer_;
   std::size_t buf_pos_ = 0;
   std::size_t buf_len_ = 0;
+  bool file_done_ = false;
 };
 
 }  // namespace molv
