@@ -26,9 +26,10 @@ constexpr int32_t max_weather_files = 18;  // file names "file.cio" has room for
 constexpr int32_t max_soil_depth_fields = 25;
 constexpr int32_t operation_codes = 16;
 
-// Headroom added to the largest counts found.
-constexpr int32_t inserted_soil_boundaries =
-    4;  // surface layer, rooting depth, biozone top and bottom
+// Room for the layer boundaries the soil reader inserts into a profile: the
+// 10 mm surface layer, the rooting depth and the top and bottom of a septic
+// biozone.
+constexpr int32_t inserted_soil_boundaries = 4;
 
 // Pesticide ids marked by the management and chemical files of the current
 // count (index = pesticide id); copied into pest_db_used_flag at the end.
