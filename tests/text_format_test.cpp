@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -78,6 +79,9 @@ TEST(FixedField, RoundingSignsZeroAndOverflow) {
       {8, 3, 1e30, "********"},
       {10, 3, 1e-10, "     0.000"},
       {12, 5, 12.345, "    12.34500"},
+      // Beyond the 128-bit fast path: still exact, still away from zero.
+      {25, 2, 1152921504606846976.0, "   1152921504606846976.00"},
+      {45, 39, 9.094947017729282379150390625e-13, "    0.000000000000909494701772928237915039063"},
       {8, 3, nan_value, "     NaN"},
       {10, 3, inf_value, "  Infinity"},
       {5, 1, -inf_value, " -Inf"},
@@ -256,4 +260,47 @@ TEST(Format, ShortestRealsReadBack) {
     const int32_t n = format_real_shortest(buf, v);
     EXPECT_EQ(std::stof(std::string(buf, static_cast<std::size_t>(n))), v) << std::string(buf, n);
   }
+}
+
+TEST(FixedField, AgreesWithCorrectRoundingAwayFromTies) {
+  // Over many floats of table magnitudes, F12.4 and E12.5 must give the
+  // correctly rounded digits; they may differ from the C library (which
+  // rounds ties to even) only at an exact tie.
+  uint32_t seed = 12345u;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  int32_t ties = 0;
+  for (int32_t i = 0; i < 100000; ++i) {
+    const float x = static_cast<float>(static_cast<int32_t>(next() % 2000001u) - 1000000) /
+                    static_cast<float>(1u << (next() % 20u));  // includes many exact halves
+    const double xd = static_cast<double>(x);
+    char ref[64];
+    std::snprintf(ref, sizeof ref, "%12.4f", xd);
+    std::string mine = fixed(12, 4, xd);
+    if (mine != ref) {
+      const double twice = xd * 2e4;  // exact: a tie makes it an odd integer
+      const bool tie = twice == std::floor(twice) && std::fmod(std::fabs(twice), 2.0) == 1.0;
+      const bool zero = std::string(ref).find_first_of("123456789") == std::string::npos;
+      ASSERT_TRUE(tie || zero) << x << ": " << mine << " vs " << ref;
+      ++ties;
+    }
+    if (x == 0.0f) continue;
+    std::snprintf(ref, sizeof ref, "%.4e", xd);  // d.dddde+xx: five significant digits
+    char exact[64];
+    std::snprintf(exact, sizeof exact, "%.20e", xd);
+    const std::string tail = std::string(exact).substr(std::string(exact).find('.') + 5, 16);
+    if (tail.rfind("5000000000000000", 0) == 0) continue;  // possible tie
+    const std::string r(ref);
+    const bool neg = r[0] == '-';
+    const std::size_t b = neg ? 1 : 0;
+    const std::string digits = r.substr(b, 1) + r.substr(b + 2, 4);
+    const int32_t e10 = std::stoi(r.substr(r.find('e') + 1)) + 1;
+    char ex[16];
+    std::snprintf(ex, sizeof ex, "E%c%02d", e10 < 0 ? '-' : '+', e10 < 0 ? -e10 : e10);
+    const std::string expected = std::string(neg ? "-" : " ") + "0." + digits + ex;
+    ASSERT_EQ(expo(12, 5, xd), expected) << x;
+  }
+  EXPECT_GT(ties, 0);  // the sample did meet ties
 }

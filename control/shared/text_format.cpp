@@ -1,5 +1,6 @@
 #include "control/shared/text_format.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -303,6 +304,96 @@ bool is_halfway(double value, int32_t places) {
   return m % five_q == 0;
 }
 
+// Exact decimal rounding. A finite double is m 2^k with an integer m, so
+// value x 10^p is a fraction whose numerator and denominator are integers;
+// with 128-bit integers the quotient rounded half away from zero is exact
+// for every value a table holds. Returns false when the intermediates do
+// not fit (very large or very small values, many digits); the callers then
+// take the slower path through std::to_chars.
+using uint128 = unsigned __int128;
+
+int bit_length(uint128 v) {
+  const uint64_t hi = static_cast<uint64_t>(v >> 64);
+  if (hi) return 128 - __builtin_clzll(hi);
+  const uint64_t lo = static_cast<uint64_t>(v);
+  return lo ? 64 - __builtin_clzll(lo) : 0;
+}
+
+struct PowersOfTen {
+  uint128 v[39];
+  constexpr PowersOfTen() : v() {
+    v[0] = 1;
+    for (int i = 1; i < 39; ++i) v[i] = v[i - 1] * 10;
+  }
+};
+constexpr PowersOfTen powers_of_ten;
+
+// 10^-30 to 10^30 as doubles (rounded), for the exponent guess of E fields.
+struct DecimalPowers {
+  double v[61];
+  constexpr DecimalPowers() : v() {
+    v[30] = 1.0;
+    for (int i = 31; i < 61; ++i) v[i] = v[i - 1] * 10.0;
+    for (int i = 29; i >= 0; --i) v[i] = v[i + 1] / 10.0;
+  }
+};
+constexpr DecimalPowers decimal_powers;
+
+bool round_scaled(double value, int32_t p, uint64_t& out) {
+  if (value == 0.0) {
+    out = 0;
+    return true;
+  }
+  if (p > 38 || p < -38) return false;
+  // value = m 2^k from the bits of the double (positive, finite, normal or not).
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ffu);
+  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+  int k = 0;
+  if (biased == 0) {
+    k = -1074;
+  } else {
+    m |= uint64_t{1} << 52;
+    k = biased - 1075;
+  }
+  if (m == 0) {
+    out = 0;
+    return true;
+  }
+  const int tz = __builtin_ctzll(m);
+  m >>= tz;
+  k += tz;
+  uint128 num = m;
+  uint128 den = 1;
+  if (p >= 0) {
+    if (bit_length(num) + bit_length(powers_of_ten.v[p]) > 126) return false;
+    num *= powers_of_ten.v[p];
+  } else {
+    den = powers_of_ten.v[-p];
+  }
+  if (k >= 0) {
+    if (bit_length(num) + k > 126) return false;
+    num <<= k;
+  } else {
+    if (bit_length(den) - k > 126) return false;
+    den <<= -k;
+  }
+  uint128 q = 0;
+  uint128 r = 0;
+  if ((den & (den - 1)) == 0) {
+    const int s = bit_length(den) - 1;
+    q = num >> s;
+    r = num & (den - 1);
+  } else {
+    q = num / den;
+    r = num % den;
+  }
+  if (2 * r >= den) ++q;  // half away from zero (the value is a magnitude)
+  if (q >= (uint128{1} << 63)) return false;
+  out = static_cast<uint64_t>(q);
+  return true;
+}
+
 // Adds one unit in the last digit of a digit string that may hold a '.'.
 // Returns true when the carry ran out of the front (the caller prepends '1').
 bool increment_digits(char* first, char* last) {
@@ -322,6 +413,28 @@ bool increment_digits(char* first, char* last) {
 // Digits of value rounded half away from zero to `decimals` places in fixed
 // form ("12.346", "0.500", "3." for 0 decimals). Returns the length.
 std::size_t fixed_digits(char* buf, std::size_t cap, double value, int32_t decimals) {
+  uint64_t scaled = 0;
+  if (round_scaled(value, decimals, scaled)) {
+    char digits[24];
+    const auto dr = std::to_chars(digits, digits + sizeof digits, scaled);
+    const std::size_t nd = static_cast<std::size_t>(dr.ptr - digits);
+    const std::size_t d = static_cast<std::size_t>(decimals);
+    std::size_t n = 0;
+    if (nd <= d) {
+      buf[n++] = '0';
+      buf[n++] = '.';
+      for (std::size_t i = nd; i < d; ++i) buf[n++] = '0';
+      std::memcpy(buf + n, digits, nd);
+      n += nd;
+    } else {
+      std::memcpy(buf, digits, nd - d);
+      n = nd - d;
+      buf[n++] = '.';
+      std::memcpy(buf + n, digits + (nd - d), d);
+      n += d;
+    }
+    return n;
+  }
   char* const end = buf + cap;
   std::to_chars_result r;
   if (is_halfway(value, decimals)) {
@@ -349,6 +462,32 @@ std::size_t fixed_digits(char* buf, std::size_t cap, double value, int32_t decim
 // The d significant digits (no point) of value rounded half away from zero,
 // and the exponent e with value ~ 0.ddd x 10^e. value > 0 and finite.
 void significant_digits(char* digits, int32_t d, double value, int32_t& exponent) {
+  if (d <= 18) {
+    // First guess of the exponent from the binary one, then corrected.
+    // First guess of the exponent e (10^(e-1) <= value < 10^e), good but
+    // for the rounding carry, which the loop below corrects.
+    const int exp2 = static_cast<int>((std::bit_cast<uint64_t>(value) >> 52) & 0x7ffu) - 1022;
+    int32_t e = (exp2 - 1) * 78913 / 262144 + 1;  // floor((exp2 - 1) log10 2) + 1
+    if (exp2 - 1 < 0) e = -((-(exp2 - 1)) * 78913 + 262143) / 262144 + 1;
+    if (e > -30 && e < 30 && value >= decimal_powers.v[e + 30]) ++e;
+    const uint64_t low = static_cast<uint64_t>(powers_of_ten.v[d - 1]);
+    const uint64_t high = static_cast<uint64_t>(powers_of_ten.v[d]);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      uint64_t scaled = 0;
+      if (!round_scaled(value, d - e, scaled)) break;
+      if (scaled >= high) {
+        ++e;
+      } else if (scaled < low) {
+        --e;
+      } else {
+        char text[24];
+        std::to_chars(text, text + sizeof text, scaled);
+        std::memcpy(digits, text, static_cast<std::size_t>(d));
+        exponent = e;
+        return;
+      }
+    }
+  }
   char buf[400];
   auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, d - 1);
   // buf: "D.DDDe+XX" or "De+XX" when d = 1.
@@ -433,7 +572,12 @@ void format_fixed_field(char* out, int32_t width, int32_t decimals, double value
   const bool negative = std::signbit(value);
   const double mag = std::fabs(value);
   // Needs more than `width` digits before the point: cannot fit.
-  if (mag >= 1e300 || (width < 300 && mag >= std::pow(10.0, static_cast<double>(width)))) {
+  static constexpr double limits[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double limit =
+      width <= 22 ? limits[width] : std::pow(10.0, static_cast<double>(width < 300 ? width : 300));
+  if (mag >= limit) {
     fill_stars(out, width);
     return;
   }
