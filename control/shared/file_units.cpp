@@ -93,6 +93,7 @@ void close_all_file_units() {
     f->close();
   }
   for (auto& t : subbasin_tables()) t->close();
+  subbasin_tables().clear();
   for (UnformattedOutput* f : {&outputb_hru_file, &outputb_sub_file, &outputb_rch_file}) {
     f->close();
   }

@@ -76,8 +76,9 @@ extern TextOutput cmolv_daily_file;         // "cmolv_daily.txt": carbon model, 
 extern TextOutput cmolv_balance_file;       // "cmolv_balance.txt": carbon model balances
 extern TextOutput cmolv_profile_file;       // "cmolv_profile.txt": carbon model profile lines
 
-// Closes every file above (flushing the output); the end of the process and
-// the tests call it. Files not open are passed over.
+// Closes every file above (flushing the output) and drops the set of
+// per-subbasin HRU tables; the end of the process and the tests call it.
+// Files not open are passed over.
 void close_all_file_units();
 
 }  // namespace molv

@@ -1,0 +1,344 @@
+#include "control/master_control_file.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "control/numeric.hpp"
+#include "control/output_column_labels.hpp"
+#include "control/setup_output_files.hpp"
+#include "control/shared/file_units.hpp"
+#include "control/shared/text_io.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+namespace {
+
+constexpr std::string_view master_file = "file.cio";
+constexpr int32_t max_weather_files = 18;  // names lines 35-37 and 39-41 have room for
+constexpr int32_t reach_label_count = 42;  // reach variables that have a column label
+constexpr int32_t reach_line_values = 20;  // line 65
+constexpr int32_t sub_line_values = 15;    // line 67
+constexpr int32_t hru_line_values = 20;    // line 69
+constexpr int32_t print_line_values = 20;  // line 71
+
+std::string as_text(int32_t v) { return std::to_string(v); }
+
+// A name line: the file name in columns 1 to 13, the rest of the line free.
+void read_name(TextInput& cio, FixedText<13>& name) {
+  static const Format name_field("(A13)");
+  cio.read_fixed(name_field, name);
+}
+
+// One of the three run-title lines: 80 columns into characters
+// 80 part + 1 to 80 part + 80 of the run title.
+void read_run_title_line(TextInput& cio, int32_t part) {
+  static const Format title_field("(A80)");
+  FixedText<80> text;
+  cio.read_fixed(title_field, text);
+  std::memcpy(run_title.data() + 80 * part, text.data(), 80);
+}
+
+// Three lines of six 13-character names: the 18 weather files of a kind.
+void read_weather_file_names(TextInput& cio, Array<FixedText<13>, 1>& names) {
+  static const Format six_names("(6A13)");
+  for (int32_t first = 1; first <= max_weather_files; first += 6) {
+    cio.read_fixed(six_names, std::span<FixedText<13>>(&names(first), 6));
+  }
+}
+
+// The input files the readers after "file.cio" consume. A file still open
+// (a forecast file nobody read) is left where it stands; a blank name opens
+// nothing; a name that leads to no file ends the run.
+void open_input_unit(TextInput& file, const FixedText<13>& name) {
+  if (!file.is_open()) file.open(name.trimmed());
+}
+
+void require_weather_file_count(const int32_t& count, int32_t line, const char* kind) {
+  if (count > max_weather_files) {
+    raise_input_error(master_file, line, as_text(count),
+                      std::string("more than 18 ") + kind + " files");
+  }
+}
+
+// The gauge tables were sized by the dimension pre-pass; a count they cannot
+// hold would make the weather readers write past them.
+void require_gauge_room(const int32_t& gauges, int32_t line, const char* kind) {
+  if (gauges > max_gages) {
+    raise_input_error(master_file, line, as_text(gauges),
+                      std::string("more ") + kind + " gauges than the weather tables hold (" +
+                          as_text(max_gages) + ")");
+  }
+}
+
+void apply_mixed_exponential_scale() {
+  if (rain_mixed_exp_exponent <= 0.0f) rain_mixed_exp_exponent = 1.3f;
+  // The precipitation-amount stream of HRU 1 (role 3 of the stream order).
+  const int32_t stream = random_stream_order(3);
+  const int32_t seed =
+      stream >= 1 && stream <= hru_random_seeds.extent(1) ? hru_random_seeds(stream, 1) : 0;
+  if (seed < 1 || seed > 2147483646) {
+    throw std::logic_error(
+        "the random streams must be seeded before the mixed-exponential rainfall scale is derived");
+  }
+  rain_mixed_exp_scale = compute_mixed_exponential_rain_scale(rain_mixed_exp_exponent, seed);
+}
+
+// Weather rules, after the weather lines: sub-daily steps, the random
+// streams, the rainfall scale, gauge defaults, forecast cycles and names.
+void apply_weather_rules(int32_t step_line, int32_t pcp_gage_line, int32_t tmp_gage_line) {
+  if (subdaily_step_min > 0) steps_per_day = 1440 / subdaily_step_min;
+  if (steps_per_day >= max_steps_per_day) {
+    raise_input_error(master_file, step_line, as_text(subdaily_step_min),
+                      "more sub-daily steps than the sub-daily tables hold");
+  }
+
+  // Here the weather generator's random streams are to be seeded from the
+  // cycling code of line 13 (init_random_streams), before the rainfall scale
+  // reads the seed of HRU 1.
+  if (rain_dist_code == 1) apply_mixed_exponential_scale();
+
+  if (pcp_gages_per_file <= 0) pcp_gages_per_file = 10;
+  if (num_pcp_gages <= 0) num_pcp_gages = pcp_gages_per_file * num_pcp_files;
+  if (tmp_gages_per_file <= 0) tmp_gages_per_file = 10;
+  if (num_tmp_gages <= 0) num_tmp_gages = tmp_gages_per_file * num_tmp_files;
+  require_gauge_room(num_pcp_gages, pcp_gage_line, "precipitation");
+  require_gauge_room(num_tmp_gages, tmp_gage_line, "temperature");
+  require_gauge_room(num_solar_gages, 26, "solar-radiation");
+  require_gauge_room(num_humidity_gages, 28, "relative-humidity");
+  require_gauge_room(num_wind_gages, 30, "wind-speed");
+
+  if (!(forecast_start_year > 0 && forecast_start_day > 0 && forecast_cycle_count > 0)) {
+    forecast_cycle_count = 1;
+  }
+
+  for (int32_t f = 1; f <= num_pcp_files; ++f) lowercase_and_left_adjust(pcp_file_names(f));
+  for (int32_t f = 1; f <= num_tmp_files; ++f) lowercase_and_left_adjust(tmp_file_names(f));
+  lowercase_and_left_adjust(solar_file_name);
+  lowercase_and_left_adjust(humidity_file_name);
+  lowercase_and_left_adjust(wind_file_name);
+  lowercase_and_left_adjust(forecast_file_name);
+
+  if (forecast_file_name.is_blank()) {
+    // No statistics: no forecast period, but the cycle count stays (the
+    // period is then simulated that many times with the same weather).
+    forecast_start_year = 0;
+    forecast_start_day = 0;
+  } else {
+    open_input_unit(forecast_file, forecast_file_name);
+  }
+}
+
+// One output selection: the positive codes of the line, in their order,
+// each checked against the table of its kind; the rest of the first entries
+// cleared. Returns the number selected.
+template <std::size_t N>
+int32_t select_positive_codes(const std::array<int32_t, N>& values, int32_t table_size,
+                              int32_t line, const char* what, Array<int32_t, 1>& selection) {
+  int32_t count = 0;
+  for (const int32_t code : values) {
+    if (code <= 0) continue;
+    if (code > table_size) {
+      raise_input_error(master_file, line, as_text(code),
+                        std::string(what) + " above " + as_text(table_size));
+    }
+    selection(++count) = code;
+  }
+  for (int32_t k = count + 1; k <= static_cast<int32_t>(N); ++k) selection(k) = 0;
+  return count;
+}
+
+void select_every_code(int32_t table_size, Array<int32_t, 1>& selection, int32_t& count) {
+  for (int32_t k = 1; k <= table_size; ++k) selection(k) = k;
+  count = table_size;
+}
+
+struct OutputSelectionLines {
+  std::array<int32_t, reach_line_values> reach{};
+  std::array<int32_t, sub_line_values> sub{};
+  std::array<int32_t, hru_line_values> hru{};
+  std::array<int32_t, print_line_values> printed{};
+  int32_t reach_line = 65;
+  int32_t sub_line = 67;
+  int32_t hru_line = 69;
+  int32_t printed_line = 71;
+};
+
+// Column rules: a first value of 0 or less selects every column (every HRU);
+// otherwise the positive values, in order.
+void apply_column_rules(const OutputSelectionLines& s) {
+  num_reach_out_cols = select_positive_codes(s.reach, reach_label_count, s.reach_line,
+                                             "reach output column code", reach_out_cols);
+  if (s.reach[0] <= 0) select_every_code(reach_label_count, reach_out_cols, num_reach_out_cols);
+
+  num_sub_out_cols = select_positive_codes(s.sub, num_sub_out_vars, s.sub_line,
+                                           "subbasin output column code", sub_out_cols);
+  if (s.sub[0] <= 0) select_every_code(num_sub_out_vars, sub_out_cols, num_sub_out_cols);
+
+  num_hru_out_cols = select_positive_codes(s.hru, num_hru_out_vars, s.hru_line,
+                                           "HRU output column code", hru_out_cols);
+  if (s.hru[0] <= 0) select_every_code(num_hru_out_vars, hru_out_cols, num_hru_out_cols);
+
+  num_hru_print = select_positive_codes(s.printed, max_hrus, s.printed_line,
+                                        "HRU number of the watershed", hru_print_list);
+  if (s.printed[0] <= 0) select_every_code(max_hrus, hru_print_list, num_hru_print);
+}
+
+// Lines 72 to 79: the file may end anywhere among them, and a value that
+// cannot be read leaves its variable as it was.
+void read_optional_lines(TextInput& cio) {
+  static const Format name_field("(A13)");
+  if (cio.try_skip_lines(1) == ReadStatus::ok) {             // line 72
+    (void)cio.try_read_fixed(name_field, rain_n_file_name);  // line 73, as written
+  }
+  (void)cio.try_read_list(hourly_flow_output_flag);   // line 74
+  (void)cio.try_read_list(soil_storage_output_flag);  // line 75
+  (void)cio.try_read_list(soil_nutrient_print_flag);  // line 76
+  if (soil_nutrient_print_flag == 1) open_soil_nutrient_table();
+  (void)cio.try_read_list(route_option_flag);                 // line 77
+  (void)cio.try_read_fixed(name_field, septic_db_file_name);  // line 78
+  lowercase_and_left_adjust(septic_db_file_name);
+  // The land-use update schedule is optional: without "lup.dat" there are
+  // no updates.
+  if (!land_use_update_file.is_open()) land_use_update_file.open_if_exists("lup.dat");
+  (void)cio.try_read_list(binary_output_flag);  // line 79
+}
+
+}  // namespace
+
+float compute_mixed_exponential_rain_scale(const float& exponent, const int32_t& seed) {
+  int32_t draw_seed = seed;
+  float sum = 0.0f;
+  for (int32_t k = 0; k < 10000; ++k) {
+    const float u = draw_park_miller_uniform(draw_seed);
+    sum += std::pow(-std::log(u), exponent);
+  }
+  return sum > 0.0f ? 10100.0f / sum : 1.0f;
+}
+
+void read_master_control_file() {
+  config_file_name.blank();
+  basin_file_name.blank();
+  forecast_file_name.blank();
+  plant_db_file_name.blank();
+  till_db_file_name.blank();
+  pest_db_file_name.blank();
+  fert_db_file_name.blank();
+  urban_db_file_name.blank();
+  septic_db_file_name.blank();
+
+  TextInput cio;
+  cio.open(master_file);
+
+  // General settings, lines 1 to 11.
+  cio.skip_lines(2);
+  for (int32_t part = 0; part < 3; ++part) read_run_title_line(cio, part);
+  cio.skip_lines(1);
+  read_name(cio, config_file_name);
+  cio.read_list(num_sim_years);
+  cio.read_list(cur_year);
+  cio.read_list(first_year_start_day);
+  cio.read_list(last_year_end_day);
+  lowercase_and_left_adjust(config_file_name);
+  open_input_unit(config_file, config_file_name);
+
+  // Weather settings, lines 12 to 45.
+  cio.skip_lines(1);
+  cio.read_list(random_generator_cycles);
+  cio.read_list(precip_source);
+  cio.read_list(subdaily_step_min);
+  const int32_t step_line = cio.line_number();
+  cio.read_list(rain_dist_code);
+  cio.read_list(rain_mixed_exp_exponent);
+  cio.read_list(num_pcp_files);
+  require_weather_file_count(num_pcp_files, cio.line_number(), "precipitation");
+  cio.read_list(num_pcp_gages);
+  const int32_t pcp_gage_line = cio.line_number();
+  cio.read_list(pcp_gages_per_file);
+  cio.read_list(temperature_source);
+  cio.read_list(num_tmp_files);
+  require_weather_file_count(num_tmp_files, cio.line_number(), "temperature");
+  cio.read_list(num_tmp_gages);
+  const int32_t tmp_gage_line = cio.line_number();
+  cio.read_list(tmp_gages_per_file);
+  cio.read_list(solar_source);
+  cio.read_list(num_solar_gages);
+  cio.read_list(humidity_source);
+  cio.read_list(num_humidity_gages);
+  cio.read_list(wind_source);
+  cio.read_list(num_wind_gages);
+  cio.read_list(forecast_start_year);
+  cio.read_list(forecast_start_day);
+  cio.read_list(forecast_cycle_count);
+  cio.skip_lines(1);
+  read_weather_file_names(cio, pcp_file_names);
+  cio.skip_lines(1);
+  read_weather_file_names(cio, tmp_file_names);
+  read_name(cio, solar_file_name);
+  read_name(cio, humidity_file_name);
+  read_name(cio, wind_file_name);
+  read_name(cio, forecast_file_name);
+  apply_weather_rules(step_line, pcp_gage_line, tmp_gage_line);
+
+  // Basin file and databases, lines 46 to 53.
+  cio.skip_lines(1);
+  read_name(cio, basin_file_name);
+  lowercase_and_left_adjust(basin_file_name);
+  open_input_unit(basin_file, basin_file_name);
+  cio.skip_lines(1);
+  read_name(cio, plant_db_file_name);
+  read_name(cio, till_db_file_name);
+  read_name(cio, pest_db_file_name);
+  read_name(cio, fert_db_file_name);
+  read_name(cio, urban_db_file_name);
+  lowercase_and_left_adjust(plant_db_file_name);
+  lowercase_and_left_adjust(till_db_file_name);
+  lowercase_and_left_adjust(pest_db_file_name);
+  lowercase_and_left_adjust(fert_db_file_name);
+  lowercase_and_left_adjust(urban_db_file_name);
+  open_input_unit(plant_db_file, plant_db_file_name);
+  open_input_unit(till_db_file, till_db_file_name);
+  open_input_unit(pest_db_file, pest_db_file_name);
+  open_input_unit(fert_db_file, fert_db_file_name);
+  open_input_unit(urban_db_file, urban_db_file_name);
+
+  // Special project, calibration and output selections, lines 54 to 71.
+  FixedText<13> unused_name;
+  int32_t unused_flag = 0;
+  OutputSelectionLines selections;
+  cio.skip_lines(1);
+  cio.read_list(special_project_code);
+  cio.read_list(calibration_mode);
+  read_name(cio, unused_name);  // line 57: a name no part of the model uses
+  cio.skip_lines(1);
+  cio.read_list(print_code);
+  cio.read_list(output_skip_years);
+  cio.read_list(ch_out_log_flow_flag);
+  cio.read_list(pesticide_output_flag);
+  cio.read_list(unused_flag);  // line 63: a flag no part of the model uses
+  cio.skip_lines(1);
+  cio.read_list(std::span(selections.reach));
+  selections.reach_line = cio.line_number();
+  cio.skip_lines(1);
+  cio.read_list(std::span(selections.sub));
+  selections.sub_line = cio.line_number();
+  cio.skip_lines(1);
+  cio.read_list(std::span(selections.hru));
+  selections.hru_line = cio.line_number();
+  cio.skip_lines(1);
+  cio.read_list(std::span(selections.printed));
+  selections.printed_line = cio.line_number();
+
+  read_optional_lines(cio);
+
+  apply_column_rules(selections);
+  open_output_files();
+  cio.close();
+}
+
+}  // namespace molv

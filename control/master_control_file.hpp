@@ -1,0 +1,33 @@
+// The master control file "file.cio": the run title, the simulated period,
+// the weather options and files, the names of the watershed configuration,
+// the basin file and the databases, the special-project and calibration
+// modes and the output selections of the run.
+#pragma once
+
+#include <cstdint>
+
+namespace molv {
+
+// Reads "file.cio" of the working directory line by line, applies its
+// defaults and derived values (sub-daily steps, gauge counts, forecast
+// cycles, the mixed-exponential rainfall scale, the output column
+// selections), opens the input files that the readers after it consume
+// (control/shared/file_units.hpp: configuration, forecast, basin, the five
+// databases, "lup.dat") and every output file with its fixed header lines,
+// and closes "file.cio". Lines 72 to 79 are optional.
+//
+// Requires the state to be allocated and initialised. Unusable input (a
+// missing or short file, a value that cannot be converted, more than 18
+// weather files, a column code outside its table, a printed HRU that does
+// not exist, a named input file that does not exist) raises InputError
+// naming the file and the line.
+void read_master_control_file();
+
+// Scale factor of the mixed-exponential rainfall distribution: 10100 over
+// the sum of 10,000 values (-ln u)^exponent, u drawn by the Park-Miller
+// generator from a copy of `seed` (the caller's seed is not advanced); 1
+// when the sum is not positive. The seed must be a valid Park-Miller seed
+// (1 to 2^31 - 2).
+float compute_mixed_exponential_rain_scale(const float& exponent, const int32_t& seed);
+
+}  // namespace molv
