@@ -33,7 +33,10 @@
 // implied decimals ("125" in F6.2 reads 1.25; an exponent applies after
 // them). A line shorter than its layout reads as if padded with blanks;
 // characters after the last field are ignored. Aw into a text of length N
-// takes the rightmost N characters when w > N and pads when w < N.
+// takes the rightmost N characters when w > N and pads when w < N. Each
+// field must suit its target: I into int32_t, F/E/G into float or double, A
+// into a text; anything else (a real field into an integer: read a float and
+// convert) is a fault of the reader, reported by std::logic_error.
 #pragma once
 
 #include <array>
@@ -207,7 +210,9 @@ class TextInput {
   // Raises InputError for a status other than ok, naming the file, the line
   // and the value that failed.
   void require(ReadStatus status) const;
-  // The text that failed the last read (empty at the end of the file).
+  // The text that failed the last read, without the blanks around it (a
+  // fixed-column field as it stands in its columns, trimmed); empty at the
+  // end of the file.
   const std::string& failed_value() const { return failed_value_; }
 
  private:
