@@ -568,6 +568,10 @@ void format_integer_field(char* out, int32_t width, int32_t min_digits, int64_t 
 
 void format_fixed_field(char* out, int32_t width, int32_t decimals, double value) {
   if (width <= 0) return;
+  if (decimals < 0 || decimals > max_decimals || width > max_field_width) {
+    fill_stars(out, width);  // no such field in a parsed layout
+    return;
+  }
   if (write_special(out, width, value)) return;
   const bool negative = std::signbit(value);
   const double mag = std::fabs(value);
@@ -608,6 +612,10 @@ void format_fixed_field(char* out, int32_t width, int32_t decimals, double value
 
 void format_exponent_field(char* out, int32_t width, int32_t digits, double value) {
   if (width <= 0) return;
+  if (digits < 1 || digits > max_decimals || width > max_field_width) {
+    fill_stars(out, width);  // no such field in a parsed layout
+    return;
+  }
   if (write_special(out, width, value)) return;
   char mant[max_decimals + 2];
   int32_t e = 0;
@@ -655,6 +663,10 @@ void format_exponent_field(char* out, int32_t width, int32_t digits, double valu
 
 void format_general_field(char* out, int32_t width, int32_t digits, double value) {
   if (width <= 0) return;
+  if (digits < 1 || digits > max_decimals || width > max_field_width) {
+    fill_stars(out, width);  // no such field in a parsed layout
+    return;
+  }
   if (write_special(out, width, value)) return;
   // The exponent s of the value rounded to d significant digits decides:
   // 0 <= s <= d gives F(w-4).(d-s) and four blanks, otherwise Ew.d.
