@@ -1,0 +1,400 @@
+// The basin parameter file, read line by line in a fixed order: titles,
+// free-form values (the first value of a line, a label may follow), two
+// 13-character file names and one integer in columns 1-4.
+#include "control/basin_parameters.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "control/database_records.hpp"
+#include "control/numeric.hpp"
+#include "control/shared/file_units.hpp"
+#include "control/watershed_water_quality.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+namespace {
+
+// Reads the lines of the basin file one kind at a time. In the required
+// part every read must succeed; in the optional part the end of the file
+// ends the reading quietly and every later read does nothing.
+class BasinLineReader {
+ public:
+  explicit BasinLineReader(TextInput& file) : file_(file) {}
+
+  void begin_optional_part() { optional_ = true; }
+  bool ended() const { return ended_; }
+  // The file line of the value read last, for messages.
+  int32_t line() const { return file_.line_number(); }
+
+  void title() {
+    if (ended_) return;
+    settle(file_.try_skip_lines(1), true);
+  }
+  void value(float& v) {
+    if (ended_) return;
+    settle(file_.try_read_list(v), true);
+  }
+  void value(int32_t& v) {
+    if (ended_) return;
+    settle(file_.try_read_list(v), true);
+  }
+  // A value the model does not use: one that cannot be read is passed over.
+  void unused_value() {
+    if (ended_) return;
+    float ignored = 0.0f;
+    settle(file_.try_read_list(ignored), false);
+  }
+  void name(FixedText<13>& v) {
+    static const Format name_field("(A13)");
+    if (ended_) return;
+    settle(file_.try_read_fixed(name_field, v), true);
+  }
+  void integer_in_columns_1_4(int32_t& v) {
+    static const Format field("(I4)");
+    if (ended_) return;
+    settle(file_.try_read_fixed(field, v), true);
+  }
+
+ private:
+  void settle(const ReadStatus& status, const bool& value_used) {
+    if (status == ReadStatus::ok) return;
+    if (status == ReadStatus::end_of_file && optional_) {
+      ended_ = true;
+      return;
+    }
+    if (status == ReadStatus::bad_value && !value_used) return;
+    file_.require(status);
+  }
+
+  TextInput& file_;
+  bool optional_ = false;
+  bool ended_ = false;
+};
+
+// The values of the optional part (lines 73 to 103) start from their
+// initial values at every reading, so that a file that ends early gives the
+// same values at start-up and at every rerun.
+void clear_optional_values() {
+  basin_bact_perc_coef = 0.0f;
+  basin_bactlp_min_daily_loss = 0.0f;
+  basin_bactp_min_daily_loss = 0.0f;
+  basin_bactlp_stream_die_off = 0.0f;
+  basin_bactp_stream_die_off = 0.0f;
+  basin_uh_time_base_adj_h = 0.0f;
+  basin_impervious_depth_mm = 0.0f;
+  basin_frozen_soil_coef = 0.0f;
+  basin_lat_threshold = -1.0f;  // not given: derived from each subbasin's latitude
+  basin_retention_cap_factor = 0.0f;
+  basin_n_fix_coef = 0.0f;
+  basin_n_fix_max_kg_ha = 0.0f;
+  basin_anion_excl_default = 0.0f;
+  basin_rte_default_1 = 0.0f;
+  basin_rte_default_2 = 0.0f;
+  basin_rain_no3_conc_min = 0.0f;
+  basin_min_residue_decay = 0.0f;
+  basin_cfactor_method = 0;
+  basin_residue_cover_coef = 0.0f;
+  basin_reach_low_flow_limit = 0.0f;
+  carbon_model_flag = 0;
+}
+
+// A value of zero or less (or of `threshold` or less) takes its default.
+void default_if_not_above(float& v, const float& threshold, const float& fallback) {
+  if (v <= threshold) v = fallback;
+}
+void default_if_not_positive(float& v, const float& fallback) {
+  default_if_not_above(v, 0.0f, fallback);
+}
+
+// Lines that carry a code from a short list.
+struct CodeLines {
+  int32_t pet_method = 0;
+  int32_t routing_option = 0;
+  int32_t channel_routing = 0;
+  int32_t cn_update = 0;
+};
+
+void require_code(const TextInput& file, const int32_t& line, const int32_t& code,
+                  const int32_t& largest, const char* what) {
+  if (code >= 0 && code <= largest) return;
+  raise_input_error(file.name(), line, std::to_string(code),
+                    std::string(what) + " must be a code from 0 to " + std::to_string(largest));
+}
+
+// Lines 1 to 72, the required part.
+void read_required_lines(BasinLineReader& r, float& soil_evap_comp, float& plant_uptake_comp,
+                         int32_t& half_cover_line, int32_t& pet_file_line, int32_t& pest_line,
+                         CodeLines& code_lines) {
+  r.title();  // 1
+  r.title();  // 2
+  r.title();  // 3
+  // Snow
+  r.value(basin_snowfall_temp_c);       // 4
+  r.value(basin_snowmelt_base_temp_c);  // 5
+  r.value(basin_melt_factor_max);       // 6
+  r.value(basin_melt_factor_min);       // 7
+  r.value(basin_snowpack_temp_lag);     // 8
+  r.value(basin_snow_full_cover_mm);    // 9
+  r.value(basin_snow_half_cover_frac);  // 10
+  half_cover_line = r.line();
+  // Evapotranspiration and initial soil water
+  r.value(basin_pet_method);  // 11
+  code_lines.pet_method = r.line();
+  r.name(pet_file_name);  // 12
+  pet_file_line = r.line();
+  r.value(soil_evap_comp);              // 13
+  r.value(plant_uptake_comp);           // 14
+  r.value(basin_evap_lai_threshold);    // 15
+  r.value(basin_init_soil_water_frac);  // 16
+  r.title();                            // 17
+  // Runoff and channel sediment
+  r.value(rain_runoff_routing_option);  // 18
+  code_lines.routing_option = r.line();
+  r.value(basin_crack_flow_flag);    // 19
+  r.value(basin_surf_lag_coef);      // 20
+  r.value(basin_halfhour_rain_adj);  // 21
+  r.value(basin_peak_rate_factor);   // 22
+  r.value(basin_sed_capacity_coef);  // 23
+  r.value(basin_sed_capacity_exp);   // 24
+  r.title();                         // 25
+  // Soil nutrients
+  r.value(basin_rain_no3_conc);         // 26
+  r.value(basin_humus_min_rate);        // 27
+  r.value(basin_n_uptake_dist);         // 28
+  r.value(basin_p_uptake_dist);         // 29
+  r.value(basin_no3_perc_coef);         // 30
+  r.value(basin_p_perc_coef);           // 31
+  r.value(basin_p_soil_partition);      // 32
+  r.value(basin_p_availability_index);  // 33
+  r.value(basin_residue_decomp_coef);   // 34
+  r.title();                            // 35
+  // Pesticides, algae and CBOD
+  r.value(basin_pest_perc_coef);           // 36
+  r.title();                               // 37
+  r.value(basin_algae_cbod_loading_flag);  // 38
+  r.title();                               // 39
+  // Bacteria: p persistent, lp less persistent
+  r.value(basin_bactp_soln_die_off);                         // 40
+  r.value(basin_bactp_soln_growth);                          // 41
+  r.value(basin_bactlp_soln_die_off);                        // 42
+  r.value(basin_bactlp_soln_growth);                         // 43
+  r.value(basin_bactp_sorbed_die_off);                       // 44
+  r.value(basin_bactp_sorbed_growth);                        // 45
+  r.value(basin_bactlp_sorbed_die_off);                      // 46
+  r.value(basin_bactlp_sorbed_growth);                       // 47
+  r.value(basin_bact_soil_partition);                        // 48
+  r.value(basin_bact_temp_theta);                            // 49
+  r.value(basin_bactp_washoff_frac);                         // 50
+  r.value(basin_bactlp_washoff_frac);                        // 51
+  r.value(basin_bactp_foliage_die_off);                      // 52
+  r.value(basin_bactp_foliage_growth);                       // 53
+  r.value(basin_bactlp_foliage_die_off);                     // 54
+  r.value(basin_bactlp_foliage_growth);                      // 55
+  r.integer_in_columns_1_4(basin_halfhour_rain_fixed_flag);  // 56
+  r.title();                                                 // 57
+  // Channel routing
+  r.value(basin_channel_routing_method);  // 58
+  code_lines.channel_routing = r.line();
+  r.value(basin_msk_k_weight_bankfull);     // 59
+  r.value(basin_msk_k_weight_low_flow);     // 60
+  r.value(basin_muskingum_x);               // 61
+  r.value(basin_channel_change_flag);       // 62
+  r.value(basin_instream_kinetics_flag);    // 63
+  r.name(basin_wq_file_name);               // 64
+  r.value(basin_trans_loss_deep_fraction);  // 65
+  r.value(basin_reach_evap_coef);           // 66
+  r.value(basin_routed_pest);               // 67
+  pest_line = r.line();
+  // Curve number, denitrification and manure bacteria
+  r.value(basin_cn_update_method);  // 68
+  code_lines.cn_update = r.line();
+  r.value(basin_cn_coef_default);     // 69
+  r.value(basin_denit_rate_coef);     // 70
+  r.value(basin_denit_sw_threshold);  // 71
+  r.value(basin_manure_bact_factor);  // 72
+}
+
+// Lines 73 to 103, the optional part.
+void read_optional_lines(BasinLineReader& r) {
+  r.begin_optional_part();
+  r.value(basin_bact_perc_coef);         // 73
+  r.value(basin_bactlp_min_daily_loss);  // 74
+  r.value(basin_bactp_min_daily_loss);   // 75
+  r.value(basin_bactlp_stream_die_off);  // 76
+  r.value(basin_bactp_stream_die_off);   // 77
+  r.unused_value();                      // 78: lp die-off in reservoirs
+  r.unused_value();                      // 79: p die-off in reservoirs
+  r.value(basin_uh_time_base_adj_h);     // 80
+  r.value(basin_impervious_depth_mm);    // 81
+  r.unused_value();                      // 82
+  r.unused_value();                      // 83
+  r.unused_value();                      // 84
+  r.value(basin_frozen_soil_coef);       // 85
+  r.value(basin_lat_threshold);          // 86
+  r.value(basin_retention_cap_factor);   // 87
+  r.value(basin_n_fix_coef);             // 88
+  r.value(basin_n_fix_max_kg_ha);        // 89
+  r.value(basin_anion_excl_default);     // 90
+  r.value(basin_rte_default_1);          // 91
+  r.value(basin_rte_default_2);          // 92
+  r.unused_value();                      // 93
+  r.value(basin_rain_no3_conc_min);      // 94
+  r.unused_value();                      // 95-98: basin in-stream rates; each reach has its own
+  r.unused_value();
+  r.unused_value();
+  r.unused_value();
+  r.value(basin_min_residue_decay);     // 99
+  r.value(basin_cfactor_method);        // 100
+  r.value(basin_residue_cover_coef);    // 101
+  r.value(basin_reach_low_flow_limit);  // 102
+  r.value(carbon_model_flag);           // 103
+}
+
+// Every value of zero or less (or of 1e-6 or less) that has a default takes
+// it; the lower limits of the bacteria losses and the cover-factor method.
+void apply_defaults() {
+  default_if_not_positive(basin_melt_factor_max, 4.5f);
+  default_if_not_positive(basin_melt_factor_min, 4.5f);
+  default_if_not_positive(basin_snowpack_temp_lag, 1.0f);
+  default_if_not_positive(basin_snow_full_cover_mm, 1.0f);
+  default_if_not_positive(basin_snow_half_cover_frac, 0.5f);
+  default_if_not_positive(basin_evap_lai_threshold, 3.0f);
+  default_if_not_positive(basin_surf_lag_coef, 4.0f);
+  default_if_not_positive(basin_halfhour_rain_adj, 1.0f);
+  default_if_not_positive(basin_peak_rate_factor, 1.0f);
+  default_if_not_positive(basin_sed_capacity_coef, 0.0001f);
+  default_if_not_positive(basin_sed_capacity_exp, 1.0f);
+  default_if_not_positive(basin_rain_no3_conc, 1.0f);
+  default_if_not_positive(basin_humus_min_rate, 0.0003f);
+  default_if_not_positive(basin_n_uptake_dist, 20.0f);
+  default_if_not_positive(basin_p_uptake_dist, 20.0f);
+  default_if_not_positive(basin_no3_perc_coef, 0.2f);
+  default_if_not_positive(basin_p_perc_coef, 10.0f);
+  default_if_not_positive(basin_p_soil_partition, 175.0f);
+  default_if_not_positive(basin_p_availability_index, 0.4f);
+  default_if_not_positive(basin_residue_decomp_coef, 0.05f);
+  default_if_not_positive(basin_pest_perc_coef, 0.5f);
+  default_if_not_positive(basin_bact_soil_partition, 75.0f);
+  default_if_not_positive(basin_bact_temp_theta, 1.07f);
+  // The two weights of the Muskingum storage constant go together: both
+  // are replaced only when neither is given.
+  if (basin_msk_k_weight_bankfull <= 0.0f && basin_msk_k_weight_low_flow <= 0.0f) {
+    basin_msk_k_weight_bankfull = 0.75f;
+    basin_msk_k_weight_low_flow = 0.25f;
+  }
+  default_if_not_positive(basin_muskingum_x, 0.2f);
+  default_if_not_positive(basin_reach_evap_coef, 0.6f);
+  default_if_not_positive(basin_cn_coef_default, 1.0f);
+  default_if_not_positive(basin_denit_rate_coef, 1.4f);
+  default_if_not_positive(basin_denit_sw_threshold, 1.1f);
+  default_if_not_above(basin_manure_bact_factor, 0.000001f, 0.15f);
+  default_if_not_positive(basin_bact_perc_coef, 10.0f);
+  default_if_not_above(basin_impervious_depth_mm, 0.000001f, 6000.0f);
+  default_if_not_positive(basin_frozen_soil_coef, 0.000862f);
+  default_if_not_positive(basin_retention_cap_factor, 1.0f);
+  default_if_not_positive(basin_n_fix_coef, 0.5f);
+  default_if_not_positive(basin_n_fix_max_kg_ha, 20.0f);
+  default_if_not_above(basin_anion_excl_default, 0.000001f, 0.2f);
+  default_if_not_above(basin_rte_default_1, 0.000001f, 0.0f);
+  default_if_not_above(basin_rte_default_2, 0.000001f, 0.0f);
+  default_if_not_above(basin_rain_no3_conc_min, 0.000001f, 0.2f);
+  default_if_not_above(basin_min_residue_decay, 0.000001f, 0.01f);
+  default_if_not_above(basin_residue_cover_coef, 0.000001f, 0.3f);
+
+  if (basin_bactlp_min_daily_loss < 0.0f) basin_bactlp_min_daily_loss = 0.0f;
+  if (basin_bactp_min_daily_loss < 0.0f) basin_bactp_min_daily_loss = 0.0f;
+  if (basin_cfactor_method < 0) basin_cfactor_method = 0;
+}
+
+// The method codes the model knows, the PET file of method 3 and the routed
+// pesticide, which must lie within the pesticide database.
+void check_codes(const TextInput& file, const CodeLines& lines, const int32_t& pet_file_line,
+                 const int32_t& pest_line) {
+  require_code(file, lines.pet_method, basin_pet_method, 3, "PET method");
+  if (basin_pet_method == 3 && pet_file_name.is_blank()) {
+    raise_input_error(file.name(), pet_file_line, "",
+                      "PET method 3 reads daily PET from a file, but no PET file is named");
+  }
+  require_code(file, lines.routing_option, rain_runoff_routing_option, 3,
+               "rainfall, runoff and routing option");
+  require_code(file, lines.channel_routing, basin_channel_routing_method, 1,
+               "channel routing method");
+  require_code(file, lines.cn_update, basin_cn_update_method, 2, "daily curve-number method");
+  if (basin_routed_pest < 0 || basin_routed_pest > max_pest_db) {
+    raise_input_error(file.name(), pest_line, std::to_string(basin_routed_pest),
+                      "routed pesticide id outside the pesticide database (0 for none, ids 1 "
+                      "to " +
+                          std::to_string(max_pest_db) + ")");
+  }
+}
+
+// The snow-cover curve passes through 50 % cover at the half-cover fraction
+// and 95 % cover at 0.95 of the full-cover snow water.
+void fit_snow_cover_curve(const TextInput& file, const int32_t& half_cover_line) {
+  const float half_cover = 0.5f;
+  const float near_full_cover = 0.95f;
+  if (!can_fit_s_curve(half_cover, near_full_cover, basin_snow_half_cover_frac, near_full_cover)) {
+    raise_input_error(file.name(), half_cover_line, real_as_text(basin_snow_half_cover_frac),
+                      "snow water fraction of 50 % snow cover must differ from 0.95, the "
+                      "fraction of 95 % cover: no snow-cover curve passes through both");
+  }
+  fit_s_curve(half_cover, near_full_cover, basin_snow_half_cover_frac, near_full_cover,
+              basin_snow_cover_curve(1), basin_snow_cover_curve(2));
+}
+
+void form_derived_values() {
+  basin_water_uptake_dist = 10.0f;
+  basin_water_uptake_norm = 1.0f - std::exp(-basin_water_uptake_dist);
+  basin_n_uptake_norm = 1.0f - std::exp(-basin_n_uptake_dist);
+  basin_p_uptake_norm = 1.0f - std::exp(-basin_p_uptake_dist);
+
+  basin_bactp_soln_net_decay = basin_bactp_soln_die_off - basin_bactp_soln_growth;
+  basin_bactlp_soln_net_decay = basin_bactlp_soln_die_off - basin_bactlp_soln_growth;
+  basin_bactp_sorbed_net_decay = basin_bactp_sorbed_die_off - basin_bactp_sorbed_growth;
+  basin_bactlp_sorbed_net_decay = basin_bactlp_sorbed_die_off - basin_bactlp_sorbed_growth;
+  basin_bactp_foliage_net_decay = basin_bactp_foliage_die_off - basin_bactp_foliage_growth;
+  basin_bactlp_foliage_net_decay = basin_bactlp_foliage_die_off - basin_bactlp_foliage_growth;
+
+  basin_active_humus_frac = 0.02f;
+}
+
+}  // namespace
+
+void read_basin_parameters() {
+  if (!basin_file.is_open()) {
+    raise_input_error("file.cio", 47, basin_file_name.trimmed(), "no basin parameter file named");
+  }
+  clear_optional_values();
+  float soil_evap_comp = 0.0f;
+  float plant_uptake_comp = 0.0f;
+  int32_t half_cover_line = 0;
+  int32_t pet_file_line = 0;
+  int32_t pest_line = 0;
+  CodeLines code_lines;
+
+  BasinLineReader r(basin_file);
+  read_required_lines(r, soil_evap_comp, plant_uptake_comp, half_cover_line, pet_file_line,
+                      pest_line, code_lines);
+  read_optional_lines(r);
+
+  // The compensation factors are basin values that every HRU takes; an
+  // HRU file with its own value replaces them later.
+  hru_soil_evap_comp.fill(soil_evap_comp);
+  hru_plant_uptake_comp.fill(plant_uptake_comp);
+
+  apply_defaults();
+  check_codes(basin_file, code_lines, pet_file_line, pest_line);
+  fit_snow_cover_curve(basin_file, half_cover_line);
+
+  lowercase_and_left_adjust(pet_file_name);
+  lowercase_and_left_adjust(basin_wq_file_name);
+  watershed_wq_file.open(basin_wq_file_name.trimmed());
+
+  form_derived_values();
+  basin_file.close();
+}
+
+}  // namespace molv
