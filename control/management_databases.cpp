@@ -1,0 +1,114 @@
+#include "control/management_databases.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+#include "control/database_records.hpp"
+#include "control/shared/file_units.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+void read_tillage_database() {
+  // id (1-4), implement name (9-16), mixing efficiency (25-32), depth mm (41-48)
+  static const Format layout("(I4,4X,A8,8X,F8.3,8X,F8.3)");
+  TextInput& f = till_db_file;
+  if (!f.is_open()) return;
+  for (;;) {
+    int32_t id = id_not_read;
+    FixedText<8> name;
+    float mix_efficiency = 0.0f;
+    float depth_mm = 0.0f;
+    if (!record_begins(f, f.try_read_fixed(layout, id, name, mix_efficiency, depth_mm), id,
+                       EndingIds::zero))
+      break;
+    check_database_id(f, f.line_number(), id, till_db_mix_efficiency.extent(1), "tillage");
+    till_db_names(id) = name;
+    till_db_mix_efficiency(id) = mix_efficiency;
+    till_db_depth_mm(id) = depth_mm;
+  }
+  f.close();
+}
+
+namespace {
+
+// Fraction of a pesticide left after one day of first-order decay.
+float daily_decay_factor(const float& half_life_days) {
+  if (half_life_days > 0.0f) return std::exp(-0.693f / half_life_days);
+  return 0.0f;
+}
+
+}  // namespace
+
+void read_pesticide_database() {
+  // id (1-3), name (4-20), Koc (21-30), wash-off (31-35), foliage and soil
+  // half-lives (36-43, 44-51), application efficiency (52-56), solubility (57-67)
+  static const Format layout("(I3,A17,F10.1,F5.2,2F8.1,F5.2,F11.3)");
+  TextInput& f = pest_db_file;
+  if (!f.is_open()) return;
+  for (;;) {
+    int32_t id = id_not_read;
+    FixedText<17> name;
+    float koc = 0.0f;
+    float washoff = 0.0f;
+    float foliage_half_life = 0.0f;
+    float soil_half_life = 0.0f;
+    float app_efficiency = 0.0f;
+    float solubility = 0.0f;
+    if (!record_begins(f,
+                       f.try_read_fixed(layout, id, name, koc, washoff, foliage_half_life,
+                                        soil_half_life, app_efficiency, solubility),
+                       id, EndingIds::zero))
+      break;
+    check_database_id(f, f.line_number(), id, pest_db_koc.extent(1), "pesticide");
+    pest_db_names(id) = name;
+    pest_db_koc(id) = koc;
+    pest_db_washoff_frac(id) = washoff;
+    pest_db_foliage_half_life(id) = foliage_half_life;
+    pest_db_soil_half_life(id) = soil_half_life;
+    pest_db_app_efficiency(id) = app_efficiency;
+    pest_db_solubility(id) = solubility;
+    pest_db_foliage_decay(id) = daily_decay_factor(foliage_half_life);
+    pest_db_soil_decay(id) = daily_decay_factor(soil_half_life);
+    if (id == basin_routed_pest) routed_pest_solubility_x1000 = solubility * 1000.0f;
+  }
+  f.close();
+}
+
+void read_fertilizer_database() {
+  // id (1-4), name (6-13), mineral N, mineral P, organic N, organic P,
+  // ammonium share, persistent bacteria (six fields of 8 from column 14),
+  // less persistent bacteria (62-72), bacteria partition (73-83)
+  static const Format layout("(I4,1X,A8,6F8.3,2F11.0)");
+  TextInput& f = fert_db_file;
+  if (!f.is_open()) return;
+  for (;;) {
+    int32_t id = id_not_read;
+    FixedText<8> name;
+    float min_n = 0.0f;
+    float min_p = 0.0f;
+    float org_n = 0.0f;
+    float org_p = 0.0f;
+    float nh4 = 0.0f;
+    float bactp = 0.0f;
+    float bactlp = 0.0f;
+    float bact_partition = 0.0f;
+    if (!record_begins(f,
+                       f.try_read_fixed(layout, id, name, min_n, min_p, org_n, org_p, nh4, bactp,
+                                        bactlp, bact_partition),
+                       id, EndingIds::zero))
+      break;
+    check_database_id(f, f.line_number(), id, fert_db_min_n_frac.extent(1), "fertilizer");
+    fert_db_min_n_frac(id) = min_n;
+    fert_db_min_p_frac(id) = min_p;
+    fert_db_org_n_frac(id) = org_n;
+    fert_db_org_p_frac(id) = org_p;
+    fert_db_nh4_frac(id) = nh4;
+    fert_db_bactp(id) = bactp;
+    fert_db_bactlp(id) = bactlp;
+    fert_db_bact_partition(id) = bact_partition;
+  }
+  f.close();
+}
+
+}  // namespace molv

@@ -1,0 +1,26 @@
+// The databases of management inputs, one fixed-column line per record,
+// stored by record id: tillage implements (mixing efficiency and depth),
+// pesticides (sorption, wash-off, half-lives, application efficiency,
+// solubility) and fertilizers and manures (nutrient and bacteria contents).
+#pragma once
+
+namespace molv {
+
+// Each reader reads the database that read_master_control_file opened
+// (till_db_file, pest_db_file, fert_db_file of control/shared/
+// file_units.hpp) from its first line to the end of the file or a line
+// whose id is 0, stores every line at its id and closes the file; it does
+// nothing when the database is not open. Input errors (file, line, value):
+// an id outside its table (a negative id included), a value that cannot be
+// converted (a blank field is 0).
+void read_tillage_database();
+
+// Also derives the daily decay factors exp(-0.693 / half-life) on the
+// foliage and in the soil (0 for a half-life of 0 or less) and, for the
+// pesticide routed in the channels (basin_routed_pest, so the basin
+// parameter file comes first), sets routed_pest_solubility_x1000.
+void read_pesticide_database();
+
+void read_fertilizer_database();
+
+}  // namespace molv

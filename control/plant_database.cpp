@@ -1,0 +1,215 @@
+// The plant database reader. A record has five lines: the id, code and
+// land-cover type; ten growth values; ten temperature and nutrient values;
+// ten water-stress, cover and residue values (these three read free-form,
+// each read going on into following lines when its line holds fewer
+// values); and a fixed-column line of five tree and canopy values.
+#include "control/plant_database.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "control/database_records.hpp"
+#include "control/numeric.hpp"
+#include "control/shared/file_units.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+namespace {
+
+// One record as read, before defaults and limits.
+struct PlantRecord {
+  int32_t id = id_not_read;
+  FixedText<4> code;
+  int32_t type = 0;
+  std::array<float, 10> growth{};     // line 2
+  std::array<float, 10> nutrients{};  // line 3
+  std::array<float, 10> stress{};     // line 4
+  std::array<float, 5> canopy{};      // line 5
+  // The file line on which each free-form read ended, for messages.
+  int32_t line_of_id = 0;
+  int32_t line_of_growth = 0;
+  int32_t line_of_nutrients = 0;
+  int32_t line_of_stress = 0;
+  int32_t line_of_canopy = 0;
+};
+
+// Reads the five lines of the next record; false at the end of the file (a
+// record that the end cuts short is not stored) or at an id of 0 or less,
+// which ends the database.
+bool read_plant_record(TextInput& f, PlantRecord& r) {
+  static const Format canopy_layout("(5F8.3)");
+  if (!record_begins(f, f.try_read_list(r.id, r.code, r.type), r.id, EndingIds::zero_or_less))
+    return false;
+  r.line_of_id = f.line_number();
+  if (!record_line_read(f, f.try_read_list(std::span(r.growth)))) return false;
+  r.line_of_growth = f.line_number();
+  if (!record_line_read(f, f.try_read_list(std::span(r.nutrients)))) return false;
+  r.line_of_nutrients = f.line_number();
+  if (!record_line_read(f, f.try_read_list(std::span(r.stress)))) return false;
+  r.line_of_stress = f.line_number();
+  if (!record_line_read(f, f.try_read_fixed(canopy_layout, std::span(r.canopy)))) return false;
+  r.line_of_canopy = f.line_number();
+  return true;
+}
+
+// The two points of an S-shaped curve y = x / (x + exp(c1 - c2 x)): each
+// y a fraction strictly between 0 and 1, each x positive, the two x apart.
+bool s_curve_points_usable(const float& y1, const float& y2, const float& x1, const float& x2) {
+  const bool fractions = y1 > 0.0f && y1 < 1.0f && y2 > 0.0f && y2 < 1.0f;
+  return fractions && x1 > 0.0f && x2 > 0.0f && can_fit_s_curve(y1, y2, x1, x2);
+}
+
+// Corrects the emergence, half-maturity and maturity fractions of a
+// nutrient so that they decrease, stores them, and fits the curve of the
+// plant's nutrient fraction through the points at heat-unit fractions 0.5
+// and 1.0 (scaled between the maturity and the emergence fraction).
+void derive_nutrient_curve(const TextInput& f, const PlantRecord& r, const int32_t& first,
+                           const char* nutrient, Array<float, 2>& fractions,
+                           Array<float, 1>& curve_c1, Array<float, 1>& curve_c2) {
+  const auto k = static_cast<std::size_t>(first);
+  const float e1 = r.nutrients[k];
+  float e2 = r.nutrients[k + 1];
+  float e3 = r.nutrients[k + 2];
+  if (e1 - e2 < 0.0001f) e2 = e1 - 0.0001f;
+  if (e2 - e3 < 0.0001f) e3 = 0.75f * e3;
+  fractions(1, r.id) = e1;
+  fractions(2, r.id) = e2;
+  fractions(3, r.id) = e3;
+
+  const std::string value = reals_as_text({r.nutrients[k], r.nutrients[k + 1], r.nutrients[k + 2]});
+  const float range = e1 - e3;
+  if (range == 0.0f) {
+    raise_input_error(f.name(), r.line_of_nutrients, value,
+                      std::string(nutrient) +
+                          " fractions of the biomass at emergence and at maturity are equal: "
+                          "no nutrient-fraction curve");
+  }
+  const float y1 = 1.0f - (e2 - e3) / range;
+  const float y2 = 1.0f - 0.00001f / range;
+  const float x1 = 0.5f;
+  const float x2 = 1.0f;
+  if (!s_curve_points_usable(y1, y2, x1, x2)) {
+    raise_input_error(f.name(), r.line_of_nutrients, value,
+                      std::string(nutrient) +
+                          " fractions of the biomass do not decrease from emergence to "
+                          "maturity: no nutrient-fraction curve");
+  }
+  fit_s_curve(y1, y2, x1, x2, curve_c1(r.id), curve_c2(r.id));
+}
+
+// The values derived for a growing plant.
+void derive_growth_curves(const TextInput& f, const PlantRecord& r) {
+  const int32_t id = r.id;
+
+  // Leaf-area development: fraction of the maximum leaf area index against
+  // fraction of the growing season, through the record's two points.
+  const float lai_x1 = r.growth[3];
+  const float lai_y1 = r.growth[4];
+  const float lai_x2 = r.growth[5];
+  const float lai_y2 = r.growth[6];
+  if (!s_curve_points_usable(lai_y1, lai_y2, lai_x1, lai_x2)) {
+    raise_input_error(f.name(), r.line_of_growth, reals_as_text({lai_x1, lai_y1, lai_x2, lai_y2}),
+                      "points of the leaf-area development curve coincide or lie outside 0 to 1 "
+                      "(fractions of the season and of the maximum leaf area index)");
+  }
+  fit_s_curve(lai_y1, lai_y2, lai_x1, lai_x2, plant_db_lai_curve_c1(id), plant_db_lai_curve_c2(id));
+
+  // Minimum USLE cover factor, kept within 0.001 to 1, as its logarithm.
+  float min_cfactor = r.stress[1];
+  if (min_cfactor < 0.0f) min_cfactor = 0.0f;
+  if (min_cfactor > 1.0f) min_cfactor = 1.0f;
+  if (min_cfactor < 0.0001f) min_cfactor = 0.001f;
+  plant_db_ln_min_cfactor(id) = std::log(min_cfactor);
+
+  derive_nutrient_curve(f, r, 4, "nitrogen", plant_db_n_frac, plant_db_n_curve_c1,
+                        plant_db_n_curve_c2);
+  derive_nutrient_curve(f, r, 7, "phosphorus", plant_db_p_frac, plant_db_p_curve_c1,
+                        plant_db_p_curve_c2);
+
+  // Stomatal conductance falls linearly with the vapour pressure deficit
+  // above 1 kPa, to the given fraction of its maximum at the given deficit.
+  const float vpd_point = r.stress[3];
+  const float conductance_fraction = r.stress[4];
+  const float deficit_above_1kpa = vpd_point - 1.0f;
+  if (deficit_above_1kpa == 0.0f) {
+    raise_input_error(f.name(), r.line_of_stress, real_as_text(vpd_point),
+                      "vapour pressure deficit of the conductance point is 1 kPa: no decline of "
+                      "stomatal conductance");
+  }
+  plant_db_conductance_decline(id) = (1.0f - conductance_fraction) / deficit_above_1kpa;
+}
+
+void store_plant_record(const TextInput& f, const PlantRecord& r) {
+  const int32_t id = r.id;
+  plant_db_code(id) = r.code;
+  plant_db_type(id) = r.type;
+
+  plant_db_rue(id) = r.growth[0];
+  plant_db_harvest_index(id) = r.growth[1];
+  float max_lai = r.growth[2];
+  if (max_lai < 0.0f) max_lai = 0.0f;
+  if (max_lai > 10.0f) max_lai = 10.0f;
+  plant_db_max_lai(id) = max_lai;
+  plant_db_lai_decline_frac(id) = r.growth[7];
+  plant_db_max_height(id) = r.growth[8];
+  plant_db_max_root_depth_m(id) = r.growth[9];
+
+  plant_db_opt_temp_c(id) = r.nutrients[0];
+  plant_db_base_temp_c(id) = r.nutrients[1];
+  plant_db_yield_n_fraction(id) = r.nutrients[2];
+  plant_db_yield_p_frac(id) = r.nutrients[3];
+  for (int32_t k = 1; k <= 3; ++k) {
+    plant_db_n_frac(k, id) = r.nutrients[static_cast<std::size_t>(3 + k)];
+    plant_db_p_frac(k, id) = r.nutrients[static_cast<std::size_t>(6 + k)];
+  }
+
+  plant_db_min_harvest_index(id) = r.stress[0];
+  plant_db_max_conductance(id) = r.stress[2];
+  plant_db_line4_value6(id) = r.stress[5];
+  float residue_decomp = r.stress[8];
+  if (residue_decomp < 0.000001f) residue_decomp = basin_residue_decomp_coef;
+  plant_db_residue_decomp(id) = residue_decomp;
+  plant_db_min_lai(id) = r.stress[9];
+
+  plant_db_leaf_fall_frac(id) = r.canopy[0];
+  // Whole years, the fraction cut off toward zero.
+  const float years = r.canopy[1];
+  if (!(std::fabs(years) < 2.0e9f)) {
+    raise_input_error(f.name(), r.line_of_canopy, real_as_text(years),
+                      "years for a tree stand to reach full development out of range");
+  }
+  plant_db_years_to_maturity(id) = static_cast<int32_t>(years);
+  const float tree_biomass_kg = r.canopy[2] * 1000.0f;  // t/ha to kg/ha
+  if (!std::isfinite(tree_biomass_kg)) {
+    raise_input_error(f.name(), r.line_of_canopy, real_as_text(r.canopy[2]),
+                      "biomass of a fully developed tree stand out of range");
+  }
+  plant_db_max_tree_biomass_kg(id) = tree_biomass_kg;
+  float extinction = r.canopy[3];
+  if (extinction < 0.000001f) extinction = 0.65f;
+  plant_db_light_extinction(id) = extinction;
+  float dieoff = r.canopy[4];
+  if (dieoff <= 0.000001f) dieoff = 1.0f;
+  plant_db_dormancy_dieoff_frac(id) = dieoff;
+}
+
+}  // namespace
+
+void read_plant_database() {
+  TextInput& f = plant_db_file;
+  if (!f.is_open()) return;
+  for (;;) {
+    PlantRecord r;
+    if (!read_plant_record(f, r)) break;
+    check_database_id(f, r.line_of_id, r.id, plant_db_rue.extent(1), "plant");
+    store_plant_record(f, r);
+    if (r.growth[0] > 0.0f && !(r.code == "WATR")) derive_growth_curves(f, r);
+  }
+  f.close();
+}
+
+}  // namespace molv

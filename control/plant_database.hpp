@@ -1,0 +1,24 @@
+// The plant database: the growth parameters of every land cover the model
+// can grow (crops, pastures, trees, and covers without growth such as open
+// water), stored by plant id, with the curves derived from them.
+#pragma once
+
+namespace molv {
+
+// Reads the plant database that read_master_control_file opened as
+// plant_db_file (control/shared/file_units.hpp), from its first line to the
+// end of the file or a record whose id is 0 or less, and closes it. Each
+// record of five lines is stored at its plant id, with its defaults and
+// limits; for a growing plant (radiation-use efficiency above 0, code other
+// than "WATR") it derives the leaf-area, nitrogen and phosphorus curves, the
+// logarithm of the minimum cover factor and the decline of stomatal
+// conductance. Reads basin_residue_decomp_coef, so the basin parameter file
+// comes first. Does nothing when no plant database is open.
+//
+// Input errors (file, line, value): an id above the plant tables, a value
+// that cannot be converted, curve points through which no leaf-area or
+// nutrient curve passes, a conductance-decline point at a deficit of
+// exactly 1 kPa.
+void read_plant_database();
+
+}  // namespace molv
