@@ -4,16 +4,17 @@
 //
 // In the test build (MOLV_BOUNDS_CHECK) every index is checked and an access
 // outside the extents aborts with the array's name and the index.
+//
+// The arrays of the state are globals created once and kept until the
+// process ends; an array is therefore constant-initialised (no start-up code
+// per array) and its storage is never given back.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <new>
-#include <type_traits>
-#include <vector>
 
 #include "state/fixed_text.hpp"
 
@@ -23,16 +24,43 @@ namespace molv {
                                            int32_t extent);
 [[noreturn]] void report_state_allocation_fault(const char* name, const char* why);
 
+// What every state array has whatever its element type: name, extents and
+// storage. The registry of the state walks arrays through this.
+class ArrayBase {
+ public:
+  constexpr explicit ArrayBase(const char* name, int rank, std::size_t element_bytes)
+      : name_(name), rank_(rank), element_bytes_(element_bytes) {}
+
+  const char* name() const { return name_; }
+  int rank() const { return rank_; }
+  bool allocated() const { return allocated_; }
+  int32_t extent(int dim) const { return ext_[dim - 1]; }  // dim counts from 1
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  std::size_t element_bytes() const { return element_bytes_; }
+  const void* raw_data() const { return raw_; }
+
+ protected:
+  const char* name_;
+  int rank_;
+  std::size_t element_bytes_;
+  int32_t ext_[4] = {0, 0, 0, 0};
+  std::size_t stride_[4] = {0, 0, 0, 0};
+  std::size_t count_ = 0;
+  void* raw_ = nullptr;
+  bool allocated_ = false;
+};
+
 template <typename T, int Rank>
-class Array {
+class Array : public ArrayBase {
   static_assert(Rank >= 1 && Rank <= 4, "state arrays have rank 1 to 4");
 
  public:
   using value_type = T;
-  static constexpr int rank = Rank;
+  static constexpr int rank_value = Rank;
 
-  Array() = default;
-  explicit Array(const char* name) : name_(name) {}
+  constexpr Array() : ArrayBase("", Rank, sizeof(T)) {}
+  constexpr explicit Array(const char* name) : ArrayBase(name, Rank, sizeof(T)) {}
   Array(const Array&) = delete;
   Array& operator=(const Array&) = delete;
 
@@ -42,8 +70,15 @@ class Array {
   template <typename... E>
   void allocate(E... extents) {
     static_assert(sizeof...(E) == Rank, "one extent per dimension");
+    allocate_extents(static_cast<int64_t>(extents)...);
+  }
+
+  // The work of allocate(), out of line: the state has over a thousand arrays,
+  // and one call each keeps the allocation routine small.
+  [[gnu::noinline]] void allocate_extents(int64_t e1, int64_t e2 = 1, int64_t e3 = 1,
+                                          int64_t e4 = 1) {
     if (allocated_) report_state_allocation_fault(name_, "array created twice");
-    const int64_t given[Rank] = {static_cast<int64_t>(extents)...};
+    const int64_t given[4] = {e1, e2, e3, e4};
     std::size_t count = 1;
     for (int d = 0; d < Rank; ++d) {
       const int64_t e = given[d] < 0 ? 0 : given[d];
@@ -56,38 +91,32 @@ class Array {
       count *= static_cast<std::size_t>(e);
     }
     stride_[0] = 1;
-    for (int d = 1; d < Rank; ++d) stride_[d] = stride_[d - 1] * static_cast<std::size_t>(ext_[d - 1]);
-    try {
-      data_.assign(count, T{});
-    } catch (const std::bad_alloc&) {
-      report_state_allocation_fault(name_, "out of memory");
+    for (int d = 1; d < Rank; ++d)
+      stride_[d] = stride_[d - 1] * static_cast<std::size_t>(ext_[d - 1]);
+    T* storage = nullptr;
+    if (count > 0) {
+      storage = new (std::nothrow) T[count]();
+      if (storage == nullptr) report_state_allocation_fault(name_, "out of memory");
     }
+    raw_ = storage;
+    count_ = count;
     allocated_ = true;
   }
 
-  bool allocated() const { return allocated_; }
-  const char* name() const { return name_; }
-  int32_t extent(int dim) const { return ext_[dim - 1]; }  // dim counts from 1
-  std::size_t size() const { return data_.size(); }
-  bool empty() const { return data_.empty(); }
+  T* data() { return static_cast<T*>(raw_); }
+  const T* data() const { return static_cast<const T*>(raw_); }
+  T* begin() { return data(); }
+  T* end() { return data() + count_; }
+  const T* begin() const { return data(); }
+  const T* end() const { return data() + count_; }
 
-  T* data() { return data_.data(); }
-  const T* data() const { return data_.data(); }
-  T* begin() { return data_.data(); }
-  T* end() { return data_.data() + data_.size(); }
-  const T* begin() const { return data_.data(); }
-  const T* end() const { return data_.data() + data_.size(); }
-
-  void fill(const T& value) {
-    for (T& x : data_) x = value;
-  }
+  void fill(const T& value) { std::fill(begin(), end(), value); }
 
   // Whole-array copy between two arrays of the same shape (the backups of
   // repeated runs).
   void copy_from(const Array& other) {
-    for (int d = 0; d < Rank; ++d)
-      if (ext_[d] != other.ext_[d]) report_state_allocation_fault(name_, "copy between shapes");
-    data_ = other.data_;
+    if (!same_shape(other)) report_state_allocation_fault(name_, "copy between shapes");
+    std::copy(other.begin(), other.end(), begin());
   }
   bool same_shape(const Array& other) const {
     for (int d = 0; d < Rank; ++d)
@@ -98,44 +127,44 @@ class Array {
   T& operator()(int32_t i)
     requires(Rank == 1)
   {
-    return data_[index0(0, i)];
+    return data()[index0(0, i)];
   }
   const T& operator()(int32_t i) const
     requires(Rank == 1)
   {
-    return data_[index0(0, i)];
+    return data()[index0(0, i)];
   }
   T& operator()(int32_t i, int32_t j)
     requires(Rank == 2)
   {
-    return data_[index0(0, i) + index0(1, j) * stride_[1]];
+    return data()[index0(0, i) + index0(1, j) * stride_[1]];
   }
   const T& operator()(int32_t i, int32_t j) const
     requires(Rank == 2)
   {
-    return data_[index0(0, i) + index0(1, j) * stride_[1]];
+    return data()[index0(0, i) + index0(1, j) * stride_[1]];
   }
   T& operator()(int32_t i, int32_t j, int32_t k)
     requires(Rank == 3)
   {
-    return data_[index0(0, i) + index0(1, j) * stride_[1] + index0(2, k) * stride_[2]];
+    return data()[index0(0, i) + index0(1, j) * stride_[1] + index0(2, k) * stride_[2]];
   }
   const T& operator()(int32_t i, int32_t j, int32_t k) const
     requires(Rank == 3)
   {
-    return data_[index0(0, i) + index0(1, j) * stride_[1] + index0(2, k) * stride_[2]];
+    return data()[index0(0, i) + index0(1, j) * stride_[1] + index0(2, k) * stride_[2]];
   }
   T& operator()(int32_t i, int32_t j, int32_t k, int32_t l)
     requires(Rank == 4)
   {
-    return data_[index0(0, i) + index0(1, j) * stride_[1] + index0(2, k) * stride_[2] +
-                 index0(3, l) * stride_[3]];
+    return data()[index0(0, i) + index0(1, j) * stride_[1] + index0(2, k) * stride_[2] +
+                  index0(3, l) * stride_[3]];
   }
   const T& operator()(int32_t i, int32_t j, int32_t k, int32_t l) const
     requires(Rank == 4)
   {
-    return data_[index0(0, i) + index0(1, j) * stride_[1] + index0(2, k) * stride_[2] +
-                 index0(3, l) * stride_[3]];
+    return data()[index0(0, i) + index0(1, j) * stride_[1] + index0(2, k) * stride_[2] +
+                  index0(3, l) * stride_[3]];
   }
 
   // Linear position (from 0) of an element, for I/O over a contiguous slice.
@@ -158,12 +187,6 @@ class Array {
 #endif
     return static_cast<std::size_t>(i - 1);
   }
-
-  const char* name_ = "";
-  int32_t ext_[Rank] = {};
-  std::size_t stride_[Rank] = {};
-  std::vector<T> data_;
-  bool allocated_ = false;
 };
 
 }  // namespace molv

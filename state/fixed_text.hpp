@@ -16,7 +16,9 @@ class FixedText {
  public:
   static constexpr std::size_t length = N;
 
-  FixedText() { std::memset(chars_, ' ', N); }
+  constexpr FixedText() {
+    for (std::size_t i = 0; i < N; ++i) chars_[i] = ' ';
+  }
   FixedText(std::string_view text) { assign(text); }  // NOLINT: implicit by design
   FixedText(const char* text) { assign(text ? std::string_view(text) : std::string_view()); }  // NOLINT
 

@@ -1,5 +1,6 @@
 #include "state/registry.hpp"
 
+#include <iterator>
 #include <type_traits>
 
 #include "state/model_state.hpp"
@@ -18,30 +19,21 @@ constexpr StateElementKind kind_of() {
     return StateElementKind::text;
 }
 
-std::vector<StateEntry> build_registry() {
-  std::vector<StateEntry> r;
-#define MOLV_ARRAY(name, type, rank_, extents, list, value)                                  \
-  r.push_back({#name, kind_of<type>(), rank_, list, false,                                    \
-               [](int d) -> int32_t { return name.extent(d); },                              \
-               []() -> std::size_t { return name.size(); }, sizeof(type),                     \
-               []() -> const void* { return name.data(); }});
-#define MOLV_PREPASS_ARRAY(name, type, rank_, extents)                                      \
-  r.push_back({#name, kind_of<type>(), rank_, 0, true,                                        \
-               [](int d) -> int32_t { return name.extent(d); },                              \
-               []() -> std::size_t { return name.size(); }, sizeof(type),                     \
-               []() -> const void* { return name.data(); }});
-#define MOLV_SCALAR(name, type, list, value)                                                 \
-  r.push_back({#name, kind_of<type>(), 0, list, false, [](int) -> int32_t { return 1; },     \
-               []() -> std::size_t { return 1; }, sizeof(type),                              \
-               []() -> const void* { return &name; }});
+// One entry per array and scalar, built at compile time (no start-up code).
+#define MOLV_ARRAY(name, type, rank_, extents, list, value) \
+  {#name, kind_of<type>(), rank_, list, false, &name, nullptr, sizeof(type)},
+#define MOLV_PREPASS_ARRAY(name, type, rank_, extents) \
+  {#name, kind_of<type>(), rank_, 0, true, &name, nullptr, sizeof(type)},
+#define MOLV_SCALAR(name, type, list, value) \
+  {#name, kind_of<type>(), 0, list, false, nullptr, &name, sizeof(type)},
 #define MOLV_BACKUP(live, saved)
+const StateEntry registry_entries[] = {
 #include "state/defs/all_groups.def"
+};
 #undef MOLV_ARRAY
 #undef MOLV_PREPASS_ARRAY
 #undef MOLV_SCALAR
 #undef MOLV_BACKUP
-  return r;
-}
 
 std::vector<BackupPair> build_backup_pairs() {
   std::vector<BackupPair> p;
@@ -60,7 +52,8 @@ std::vector<BackupPair> build_backup_pairs() {
 }  // namespace
 
 const std::vector<StateEntry>& state_registry() {
-  static const std::vector<StateEntry> registry = build_registry();
+  static const std::vector<StateEntry> registry(std::begin(registry_entries),
+                                                std::end(registry_entries));
   return registry;
 }
 
