@@ -1,0 +1,44 @@
+// The management file: the land-management settings of one HRU (curve
+// number, support practice, urban, irrigation and drain-tile settings, the
+// land cover growing at the start) and its operation schedule, rotation
+// year by rotation year, into the sched_ tables.
+#pragma once
+
+#include <cstdint>
+
+#include "control/shared/text_io.hpp"
+
+namespace molv {
+
+// The management file of the HRU being read, opened by read_subbasin_file
+// before it calls read_management_file, which reads it from its first line
+// and closes it.
+extern TextInput management_file;
+
+// Reads management_file for the HRU cur_hru: the 30 header lines (all
+// required), their defaults and limits, the urban curve-number blend, then
+// one fixed-column operation line after another up to the end-of-year line
+// of the last rotation year (required). Enters the pesticides of its
+// pesticide and continuous-pesticide lines in the watershed list of
+// pesticides in use.
+//
+// Input errors (InputError naming the file, the line and the value): a
+// missing header line or schedule line, a value that cannot be read, more
+// rotation years, crops or operations of a kind than the schedule tables
+// hold, a month outside 0..12 or a day outside its month, an initial crop
+// or planted crop, tillage implement, fertilizer or pesticide that names no
+// record of its database, an urban land type outside the urban database for
+// an HRU with urban loads, and more pesticides in use than counted.
+// Operation codes outside 0..16 are passed over with a warning to
+// "input.std".
+void read_management_file();
+
+// Enters a pesticide-database number in the watershed list of pesticides in
+// use (pest_used_db_id, pest_db_used_slot, num_pest_used): nothing when it
+// is already there, else it takes the next free position. Numbers below 1
+// name no pesticide and are not entered. `file` is the file being read, for
+// the messages: a number beyond the pesticide database, or a list already
+// full, raises InputError.
+void enter_pesticide_in_use(int32_t pest_db_id, const TextInput& file);
+
+}  // namespace molv

@@ -1,0 +1,41 @@
+// The scheduled-operations file: dated conservation-practice records of one
+// HRU (terraces, tile drains, contouring, filter strips, strip cropping,
+// fire, grassed waterways, plant parameter updates), each in force from its
+// day and calendar year on.
+#pragma once
+
+#include "control/shared/text_io.hpp"
+
+namespace molv {
+
+// The scheduled-operations file of the HRU being read, opened by
+// read_subbasin_file (only when the HRU's line names one) before it calls
+// read_scheduled_operations_file, which reads it to its end and closes it.
+extern TextInput scheduled_operations_file;
+
+// Reads scheduled_operations_file for the HRU cur_hru into the practice
+// tables (sched_practice_day, sched_practice_year, sched_practice_type and
+// the tables of each type), record 1 onward in file order;
+// practice_record_index ends as the number of records stored.
+//
+// The title line is required (InputError when missing). A record line whose
+// values cannot all be read is still stored with the values read before the
+// fault (the others 0), with a warning to "input.std"; blank lines are no
+// records; lines beyond the 20 records an HRU holds are not stored, with a
+// warning; a record dated before the one above it (which would hold back
+// every later record) is stored with a warning. Input errors: a month
+// outside 0..12, a day outside its month, and a plant update naming no
+// plant of the plant database.
+//
+// The file is read before the HRU general file, so the two defaults of a
+// grassed waterway that need the HRU's area and slope are left to
+// complete_waterway_defaults.
+void read_scheduled_operations_file();
+
+// Gives the grassed-waterway records (type 7) of the HRU cur_hru their
+// defaults that depend on the HRU: a length of 0 or less becomes the square
+// root of hru_area_km2, a slope of 0 or less 0.75 x hru_slope.
+// read_hru_general_file calls it once it has set the HRU's area and slope.
+void complete_waterway_defaults();
+
+}  // namespace molv
