@@ -1,0 +1,24 @@
+// Warnings of the input readers: input the model can go on with but that a
+// modeller should see (a tolerant reader passing over a value it cannot
+// convert, lines of a file that are not read). They go to "input.std",
+// which read_master_control_file opens before any per-object file is read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace molv {
+
+// Writes one line to "input.std":
+//   Warning: file "<file>", line <line>, value "<value>": <detail>
+// leaving out the line when it is 0 or less and the value when it is empty.
+// Does nothing when "input.std" is not open (readers run alone in tests).
+void write_input_warning(std::string_view file, int32_t line, std::string_view value,
+                         std::string_view detail);
+
+// The text of such a warning, as write_input_warning writes it.
+std::string compose_input_warning(std::string_view file, int32_t line, std::string_view value,
+                                  std::string_view detail);
+
+}  // namespace molv
