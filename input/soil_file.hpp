@@ -1,0 +1,62 @@
+// The soil file of one HRU: name, hydrologic group, rooting depth, anion
+// exclusion, crack potential and one line per physical property with a value
+// for every layer; then the shaping of the layer profile (a 10 mm surface
+// layer, boundaries at the rooting depth and at the top and bottom of a
+// septic biozone) and the layer defaults.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "control/shared/text_io.hpp"
+
+namespace molv {
+
+// The soil file of the current HRU: the subbasin file reader opens it under
+// the name of the HRU line; read_soil_file reads it and closes it.
+extern TextInput soil_file;
+
+// The layer whose bottom find_soil_layer_for_depth last placed at the depth
+// asked for (when it placed none: the layer that holds that depth).
+extern int32_t split_soil_layer;
+
+// Boundaries the reader may insert into a profile beyond the layers of its
+// file: the surface layer, the rooting depth and the biozone top and bottom.
+// The dimension pre-pass leaves this room in max_soil_layers, so a file may
+// give at most max_soil_layers - soil_layer_headroom layers.
+inline constexpr int32_t soil_layer_headroom = 4;
+
+// Reads the open soil file of cur_hru and closes it; shapes the profile and
+// applies the layer defaults. A missing line among lines 1 to 18, a value that
+// cannot be converted, a profile without a layer, depths that do not
+// increase with the layer number or more layers than the state has room for
+// are input errors naming the file and the line.
+void read_soil_file();
+
+// Places a layer boundary of cur_hru at `depth_mm` (mm): an existing bottom
+// within 10 mm is moved there, otherwise the layer that holds the depth is
+// split in two, both halves with the old layer's properties. The deepest
+// layer is never split. Reports the layer in split_soil_layer.
+void find_soil_layer_for_depth(float& depth_mm);
+
+// Saturated conductivity (mm/h) of a layer estimated from its clay content
+// (%): with a = 100 - clay, 12.7 a / (a + exp(11.45 - 0.097 a)) + 1.
+void compute_layer_conductivity_from_clay(const float& clay_pct, float& conductivity_mm_h);
+
+// Splits layer `layer` of HRU `hru` in two: every layer property from that
+// layer down moves one layer deeper, so that layers `layer` and `layer` + 1
+// carry the same texture, water, nutrient and carbon values (the caller then
+// sets the new boundary). The layer count grows by 1. Raises an input error
+// naming the HRU's soil file when the profile has no room for another layer.
+void duplicate_soil_layer(int32_t hru, int32_t layer);
+
+// The name of the soil file read for HRU `hru` (blank before it is read),
+// for the messages of the soil initialisation.
+std::string_view soil_file_name_of_hru(int32_t hru);
+
+// Fixed-column layout of a layer line of the soil and soil chemical files:
+// columns 1-27 ignored, then one F12.2 field per layer, max_soil_layers
+// fields.
+const Format& soil_layer_line_layout();
+
+}  // namespace molv
