@@ -13,6 +13,7 @@
 #include "control/setup_output_files.hpp"
 #include "control/shared/file_units.hpp"
 #include "control/shared/text_io.hpp"
+#include "simulation/random_streams.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -98,9 +99,9 @@ void apply_weather_rules(int32_t step_line, int32_t pcp_gage_line, int32_t tmp_g
                       "more sub-daily steps than the sub-daily tables hold");
   }
 
-  // Here the weather generator's random streams are to be seeded from the
-  // cycling code of line 13 (init_random_streams), before the rainfall scale
-  // reads the seed of HRU 1.
+  // The weather generator's random streams are seeded from the cycling code
+  // of line 13 before the rainfall scale reads the seed of HRU 1.
+  init_random_streams();
   if (rain_dist_code == 1) apply_mixed_exponential_scale();
 
   if (pcp_gages_per_file <= 0) pcp_gages_per_file = 10;

@@ -517,23 +517,24 @@ TEST(MixedExponentialRainScale, ReaderDerivesItFromTheSeedOfHru1WithoutAdvancing
   for (const Case& c : cases) {
     ScratchDirectory dir("cioscale");
     fresh_state();
-    // The stream order and seeds as the weather generator's seeding leaves
-    // them: role 3 (precipitation amounts) served by stream 3.
-    for (int32_t k = 1; k <= 9; ++k) random_stream_order(k) = k;
-    for (int32_t j = 1; j <= max_hrus; ++j) hru_random_seeds(3, j) = 1631331038;
     MasterControlFile cio;
     cio.line(16) = std::to_string(c.dist_code);
     cio.line(17) = c.exponent;
     cio.write();
     read_master_control_file();
+    // The reader seeds the streams first: stream 3 (precipitation amounts)
+    // starts from its fixed seed 1631331038 and has drawn its first spare
+    // uniform number; the scale is derived from a copy of that seed and
+    // leaves it where the seeding put it.
+    EXPECT_EQ(random_stream_order(3), 3);
+    EXPECT_EQ(hru_random_seeds(3, 1), 857034417);
     EXPECT_FLOAT_EQ(rain_mixed_exp_exponent, c.expected_exponent) << c.exponent;
     if (c.dist_code == 1) {
       EXPECT_EQ(rain_mixed_exp_scale,
-                compute_mixed_exponential_rain_scale(c.expected_exponent, 1631331038));
+                compute_mixed_exponential_rain_scale(c.expected_exponent, 857034417));
     } else {
       EXPECT_EQ(rain_mixed_exp_scale, 0.0f);
     }
-    EXPECT_EQ(hru_random_seeds(3, 1), 1631331038);
   }
 }
 

@@ -1,0 +1,12 @@
+// Seeding of the random-number streams that the weather generator and the
+// land phase draw from.
+#pragma once
+
+namespace molv {
+
+// Gives every HRU its fixed default seeds, sets the stream that serves each
+// random process (shuffled when the random cycling code of "file.cio" is not
+// 0) and draws the first spare uniform number of each normal-deviate stream.
+void init_random_streams();
+
+}  // namespace molv
