@@ -1,0 +1,515 @@
+// The management file: 30 header lines, one value per line (a label may
+// follow the value), then the operation schedule in fixed columns, one
+// operation per line, each rotation year closed by an end-of-year line
+// (code 0).
+#include "input/management_file.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "control/numeric.hpp"
+#include "input/hru_file_reads.hpp"
+#include "input/input_warning.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+TextInput management_file;
+
+namespace {
+
+// Operation codes of the schedule lines.
+enum OperationCode : int32_t {
+  end_of_year = 0,
+  planting = 1,
+  irrigation = 2,
+  fertilizer = 3,
+  pesticide = 4,
+  harvest_and_kill = 5,
+  tillage = 6,
+  harvest_only = 7,
+  kill = 8,
+  grazing = 9,
+  auto_irrigation = 10,
+  auto_fertilization = 11,
+  street_sweeping = 12,
+  release_impound = 13,
+  continuous_fertilization = 14,
+  continuous_pesticide = 15,
+  burning = 16
+};
+
+// The thirteen fields of one operation line (real[1] to real[6]).
+struct OperationLine {
+  int32_t month = 0;
+  int32_t day = 0;
+  float hu_frac = 0.0f;
+  int32_t code = 0;
+  int32_t int1 = 0;
+  int32_t int2 = 0;
+  int32_t int3 = 0;
+  float real[7] = {};
+};
+
+void read_operation_line(TextInput& in, OperationLine& op) {
+  static const Format layout(
+      "(1X,I2,1X,I2,1X,F8.3,1X,I2,1X,I4,1X,I3,1X,I2,1X,F12.5,1X,F6.2,1X,F11.5,1X,F4.2,1X,F6.2,"
+      "1X,F5.2)");
+  op = OperationLine{};
+  in.read_fixed(layout, op.month, op.day, op.hu_frac, op.code, op.int1, op.int2, op.int3,
+                op.real[1], op.real[2], op.real[3], op.real[4], op.real[5], op.real[6]);
+}
+
+// Nitrogen target of a crop for automatic fertilization, kg N/ha: the
+// yield's nitrogen fraction x radiation-use efficiency x 350, or x 1000 for
+// a crop whose whole biomass is harvested (harvest index 1 or more).
+float crop_nitrogen_target(const int32_t& plant) {
+  const float scale = plant_db_harvest_index(plant) < 1.0f ? 350.0f : 1000.0f;
+  return plant_db_yield_n_fraction(plant) * plant_db_rue(plant) * scale;
+}
+
+// Raises InputError unless an index of the schedule tables lies within the
+// extent the tables were allocated with.
+void check_table_room(const TextInput& in, const int32_t& index, const int32_t& extent,
+                      const char* what) {
+  if (index >= 1 && index <= extent) return;
+  raise_input_error(
+      in.name(), in.line_number(), std::to_string(index),
+      std::string(what) + " beyond the " + std::to_string(extent) + " the schedule tables hold");
+}
+
+// The reader's position in the schedule of one HRU.
+class ScheduleReader {
+ public:
+  ScheduleReader(TextInput& in, const int32_t& hru) : in_(in), j_(hru) {}
+
+  // The land cover of the header: growing at the start (growing flag 1) or
+  // not.
+  void start(const int32_t& growing_flag, const int32_t& initial_crop) {
+    if (growing_flag == 1) {
+      sched_plant_id(1, 1, j_) = initial_crop;
+      sched_plant_id(1, 2, j_) = initial_crop;
+      crop_ = initial_crop;
+      growing_mark_ = 1;
+      harvest_count_ = 0;
+      hru_heat_unit_frac(j_) = 0.1f;
+      sched_plant_target_n_kg_ha(1, 1, j_) = crop_nitrogen_target(initial_crop);
+    }
+  }
+
+  // Reads the schedule lines up to the end-of-year line of the last
+  // rotation year, then carries the crops over the year boundaries.
+  void read_schedule(const int32_t& rotation_years) {
+    if (rotation_years <= 0) return;
+    OperationLine op;
+    bool done = false;
+    while (!done) {
+      read_operation_line(in_, op);
+      done = apply(op, rotation_years);
+    }
+    finish(rotation_years);
+  }
+
+ private:
+  // Stores one line; true after the end-of-year line of the last year.
+  bool apply(const OperationLine& op, const int32_t& rotation_years) {
+    if (op.code < end_of_year || op.code > burning) {
+      write_input_warning(in_.name(), in_.line_number(), std::to_string(op.code),
+                          "the operation code is not one of 0 to 16; the line is passed over");
+      return false;
+    }
+    if (op.code == end_of_year) return close_year(rotation_years);
+    check_month_and_day(in_, op.month, op.day);
+    const int32_t date = compute_day_of_year(leap_month_cumdays, op.day, op.month);
+    const float* const r = op.real;
+    const int32_t y = y_;
+    const int32_t j = j_;
+    const float f = op.hu_frac;
+    switch (op.code) {
+      case planting:
+        plant(op, date);
+        break;
+      case irrigation: {
+        const int32_t k = next_index(irrigation, sched_irr_day.extent(2));
+        sched_irr_day(y, k, j) = date;
+        if (f > 0.0f) sched_irr_hu_frac(y, k, j) = f;
+        sched_irr_amount_mm(y, k, j) = r[1];
+        sched_irr_real2_unused(y, k, j) = r[2];
+        sched_irr_efficiency(y, k, j) = r[3] < 0.000001f ? 1.0f : r[3];
+        sched_irr_runoff_fraction(y, k, j) = r[4];
+        hru_irrig_mark(j) = "x";
+        break;
+      }
+      case fertilizer: {
+        if (op.int1 <= 0) break;  // names no fertilizer: the line is not stored
+        check_record_number(in_, op.int1, fert_db_min_n_frac.extent(1), "fertilizer number");
+        const int32_t k = next_index(fertilizer, sched_fert_day.extent(2));
+        sched_fert_day(y, k, j) = date;
+        if (f > 0.0f) sched_fert_hu_frac(y, k, j) = f;
+        sched_fert_id(y, k, j) = op.int1;
+        sched_fert_amount_kg_ha(y, k, j) = r[1];
+        sched_fert_surface_fraction(y, k, j) = r[2] <= 0.000001f ? 0.2f : r[2];
+        break;
+      }
+      case pesticide: {
+        check_record_number(in_, op.int1, pest_db_used_slot.extent(1), "pesticide number");
+        const int32_t k = next_index(pesticide, sched_pest_day.extent(2));
+        hru_has_pesticide(j) = 1;
+        sched_pest_day(y, k, j) = date;
+        if (f > 0.0f) sched_pest_hu_frac(y, k, j) = f;
+        sched_pest_amount_kg_ha(y, k, j) = r[1];
+        sched_pest_id(y, k, j) = op.int1;
+        sched_pest_depth_mm(y, k, j) = r[2];
+        enter_pesticide_in_use(op.int1, in_);
+        break;
+      }
+      case harvest_and_kill:
+        harvest_and_kill_crop(op, date);
+        break;
+      case tillage: {
+        check_record_number(in_, op.int1, till_db_depth_mm.extent(1), "tillage number");
+        const int32_t k = next_index(tillage, sched_till_day.extent(2));
+        sched_till_day(y, k, j) = date;
+        if (f > 0.0f) sched_till_hu_frac(y, k, j) = f;
+        sched_till_id(y, k, j) = op.int1;
+        set_curve_number(r[1]);
+        break;
+      }
+      case harvest_only: {
+        const int32_t k = next_index(harvest_only, sched_harv_day.extent(2));
+        sched_harv_day(y, k, j) = date;
+        if (f > 0.0f) sched_harv_hu_frac(y, k, j) = f;
+        sched_harv_type(y, k, j) = op.int2;
+        sched_harv_hi_override(y, k, j) = r[2];
+        sched_harv_efficiency(y, k, j) = r[1] <= 0.0f ? 1.0f : r[1];
+        break;
+      }
+      case kill:
+        check_table_room(in_, c_, sched_kill_day.extent(2), "crop slot");
+        growing_mark_ = 0;
+        sched_kill_day(y, c_, j) = date;
+        if (f > 0.0f) sched_kill_hu_frac(y, c_, j) = f;
+        break;
+      case grazing: {
+        const float manure_kg_ha = r[3] <= 0.0f ? 0.95f * r[1] : r[3];
+        if (manure_kg_ha > 0.0f)
+          check_record_number(in_, op.int2, fert_db_min_n_frac.extent(1),
+                              "fertilizer number of the manure");
+        const int32_t k = next_index(grazing, sched_graze_day.extent(2));
+        sched_graze_day(y, k, j) = date;
+        if (f > 0.0f) sched_graze_hu_frac(y, k, j) = f;
+        sched_graze_days(y, k, j) = op.int1;
+        sched_graze_manure_id(y, k, j) = op.int2;
+        sched_graze_eaten_kg_ha(y, k, j) = r[1];
+        sched_graze_trampled_kg_ha(y, k, j) = r[2];
+        sched_graze_manure_kg_ha(y, k, j) = manure_kg_ha;
+        if (hru_graze_min_biomass_kg_ha(j) <= 0.0001f) hru_graze_min_biomass_kg_ha(j) = 3000.0f;
+        break;
+      }
+      case auto_irrigation: {
+        // The date goes to entry k, the settings to entry k + 1: the
+        // scheduler moves to entry k + 1 when the date of entry k comes, so
+        // entry 1 holds the settings in force before the year's first line
+        // (none).
+        const int32_t k = next_index(auto_irrigation, sched_autoirr_day.extent(2) - 1);
+        sched_autoirr_day(y, k, j) = date;
+        if (f > 0.0f) sched_autoirr_hu_frac(y, k, j) = f;
+        const int32_t s = k + 1;
+        sched_autoirr_trigger(y, s, j) = op.int1 < 1 ? 1 : op.int1;
+        sched_autoirr_threshold(y, s, j) = r[1];
+        const float efficiency = r[2] < 1.0f ? r[2] : 1.0f;
+        sched_autoirr_efficiency(y, s, j) = efficiency == 0.0f ? 1.0f : efficiency;
+        sched_autoirr_max_mm(y, s, j) = r[3] < 0.000001f ? 25.4f : r[3];
+        sched_autoirr_runoff_fraction(y, s, j) = r[4];
+        hru_irrig_mark(j) = "x";
+        break;
+      }
+      case auto_fertilization: {
+        if (op.int1 <= 0) break;  // names no fertilizer: the line is not stored
+        check_record_number(in_, op.int1, fert_db_min_n_frac.extent(1), "fertilizer number");
+        const int32_t k = next_index(auto_fertilization, sched_autofert_day.extent(2));
+        sched_autofert_day(y, k, j) = date;
+        if (f > 0.0f) sched_autofert_hu_frac(y, k, j) = f;
+        hru_autofert_id(j) = op.int1;
+        hru_autofert_n_stress_threshold(j) = r[1];
+        hru_autofert_max_n_app_kg_ha(j) = r[2] <= 0.0f ? 200.0f : r[2];
+        hru_autofert_max_n_year_kg_ha(j) = r[3] <= 0.0f ? 300.0f : r[3];
+        hru_autofert_efficiency(j) = r[4] <= 0.0f ? 1.3f : r[4];
+        hru_autofert_surface_fraction(j) = r[5] <= 0.000001f ? 0.2f : r[5];
+        break;
+      }
+      case street_sweeping: {
+        const int32_t k = next_index(street_sweeping, sched_sweep_day.extent(2));
+        sched_sweep_day(y, k, j) = date;
+        if (f > 0.0f) sched_sweep_hu_frac(y, k, j) = f;
+        sched_sweep_efficiency(y, k, j) = r[1];
+        sched_sweep_availability_fraction(y, k, j) = r[2] <= 0.0f ? 1.0f : r[2];
+        break;
+      }
+      case release_impound: {
+        // The state this line sets holds from its date on: entry k + 1.
+        const int32_t k = next_index(release_impound, sched_impound_day.extent(2) - 1);
+        sched_impound_day(y, k, j) = date;
+        if (f > 0.0f) sched_impound_hu_frac(y, k, j) = f;
+        sched_impound_flag(y, k + 1, j) = op.int1;
+        break;
+      }
+      case continuous_fertilization: {
+        check_record_number(in_, op.int2, fert_db_min_n_frac.extent(1), "fertilizer number");
+        const int32_t k = next_index(continuous_fertilization, sched_contfert_day.extent(2));
+        sched_contfert_day(y, k, j) = date;
+        if (f > 0.0f) sched_contfert_hu_frac(y, k, j) = f;
+        sched_contfert_days(y, k, j) = op.int1;
+        sched_contfert_id(y, k, j) = op.int2;
+        sched_contfert_interval_days(y, k, j) = op.int3 < 1 ? 1 : op.int3;
+        sched_contfert_amount_kg_ha(y, k, j) = r[1];
+        break;
+      }
+      case continuous_pesticide: {
+        check_record_number(in_, op.int1, pest_db_used_slot.extent(1), "pesticide number");
+        const int32_t k = next_index(continuous_pesticide, sched_contpest_day.extent(2));
+        sched_contpest_day(y, k, j) = date;
+        if (f > 0.0f) sched_contpest_hu_frac(y, k, j) = f;
+        sched_contpest_id(y, k, j) = op.int1;
+        sched_contpest_days(y, k, j) = op.int2;
+        sched_contpest_interval_days(y, k, j) = op.int3 < 1 ? 1 : op.int3;
+        sched_contpest_amount_kg_ha(y, k, j) = std::trunc(r[1]);
+        enter_pesticide_in_use(op.int1, in_);
+        break;
+      }
+      case burning: {
+        const int32_t k = next_index(burning, sched_burn_day.extent(2));
+        sched_burn_day(y, k, j) = date;
+        if (f > 0.0f) sched_burn_hu_frac(y, k, j) = f;
+        sched_burn_fraction(y, k, j) = r[1];
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+
+  void plant(const OperationLine& op, const int32_t& date) {
+    const int32_t p = op.int1;
+    check_record_number(in_, p, plant_db_rue.extent(1), "plant number");
+    const int32_t c = c_ + 1;
+    check_table_room(in_, c + 1, sched_plant_id.extent(2), "crop slot");
+    const int32_t y = y_;
+    const int32_t j = j_;
+    const float* const r = op.real;
+    growing_mark_ = 1;
+    crop_ = p;
+    c_ = c;
+    sched_plant_id(y, c, j) = p;
+    sched_plant_id(y, c + 1, j) = p;  // until another planting replaces it
+    sched_plant_day(y, c, j) = date;
+    float heat_units = r[1];
+    if (heat_units < 700.0f) heat_units = 1700.0f;
+    if (heat_units > 5000.0f) heat_units = 5000.0f;
+    sched_plant_maturity_heat_units(y, c, j) = heat_units;
+    sched_plant_maturity_heat_units(y, c + 1, j) = heat_units;
+    float f = op.hu_frac;
+    if (f > 0.5f) f = 0.15f;
+    if (f > 0.0f) sched_plant_hu_frac(y, c, j) = f;
+    set_curve_number(r[6]);
+    hru_tree_age(j) = op.int3;
+    sched_harvest_index_target(y, c, j) = r[4];
+    sched_plant_target_biomass_kg_ha(y, c, j) = r[5] * 1000.0f;  // t/ha on the line
+    sched_plant_init_lai(y, c, j) = r[2];
+    sched_plant_init_biomass_kg_ha(y, c, j) = r[3];
+    sched_plant_target_n_kg_ha(y, c, j) = crop_nitrogen_target(p);
+  }
+
+  void harvest_and_kill_crop(const OperationLine& op, const int32_t& date) {
+    const int32_t m = harvest_count_ + 1;
+    const int32_t extent = sched_harvkill_day.extent(2);
+    check_table_room(in_, m, extent, "harvest-and-kill operation");
+    check_table_room(in_, c_ + 1, extent, "crop slot");
+    const int32_t y = y_;
+    const int32_t j = j_;
+    harvest_count_ = m;
+    growing_mark_ = 0;
+    sched_harvkill_day(y, c_, j) = date;
+    if (m > 1 && sched_harvkill_day(y, m - 1, j) <= 0)
+      sched_harvkill_day(y, m - 1, j) = sched_harvkill_day(y, m, j);
+    if (op.hu_frac > 0.0f) {
+      sched_harvkill_hu_frac(y, c_, j) = op.hu_frac;
+      sched_harvkill_hu_frac(y, c_ + 1, j) = op.hu_frac;
+    }
+    set_curve_number(op.real[1]);
+  }
+
+  // Curve number II set by a planting, harvest-and-kill or tillage line.
+  void set_curve_number(const float& cn2) {
+    check_table_room(in_, n_, sched_op_cn2.extent(2), "curve-number operation");
+    sched_op_cn2(y_, n_, j_) = cn2;
+    n_ += 1;
+  }
+
+  // The index of the next line of a kind in the rotation year.
+  int32_t next_index(const int32_t& code, const int32_t& extent) {
+    const int32_t k = kind_index_[code] + 1;
+    check_table_room(in_, k, extent, "operation of its kind in the rotation year");
+    kind_index_[code] = k;
+    return k;
+  }
+
+  // End of a rotation year: the crop growing at its end is carried into the
+  // next year. True when the year was the last one.
+  bool close_year(const int32_t& rotation_years) {
+    const int32_t y = y_;
+    const int32_t j = j_;
+    sched_plant_id(y + 1, 1, j) = crop_;
+    if (sched_plant_id(y, 1, j) == 0) sched_plant_id(y, 1, j) = crop_;
+    if (sched_plant_maturity_heat_units(y, 1, j) == 0.0f)
+      sched_plant_maturity_heat_units(y, 1, j) = sched_plant_maturity_heat_units(y, 2, j);
+    harvest_count_ = growing_mark_ == 1 ? 0 : 1;
+    c_ = 1;
+    n_ = 1;
+    for (int32_t& k : kind_index_) k = 0;
+    if (y == rotation_years) return true;
+    y_ = y + 1;
+    return false;
+  }
+
+  // After the last rotation year the schedule repeats: year 1 begins with
+  // the crop planted last, and years that plant nothing carry on the crop
+  // and nitrogen targets of the year before.
+  void finish(const int32_t& rotation_years) {
+    const int32_t j = j_;
+    sched_plant_id(1, 1, j) = crop_;
+    for (int32_t y = 1; y < rotation_years; ++y)
+      if (sched_plant_id(y + 1, 1, j) == 0) sched_plant_id(y + 1, 1, j) = sched_plant_id(y, 1, j);
+    for (int32_t y = 1; y < rotation_years; ++y) {
+      if (sched_plant_target_n_kg_ha(y + 1, 2, j) == 0.0f)
+        sched_plant_target_n_kg_ha(y + 1, 2, j) = sched_plant_target_n_kg_ha(y, 2, j);
+      if (sched_plant_target_n_kg_ha(y + 1, 1, j) == 0.0f)
+        sched_plant_target_n_kg_ha(y + 1, 1, j) = sched_plant_target_n_kg_ha(y + 1, 2, j);
+    }
+  }
+
+  TextInput& in_;
+  int32_t j_;
+  int32_t y_ = 1;                // rotation year
+  int32_t c_ = 1;                // crop slot
+  int32_t n_ = 1;                // curve-number operation
+  int32_t kind_index_[17] = {};  // lines of each code so far in the year
+  int32_t crop_ = 0;             // plant number of the crop planted last
+  int32_t growing_mark_ = 0;     // 1 while a crop grows in the schedule
+  int32_t harvest_count_ = 1;    // harvest-and-kill lines, from 0 with a crop at the start
+};
+
+// Urban curve number: the pervious curve number blended with the curve
+// number of the impervious area by the impervious fraction f; below
+// f = 0.3 only part of the unconnected impervious area counts.
+float blend_urban_curve_number(const float& cn2, const int32_t& urban_type) {
+  const float f = urban_db_imperv_frac(urban_type);
+  const float c = urban_db_conn_imperv_frac(urban_type);
+  const float cn_impervious = urban_db_impervious_cn(urban_type);
+  if (f <= 0.0f) return cn2;  // no impervious area
+  if (f < 0.3f) return cn2 + f * (cn_impervious - cn2) * (1.0f - (f - c) / (2.0f * f));
+  return cn2 + f * (cn_impervious - cn2);
+}
+
+}  // namespace
+
+void enter_pesticide_in_use(int32_t pest_db_id, const TextInput& file) {
+  if (pest_db_id < 1) return;
+  check_record_number(file, pest_db_id, pest_db_used_slot.extent(1), "pesticide number");
+  const int32_t room = pest_used_db_id.extent(1);
+  const int32_t last = num_pest_used < room ? num_pest_used : room;
+  for (int32_t k = 1; k <= last; ++k)
+    if (pest_used_db_id(k) == pest_db_id) return;
+  if (num_pest_used < 1 || num_pest_used > room) {
+    raise_input_error(file.name(), file.line_number(), std::to_string(pest_db_id),
+                      "more pesticides in use than the " + std::to_string(room) +
+                          " places of the watershed list");
+  }
+  pest_used_db_id(num_pest_used) = pest_db_id;
+  pest_db_used_slot(pest_db_id) = num_pest_used;
+  num_pest_used += 1;
+}
+
+void read_management_file() {
+  TextInput& in = management_file;
+  const int32_t j = cur_hru;
+
+  int32_t growing_flag = 0;
+  int32_t initial_crop = 0;
+  in.skip_lines(1);
+  in.read_list(hru_mgt_code(j));
+  in.skip_lines(1);
+  in.read_list(growing_flag);
+  hru_growing_flag(j) = growing_flag;
+  in.read_list(initial_crop);
+  if (growing_flag == 1)
+    check_record_number(in, initial_crop, plant_db_rue.extent(1), "plant number");
+  in.read_list(hru_lai(j));
+  in.read_list(hru_biomass_kg_ha(j));
+  in.read_list(sched_plant_maturity_heat_units(1, 1, j));
+  in.skip_lines(1);
+  in.read_list(hru_biomix_efficiency(j));
+  in.read_list(hru_cn2(j));
+  in.read_list(hru_usle_p(j));
+  in.read_list(hru_graze_min_biomass_kg_ha(j));
+  in.read_list(hru_buffer_width_m(j));
+  in.skip_lines(1);
+  in.read_list(hru_urban_method(j));
+  in.read_list(hru_urban_type(j));
+  in.skip_lines(1);
+  in.read_list(hru_irr_source(j));
+  in.read_list(hru_irr_source_sub(j));
+  in.read_list(hru_irr_min_stream_flow_m3s(j));
+  in.read_list(hru_irr_max_diversion_mm(j));
+  in.read_list(hru_irr_flow_fraction(j));
+  in.skip_lines(1);
+  in.read_list(hru_drain_depth_mm(j));
+  in.read_list(hru_drain_time_h(j));
+  in.read_list(hru_drain_lag_h(j));
+  in.skip_lines(1);
+  in.read_list(hru_rotation_years(j));
+  const int32_t rotation_years = hru_rotation_years(j);
+  // The schedule tables hold one year more than the longest rotation: the
+  // crop growing at the end of the last year is carried into it.
+  if (rotation_years > sched_plant_id.extent(1) - 1) {
+    raise_input_error(in.name(), in.line_number(), std::to_string(rotation_years),
+                      "more rotation years than the " +
+                          std::to_string(sched_plant_id.extent(1) - 1) +
+                          " the schedule tables hold");
+  }
+  in.skip_lines(1);
+
+  // A pothole HRU begins every rotation year with its pothole released.
+  if (hru_pothole_hru(j) == j)
+    for (int32_t y = 1; y <= rotation_years; ++y) sched_impound_flag(y, 1, j) = 0;
+  if (hru_cn2(j) < 35.0f) hru_cn2(j) = 35.0f;
+  if (hru_cn2(j) > 98.0f) hru_cn2(j) = 98.0f;
+  if (hru_usle_p(j) < 0.0f) hru_usle_p(j) = 0.0f;
+  if (hru_usle_p(j) > 1.0f) hru_usle_p(j) = 1.0f;
+  if (hru_biomix_efficiency(j) <= 0.0f) hru_biomix_efficiency(j) = 0.2f;
+  if (hru_urban_method(j) == 2 && hru_urban_type(j) < 1) hru_urban_type(j) = 1;
+  if (hru_urban_method(j) > 0) {
+    if (hru_urban_type(j) < 1 || hru_urban_type(j) > urban_db_imperv_frac.extent(1)) {
+      raise_input_error(in.name(), 17, std::to_string(hru_urban_type(j)),
+                        "the urban land type names no record of the urban database (1 to " +
+                            std::to_string(urban_db_imperv_frac.extent(1)) + ")");
+    }
+  }
+  if (hru_irr_source(j) < 1) hru_irr_source(j) = 5;  // outside the watershed
+  if (hru_irr_source_sub(j) < 1) hru_irr_source_sub(j) = j;
+  if (hru_irr_flow_fraction(j) <= 0.0f) hru_irr_flow_fraction(j) = 1.0f;
+  if (hru_drain_depth_mm(j) > 0.001f) {
+    if (hru_drain_time_h(j) <= 0.001f) hru_drain_time_h(j) = 24.0f;
+    if (hru_drain_lag_h(j) <= 0.001f) hru_drain_lag_h(j) = 96.0f;
+  }
+
+  ScheduleReader schedule(in, j);
+  schedule.start(growing_flag, initial_crop);
+  if (hru_urban_method(j) > 0) hru_cn2(j) = blend_urban_curve_number(hru_cn2(j), hru_urban_type(j));
+  schedule.read_schedule(rotation_years);
+  in.close();
+}
+
+}  // namespace molv

@@ -1,0 +1,180 @@
+// The scheduled-operations file: a title line, then one dated practice
+// record per line in fixed columns. The file is read to its end; a record
+// is applied during the run on its own day and calendar year.
+#include "input/scheduled_operations_file.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "control/numeric.hpp"
+#include "input/hru_file_reads.hpp"
+#include "input/input_warning.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+TextInput scheduled_operations_file;
+
+namespace {
+
+// The thirteen fields of one record line.
+struct PracticeRecord {
+  int32_t month = 0;
+  int32_t day = 0;
+  int32_t year = 0;
+  int32_t type = 0;
+  int32_t int1 = 0;
+  int32_t int2 = 0;    // read, not used
+  float real[8] = {};  // real[1] to real[7]; real 7 is read, not used
+};
+
+// Reads the next record line; false at the end of the file. A line whose
+// fields cannot all be read keeps the fields read before the fault (the
+// others stay 0) and is reported.
+bool read_record(TextInput& in, PracticeRecord& r) {
+  static const Format layout(
+      "(1X,I2,1X,I2,5X,I4,1X,I2,1X,I4,1X,I3,1X,F6.2,1X,F12.5,1X,F6.2,1X,F11.5,1X,F8.2,1X,F6.2,"
+      "1X,F5.2)");
+  r = PracticeRecord{};
+  const ReadStatus status =
+      in.try_read_fixed(layout, r.month, r.day, r.year, r.type, r.int1, r.int2, r.real[1],
+                        r.real[2], r.real[3], r.real[4], r.real[5], r.real[6], r.real[7]);
+  if (status == ReadStatus::end_of_file) return false;
+  if (status == ReadStatus::bad_value) {
+    write_input_warning(in.name(), in.line_number(), in.failed_value(),
+                        "a field of the practice record cannot be read; it and the fields "
+                        "after it are taken as 0");
+  }
+  return true;
+}
+
+bool is_blank(std::string_view line) {
+  return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+// The practice step walks an HRU's records in file order and waits at the
+// first one whose date has not come: a record without a date, or dated
+// before the record above it or before the first simulated day, holds back
+// every record after it. Such a record is kept as given, and reported.
+void report_blocking_date(const TextInput& in, const int32_t& k, const int32_t& j) {
+  const int32_t day = sched_practice_day(k, j);
+  const int32_t year = sched_practice_year(k, j);
+  const char* why = nullptr;
+  if (day == 0) {
+    why = "the practice record has no date and is never applied";
+  } else if (k > 1 &&
+             (year < sched_practice_year(k - 1, j) ||
+              (year == sched_practice_year(k - 1, j) && day < sched_practice_day(k - 1, j)))) {
+    why = "the practice record is dated before the record above it";
+  } else if (year < cur_year || (year == cur_year && day < first_year_start_day)) {
+    why = "the practice record is dated before the first simulated day";
+  }
+  if (why == nullptr) return;
+  write_input_warning(in.name(), in.line_number(), "",
+                      std::string(why) + "; the records after it wait for it");
+}
+
+void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k,
+                  const int32_t& j) {
+  const float* const v = r.real;
+  sched_practice_day(k, j) = compute_day_of_year(leap_month_cumdays, r.day, r.month);
+  sched_practice_year(k, j) = r.year;
+  sched_practice_type(k, j) = r.type;
+  switch (r.type) {
+    case 1:  // terrace
+      sched_terrace_usle_p(k, j) = v[2];
+      sched_terrace_cn2(k, j) = v[3];
+      sched_terrace_slope_length_m(k, j) = v[4];
+      break;
+    case 2:  // tile drain
+      sched_tile_depth_mm(k, j) = v[2];
+      sched_tile_drain_time_h(k, j) = v[3];
+      sched_tile_lag_h(k, j) = v[4];
+      sched_tile_impervious_depth_mm(k, j) = v[5] < 0.000001f ? 6000.0f : v[5];
+      break;
+    case 3:  // contouring
+      sched_contour_cn2(k, j) = v[2];
+      sched_contour_usle_p(k, j) = v[3];
+      break;
+    case 4:  // filter strip
+      sched_filter_strip_flag(k, j) = static_cast<float>(r.int1);
+      sched_filter_strip_area_ratio(k, j) = v[1];
+      sched_filter_strip_conc_frac(k, j) = v[2];
+      sched_filter_strip_chan_frac(k, j) = v[3];
+      break;
+    case 5:  // strip cropping
+      sched_strip_crop_manning_n(k, j) = v[2];
+      sched_strip_crop_cn2(k, j) = v[3];
+      sched_strip_crop_value3_unused(k, j) = v[4];
+      sched_strip_crop_usle_p(k, j) = v[5];
+      break;
+    case 6:  // fire
+      sched_fire_cn2(k, j) = v[2];
+      break;
+    case 7:  // grassed waterway; length and slope defaults wait for the HRU file
+      sched_waterway_flag(k, j) = static_cast<float>(r.int1);
+      sched_waterway_manning_n(k, j) = v[1] <= 0.0f ? 0.35f : v[1];
+      sched_waterway_sed_coef(k, j) = v[2] <= 0.0f ? 0.005f : v[2];
+      sched_waterway_depth_m(k, j) = v[3] < 0.0f ? 0.0f : v[3];
+      sched_waterway_width_m(k, j) = v[4];
+      sched_waterway_length_km(k, j) = v[5];
+      sched_waterway_slope(k, j) = v[6];
+      break;
+    case 8:  // plant parameter update
+      check_record_number(in, r.int1, plant_db_rue.extent(1), "the plant to update: plant number");
+      sched_plant_update_id(k, j) = static_cast<float>(r.int1);
+      sched_plant_update_harvest_index(k, j) = v[2];
+      sched_plant_update_max_lai(k, j) = v[3];
+      break;
+    default:  // only the date and the type are kept
+      break;
+  }
+}
+
+}  // namespace
+
+void read_scheduled_operations_file() {
+  TextInput& in = scheduled_operations_file;
+  const int32_t j = cur_hru;
+  const int32_t capacity = sched_practice_day.extent(1);
+
+  in.skip_lines(1);
+  practice_record_index = 0;
+  PracticeRecord r;
+  while (true) {
+    std::string_view line;
+    if (in.try_peek_line(line) != ReadStatus::ok) break;
+    if (is_blank(line)) {
+      in.skip_lines(1);
+      continue;
+    }
+    if (practice_record_index >= capacity) {
+      in.skip_lines(1);
+      write_input_warning(in.name(), in.line_number(), "",
+                          "an HRU holds " + std::to_string(capacity) +
+                              " practice records; this line and the ones after it are not "
+                              "read");
+      break;
+    }
+    if (!read_record(in, r)) break;
+    check_month_and_day(in, r.month, r.day);
+    practice_record_index += 1;
+    store_record(in, r, practice_record_index, j);
+    report_blocking_date(in, practice_record_index, j);
+  }
+  in.close();
+}
+
+void complete_waterway_defaults() {
+  const int32_t j = cur_hru;
+  for (int32_t k = 1; k <= sched_practice_type.extent(1); ++k) {
+    if (sched_practice_type(k, j) != 7) continue;
+    if (sched_waterway_length_km(k, j) <= 0.0f)
+      sched_waterway_length_km(k, j) = std::sqrt(hru_area_km2(j));
+    if (sched_waterway_slope(k, j) <= 0.0f) sched_waterway_slope(k, j) = 0.75f * hru_slope(j);
+  }
+}
+
+}  // namespace molv
