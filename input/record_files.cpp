@@ -1,0 +1,178 @@
+#include "input/record_files.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "input/input_warning.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+TextInput monthly_record_file;
+TextInput annual_record_file;
+TextInput constant_record_file;
+
+namespace {
+
+constexpr int32_t title_lines = 6;
+constexpr std::size_t load_count = 18;
+using Loads = std::array<float, load_count>;
+
+// The tables of each kind in the record-file column order.
+const std::array<Array<float, 3>*, load_count>& monthly_tables() {
+  static const std::array<Array<float, 3>*, load_count> t{
+      &rec_mon_flow_m3,    &rec_mon_sed_t,     &rec_mon_orgn_kg, &rec_mon_orgp_kg,
+      &rec_mon_no3_kg,     &rec_mon_nh3_kg,    &rec_mon_no2_kg,  &rec_mon_minp_kg,
+      &rec_mon_cbod_kg,    &rec_mon_disox_kg,  &rec_mon_chla_kg, &rec_mon_solpst_mg,
+      &rec_mon_sorpst_mg,  &rec_mon_bactp,     &rec_mon_bactlp,  &rec_mon_cmetal1_kg,
+      &rec_mon_cmetal2_kg, &rec_mon_cmetal3_kg};
+  return t;
+}
+
+const std::array<Array<float, 2>*, load_count>& annual_tables() {
+  static const std::array<Array<float, 2>*, load_count> t{
+      &rec_yr_flow_m3,    &rec_yr_sed_t,      &rec_yr_orgn_kg,   &rec_yr_orgp_kg, &rec_yr_no3_kg,
+      &rec_yr_nh3_kg,     &rec_yr_no2_kg,     &rec_yr_minp_kg,   &rec_yr_cbod_kg, &rec_yr_disox_kg,
+      &rec_yr_chla_kg,    &rec_yr_solpst_mg,  &rec_yr_sorpst_mg, &rec_yr_bactp,   &rec_yr_bactlp,
+      &rec_yr_cmetal1_kg, &rec_yr_cmetal2_kg, &rec_yr_cmetal3_kg};
+  return t;
+}
+
+const std::array<Array<float, 1>*, load_count>& constant_tables() {
+  static const std::array<Array<float, 1>*, load_count> t{
+      &rec_cnst_flow_m3,    &rec_cnst_sed_t,     &rec_cnst_orgn_kg, &rec_cnst_orgp_kg,
+      &rec_cnst_no3_kg,     &rec_cnst_nh3_kg,    &rec_cnst_no2_kg,  &rec_cnst_minp_kg,
+      &rec_cnst_cbod_kg,    &rec_cnst_disox_kg,  &rec_cnst_chla_kg, &rec_cnst_solpst_mg,
+      &rec_cnst_sorpst_mg,  &rec_cnst_bactp,     &rec_cnst_bactlp,  &rec_cnst_cmetal1_kg,
+      &rec_cnst_cmetal2_kg, &rec_cnst_cmetal3_kg};
+  return t;
+}
+
+void store_monthly(const int32_t& r, const int32_t& y, const int32_t& m, const Loads& v) {
+  const auto& t = monthly_tables();
+  for (std::size_t k = 0; k < load_count; ++k) (*t[k])(r, y, m) = v[k];
+}
+
+void store_annual(const int32_t& r, const int32_t& y, const Loads& v) {
+  const auto& t = annual_tables();
+  for (std::size_t k = 0; k < load_count; ++k) (*t[k])(r, y) = v[k];
+}
+
+// One dated row of a monthly or annual record file. Every row starts from
+// zero, so the loads a faulty row does not reach are 0.
+struct DatedRow {
+  int32_t month = 0;
+  int32_t year = 0;
+  Loads loads{};
+};
+
+// Reads the next row ("month year loads" when with_month, else "year
+// loads"). A row with a value that cannot be converted counts as read and
+// is reported; false at the end of the file.
+bool read_dated_row(TextInput& f, const bool& with_month, DatedRow& row) {
+  row = DatedRow{};
+  const std::span<float> loads(row.loads);
+  const ReadStatus status =
+      with_month ? f.try_read_list(row.month, row.year, loads) : f.try_read_list(row.year, loads);
+  if (status == ReadStatus::end_of_file) return false;
+  if (status == ReadStatus::bad_value)
+    write_input_warning(f.name(), f.line_number(), f.failed_value(),
+                        "the value cannot be converted; the loads after it are taken as 0");
+  return true;
+}
+
+[[noreturn]] void raise_missing_first_year(const TextInput& f) {
+  raise_input_error(f.name(), f.line_number(), std::to_string(cur_year),
+                    "the record holds no row of the first simulated year");
+}
+
+// The year indexes a record table can hold for this run: the simulated years
+// and two more, as far as the table reaches.
+int32_t last_year_index(const int32_t& table_years) {
+  return std::max(0, std::min(num_sim_years + 2, table_years));
+}
+
+}  // namespace
+
+void read_monthly_record_file() {
+  TextInput& f = monthly_record_file;
+  const int32_t r = cur_index;
+  f.skip_lines(title_lines);
+
+  // Rows before the first simulated year pass through January of year 1.
+  DatedRow row;
+  do {
+    if (!read_dated_row(f, true, row)) raise_missing_first_year(f);
+    store_monthly(r, 1, 1, row.loads);
+  } while (row.year != cur_year);
+
+  const int32_t last_year = last_year_index(rec_mon_flow_m3.extent(2));
+  for (int32_t y = 1; y <= last_year; ++y) {
+    for (int32_t m = (y == 1 ? 2 : 1); m <= 12; ++m) {
+      if (!read_dated_row(f, true, row)) {
+        if (y <= num_sim_years)
+          write_input_warning(f.name(), f.line_number(), "",
+                              "the record ends before month " + std::to_string(m) +
+                                  " of simulated year " + std::to_string(y) +
+                                  "; the later months have no loads");
+        f.close();
+        return;
+      }
+      store_monthly(r, y, m, row.loads);
+    }
+  }
+  f.close();
+}
+
+void read_annual_record_file() {
+  TextInput& f = annual_record_file;
+  const int32_t r = cur_index;
+  f.skip_lines(title_lines);
+
+  DatedRow row;
+  do {
+    if (!read_dated_row(f, false, row)) raise_missing_first_year(f);
+    store_annual(r, 1, row.loads);
+  } while (row.year != cur_year);
+
+  const int32_t last_year = last_year_index(rec_yr_flow_m3.extent(2));
+  for (int32_t y = 2; y <= last_year; ++y) {
+    if (!read_dated_row(f, false, row)) {
+      if (y <= num_sim_years)
+        write_input_warning(f.name(), f.line_number(), "",
+                            "the record ends before simulated year " + std::to_string(y) +
+                                "; the later years have no loads");
+      break;
+    }
+    store_annual(r, y, row.loads);
+  }
+  f.close();
+}
+
+void read_constant_record_file() {
+  TextInput& f = constant_record_file;
+  const int32_t r = cur_index;
+  f.skip_lines(title_lines);
+  Loads v{};
+  f.read_list(std::span<float>(v));
+  const auto& t = constant_tables();
+  for (std::size_t k = 0; k < load_count; ++k) (*t[k])(r) = v[k];
+  f.close();
+}
+
+void scale_constant_records_for_special_project() {
+  // Factors in the column order; the metals (last three) stay as read.
+  static constexpr std::array<float, load_count> factor{0.5f, 0.5f, 0.25f, 0.5f, 0.75f, 0.5f,
+                                                        0.5f, 0.5f, 0.5f,  0.5f, 0.5f,  0.5f,
+                                                        0.5f, 0.5f, 0.5f,  1.0f, 1.0f,  1.0f};
+  const auto& t = constant_tables();
+  for (std::size_t k = 0; k < load_count; ++k) {
+    if (factor[k] == 1.0f) continue;
+    for (float& v : *t[k]) v *= factor[k];
+  }
+}
+
+}  // namespace molv
