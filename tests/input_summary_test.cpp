@@ -15,7 +15,7 @@
 
 using namespace molv;
 using molv::testing::read_lines;
-using molv::testing::ScratchDirectory;
+using molv::testing::SetupScratchDirectory;
 
 namespace {
 
@@ -191,7 +191,7 @@ Row hru_row(const char* sub, const char* hru, const char* area) {
 }  // namespace
 
 TEST(InputSummary, TablesInOrderAndNothingElse) {
-  ScratchDirectory dir("sumorder");
+  SetupScratchDirectory dir("sumorder");
   prepare_state();
   const Lines got = write_and_read("input.std");
   // Seven tables, each an empty line, a title, its header lines and a row
@@ -212,7 +212,7 @@ TEST(InputSummary, TablesInOrderAndNothingElse) {
 }
 
 TEST(InputSummary, SubbasinTable) {
-  ScratchDirectory dir("sumsub");
+  SetupScratchDirectory dir("sumsub");
   prepare_state();
   const Lines expected = {"", from_column_10("Subbasin Input Summary:"),
                           from_column_10(" Sub Latitude  Elev(m) #HRUs Ponds Elevbnds Wetlnd"),
@@ -236,7 +236,7 @@ TEST(InputSummary, SubbasinTable) {
 }
 
 TEST(InputSummary, HruTable1) {
-  ScratchDirectory dir("sumhru1");
+  SetupScratchDirectory dir("sumhru1");
   prepare_state();
   const Lines expected = {"", from_column_10("HRU Input Summary Table 1:"),
                           from_column_10(" Sub   HRU   Area(ha) Slope SlpLgth(m) Ovrlnd_N CondII_CN"
@@ -270,7 +270,7 @@ TEST(InputSummary, HruTable1) {
 }
 
 TEST(InputSummary, HruCurveNumberTableShowsTheCurrentCrop) {
-  ScratchDirectory dir("sumcn");
+  SetupScratchDirectory dir("sumcn");
   prepare_state();
   auto cn_row = [](const char* hru, const char* area, const char* crop, const char* soil) {
     return hru_row(hru[0] == '3' ? "2" : "1", hru, area).put(33, 36, crop).put(39, 46, soil);
@@ -306,7 +306,7 @@ TEST(InputSummary, HruCurveNumberTableShowsTheCurrentCrop) {
 }
 
 TEST(InputSummary, HruTable2) {
-  ScratchDirectory dir("sumhru2");
+  SetupScratchDirectory dir("sumhru2");
   prepare_state();
   const Lines got = table(write_and_read("input.std"), "HRU Input Summary Table 2:");
   ASSERT_EQ(got.size(), 6u);
@@ -328,7 +328,7 @@ TEST(InputSummary, HruTable2) {
 }
 
 TEST(InputSummary, HruTable3Marks) {
-  ScratchDirectory dir("sumhru3");
+  SetupScratchDirectory dir("sumhru3");
   prepare_state();
   auto marks = [](Row r, const char* urban, const char* irrig, const char* tiles,
                   const char* pothole, const char* pest, const char* biomix) {
@@ -350,7 +350,7 @@ TEST(InputSummary, HruTable3Marks) {
 }
 
 TEST(InputSummary, HruGroundwaterTable) {
-  ScratchDirectory dir("sumgw");
+  SetupScratchDirectory dir("sumgw");
   prepare_state();
   const Lines got = table(write_and_read("input.std"), "HRU Input Summary Table 4 (Groundwater):");
   ASSERT_EQ(got.size(), 6u);
@@ -388,7 +388,7 @@ TEST(InputSummary, ChannelTableByRoutingMethod) {
     return r;
   };
   {
-    ScratchDirectory dir("sumchvs");
+    SetupScratchDirectory dir("sumchvs");
     prepare_state();
     const Lines expected = {
         "",
@@ -403,7 +403,7 @@ TEST(InputSummary, ChannelTableByRoutingMethod) {
     EXPECT_EQ(got[4].size(), 111u);
   }
   {
-    ScratchDirectory dir("sumchmsk");
+    SetupScratchDirectory dir("sumchmsk");
     prepare_state();
     basin_channel_routing_method = 1;
     // K = 4 h x 0.75 + 8 h x 0.25.
@@ -423,11 +423,11 @@ TEST(InputSummary, ChannelTableByRoutingMethod) {
 }
 
 TEST(InputSummary, ChannelDimensionsOnlyForRouteCommands) {
-  ScratchDirectory dir("sumchandeg");
+  SetupScratchDirectory dir("sumchandeg");
   prepare_state();
   // Two subbasins, one route command: one line, from column 1.
   EXPECT_EQ(write_and_read("chan.deg"), (Lines{"   1      1.2500     12.5000      0.0040"}));
-  ScratchDirectory again("sumchandeg2");
+  SetupScratchDirectory again("sumchandeg2");
   num_route_cmds = 0;
   EXPECT_EQ(write_and_read("chan.deg"), Lines{});
 }
@@ -443,7 +443,7 @@ TEST(InputSummary, StateThatNamesNoEntryIsAFault) {
       {"more route commands than reaches", [] { num_route_cmds = 6; }},
   };
   for (const auto& [name, set] : cases) {
-    ScratchDirectory dir("sumfault");
+    SetupScratchDirectory dir("sumfault");
     prepare_state();
     set();
     input_std_file.open("input.std");
@@ -453,7 +453,7 @@ TEST(InputSummary, StateThatNamesNoEntryIsAFault) {
 }
 
 TEST(InputSummary, SubbasinWithoutHrusHasNoMarks) {
-  ScratchDirectory dir("sumnohru");
+  SetupScratchDirectory dir("sumnohru");
   prepare_state();
   sub_num_hrus(2) = 0;
   sub_first_hru(2) = 0;

@@ -16,7 +16,7 @@
 using namespace molv;
 using molv::testing::file_exists;
 using molv::testing::read_lines;
-using molv::testing::ScratchDirectory;
+using molv::testing::SetupScratchDirectory;
 using molv::testing::write_file;
 
 namespace {
@@ -181,7 +181,7 @@ class DimensionOverride {
 }  // namespace
 
 TEST(MasterControlFile, ReadsEveryLineOfA79LineFile) {
-  ScratchDirectory dir("cio79");
+  SetupScratchDirectory dir("cio79");
   fresh_state();
   MasterControlFile cio;
   cio.line(7) = "  Brenlow.CFG  | name with leading blanks and capitals";
@@ -266,7 +266,7 @@ TEST(MasterControlFile, ReadsEveryLineOfA79LineFile) {
 }
 
 TEST(MasterControlFile, A71LineFileLeavesTheTrailingValuesAtTheirStart) {
-  ScratchDirectory dir("cio71");
+  SetupScratchDirectory dir("cio71");
   fresh_state();
   MasterControlFile cio;
   cio.keep_lines(71);
@@ -304,7 +304,7 @@ TEST(MasterControlFile, TrailingLinesToleratePartialFilesAndBadValues) {
       {"bad flag on line 79", 79, {{79, "x"}}, "rain_n.tbl", 0, 0, 0, 0, "septic.db"},
   };
   for (const Case& c : cases) {
-    ScratchDirectory dir("ciotrail");
+    SetupScratchDirectory dir("ciotrail");
     fresh_state();
     MasterControlFile cio;
     for (const auto& [n, text] : c.edits) cio.line(n) = text;
@@ -333,7 +333,7 @@ TEST(MasterControlFile, GaugeCountsGetTheirDefaults) {
       {0, 0, 0, 10, 0},
   };
   for (const Case& c : cases) {
-    ScratchDirectory dir("ciogauge");
+    SetupScratchDirectory dir("ciogauge");
     fresh_state();
     DimensionOverride room(40, max_steps_per_day);
     MasterControlFile cio;
@@ -374,7 +374,7 @@ TEST(MasterControlFile, SubdailyStepsAndForecastCycles) {
       {"forecast", 60, 2005, 120, 4, "FCST.dat", 24, 2005, 120, 4},
   };
   for (const Case& c : cases) {
-    ScratchDirectory dir("ciofcst");
+    SetupScratchDirectory dir("ciofcst");
     fresh_state();
     DimensionOverride room(max_gages, 206);
     MasterControlFile cio;
@@ -414,7 +414,7 @@ TEST(MasterControlFile, OutputColumnSelections) {
       {"printed HRUs: 7 and 2", 71, list_line({7, 0, 2}, 20), 2, {7, 2, 0}},
   };
   for (const Case& c : cases) {
-    ScratchDirectory dir("ciocols");
+    SetupScratchDirectory dir("ciocols");
     fresh_state();
     MasterControlFile cio;
     cio.line(c.line) = c.values;
@@ -470,7 +470,7 @@ TEST(MasterControlFile, UnusableInputIsAnInputErrorNamingFileAndLine) {
        ""},
   };
   for (const Case& c : cases) {
-    ScratchDirectory dir("cioerr");
+    SetupScratchDirectory dir("cioerr");
     fresh_state();
     MasterControlFile cio;
     for (const auto& [n, text] : c.edits) cio.line(n) = text;
@@ -487,7 +487,7 @@ TEST(MasterControlFile, UnusableInputIsAnInputErrorNamingFileAndLine) {
 }
 
 TEST(MasterControlFile, MissingMasterControlFileIsAnInputError) {
-  ScratchDirectory dir("ciomissing");
+  SetupScratchDirectory dir("ciomissing");
   fresh_state();
   const InputError e = read_expecting_error();
   EXPECT_EQ(e.file(), "file.cio");
@@ -515,7 +515,7 @@ TEST(MixedExponentialRainScale, ReaderDerivesItFromTheSeedOfHru1WithoutAdvancing
   };
   const Case cases[] = {{1, "0", 1.3f}, {1, "-2", 1.3f}, {1, "1.7", 1.7f}, {0, "-2", -2.0f}};
   for (const Case& c : cases) {
-    ScratchDirectory dir("cioscale");
+    SetupScratchDirectory dir("cioscale");
     fresh_state();
     MasterControlFile cio;
     cio.line(16) = std::to_string(c.dist_code);
@@ -539,7 +539,7 @@ TEST(MixedExponentialRainScale, ReaderDerivesItFromTheSeedOfHru1WithoutAdvancing
 }
 
 TEST(MasterControlFile, InputFilesMatchTheirNameWithoutRegardToCase) {
-  ScratchDirectory dir("ciocase");
+  SetupScratchDirectory dir("ciocase");
   fresh_state();
   MasterControlFile cio;
   cio.line(49) = "PLANTS.DB";
@@ -553,7 +553,7 @@ TEST(MasterControlFile, InputFilesMatchTheirNameWithoutRegardToCase) {
 // The example watershed's own "file.cio", read in a scratch copy of the
 // example folder.
 TEST(MasterControlFile, ExampleWatershed) {
-  ScratchDirectory dir("cioexample");
+  SetupScratchDirectory dir("cioexample");
   std::filesystem::copy(
       std::filesystem::path(MOLV_SOURCE_DIR) / "examples", dir.path(),
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);

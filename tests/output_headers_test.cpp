@@ -16,7 +16,7 @@ using namespace molv;
 using molv::testing::file_exists;
 using molv::testing::placed_line;
 using molv::testing::read_lines;
-using molv::testing::ScratchDirectory;
+using molv::testing::SetupScratchDirectory;
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST(OutputColumnLabels, LabelsAndPositionsByCode) {
 }
 
 TEST(OutputHeaders, EveryColumnWhenNothingIsSelected) {
-  ScratchDirectory dir("hdrall");
+  SetupScratchDirectory dir("hdrall");
   prepare_state();
   write_headers_in_scratch();
 
@@ -172,7 +172,7 @@ TEST(OutputHeaders, EveryColumnWhenNothingIsSelected) {
 }
 
 TEST(OutputHeaders, SelectedColumnsKeepTheirCodesPositions) {
-  ScratchDirectory dir("hdrsel");
+  SetupScratchDirectory dir("hdrsel");
   prepare_state();
   hru_out_cols(1) = 5;
   hru_out_cols(2) = 9;
@@ -203,7 +203,7 @@ TEST(OutputHeaders, SelectedColumnsKeepTheirCodesPositions) {
 }
 
 TEST(OutputHeaders, SecondRunTablesOfSpecialProjectOne) {
-  ScratchDirectory dir("hdrsp1");
+  SetupScratchDirectory dir("hdrsp1");
   prepare_state();
   special_project_code = 1;
   write_headers_in_scratch();
@@ -237,7 +237,7 @@ TEST(OutputHeaders, PesticideTable) {
         "  HRU YEAR MON" + blanks(7) + caption + blanks(8) + caption}},
   };
   for (const Case& c : cases) {
-    ScratchDirectory dir("hdrpst");
+    SetupScratchDirectory dir("hdrpst");
     prepare_state();
     pesticide_output_flag = c.flag;
     pest_db_names(1) = "Atrazine";
@@ -258,7 +258,7 @@ TEST(OutputHeaders, PesticideTable) {
 }
 
 TEST(OutputHeaders, PesticideLinesContinueAfter125Pesticides) {
-  ScratchDirectory dir("hdrpst126");
+  SetupScratchDirectory dir("hdrpst126");
   std::vector<FixedText<17>> names;
   std::vector<int32_t> ids;
   for (int32_t k = 1; k <= 126; ++k) {

@@ -18,7 +18,7 @@ using namespace molv;
 using molv::testing::file_exists;
 using molv::testing::placed_line;
 using molv::testing::read_lines;
-using molv::testing::ScratchDirectory;
+using molv::testing::SetupScratchDirectory;
 
 namespace {
 
@@ -119,7 +119,7 @@ Lines lines_after_seeds(const Lines& input_std) {
 }  // namespace
 
 TEST(RunHeader, InputStdWholeHeader) {
-  ScratchDirectory dir("rhwhole");
+  SetupScratchDirectory dir("rhwhole");
   prepare_state();
   precip_source = 1;
   temperature_source = 1;
@@ -164,7 +164,7 @@ TEST(RunHeader, InputStdWholeHeader) {
 }
 
 TEST(RunHeader, SeedLinesFollowTheStreamOrder) {
-  ScratchDirectory dir("rhseeds");
+  SetupScratchDirectory dir("rhseeds");
   prepare_state();
   const int32_t order[9] = {4, 7, 1, 9, 2, 3, 8, 5, 6};
   for (int32_t k = 1; k <= 9; ++k) random_stream_order(k) = order[k - 1];
@@ -189,7 +189,7 @@ TEST(RunHeader, SeedLinesFollowTheStreamOrder) {
 }
 
 TEST(RunHeader, StreamOrderNamingNoStreamIsAFault) {
-  ScratchDirectory dir("rhbadstream");
+  SetupScratchDirectory dir("rhbadstream");
   prepare_state();
   random_stream_order(4) = 11;
   open_header_files();
@@ -281,7 +281,7 @@ TEST(RunHeader, OptionLinesByValue) {
        with(no_weather, {}, {})},
   };
   for (const Case& c : cases) {
-    ScratchDirectory dir("rhoptions");
+    SetupScratchDirectory dir("rhoptions");
     prepare_state();
     c.set();
     EXPECT_EQ(lines_after_seeds(write_and_read("input.std")), c.after_seeds) << c.name;
@@ -290,7 +290,7 @@ TEST(RunHeader, OptionLinesByValue) {
 
 TEST(RunHeader, OutputStdAndSecondRun) {
   for (const int32_t code : {0, 1, 2}) {
-    ScratchDirectory dir("rhoutput");
+    SetupScratchDirectory dir("rhoutput");
     prepare_state();
     special_project_code = code;
     num_sim_years = 12345;    // beyond 4 columns: asterisks
@@ -310,7 +310,7 @@ TEST(RunHeader, OutputStdAndSecondRun) {
 }
 
 TEST(RunHeader, HydOutCaptionAndChannelDimensionHeader) {
-  ScratchDirectory dir("rhhyd");
+  SetupScratchDirectory dir("rhhyd");
   prepare_state();
   const Lines hyd = write_and_read("hyd.out");
   ASSERT_EQ(hyd.size(), 1u);
@@ -335,7 +335,7 @@ TEST(RunHeader, HydOutCaptionAndChannelDimensionHeader) {
 }
 
 TEST(RunHeader, ClockIsReadForEverySetUp) {
-  ScratchDirectory dir("rhclock");
+  SetupScratchDirectory dir("rhclock");
   prepare_state();
   for (int32_t k = 1; k <= 8; ++k) run_date_time(k) = -1;
   const std::time_t before = std::time(nullptr);

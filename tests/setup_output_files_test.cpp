@@ -14,7 +14,7 @@ using namespace molv;
 using molv::testing::file_exists;
 using molv::testing::placed_line;
 using molv::testing::read_lines;
-using molv::testing::ScratchDirectory;
+using molv::testing::SetupScratchDirectory;
 
 namespace {
 
@@ -41,7 +41,7 @@ const char* const always_opened[] = {"input.std",         "output.std",
 }  // namespace
 
 TEST(SetupOutputFiles, WithoutFlagsOnlyTheAlwaysOpenedFilesExist) {
-  ScratchDirectory dir("outfiles");
+  SetupScratchDirectory dir("outfiles");
   fresh_state();
   open_output_files();
   close_all_file_units();
@@ -71,7 +71,7 @@ TEST(SetupOutputFiles, FlagsAndSpecialProjectOpenTheOptionalFiles) {
       {-1, -1, 0, false, false, false},
   };
   for (const Case& c : cases) {
-    ScratchDirectory dir("outflags");
+    SetupScratchDirectory dir("outflags");
     fresh_state();
     hourly_flow_output_flag = c.hourly;
     soil_storage_output_flag = c.storage;
@@ -86,7 +86,7 @@ TEST(SetupOutputFiles, FlagsAndSpecialProjectOpenTheOptionalFiles) {
 }
 
 TEST(SetupOutputFiles, HeaderLinesColumnByColumn) {
-  ScratchDirectory dir("outheads");
+  SetupScratchDirectory dir("outheads");
   fresh_state();
   hourly_flow_output_flag = 1;
   soil_storage_output_flag = 1;
@@ -167,7 +167,7 @@ TEST(SetupOutputFiles, HeaderLinesColumnByColumn) {
 }
 
 TEST(SetupOutputFiles, ARerunLeavesOpenFilesWhereTheyAre) {
-  ScratchDirectory dir("outrerun");
+  SetupScratchDirectory dir("outrerun");
   fresh_state();
   open_output_files();
   output_std_file.write_line("first pass");

@@ -20,9 +20,9 @@
 
 namespace molv::testing {
 
-class ScratchDirectory {
+class SetupScratchDirectory {
  public:
-  explicit ScratchDirectory(std::string_view tag) : previous_(std::filesystem::current_path()) {
+  explicit SetupScratchDirectory(std::string_view tag) : previous_(std::filesystem::current_path()) {
     path_ = std::filesystem::temp_directory_path() /
             ("molv_" + std::string(tag) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(path_);
@@ -30,14 +30,14 @@ class ScratchDirectory {
     std::filesystem::current_path(path_);
     close_all_file_units();
   }
-  ~ScratchDirectory() {
+  ~SetupScratchDirectory() {
     close_all_file_units();
     std::filesystem::current_path(previous_);
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  SetupScratchDirectory(const SetupScratchDirectory&) = delete;
+  SetupScratchDirectory& operator=(const SetupScratchDirectory&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
 

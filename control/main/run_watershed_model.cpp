@@ -2,7 +2,19 @@
 
 #include <cstdio>
 
-#include "control/shared/text_io.hpp"
+#include "control/basin_parameters.hpp"
+#include "control/dimension_prepass.hpp"
+#include "control/management_databases.hpp"
+#include "control/input_summary.hpp"
+#include "control/master_control_file.hpp"
+#include "control/output_headers.hpp"
+#include "control/plant_database.hpp"
+#include "control/rain_nitrogen_and_land_use.hpp"
+#include "control/run_header.hpp"
+#include "control/shared/file_units.hpp"
+#include "control/urban_septic_databases.hpp"
+#include "control/watershed_water_quality.hpp"
+#include "state/model_state.hpp"
 
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
@@ -35,12 +47,40 @@ void write_banner() {
 
 void run_watershed_model() {
   set_flush_to_zero_mode();
+  program_id_text = "MOLV  Sept '05 VERSION2005";
   write_banner();
-  // The master control file names every other input; without it the run
-  // cannot start. Until its reader is in place, opening it is the whole set-up.
-  TextInput master_control;
-  master_control.open("file.cio");
-  master_control.close();
+
+  // Count every object of the input set, size the state once and give it
+  // its starting values.
+  count_dimensions_prepass();
+  allocate_model_arrays();
+  remember_allocated_dimensions();
+
+  // The master control file, which opens every other set-up file and every
+  // output file; then the basin-wide files and the databases.
+  read_master_control_file();
+  read_basin_parameters();
+  read_watershed_water_quality_file();
+  read_plant_database();
+  read_tillage_database();
+  read_pesticide_database();
+  read_fertilizer_database();
+  read_urban_database();
+  read_septic_database();
+  read_land_use_update_schedule();
+  read_subbasin_rain_nitrogen();
+
+  write_run_headers();
+  write_input_summary_tables();
+  write_output_headers();
+
+  // The watershed configuration with its per-object files, the model
+  // initialisation and the simulation of the period are not part of this
+  // program yet: stop here, after the set-up, rather than pretend to run.
+  output_rch_file.close();
+  output_rsv_file.close();
+  std::printf(" Set-up complete; the watershed simulation is not available in this version.\n");
+  std::fflush(stdout);
 }
 
 }  // namespace molv

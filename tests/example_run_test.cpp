@@ -1,0 +1,79 @@
+// Runs the built program on a scratch copy of the example watershed: the
+// set-up reads the whole input set, writes its output files with their
+// headers and leaves every input file as it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tests/scratch_directory.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ExampleRun : public molv::testing::ScratchDirectory {
+ protected:
+  // Copies the example input set into the scratch folder and records it.
+  void copy_example(const std::string& folder) {
+    const fs::path source = fs::path(MOLV_SOURCE_DIR) / folder;
+    for (const auto& entry : fs::directory_iterator(source)) {
+      if (!entry.is_regular_file()) continue;
+      fs::copy_file(entry.path(), dir_ / entry.path().filename());
+      inputs_[entry.path().filename().string()] = read_file(entry.path().string());
+    }
+  }
+  // Runs molv here; returns its exit status and keeps its console output.
+  int run_molv() {
+    const std::string command = std::string("'") + MOLV_BINARY + "' 2>&1";
+    std::FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return -1;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) console_.append(buf, n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::map<std::string, std::string> inputs_;
+  std::string console_;
+};
+
+}  // namespace
+
+TEST_F(ExampleRun, SetUpReadsTheWholeInputSetAndWritesItsFiles) {
+  copy_example("examples");
+  ASSERT_EQ(run_molv(), 0) << console_;
+  EXPECT_EQ(console_.find("rror"), std::string::npos) << console_;
+
+  // Every table and header file of the set-up exists, one HRU table per
+  // subbasin among them.
+  const char* written[] = {"input.std",     "output.std",    "output.hru",  "output.sub",
+                           "output.rch",    "output.rsv",    "output.sed",  "output.wtr",
+                           "output.pst",    "hyd.out",       "chan.deg",    "rch.dat",
+                           "hru.dat",       "sub.dat",       "rsv.dat",     "oput00001.hru",
+                           "oput00002.hru", "oput00003.hru", "tempvel.out", "tempdep.out"};
+  for (const char* name : written) EXPECT_TRUE(exists(name)) << name;
+  EXPECT_FALSE(exists("oput00004.hru"));
+  EXPECT_FALSE(exists("lup.dat"));  // optional input: not created when absent
+
+  // The run header opens "input.std" with the identification block and the
+  // title of "file.cio".
+  const std::string std_text = read_file("input.std");
+  EXPECT_EQ(std_text.substr(0, 2), "1\n");
+  EXPECT_NE(std_text.find("MOLV  Sept '05 VERSION2005"), std::string::npos);
+  EXPECT_NE(std_text.find("Number of years in run:    3"), std::string::npos);
+
+  // No input file was changed.
+  for (const auto& [name, bytes] : inputs_) EXPECT_EQ(read_file(name), bytes) << name;
+}
+
+TEST_F(ExampleRun, GeneratedWeatherVariantSetsUpAsWell) {
+  copy_example("examples/generated-weather");
+  ASSERT_EQ(run_molv(), 0) << console_;
+  const std::string std_text = read_file("input.std");
+  EXPECT_NE(std_text.find("Multiple gages simulated for watershed"), std::string::npos);
+}
