@@ -1,0 +1,37 @@
+// The pond and wetland file of one subbasin: one pond and one wetland that
+// serve the subbasin, with the share of the land draining into each, their
+// surface areas and volumes at two water levels, their initial water,
+// sediment and nutrients, bottom seepage, nutrient settling, chlorophyll-a,
+// Secchi-depth and evaporation coefficients, and the pond's release toward a
+// lowered target storage.
+#pragma once
+
+#include "control/shared/text_io.hpp"
+
+namespace molv {
+
+// The pond and wetland file of the subbasin being read: the subbasin file
+// reader opens it under the name of its line 31 (a blank name opens nothing
+// and reads as an empty file); read_pond_wetland_file reads it and closes it.
+extern TextInput pond_wetland_file;
+
+// Reads the pond and wetland file of subbasin cur_index (49 lines, each one
+// optional: reading stops quietly where the file ends) and copies every
+// value onto each HRU num_hrus + 1 to num_hrus + sub_num_hrus(cur_index).
+// A value that cannot be converted stays 0, writes a warning to "input.std",
+// and reading goes on with the next line; a month (lines 12, 13, 26, 27)
+// outside 0 to 12 is an input error naming the file and the line. Then,
+// before the copy: special-project code 2 switches the wetland off (drainage
+// fraction 0); target days of 0 or less become 15; the initial pond volume
+// is limited to the principal-spillway volume, and an initial wetland volume
+// above the normal volume becomes 0.95 x that volume; chlorophyll-a and
+// Secchi coefficients of 0 or less become 1 and evaporation coefficients
+// 0.6; the settling rates are turned from m/year into m/day; the initial
+// nutrient concentrations (mg/L) become masses (kg) with the initial volume
+// of the whole subbasin pond or wetland (concentration x 10 x 10^4 m3).
+// Volumes stay in 10^4 m3, areas in ha and sediment in mg/L: the pond and
+// wetland initialisation converts them and scales volumes, areas and
+// nutrient masses by each HRU's share of the subbasin. Closes the file.
+void read_pond_wetland_file();
+
+}  // namespace molv

@@ -1,0 +1,350 @@
+#include "input/subbasin_file.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "control/shared/file_units.hpp"
+#include "control/shared/numeric.hpp"
+#include "input/groundwater_file.hpp"
+#include "input/hru_general_file.hpp"
+#include "input/management_file.hpp"
+#include "input/pond_wetland_file.hpp"
+#include "input/scheduled_operations_file.hpp"
+#include "input/septic_file.hpp"
+#include "input/soil_chemical_file.hpp"
+#include "input/soil_file.hpp"
+#include "input/water_use_file.hpp"
+#include "input/weather_statistics_file.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+TextInput subbasin_file;
+
+namespace {
+
+std::string real_text(const float& v) {
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, v);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+// The names of one HRU line, columns 1 to 91, and the pothole flag of a
+// regular line (columns 92-95).
+struct HruLine {
+  FixedText<13> general;
+  FixedText<13> management;
+  FixedText<13> soil;
+  FixedText<13> chemical;
+  FixedText<13> groundwater;
+  FixedText<13> operations;
+  FixedText<13> septic;
+  int32_t pothole_flag = 0;
+  int32_t line = 0;  // line number in the subbasin file
+};
+
+// A special HRU line: the names of columns 1 to 78; its septic name and
+// pothole flag are not read.
+HruLine read_special_hru_line(TextInput& f) {
+  static const Format layout("(6A13)");
+  HruLine l;
+  f.read_fixed(layout, l.general, l.management, l.soil, l.chemical, l.groundwater, l.operations);
+  l.line = f.line_number();
+  return l;
+}
+
+HruLine read_regular_hru_line(TextInput& f) {
+  static const Format layout("(7A13,I4)");
+  HruLine l;
+  f.read_fixed(layout, l.general, l.management, l.soil, l.chemical, l.groundwater, l.operations,
+               l.septic, l.pothole_flag);
+  l.line = f.line_number();
+  return l;
+}
+
+// Gauge g of a kind of weather read from measured records: it must be one of
+// the gauges of that kind (and within the gauge tables). A kind generated
+// by the weather generator reads no gauge, so its number is not used.
+void check_gauge(const TextInput& f, const int32_t& gauge, const int32_t& source,
+                 const int32_t& gauge_count, const char* kind) {
+  if (source != 1) return;
+  const int32_t limit = std::min(gauge_count, max_gages);
+  if (gauge >= 1 && gauge <= limit) return;
+  raise_input_error(f.name(), f.line_number(), std::to_string(gauge),
+                    std::string("the ") + kind + " gauge must be one of the " +
+                        std::to_string(std::max(limit, 0)) + " measured gauges (1 to " +
+                        std::to_string(std::max(limit, 0)) + ")");
+}
+
+// Reads six monthly values (6F8.3) into months `first` to `first` + 5 of a
+// (subbasin, month) table.
+void read_half_year(TextInput& f, Array<float, 2>& table, const int32_t& s, const int32_t& first) {
+  static const Format layout("(6F8.3)");
+  std::array<float, 6> v{};
+  f.read_fixed(layout, std::span<float>(v));
+  for (int32_t k = 0; k < 6; ++k) table(s, first + k) = v[static_cast<std::size_t>(k)];
+}
+
+// A file name of the subbasin file, lower-cased and left-adjusted.
+FixedText<13> read_file_name(TextInput& f) {
+  static const Format layout("(A13)");
+  FixedText<13> name;
+  f.read_fixed(layout, name);
+  lowercase_and_left_adjust(name);
+  return name;
+}
+
+void require_name(const TextInput& f, const HruLine& l, const FixedText<13>& name,
+                  const char* what) {
+  if (!name.is_blank()) return;
+  raise_input_error(f.name(), l.line, "",
+                    std::string("the HRU line names no ") + what + " file (columns left blank)");
+}
+
+// Opens and reads the files of one HRU (cur_hru) in their fixed order: the
+// scheduled operations and the septic systems first (the soil reader places
+// layer boundaries at the septic biozone), then the HRU general, soil
+// chemical, management, soil and groundwater files.
+void read_hru_files(const TextInput& f, HruLine& l, const bool& regular) {
+  require_name(f, l, l.general, "HRU general");
+  require_name(f, l, l.management, "management");
+  require_name(f, l, l.soil, "soil");
+  require_name(f, l, l.groundwater, "groundwater");
+  lowercase_and_left_adjust(l.general);
+  lowercase_and_left_adjust(l.management);
+  lowercase_and_left_adjust(l.soil);
+  lowercase_and_left_adjust(l.chemical);
+  lowercase_and_left_adjust(l.groundwater);
+
+  if (!l.operations.is_blank()) {
+    lowercase_and_left_adjust(l.operations);
+    scheduled_operations_file.open(l.operations.trimmed());
+    read_scheduled_operations_file();
+  }
+  if (regular && !l.septic.is_blank()) {
+    lowercase_and_left_adjust(l.septic);
+    septic_file.open(l.septic.trimmed());
+    read_septic_file();
+  }
+
+  soil_chemical_file.open(l.chemical.trimmed());  // blank: no chemical file
+  soil_file.open(l.soil.trimmed());
+  hru_general_file.open(l.general.trimmed());
+  management_file.open(l.management.trimmed());
+  groundwater_file.open(l.groundwater.trimmed());
+  read_hru_general_file();
+  read_soil_chemical_file();
+  read_management_file();
+  read_soil_file();
+  read_groundwater_file();
+}
+
+// Subbasin defaults, applied once the HRU lines are read.
+void apply_subbasin_defaults(const int32_t& s) {
+  if (sub_area_km2(s) <= 0.0f) sub_area_km2(s) = 1.0f;
+  if (sub_hargreaves_coef(s) < 1.0e-6f) sub_hargreaves_coef(s) = 0.0023f;
+  if (sub_cn_et_coef(s) <= 1.0e-6f)
+    sub_cn_et_coef(s) = basin_cn_coef_default > 1.0e-6f ? basin_cn_coef_default : 1.0f;
+  if (sub_forecast_region(s) <= 0) sub_forecast_region(s) = 1;
+  if (sub_co2_ppm(s) <= 0.0f) sub_co2_ppm(s) = 330.0f;
+  if (ch_slope(1, s) <= 0.0f) ch_slope(1, s) = 1.0e-4f;
+  ch_manning_n(1, s) = std::clamp(ch_manning_n(1, s), 0.005f, 0.7f);
+  if (sub_melt_factor_jun(s) < 1.0e-6f) sub_melt_factor_jun(s) = basin_melt_factor_max;
+  if (sub_melt_factor_dec(s) < 1.0e-6f) sub_melt_factor_dec(s) = basin_melt_factor_min;
+  if (sub_snowfall_temp_c(s) < 1.0e-6f) sub_snowfall_temp_c(s) = basin_snowfall_temp_c;
+  if (sub_snowmelt_temp_c(s) < 1.0e-6f) sub_snowmelt_temp_c(s) = basin_snowmelt_base_temp_c;
+}
+
+// Band fractions that are given but cover less than 0.99 of the subbasin
+// are reported; the run goes on with them as they are.
+void check_band_fractions(const int32_t& s) {
+  float sum = 0.0f;
+  for (int32_t b = 1; b <= 10; ++b) sum += sub_band_fraction(b, s);
+  if (sum <= 1.0e-5f || sum >= 0.99f || !input_std_file.is_open()) return;
+  static const Format message(
+      "('ERROR: Elevation Band Fractions in Subbasin ',I4,' do not add up to 100% of subbasin "
+      "area!')");
+  input_std_file.write(message, s);
+}
+
+}  // namespace
+
+void read_subbasin_file() {
+  TextInput& f = subbasin_file;
+  const int32_t s = cur_index;
+  if (s < 1 || s > sub_area_km2.extent(1))
+    raise_input_error(f.name(), 0, std::to_string(s),
+                      "subbasin number outside the subbasin tables");
+
+  // Lines 1 to 3: area and, in special-project mode 2 only, the subbasin's
+  // evapotranspiration and snow parameters (otherwise they take the basin
+  // values below).
+  f.skip_lines(1);
+  f.read_list(sub_area_km2(s));
+  if (sub_area_km2(s) <= 0.0f)
+    raise_input_error(f.name(), f.line_number(), real_text(sub_area_km2(s)),
+                      "the subbasin area must be greater than 0 km2");
+  sub_hargreaves_coef(s) = 0.0f;
+  sub_cn_et_coef(s) = 0.0f;
+  sub_melt_factor_jun(s) = 0.0f;
+  sub_melt_factor_dec(s) = 0.0f;
+  sub_snowfall_temp_c(s) = 0.0f;
+  sub_snowmelt_temp_c(s) = 0.0f;
+  if (special_project_code == 2) {
+    static const Format parameter_line("(F8.4,F4.2,5F8.3)");
+    float snow_lag_factor = 0.0f;  // read and not used: the snow step takes the basin value
+    f.read_fixed(parameter_line, sub_hargreaves_coef(s), sub_cn_et_coef(s), sub_melt_factor_jun(s),
+                 sub_melt_factor_dec(s), sub_snowfall_temp_c(s), sub_snowmelt_temp_c(s),
+                 snow_lag_factor);
+  } else {
+    f.skip_lines(1);
+  }
+
+  // Lines 4 to 13: location, gauges, weather-generator file, forecast region.
+  f.skip_lines(1);
+  f.read_list(sub_latitude_deg(s));
+  f.read_list(sub_elevation_m(s));
+  f.read_list(sub_pcp_gage(s));
+  check_gauge(f, sub_pcp_gage(s), precip_source, num_pcp_gages, "precipitation");
+  f.read_list(sub_tmp_gage(s));
+  check_gauge(f, sub_tmp_gage(s), temperature_source, num_tmp_gages, "temperature");
+  f.read_list(sub_solar_gage(s));
+  check_gauge(f, sub_solar_gage(s), solar_source, num_solar_gages, "solar-radiation");
+  f.read_list(sub_humidity_gage(s));
+  check_gauge(f, sub_humidity_gage(s), humidity_source, num_humidity_gages, "relative-humidity");
+  f.read_list(sub_wind_gage(s));
+  // Wind records are read only for the Penman-Monteith method.
+  check_gauge(f, sub_wind_gage(s), basin_pet_method == 1 ? wind_source : 0, num_wind_gages,
+              "wind-speed");
+  const FixedText<13> wgn_name = read_file_name(f);
+  if (wgn_name.is_blank())
+    raise_input_error(f.name(), f.line_number(), "",
+                      "the subbasin names no weather-generator statistics file");
+  weather_generator_file.open(wgn_name.trimmed());
+  f.read_list(sub_forecast_region(s));
+  const bool forecast_runs = forecast_start_year > 0 && forecast_start_day > 0;
+  if (forecast_runs && sub_forecast_region(s) > wgn_fcst_tmax_mean.extent(2))
+    raise_input_error(f.name(), f.line_number(), std::to_string(sub_forecast_region(s)),
+                      "the forecast region must be one of the " +
+                          std::to_string(wgn_fcst_tmax_mean.extent(2)) + " forecast regions");
+
+  // Lines 14 to 29: elevation bands, lapse rates, snow, tributary channel.
+  static const Format band_line("(10F8.3)");
+  std::array<float, 10> band_snow_mm{};
+  f.skip_lines(2);
+  f.read_fixed(band_line, std::span<float>(&sub_band_elev_m(1, s), 10));
+  f.skip_lines(1);
+  f.read_fixed(band_line, std::span<float>(&sub_band_fraction(1, s), 10));
+  f.skip_lines(1);
+  f.read_fixed(band_line, std::span<float>(band_snow_mm));
+  f.read_list(sub_precip_lapse(s));
+  f.read_list(sub_temp_lapse_rate(s));
+  float snow_mm = 0.0f;
+  f.read_list(snow_mm);
+  f.skip_lines(1);
+  float trib_length_km = 0.0f;
+  f.read_list(trib_length_km);
+  f.read_list(ch_slope(1, s));
+  f.read_list(ch_width_m(1, s));
+  f.read_list(ch_conductivity_mm_h(1, s));
+  f.read_list(ch_manning_n(1, s));
+
+  // Lines 30 to 51: pond and wetland file, water-use file (a blank name
+  // reads as an empty file), CO2 and the monthly climate-change adjustments.
+  f.skip_lines(1);
+  pond_wetland_file.open(read_file_name(f).trimmed());
+  f.skip_lines(1);
+  water_use_file.open(read_file_name(f).trimmed());
+  f.skip_lines(1);
+  f.read_list(sub_co2_ppm(s));
+  for (Array<float, 2>* table :
+       {&sub_rain_change_pct, &sub_temp_change_c, &sub_solar_change, &sub_humidity_change}) {
+    f.skip_lines(1);
+    read_half_year(f, *table, s, 1);
+    f.skip_lines(1);
+    read_half_year(f, *table, s, 7);
+  }
+
+  // Lines 52 and 53: the HRU count, special HRUs included.
+  f.skip_lines(1);
+  int32_t hru_count = 0;
+  f.read_list(hru_count);
+  if (hru_count < 0)
+    raise_input_error(f.name(), f.line_number(), std::to_string(hru_count),
+                      "the number of HRUs cannot be negative");
+  if (static_cast<int64_t>(num_hrus) + hru_count > hru_subbasin.extent(1))
+    raise_input_error(f.name(), f.line_number(), std::to_string(hru_count),
+                      "the HRUs of this subbasin go beyond the " +
+                          std::to_string(hru_subbasin.extent(1)) +
+                          " HRUs counted for the watershed");
+  sub_num_hrus(s) = hru_count;
+
+  // Lines 54 to 60: three special HRU lines, each after a title line; one
+  // whose HRU general name is blank holds no HRU. The first holds the
+  // subbasin's pothole HRU.
+  f.skip_lines(1);
+  int32_t p = 1;  // position of the next HRU in the subbasin
+  for (int32_t k = 1; k <= 3; ++k) {
+    f.skip_lines(1);
+    HruLine l = read_special_hru_line(f);
+    if (l.general.is_blank()) continue;
+    if (p > hru_count)
+      raise_input_error(f.name(), l.line, std::to_string(hru_count),
+                        "the subbasin has more special HRU lines than its number of HRUs");
+    const int32_t h = num_hrus + p;
+    cur_hru = h;
+    if (p == 1) sub_first_hru(s) = h;
+    if (k == 1) hru_pothole_hru(h) = h;
+    read_hru_files(f, l, false);
+    ++p;
+  }
+
+  // Line 61, then one regular line per remaining HRU. A flagged line makes
+  // its HRU's pothole take the runoff of every regular HRU of the subbasin.
+  f.skip_lines(1);
+  const int32_t first_regular = p;
+  int32_t flagged_line = 0;
+  for (; p <= hru_count; ++p) {
+    HruLine l = read_regular_hru_line(f);
+    const int32_t h = num_hrus + p;
+    cur_hru = h;
+    if (p == 1) sub_first_hru(s) = h;
+    if (l.pothole_flag == 1) {
+      if (flagged_line > 0)
+        raise_input_error(f.name(), l.line, std::to_string(l.pothole_flag),
+                          "a second pothole HRU in the subbasin (the first is flagged on line " +
+                              std::to_string(flagged_line) + ")");
+      flagged_line = l.line;
+      for (int32_t q = first_regular; q <= hru_count; ++q) hru_pothole_hru(num_hrus + q) = h;
+    }
+    read_hru_files(f, l, true);
+  }
+
+  apply_subbasin_defaults(s);
+  check_band_fractions(s);
+
+  // Subbasin values onto its HRUs.
+  for (int32_t h = num_hrus + 1; h <= num_hrus + hru_count; ++h) {
+    hru_subbasin(h) = s;
+    hru_gis_code(h) = sub_gis_code(s);
+    for (int32_t b = 1; b <= 10; ++b) hru_band_snow_mm(b, h) = band_snow_mm[b - 1];
+    hru_snow_mm(h) = snow_mm;
+    hru_trib_length_km(h) = trib_length_km;
+  }
+  if (hru_count > 0) cur_hru = num_hrus + hru_count;
+  basin_area_km2 += sub_area_km2(s);
+
+  // The weather statistics need the HRU numbers and the soil layers; the
+  // lapse rate is stored per wet day.
+  read_weather_generator_file();
+  if (sub_wet_days_per_year(s) > 0.0f) sub_precip_lapse(s) /= sub_wet_days_per_year(s);
+  read_pond_wetland_file();
+  read_water_use_file();
+  f.close();
+}
+
+}  // namespace molv

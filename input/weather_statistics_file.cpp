@@ -1,0 +1,236 @@
+#include "input/weather_statistics_file.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "control/shared/random_draws.hpp"
+#include "input/subbasin_hrus.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+TextInput weather_generator_file;
+
+namespace {
+
+using Monthly = std::array<float, 12>;
+
+// Line of the wet-after-wet probabilities, named when they cannot be used.
+constexpr int32_t wet_after_wet_line = 13;
+// Number of skewed-normal amounts drawn to find each month's correction.
+constexpr int32_t correction_draws = 1000;
+
+std::string real_text(const float& v) {
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, v);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+// Days of month m as the weather statistics count them (February 29).
+float days_in_month(const int32_t& m) {
+  return static_cast<float>(leap_month_cumdays(m + 1) - leap_month_cumdays(m));
+}
+
+// Month of a day of year counted as in a year that is not a leap year; day
+// 366, past the last month of such a year, is taken as December.
+int32_t month_of_day(const int32_t& day) {
+  if (day <= 31) return 1;
+  for (int32_t m = 2; m <= 12; ++m)
+    if (day < leap_month_cumdays(m + 1)) return m;
+  return 12;
+}
+
+// Dormancy threshold (h) added to the shortest day length: the basin value
+// when the basin file gives one, else 1 h poleward of 40 degrees, -1 h
+// (never dormant) equatorward of 20 degrees and a linear change between.
+float dormancy_threshold_h(const float& latitude_deg) {
+  if (basin_lat_threshold >= -1.0e-6f) return basin_lat_threshold;
+  const float lat = std::fabs(latitude_deg);
+  if (lat > 40.0f) return 1.0f;
+  if (lat < 20.0f) return -1.0f;
+  return (lat - 20.0f) / 20.0f;
+}
+
+// Seed of the precipitation stream from which the rainfall corrections are
+// drawn: that of the HRU numbered like the subbasin, or of the subbasin's
+// first HRU when there is no HRU of that number. The stream order is the
+// identity until the random streams are set up.
+int32_t correction_seed(const int32_t& s) {
+  int32_t stream = random_stream_order(3);
+  if (stream < 1 || stream > hru_random_seeds.extent(1)) stream = 3;
+  int32_t hru = s;
+  if (hru > hru_random_seeds.extent(2)) hru = num_hrus + 1;
+  if (hru < 1 || hru > hru_random_seeds.extent(2)) hru = 1;
+  return hru_random_seeds(stream, hru);
+}
+
+}  // namespace
+
+void read_weather_generator_file() {
+  TextInput& f = weather_generator_file;
+  const int32_t s = cur_index;
+  static const Format station_line("(12X,F7.2)");
+  static const Format monthly_line("(12F6.2)");
+  const auto months_of = [s](Array<float, 2>& a) { return std::span<float>(&a(1, s), 12); };
+  const auto stat_months = [s](const int32_t& k) {
+    return std::span<float>(&wgn_precip_stats(1, k, s), 12);
+  };
+
+  // Lines 1 to 18. The monthly totals, wet-day counts and half-hour maxima
+  // (lines 9, 14 and 15) and the years of half-hour record (line 4) are
+  // held only while the file is read.
+  float halfhour_years = 0.0f;
+  Monthly precip_total{};
+  Monthly wet_days{};
+  Monthly halfhour_max{};
+  Monthly wet_after_dry{};
+  Monthly wet_after_wet{};
+  f.skip_lines(1);
+  f.read_fixed(station_line, wgn_latitude_deg(s));
+  f.read_fixed(station_line, wgn_station_elev_m(s));
+  f.read_fixed(station_line, halfhour_years);
+  f.read_fixed(monthly_line, months_of(wgn_tmax_mean));
+  f.read_fixed(monthly_line, months_of(wgn_tmin_mean));
+  f.read_fixed(monthly_line, months_of(wgn_tmax_sd));
+  f.read_fixed(monthly_line, months_of(wgn_tmin_sd));
+  f.read_fixed(monthly_line, std::span<float>(precip_total));
+  f.read_fixed(monthly_line, stat_months(2));
+  f.read_fixed(monthly_line, stat_months(3));
+  f.read_fixed(monthly_line, std::span<float>(wet_after_dry));
+  f.read_fixed(monthly_line, std::span<float>(wet_after_wet));
+  f.read_fixed(monthly_line, std::span<float>(wet_days));
+  f.read_fixed(monthly_line, std::span<float>(halfhour_max));
+  f.read_fixed(monthly_line, months_of(wgn_solar_mean));
+  f.read_fixed(monthly_line, months_of(wgn_dewpoint_mean));
+  f.read_fixed(monthly_line, months_of(wgn_wind_mean));
+
+  // Latitude: a subbasin latitude below 0.0001 (none given, or south of the
+  // equator) is replaced by the station's.
+  if (sub_latitude_deg(s) < 1.0e-4f) sub_latitude_deg(s) = wgn_latitude_deg(s);
+  const float lat_rad = sub_latitude_deg(s) / 57.296f;
+  sub_lat_sin(s) = std::sin(lat_rad);
+  sub_lat_cos(s) = std::cos(lat_rad);
+
+  // Shortest day length of the year (h); none inside the polar circles.
+  const float t = 0.4348f * std::fabs(std::tan(lat_rad));
+  sub_min_day_length_h(s) = t < 1.0f ? 7.6394f * std::acos(t) : 0.0f;
+  const float dormancy_h = dormancy_threshold_h(sub_latitude_deg(s));
+
+  // Half-hour maxima smoothed over the month and its two neighbours.
+  Monthly halfhour_smoothed{};
+  for (int32_t i = 0; i < 12; ++i)
+    halfhour_smoothed[i] =
+        (halfhour_max[(i + 11) % 12] + halfhour_max[i] + halfhour_max[(i + 1) % 12]) / 3.0f;
+
+  float annual_precip = 0.0f;
+  for (const float& p : precip_total) annual_precip += p;
+
+  // Wet days and the mean rain of a wet day, month by month.
+  for (int32_t m = 1; m <= 12; ++m) {
+    const int32_t i = m - 1;
+    const float d = days_in_month(m);
+    float& skew = wgn_precip_stats(m, 3, s);
+    if (skew < 0.2f) skew = 0.2f;
+    const float tavg = (wgn_tmax_mean(m, s) + wgn_tmin_mean(m, s)) / 2.0f;
+    if (tavg > 0.0f) sub_annual_heat_units(s) += tavg * d;
+
+    float& p_wd = wet_after_dry[i];
+    float& p_ww = wet_after_wet[i];
+    float w = 0.0f;
+    if (p_wd >= p_ww || p_wd <= 0.0f) {
+      // No usable chain: probabilities from the mean number of wet days.
+      w = std::max(0.1f, wet_days[i]);
+      p_wd = 0.75f * w / d;
+      p_ww = p_wd + 0.25f;
+    } else {
+      const float denominator = 1.0f - p_ww + p_wd;
+      if (denominator <= 0.0f)
+        raise_input_error(f.name(), wet_after_wet_line, real_text(p_ww),
+                          "the probability of a wet day after a wet day in month " +
+                              std::to_string(m) +
+                              " leaves no dry days (it must be below 1 + P(wet after dry))");
+      w = d * p_wd / denominator;
+    }
+    if (w <= 0.0f) w = 0.001f;
+    wet_days[i] = w;
+    wgn_wet_probabilities(1, m, s) = p_wd;
+    wgn_wet_probabilities(2, m, s) = p_ww;
+    wgn_wet_probabilities(3, m, s) = w / d;
+    wgn_precip_stats(m, 1, s) = precip_total[i] / w;
+  }
+
+  float wet_days_per_year = 0.0f;
+  float tmax_sum = 0.0f;
+  float tmin_sum = 0.0f;
+  for (int32_t m = 1; m <= 12; ++m) {
+    wet_days_per_year += wet_days[m - 1];
+    tmax_sum += wgn_tmax_mean(m, s);
+    tmin_sum += wgn_tmin_mean(m, s);
+  }
+  sub_wet_days_per_year(s) = wet_days_per_year;
+  sub_annual_tavg_c(s) = (tmax_sum + tmin_sum) / 24.0f;
+
+  // Corrections of generated skewed-normal rainfall, and the fraction of a
+  // wet day's rain falling in its wettest half hour. The draws come from a
+  // copy of a precipitation seed; the HRU's own stream does not advance.
+  int32_t seed = correction_seed(s);
+  float u_prev = draw_park_miller_uniform(seed);
+  if (halfhour_years < 1.0f) halfhour_years = 10.0f;
+  for (int32_t m = 1; m <= 12; ++m) {
+    const int32_t i = m - 1;
+    const float mean = wgn_precip_stats(m, 1, s);
+    if (rain_dist_code == 0) {
+      const float sd = wgn_precip_stats(m, 2, s);
+      const float g = wgn_precip_stats(m, 3, s);  // at least 0.2
+      const float h = g / 6.0f;
+      float sum = 0.0f;
+      for (int32_t k = 0; k < correction_draws; ++k) {
+        const float u = draw_park_miller_uniform(seed);
+        const float z = draw_box_muller_normal(u_prev, u);
+        u_prev = u;
+        const float c = h * (z - h) + 1.0f;
+        const float r = mean + 2.0f * sd / g * (c * c * c - 1.0f);
+        sum += std::max(0.01f, r);
+      }
+      wgn_precip_correction(m, s) = sum > 0.0f ? mean * 1000.0f / sum : 1.0f;
+    }
+
+    // ln(0.5 / (years x wet days)) is negative for every record holding
+    // more than half a wet day; otherwise the fraction takes its floor.
+    float frac = 0.95f;
+    if (mean > 1.0e-4f) {
+      const float l = std::log(0.5f / (halfhour_years * wet_days[i]));
+      frac = l < 0.0f ? basin_halfhour_rain_adj * (1.0f - std::exp(halfhour_smoothed[i] / l / mean))
+                      : 0.1f;
+    }
+    wgn_halfhour_rain_fraction(m, s) = std::clamp(frac, 0.1f, 0.95f);
+  }
+
+  // Urban precipitation class, initial soil water and soil temperature.
+  if (annual_precip > 1016.0f)
+    sub_urban_precip_region(s) = 3;
+  else if (annual_precip > 508.0f)
+    sub_urban_precip_region(s) = 2;
+  const float sw_fraction =
+      basin_init_soil_water_frac > 0.0f
+          ? basin_init_soil_water_frac
+          : annual_precip / (std::exp(9.043f - 0.002135f * annual_precip) + annual_precip);
+  const int32_t start_month = month_of_day(first_year_start_day);
+  const float start_temp_c = (wgn_tmax_mean(start_month, s) + wgn_tmin_mean(start_month, s)) / 2.0f;
+
+  const SubbasinHruRange hrus = current_subbasin_hrus();
+  for (int32_t h = hrus.first; h <= hrus.last; ++h) {
+    const int32_t layers = std::min(hru_soil_layer_count(h), sol_tmp_c.extent(1));
+    for (int32_t k = 1; k <= layers; ++k) sol_tmp_c(k, h) = start_temp_c;
+    hru_init_sw_fc_fraction(h) = sw_fraction;
+    hru_dormancy_threshold_h(h) = dormancy_h;
+    cur_hru = h;
+  }
+  f.close();
+}
+
+}  // namespace molv

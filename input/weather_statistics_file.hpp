@@ -1,0 +1,31 @@
+// The weather-generator statistics of one subbasin: monthly means and
+// spreads of temperature, precipitation, radiation, dew point and wind, and
+// the wet-day chain, with everything derived from them before the first
+// day (latitude functions, shortest day length and dormancy threshold,
+// wet-day counts, the mean rain of a wet day, the correction of generated
+// skewed rainfall, the wettest-half-hour fraction, annual heat units and
+// temperature, the urban precipitation class, and the initial soil water
+// and soil temperature of the subbasin's HRUs).
+#pragma once
+
+#include "control/shared/text_io.hpp"
+
+namespace molv {
+
+// The weather-generator file of the subbasin being read: the subbasin file
+// reader opens it under the name of its line 12; read_weather_generator_file
+// reads it and closes it.
+extern TextInput weather_generator_file;
+
+// Reads the open weather-generator file of subbasin cur_index (18 lines,
+// every one required: a title, three (12X,F7.2) lines and fourteen lines of
+// twelve monthly (12F6.2) values) and derives the values above for the
+// subbasin and its HRUs num_hrus + 1 to num_hrus + sub_num_hrus(cur_index).
+// Runs after the HRU files of the subbasin, whose soil layer counts it uses.
+// A missing line, a value that cannot be converted, or wet-day probabilities
+// that give no positive number of wet days (P(W|W) at or above 1 + P(W|D))
+// are input errors naming the file and the line. Leaves cur_hru at the
+// subbasin's last HRU and closes the file.
+void read_weather_generator_file();
+
+}  // namespace molv
