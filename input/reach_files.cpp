@@ -1,0 +1,241 @@
+// The reach routing file and the stream water-quality file of one reach,
+// one value per line (a label may follow the value), with a fixed-column
+// line of monthly erodibility in the reach file.
+#include "input/reach_files.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "control/shared/input_error.hpp"
+#include "input/tolerant_line_reads.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+TextInput reach_file;
+TextInput stream_water_quality_file;
+
+namespace {
+
+std::string value_text(const float& v) {
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, v);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+// The reach number of the command being read, checked against the reach
+// tables before anything is stored.
+int32_t checked_reach_number(const TextInput& in) {
+  const int32_t i = cur_index;
+  if (i < 1 || i > ch_erodibility_factor.extent(1))
+    raise_input_error(
+        in.name(), 0, std::to_string(i),
+        "reach number outside 1 to " + std::to_string(ch_erodibility_factor.extent(1)));
+  return i;
+}
+
+// A required value that must be positive: a channel without width or depth
+// has no cross-section to carry flow.
+void require_positive(const TextInput& in, const float& value, const char* what) {
+  if (value > 0.0f) return;
+  raise_input_error(in.name(), in.line_number(), value_text(value),
+                    std::string(what) + " must be greater than 0");
+}
+
+// Fractions of clay, silt, sand and gravel of channel material from its
+// median particle size d (mm): the class that holds d gets 0.65. The upper
+// bound of each class belongs to it.
+struct MaterialFractions {
+  float clay, silt, sand, gravel;
+};
+MaterialFractions fractions_from_median_size(const float& d_mm) {
+  if (d_mm <= 0.005f) return {0.65f, 0.15f, 0.15f, 0.05f};
+  if (d_mm <= 0.05f) return {0.15f, 0.65f, 0.15f, 0.05f};
+  if (d_mm <= 2.0f) return {0.15f, 0.15f, 0.65f, 0.05f};
+  return {0.05f, 0.15f, 0.15f, 0.65f};
+}
+
+// Erodibility coefficient of the excess-shear erosion of channel material
+// from its clay fraction and bulk density (g/cm3, positive after its
+// default).
+float erodibility_from_clay(const float& clay_fraction, const float& bulk_density) {
+  const float shear =
+      0.121f * std::pow(100.0f * clay_fraction, 0.41f) * std::pow(bulk_density, 3.1f);
+  return 5.66f / bulk_density * std::exp(-shear);
+}
+
+// Lines 9 to 25, as far as the file goes.
+void read_optional_reach_lines(TextInput& in, const int32_t& i,
+                               std::array<float, 12>& monthly_erodibility) {
+  float* const before_closed_flag[] = {&ch_cover_factor(i), &ch_width_depth_ratio(i),
+                                       &ch_bank_alpha(i)};
+  for (float* v : before_closed_flag)
+    if (!read_tolerant_values(in, *v)) return;
+  if (!read_tolerant_values(in, ch_closed_flag(i))) return;
+  float* const material[] = {
+      &ch_eroded_orgn_content(i),  &ch_eroded_orgp_content(i), &ch_side_slope(i),
+      &ch_bank_bulk_density(i),    &ch_bed_bulk_density(i),    &ch_bank_erodibility_coef(i),
+      &ch_bed_erodibility_coef(i), &ch_bank_d50_um(i),         &ch_bed_d50_um(i)};
+  for (float* v : material)
+    if (!read_tolerant_values(in, *v)) return;
+  if (!skip_tolerant_title(in) || !skip_tolerant_title(in)) return;
+  static const Format monthly_layout("(12F6.2)");
+  if (!read_tolerant_fixed(in, monthly_layout, std::span<float>(monthly_erodibility))) return;
+  (void)read_tolerant_values(in, ch_sed_routing_method(i));
+}
+
+}  // namespace
+
+void read_reach_routing_file() {
+  TextInput& in = reach_file;
+  const int32_t i = checked_reach_number(in);
+
+  in.skip_lines(1);
+  in.read_list(ch_width_m(2, i));
+  require_positive(in, ch_width_m(2, i), "the bankfull width of the main channel");
+  in.read_list(ch_bankfull_depth_m(i));
+  require_positive(in, ch_bankfull_depth_m(i), "the bankfull depth of the main channel");
+  in.read_list(ch_slope(2, i));
+  in.read_list(ch_length_km(i));
+  in.read_list(ch_manning_n(2, i));
+  in.read_list(ch_conductivity_mm_h(2, i));
+  in.read_list(ch_erodibility_factor(i));
+
+  // The monthly values start from nothing at every read, so that a file
+  // without them takes the erodibility factor of this reading.
+  std::array<float, 12> monthly{};
+  read_optional_reach_lines(in, i, monthly);
+  float monthly_sum = 0.0f;
+  for (int32_t m = 1; m <= 12; ++m) {
+    ch_erodibility_by_month(i, m) = monthly[static_cast<std::size_t>(m - 1)];
+    monthly_sum += monthly[static_cast<std::size_t>(m - 1)];
+  }
+
+  ch_erodibility_factor(i) = std::clamp(ch_erodibility_factor(i), 0.0f, 1.0f);
+  ch_cover_factor(i) = std::clamp(ch_cover_factor(i), 0.0f, 1.0f);
+  if (ch_slope(2, i) <= 0.0f) ch_slope(2, i) = 0.0001f;
+  ch_manning_n(2, i) = std::clamp(ch_manning_n(2, i), 0.01f, 0.7f);
+  if (ch_length_km(i) <= 0.0f) ch_length_km(i) = 0.001f;
+  if (ch_width_depth_ratio(i) <= 0.0f) ch_width_depth_ratio(i) = 3.5f;
+  if (ch_side_slope(i) <= 0.000001f) ch_side_slope(i) = 2.0f;
+  if (ch_sed_routing_method(i) <= 0) ch_sed_routing_method(i) = 0;
+
+  if (ch_bank_d50_um(i) <= 0.000001f) ch_bank_d50_um(i) = 50.0f;
+  const MaterialFractions bank = fractions_from_median_size(ch_bank_d50_um(i) / 1000.0f);
+  ch_bank_clay_fraction(i) = bank.clay;
+  ch_bank_silt_fraction(i) = bank.silt;
+  ch_bank_sand_fraction(i) = bank.sand;
+  ch_bank_gravel_fraction(i) = bank.gravel;
+  if (ch_bed_d50_um(i) <= 0.000001f) ch_bed_d50_um(i) = 500.0f;
+  const MaterialFractions bed = fractions_from_median_size(ch_bed_d50_um(i) / 1000.0f);
+  ch_bed_clay_fraction(i) = bed.clay;
+  ch_bed_silt_fraction(i) = bed.silt;
+  ch_bed_sand_fraction(i) = bed.sand;
+  ch_bed_gravel_fraction(i) = bed.gravel;
+
+  if (ch_bank_bulk_density(i) <= 0.000001f) ch_bank_bulk_density(i) = 1.4f;
+  if (ch_bed_bulk_density(i) <= 0.000001f) ch_bed_bulk_density(i) = 1.5f;
+  if (ch_bank_erodibility_coef(i) <= 0.000001f)
+    ch_bank_erodibility_coef(i) = erodibility_from_clay(bank.clay, ch_bank_bulk_density(i));
+  if (ch_bed_erodibility_coef(i) <= 0.000001f)
+    ch_bed_erodibility_coef(i) = erodibility_from_clay(bed.clay, ch_bed_bulk_density(i));
+
+  if (monthly_sum < 0.000001f)
+    for (int32_t m = 1; m <= 12; ++m) ch_erodibility_by_month(i, m) = ch_erodibility_factor(i);
+
+  if (ch_eroded_orgn_content(i) <= 0.0f) ch_eroded_orgn_content(i) = basin_rte_default_1;
+  if (ch_eroded_orgp_content(i) <= 0.0f) ch_eroded_orgp_content(i) = basin_rte_default_2;
+
+  // The channel as it starts: downcutting is bounded by these, and the depth,
+  // slope and width are put back before each further run.
+  ch_initial_depth_m(i) = ch_bankfull_depth_m(i);
+  ch_initial_length_km(i) = ch_length_km(i);
+  ch_initial_slope(i) = ch_slope(2, i);
+  ch_initial_width_m(i) = ch_width_m(2, i);
+  in.close();
+}
+
+void read_stream_water_quality_file() {
+  TextInput& in = stream_water_quality_file;
+  const int32_t i = checked_reach_number(in);
+
+  // Lines 3 to 19: nutrient, algae and oxygen rates; line 20 a title; lines
+  // 21 to 30: pesticide in the water column and the bed.
+  float* const kinetics[] = {
+      &ch_algae_settling_rate(i), &ch_benthic_minp_source_rate(i), &ch_benthic_nh4_source_rate(i),
+      &ch_orgn_settling_rate(i),  &ch_orgp_settling_rate(i),       &ch_swq_value6_unused(i),
+      &ch_swq_value7_unused(i),   &ch_cbod_decay_rate(i),          &ch_reaeration_rate(i),
+      &ch_cbod_settling_rate(i),  &ch_sed_oxygen_demand_rate(i),   &ch_swq_value12_unused(i),
+      &ch_swq_value13_unused(i),  &ch_nh4_to_no2_rate(i),          &ch_no2_to_no3_rate(i),
+      &ch_orgn_to_nh4_rate(i),    &ch_orgp_to_minp_rate(i)};
+  float* const pesticide[] = {&ch_pest_water_reaction_rate(i),
+                              &ch_pest_volatilization_velocity(i),
+                              &ch_pest_partition_coef(i),
+                              &ch_pest_settling_velocity(i),
+                              &ch_pest_resuspension_velocity(i),
+                              &ch_pest_diffusion_velocity(i),
+                              &ch_bed_pest_conc(i),
+                              &ch_bed_pest_reaction_rate(i),
+                              &ch_pest_burial_velocity(i),
+                              &ch_bed_active_depth_m(i)};
+
+  [&] {
+    if (!skip_tolerant_title(in) || !skip_tolerant_title(in)) return;
+    for (float* v : kinetics)
+      if (!read_tolerant_values(in, *v)) return;
+    if (!skip_tolerant_title(in)) return;
+    for (float* v : pesticide)
+      if (!read_tolerant_values(in, *v)) return;
+  }();
+
+  // Defaults of the kinetic rates (at or below 0), in line order; the CBOD
+  // settling rate has none.
+  struct RateDefault {
+    float* value;
+    float fallback;
+  };
+  const RateDefault kinetic_defaults[] = {
+      {&ch_algae_settling_rate(i), 1.0f},     {&ch_benthic_minp_source_rate(i), 0.05f},
+      {&ch_benthic_nh4_source_rate(i), 0.5f}, {&ch_orgn_settling_rate(i), 0.05f},
+      {&ch_orgp_settling_rate(i), 0.05f},     {&ch_swq_value6_unused(i), 2.5f},
+      {&ch_swq_value7_unused(i), 2.5f},       {&ch_cbod_decay_rate(i), 1.71f},
+      {&ch_reaeration_rate(i), 50.0f},        {&ch_sed_oxygen_demand_rate(i), 2.0f},
+      {&ch_swq_value12_unused(i), 2.0f},      {&ch_swq_value13_unused(i), 1.71f},
+      {&ch_nh4_to_no2_rate(i), 0.55f},        {&ch_no2_to_no3_rate(i), 1.1f},
+      {&ch_orgn_to_nh4_rate(i), 0.21f},       {&ch_orgp_to_minp_rate(i), 0.35f}};
+  for (const RateDefault& d : kinetic_defaults)
+    if (*d.value <= 0.0f) *d.value = d.fallback;
+
+  // Pesticide values at or below 1e-6.
+  const RateDefault pesticide_defaults[] = {{&ch_pest_water_reaction_rate(i), 0.007f},
+                                            {&ch_pest_volatilization_velocity(i), 0.01f},
+                                            {&ch_pest_partition_coef(i), 0.0f},
+                                            {&ch_pest_settling_velocity(i), 1.0f},
+                                            {&ch_pest_resuspension_velocity(i), 0.002f},
+                                            {&ch_pest_diffusion_velocity(i), 0.001f},
+                                            {&ch_bed_pest_conc(i), 0.0f},
+                                            {&ch_bed_pest_reaction_rate(i), 0.05f},
+                                            {&ch_pest_burial_velocity(i), 0.002f},
+                                            {&ch_bed_active_depth_m(i), 0.03f}};
+  for (const RateDefault& d : pesticide_defaults)
+    if (*d.value <= 0.000001f) *d.value = d.fallback;
+
+  // Hourly routing takes the kinetic rates per hour; the unused values and
+  // the pesticide values stay per day.
+  if (rain_runoff_routing_option > 2) {
+    float* const hourly[] = {
+        &ch_algae_settling_rate(i), &ch_benthic_minp_source_rate(i), &ch_benthic_nh4_source_rate(i),
+        &ch_orgn_settling_rate(i),  &ch_orgp_settling_rate(i),       &ch_cbod_decay_rate(i),
+        &ch_reaeration_rate(i),     &ch_cbod_settling_rate(i),       &ch_sed_oxygen_demand_rate(i),
+        &ch_nh4_to_no2_rate(i),     &ch_no2_to_no3_rate(i),          &ch_orgn_to_nh4_rate(i),
+        &ch_orgp_to_minp_rate(i)};
+    for (float* v : hourly) *v /= 24.0f;
+  }
+  in.close();
+}
+
+}  // namespace molv
