@@ -20,10 +20,9 @@ namespace molv {
 // of a run the file is read forward to the line of (year_start_day,
 // cur_year), or to a line dated day 0 and year 0, which stands for the first
 // simulated day; later lines are taken in sequence, their dates not
-// examined. A file that ends during that search, or a line dated after the
-// first simulated day (the start date was passed over), is an InputError
-// naming the file and the date. With hourly routing each hour receives
-// 1/24 of the day.
+// examined. A file that ends during that search or on a later day is an
+// InputError naming the file and the date sought. With hourly routing each
+// hour receives 1/24 of the day.
 void read_daily_record();
 
 // Command 6: 24 lines of the hourly record file per day, one per hour, the
@@ -37,8 +36,10 @@ void read_hourly_record();
 // (rec_ext_*) is loaded on its own date and the next line read ahead at
 // once; when the file ends there, no further record exists and the location
 // stays 0 on every later day. A first call that finds no record dated on the
-// first simulated day, or a record dated before one already loaded (out of
-// order), is an InputError naming the file and the date.
+// first simulated day, a record read ahead that is dated on or before the
+// day just loaded (out of order) or on no day of the year, and a pending
+// record whose day went by unsimulated are InputErrors naming the file and
+// the date.
 void read_external_daily_inflow();
 
 // Command 7: the loads of record cur_cmd_inum1 for year index cur_sim_year

@@ -5,6 +5,11 @@
 // the commands after it read the location as it was.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "state/array.hpp"
+
 namespace molv {
 
 // Command 9: writes location cur_cmd_ic to save file cur_cmd_inum1 (1 to 10;
@@ -22,5 +27,40 @@ void save_hydrograph_loads();
 // 3 monthly and 2 annual means of the daily loads, written on the last day
 // of the month or year.
 void save_hydrograph_concentrations();
+
+// ---- Shared with the calibration-output command ----
+
+// The 33 daily slots of a storage location (element 0 is slot 1), or the 33
+// slots of one of its hours.
+using LoadVector = std::array<float, 33>;
+LoadVector daily_load_vector(int32_t location);
+LoadVector hourly_load_vector(int32_t location, int32_t hour);
+
+// The 19 flow and concentration values of a day's (`hourly` false) or an
+// hour's load vector: flow m3/s; sediment mg/L; organic N, organic P,
+// nitrate, ammonium, nitrite, mineral P, CBOD, dissolved oxygen mg/L;
+// chlorophyll-a ug/L; soluble and sorbed pesticide mg/L; the two bacteria
+// groups, per litre when `bacteria_per_litre`, else as stored; metals 1 to 3
+// mg/L; water temperature deg C. All 0 when the water is 0.1 m3 or less
+// (0.01 m3 in an hour).
+std::array<float, 19> compute_concentration_values(const LoadVector& slots, bool hourly,
+                                                   bool bacteria_per_litre);
+
+// Is today (cur_day) the last day of its month (day_start_month), or of the
+// year?
+bool is_last_day_of_month();
+bool is_last_day_of_year();
+
+// Adds the day's loads of `slots` into the period sums of file number n
+// (sums(n, 1..13): water, sediment, organic N, organic P, nitrate, ammonium,
+// nitrite, mineral P, CBOD, dissolved oxygen, chlorophyll-a, soluble and
+// sorbed pesticide; days(n) the days summed). When the period ends today it
+// turns the sums into the 16 means of the period line (mean flow m3/s, the
+// 12 mean daily loads, organic N + ammonium, total N, total P), returns
+// them in `means`, sets the sums and the day count back to 0 and returns
+// true.
+bool add_day_to_period_sums(Array<float, 2>& sums, Array<int32_t, 1>& days, int32_t n,
+                            const LoadVector& slots, bool period_ends,
+                            std::array<float, 16>& means);
 
 }  // namespace molv

@@ -1,0 +1,303 @@
+#include "simulation/record_commands.hpp"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "control/shared/text_io.hpp"
+#include "input/command_files.hpp"
+#include "simulation/command_line_checks.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+namespace {
+
+// The 18 loads of a point-source record, in file order: water, sediment,
+// organic N, organic P, nitrate, ammonia, nitrite, mineral P, CBOD,
+// dissolved oxygen, chlorophyll-a, soluble and sorbed pesticide, the two
+// bacteria groups and the three conservative metals.
+constexpr int32_t num_record_loads = 18;
+using RecordLoads = std::array<float, num_record_loads>;
+
+// Storage slot of each load column.
+constexpr std::array<int32_t, num_record_loads> load_slot = {2,  3,  4,  5,  6,  14, 15, 7,  16,
+                                                             17, 13, 11, 12, 18, 19, 20, 21, 22};
+constexpr int32_t silt_slot = 24;
+
+// Slots that receive 1/24 of the day in each hour under hourly routing.
+constexpr std::array<int32_t, 18> hourly_share_slots = {2,  3,  4,  5,  6,  7,  11, 12, 13,
+                                                        14, 15, 16, 17, 18, 19, 20, 21, 22};
+
+constexpr int32_t hourly_routing_option = 3;
+
+void clear_storage_location(int32_t ic) {
+  for (int32_t k = 1; k <= num_hyd_vars; ++k) hyd_storage(k, ic) = 0.0f;
+  for (int32_t h = 1; h <= 24; ++h)
+    for (int32_t k = 1; k <= num_hyd_vars; ++k) hyd_storage_hourly(k, ic, h) = 0.0f;
+}
+
+// The daily loads go into the storage slots, the sediment also into the silt
+// class.
+void store_daily_loads(int32_t ic, const RecordLoads& loads) {
+  for (int32_t c = 0; c < num_record_loads; ++c) hyd_storage(load_slot[c], ic) = loads[c];
+  hyd_storage(silt_slot, ic) = loads[1];
+}
+
+// Under hourly routing each hour carries one twenty-fourth of the day's
+// loads (the silt class stays with the daily value only).
+void spread_day_over_hours(int32_t ic) {
+  if (rain_runoff_routing_option < hourly_routing_option) return;
+  for (int32_t h = 1; h <= 24; ++h)
+    for (int32_t k : hourly_share_slots) hyd_storage_hourly(k, ic, h) = hyd_storage(k, ic) / 24.0f;
+}
+
+TextInput& open_record_file(TextInput& in, const char* kind, int32_t n) {
+  if (!in.is_open()) {
+    raise_command_line_error(std::to_string(n),
+                             std::string("no ") + kind + " is open for this record number");
+  }
+  return in;
+}
+
+[[noreturn]] void raise_file_ends_before(const TextInput& in, int32_t day, int32_t year,
+                                         std::string_view what) {
+  raise_input_error(in.name(), in.line_number(), day_of_year_text(day, year),
+                    std::string("the file ends before ") + std::string(what));
+}
+
+// A line of a daily or hourly record file stands for the first simulated
+// day when it carries that date, or when it is dated day 0 of year 0 (day +
+// year of 0 or less): a file written without dates starts on the first day.
+bool is_first_day_line(int32_t day, int32_t year) {
+  return (day == year_start_day && year == cur_year) || day + year <= 0;
+}
+
+// (year, day) of a record against today's date: negative before, 0 today,
+// positive after.
+int32_t compare_with_today(int32_t day, int32_t year) {
+  if (year != cur_year) return year < cur_year ? -1 : 1;
+  if (day != cur_index) return day < cur_index ? -1 : 1;
+  return 0;
+}
+
+// The external daily inflow file has no further record (it ended after the
+// record loaded last); day 0 is never simulated, so nothing matches it.
+void mark_no_further_inflow(int32_t n) {
+  rec_ext_day(n) = 0;
+  rec_ext_year(n) = 0;
+}
+bool has_pending_inflow(int32_t n) { return rec_ext_day(n) != 0; }
+
+// Reads one dated line of an external daily inflow file into the pending
+// record of number n.
+ReadStatus read_inflow_line(TextInput& in, int32_t n) {
+  return in.try_read_list(rec_ext_day(n), rec_ext_year(n), rec_ext_flow_m3(n), rec_ext_sed_t(n),
+                          rec_ext_orgn_kg(n), rec_ext_orgp_kg(n), rec_ext_no3_kg(n),
+                          rec_ext_minp_kg(n));
+}
+
+}  // namespace
+
+void read_daily_record() {
+  const int32_t ic = checked_storage_location(cur_cmd_ic, "daily record command");
+  const int32_t n =
+      checked_record_number(cur_cmd_inum1, rec_daily_first_call.extent(1), "daily record command");
+  TextInput& in = open_record_file(daily_record_file(n), "daily record file", n);
+  clear_storage_location(ic);
+
+  int32_t day = 0;
+  int32_t year = 0;
+  RecordLoads loads{};
+  const std::span<float> load_span(loads.data(), loads.size());
+  if (rec_daily_first_call(n) != 0) {
+    rec_daily_first_call(n) = 0;
+    // Lines before the first simulated day are passed over.
+    for (;;) {
+      const ReadStatus status = in.try_read_list(day, year, load_span);
+      if (status == ReadStatus::end_of_file)
+        raise_file_ends_before(in, year_start_day, cur_year,
+                               "the record of the first simulated day");
+      in.require(status);
+      if (is_first_day_line(day, year)) break;
+    }
+  } else {
+    // Later days take the lines in sequence; their dates are not examined.
+    const ReadStatus status = in.try_read_list(day, year, load_span);
+    if (status == ReadStatus::end_of_file)
+      raise_file_ends_before(in, cur_index, cur_year, "the record of this day");
+    in.require(status);
+  }
+
+  store_daily_loads(ic, loads);
+  spread_day_over_hours(ic);
+}
+
+void read_hourly_record() {
+  const int32_t ic = checked_storage_location(cur_cmd_ic, "hourly record command");
+  const int32_t n = checked_record_number(cur_cmd_inum1, rec_hourly_first_call.extent(1),
+                                          "hourly record command");
+  TextInput& in = open_record_file(hourly_record_file(n), "hourly record file", n);
+  clear_storage_location(ic);
+
+  int32_t day = 0;
+  int32_t year = 0;
+  int32_t hour = 0;  // read, never examined
+  RecordLoads loads{};
+  const std::span<float> load_span(loads.data(), loads.size());
+  for (int32_t h = 1; h <= 24; ++h) {
+    if (rec_hourly_first_call(n) != 0) {
+      rec_hourly_first_call(n) = 0;
+      for (;;) {
+        const ReadStatus status = in.try_read_list(day, year, hour, load_span);
+        if (status == ReadStatus::end_of_file)
+          raise_file_ends_before(in, year_start_day, cur_year,
+                                 "the records of the first simulated day");
+        in.require(status);
+        if (is_first_day_line(day, year)) break;
+      }
+    } else {
+      const ReadStatus status = in.try_read_list(day, year, hour, load_span);
+      if (status == ReadStatus::end_of_file)
+        raise_file_ends_before(in, cur_index, cur_year,
+                               "hour " + std::to_string(h) + " of this day is read");
+      in.require(status);
+    }
+    // The hour's loads, and the day's loads as the sums of its hours.
+    for (int32_t c = 0; c < num_record_loads; ++c) {
+      hyd_storage_hourly(load_slot[c], ic, h) = loads[c];
+      hyd_storage(load_slot[c], ic) += loads[c];
+    }
+    hyd_storage(silt_slot, ic) += loads[1];
+  }
+}
+
+void read_external_daily_inflow() {
+  const int32_t ic = checked_storage_location(cur_cmd_ic, "external daily inflow command");
+  const int32_t n = checked_record_number(cur_cmd_inum1, rec_ext_first_call.extent(1),
+                                          "external daily inflow command");
+  TextInput& in = open_record_file(external_inflow_file(n), "external daily inflow file", n);
+  clear_storage_location(ic);
+
+  if (rec_ext_first_call(n) == 1) {
+    // The series must hold a record of the first simulated day.
+    for (;;) {
+      const ReadStatus status = read_inflow_line(in, n);
+      if (status == ReadStatus::end_of_file)
+        raise_file_ends_before(in, year_start_day, cur_year,
+                               "the record of the first simulated day");
+      in.require(status);
+      if (rec_ext_day(n) == year_start_day && rec_ext_year(n) == cur_year) break;
+    }
+    rec_ext_first_call(n) = 0;
+  }
+
+  if (has_pending_inflow(n)) {
+    const int32_t when = compare_with_today(rec_ext_day(n), rec_ext_year(n));
+    if (when < 0) {
+      // A day that the run never simulates (such as day 366 of a year that is
+      // not a leap year) would hold back every record after it.
+      raise_input_error(in.name(), in.line_number(),
+                        day_of_year_text(rec_ext_day(n), rec_ext_year(n)),
+                        "the record is dated on a day that is not simulated");
+    }
+    if (when == 0) {
+      hyd_storage(2, ic) = rec_ext_flow_m3(n);
+      hyd_storage(3, ic) = rec_ext_sed_t(n);
+      hyd_storage(4, ic) = rec_ext_orgn_kg(n);
+      hyd_storage(5, ic) = rec_ext_orgp_kg(n);
+      hyd_storage(6, ic) = rec_ext_no3_kg(n);
+      hyd_storage(7, ic) = rec_ext_minp_kg(n);
+
+      // Look one record ahead. A file that ends here has no further record:
+      // a series complete to the last simulated day ends the run normally.
+      const ReadStatus status = read_inflow_line(in, n);
+      if (status == ReadStatus::end_of_file) {
+        mark_no_further_inflow(n);
+      } else {
+        in.require(status);
+        const std::string date = day_of_year_text(rec_ext_day(n), rec_ext_year(n));
+        if (rec_ext_day(n) < 1 || rec_ext_day(n) > 366)
+          raise_input_error(in.name(), in.line_number(), date, "no such day of the year");
+        if (compare_with_today(rec_ext_day(n), rec_ext_year(n)) <= 0) {
+          raise_input_error(in.name(), in.line_number(), date,
+                            "the record is dated on or before the day already simulated "
+                            "(records out of order)");
+        }
+      }
+    }
+  }
+
+  if (rain_runoff_routing_option >= hourly_routing_option) {
+    for (int32_t h = 1; h <= 24; ++h)
+      for (int32_t k = 2; k <= 7; ++k) hyd_storage_hourly(k, ic, h) = hyd_storage(k, ic) / 24.0f;
+  }
+}
+
+namespace {
+
+// One row of a point-source record table, column by column, into the
+// location: the loads as they stand (a load per day), the sediment also in
+// the silt class, and under hourly routing 1/24 of each in every hour.
+template <class Row>
+void load_tabled_record(int32_t ic, Row&& row) {
+  clear_storage_location(ic);
+  RecordLoads loads{};
+  for (int32_t c = 0; c < num_record_loads; ++c) loads[c] = row(c);
+  store_daily_loads(ic, loads);
+  spread_day_over_hours(ic);
+}
+
+}  // namespace
+
+void load_monthly_record() {
+  const int32_t ic = checked_storage_location(cur_cmd_ic, "monthly record command");
+  const int32_t n =
+      checked_record_number(cur_cmd_inum1, rec_mon_flow_m3.extent(1), "monthly record command");
+  const int32_t y = cur_sim_year;
+  const int32_t m = cur_month;
+  if (y < 1 || y > rec_mon_flow_m3.extent(2) || m < 1 || m > 12) {
+    // A year beyond the table holds no load.
+    load_tabled_record(ic, [](int32_t) { return 0.0f; });
+    return;
+  }
+  const std::array<const Array<float, 3>*, num_record_loads> table = {
+      &rec_mon_flow_m3,    &rec_mon_sed_t,     &rec_mon_orgn_kg, &rec_mon_orgp_kg,
+      &rec_mon_no3_kg,     &rec_mon_nh3_kg,    &rec_mon_no2_kg,  &rec_mon_minp_kg,
+      &rec_mon_cbod_kg,    &rec_mon_disox_kg,  &rec_mon_chla_kg, &rec_mon_solpst_mg,
+      &rec_mon_sorpst_mg,  &rec_mon_bactp,     &rec_mon_bactlp,  &rec_mon_cmetal1_kg,
+      &rec_mon_cmetal2_kg, &rec_mon_cmetal3_kg};
+  load_tabled_record(ic, [&](int32_t c) { return (*table[c])(n, y, m); });
+}
+
+void load_annual_record() {
+  const int32_t ic = checked_storage_location(cur_cmd_ic, "annual record command");
+  const int32_t n =
+      checked_record_number(cur_cmd_inum1, rec_yr_flow_m3.extent(1), "annual record command");
+  const int32_t y = cur_sim_year;
+  if (y < 1 || y > rec_yr_flow_m3.extent(2)) {
+    load_tabled_record(ic, [](int32_t) { return 0.0f; });
+    return;
+  }
+  const std::array<const Array<float, 2>*, num_record_loads> table = {
+      &rec_yr_flow_m3,    &rec_yr_sed_t,      &rec_yr_orgn_kg,   &rec_yr_orgp_kg, &rec_yr_no3_kg,
+      &rec_yr_nh3_kg,     &rec_yr_no2_kg,     &rec_yr_minp_kg,   &rec_yr_cbod_kg, &rec_yr_disox_kg,
+      &rec_yr_chla_kg,    &rec_yr_solpst_mg,  &rec_yr_sorpst_mg, &rec_yr_bactp,   &rec_yr_bactlp,
+      &rec_yr_cmetal1_kg, &rec_yr_cmetal2_kg, &rec_yr_cmetal3_kg};
+  load_tabled_record(ic, [&](int32_t c) { return (*table[c])(n, y); });
+}
+
+void load_constant_record() {
+  const int32_t ic = checked_storage_location(cur_cmd_ic, "constant record command");
+  const int32_t n =
+      checked_record_number(cur_cmd_inum1, rec_cnst_flow_m3.extent(1), "constant record command");
+  const std::array<const Array<float, 1>*, num_record_loads> table = {
+      &rec_cnst_flow_m3,    &rec_cnst_sed_t,     &rec_cnst_orgn_kg, &rec_cnst_orgp_kg,
+      &rec_cnst_no3_kg,     &rec_cnst_nh3_kg,    &rec_cnst_no2_kg,  &rec_cnst_minp_kg,
+      &rec_cnst_cbod_kg,    &rec_cnst_disox_kg,  &rec_cnst_chla_kg, &rec_cnst_solpst_mg,
+      &rec_cnst_sorpst_mg,  &rec_cnst_bactp,     &rec_cnst_bactlp,  &rec_cnst_cmetal1_kg,
+      &rec_cnst_cmetal2_kg, &rec_cnst_cmetal3_kg};
+  load_tabled_record(ic, [&](int32_t c) { return (*table[c])(n); });
+}
+
+}  // namespace molv
