@@ -46,6 +46,9 @@ std::vector<float> floats(std::initializer_list<float> v) { return std::vector<f
 TEST_F(SoilFile, ExampleSoils) {
   const std::vector<std::string> soils = {"kestle.soil", "wendham.soil", "ashcombe.soil",
                                           "tarrow.soil", "lindel.soil"};
+  // HRU 7 of the example: Ashcombe with its septic biozone at 600-650 mm.
+  sep_biozone_depth_mm(3) = 600.0f;
+  sep_biozone_thickness_mm(3) = 50.0f;
   int32_t j = 0;
   for (const std::string& soil : soils) {
     ++j;
@@ -74,6 +77,8 @@ TEST_F(SoilFile, ExampleSoils) {
   EXPECT_EQ(layer_values(sol_rock_pct, 1), floats({0, 0, 0, 2, 4}));
   EXPECT_FLOAT_EQ(sol_n(1, 1), 2.6f / 11.0f);
   EXPECT_FLOAT_EQ(sol_n(2, 1), 2.6f / 11.0f);
+  EXPECT_EQ(layer_values(sol_depth_mm, 3), floats({10, 230, 500, 600, 650, 1000, 1500}));
+  EXPECT_EQ(hru_biozone_layer(3), 5);
   // Tarrow ends after its erodibility line.
   EXPECT_EQ(layer_values(sol_last_line_value, 4), floats({0, 0, 0, 0}));
 }
