@@ -1,0 +1,286 @@
+// The pond and wetland file: the example pond and wetland, the defaults of
+// an empty or short file, the table of defaults and unit changes (volume
+// limits, coefficients, settling rates per day, nutrient masses), special
+// project 2, months outside the year, unconvertible values, and the copy
+// onto the subbasin's HRUs only.
+#include "input/pond_wetland_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/shared/file_units.hpp"
+#include "state/model_state.hpp"
+#include "tests/scratch_directory.hpp"
+#include "tests/state_fixture.hpp"
+
+using namespace molv;
+
+namespace {
+
+class PondWetlandFile : public molv::testing::ScratchDirectory {
+ protected:
+  static constexpr int32_t sub = 2;
+  // Subbasin 2 holds HRUs 5 to 7, after four HRUs of subbasin 1.
+  static constexpr int32_t first_hru = 5;
+  static constexpr int32_t last_hru = 7;
+
+  void SetUp() override {
+    ScratchDirectory::SetUp();
+    molv::testing::ensure_state_allocated();
+    reset();
+  }
+  void TearDown() override {
+    close_all_file_units();
+    ScratchDirectory::TearDown();
+  }
+  void reset() {
+    run_initialisation_sequence();
+    cur_index = sub;
+    num_hrus = 4;
+    sub_num_hrus(sub) = 3;
+    std::istringstream in(read_file(std::string(MOLV_SOURCE_DIR) + "/examples/sub2.pond"));
+    lines_.clear();
+    for (std::string l; std::getline(in, l);) lines_.push_back(l);
+  }
+  std::string& line(const int n) { return lines_[static_cast<std::size_t>(n - 1)]; }
+  void read() {
+    std::string text;
+    for (const std::string& l : lines_) text += l + "\n";
+    write_file("farm.pnd", text);
+    pond_wetland_file.open("farm.pnd");
+    read_pond_wetland_file();
+  }
+
+  std::vector<std::string> lines_;
+};
+
+TEST_F(PondWetlandFile, ExamplePondAndWetlandOnEveryHruOfTheSubbasin) {
+  read();
+  for (int32_t h = first_hru; h <= last_hru; ++h) {
+    EXPECT_FLOAT_EQ(hru_pond_drain_frac(h), 0.18f);
+    EXPECT_FLOAT_EQ(pnd_norm_area_ha(h), 1.6f);
+    EXPECT_FLOAT_EQ(pnd_principal_volume_m3(h), 2.4f);  // still 10^4 m3
+    EXPECT_FLOAT_EQ(pnd_max_area_ha(h), 2.1f);
+    EXPECT_FLOAT_EQ(pnd_emergency_volume_m3(h), 3.6f);
+    EXPECT_FLOAT_EQ(pnd_volume_m3(h), 2.0f);
+    EXPECT_FLOAT_EQ(pnd_sed_conc(h), 30.0f);  // still mg/L
+    EXPECT_FLOAT_EQ(pnd_sed_eq_conc(h), 12.0f);
+    EXPECT_FLOAT_EQ(pnd_seep_k_mm_h(h), 0.4f);
+    EXPECT_EQ(pnd_target_month_end(h), 3);
+    EXPECT_EQ(pnd_target_month_begin(h), 11);
+    EXPECT_EQ(pnd_target_days(h), 10);
+    EXPECT_FLOAT_EQ(pnd_p_settle_rate(1, h), 10.0f / 365.0f);
+    EXPECT_FLOAT_EQ(pnd_p_settle_rate(2, h), 6.0f / 365.0f);
+    EXPECT_FLOAT_EQ(pnd_n_settle_rate(1, h), 5.5f / 365.0f);
+    EXPECT_FLOAT_EQ(pnd_n_settle_rate(2, h), 4.0f / 365.0f);
+    EXPECT_FLOAT_EQ(pnd_chla_coef(h), 1.0f);
+    EXPECT_FLOAT_EQ(pnd_secchi_coef(h), 1.0f);
+    // mg/L x 10 x 2.0 (10^4 m3) = kg in the whole pond.
+    EXPECT_FLOAT_EQ(pnd_no3_surq_kg(h), 10.0f);
+    EXPECT_FLOAT_EQ(pnd_solp_kg(h), 1.0f);
+    EXPECT_FLOAT_EQ(pnd_org_n_kg(h), 12.0f);
+    EXPECT_FLOAT_EQ(pnd_org_p_kg(h), 1.6f);
+    EXPECT_EQ(hru_settle_season_start_month(h), 5);
+    EXPECT_EQ(hru_settle_season_end_month(h), 10);
+    EXPECT_FLOAT_EQ(wet_drain_frac(h), 0.12f);
+    EXPECT_FLOAT_EQ(wet_norm_area_ha(h), 3.5f);
+    EXPECT_FLOAT_EQ(wet_normal_volume_m3(h), 1.8f);
+    EXPECT_FLOAT_EQ(wet_max_area_ha(h), 5.2f);
+    EXPECT_FLOAT_EQ(wet_max_volume_m3(h), 3.4f);
+    EXPECT_FLOAT_EQ(wet_volume_m3(h), 1.6f);
+    EXPECT_FLOAT_EQ(wet_sed_conc(h), 25.0f);
+    EXPECT_FLOAT_EQ(wet_sed_eq_conc(h), 10.0f);
+    EXPECT_FLOAT_EQ(wet_bottom_k_mmh(h), 0.2f);
+    EXPECT_FLOAT_EQ(wet_p_settle_rate(1, h), 12.0f / 365.0f);
+    EXPECT_FLOAT_EQ(wet_p_settle_rate(2, h), 8.0f / 365.0f);
+    EXPECT_FLOAT_EQ(wet_n_settle_rate(1, h), 6.0f / 365.0f);
+    EXPECT_FLOAT_EQ(wet_n_settle_rate(2, h), 4.0f / 365.0f);
+    EXPECT_FLOAT_EQ(wet_chla_coef(h), 1.0f);
+    EXPECT_FLOAT_EQ(wet_secchi_coef(h), 1.0f);
+    // mg/L x 10 x 1.6 (10^4 m3).
+    EXPECT_FLOAT_EQ(wet_no3_surq_kg(h), 12.8f);
+    EXPECT_FLOAT_EQ(wet_solp_kg(h), 0.64f);
+    EXPECT_FLOAT_EQ(wet_org_n_kg(h), 14.4f);
+    EXPECT_FLOAT_EQ(wet_org_p_kg(h), 1.6f);
+    EXPECT_FLOAT_EQ(pnd_evap_coef(h), 0.7f);
+    EXPECT_FLOAT_EQ(wet_evap_coef(h), 0.6f);
+  }
+  EXPECT_EQ(hru_pond_drain_frac(4), 0.0f);  // HRU of the subbasin before
+  EXPECT_EQ(pnd_evap_coef(4), 0.0f);
+  EXPECT_FALSE(pond_wetland_file.is_open());
+}
+
+// What an empty file leaves on an HRU: neither pond nor wetland, and the
+// defaults of the values that have one.
+void expect_empty_file_values(const int32_t& h, const std::string& what) {
+  EXPECT_EQ(hru_pond_drain_frac(h), 0.0f) << what;
+  EXPECT_EQ(wet_drain_frac(h), 0.0f) << what;
+  EXPECT_EQ(pnd_target_days(h), 15) << what;
+  EXPECT_EQ(pnd_chla_coef(h), 1.0f) << what;
+  EXPECT_EQ(pnd_secchi_coef(h), 1.0f) << what;
+  EXPECT_EQ(wet_chla_coef(h), 1.0f) << what;
+  EXPECT_EQ(wet_secchi_coef(h), 1.0f) << what;
+  EXPECT_FLOAT_EQ(pnd_evap_coef(h), 0.6f) << what;
+  EXPECT_FLOAT_EQ(wet_evap_coef(h), 0.6f) << what;
+  EXPECT_EQ(pnd_p_settle_rate(1, h), 0.0f) << what;
+  EXPECT_EQ(wet_n_settle_rate(2, h), 0.0f) << what;
+  EXPECT_EQ(hru_settle_season_start_month(h), 0) << what;
+  EXPECT_EQ(hru_settle_season_end_month(h), 0) << what;
+  EXPECT_EQ(pnd_no3_surq_kg(h), 0.0f) << what;
+}
+
+TEST_F(PondWetlandFile, EmptyFileOrNoFileMeansNeitherPondNorWetland) {
+  lines_.clear();
+  read();
+  for (int32_t h = first_hru; h <= last_hru; ++h) expect_empty_file_values(h, "empty file");
+  reset();
+  EXPECT_FALSE(pond_wetland_file.open("             "));
+  read_pond_wetland_file();
+  for (int32_t h = first_hru; h <= last_hru; ++h) expect_empty_file_values(h, "blank name");
+  // Titles alone, and a file cut within its titles.
+  for (const std::size_t n : {1u, 2u}) {
+    reset();
+    lines_.resize(n);
+    read();
+    expect_empty_file_values(first_hru, std::to_string(n) + " title lines");
+  }
+}
+
+TEST_F(PondWetlandFile, FileEndingAfterThePondGeometry) {
+  lines_.resize(11);
+  read();
+  EXPECT_FLOAT_EQ(hru_pond_drain_frac(6), 0.18f);
+  EXPECT_FLOAT_EQ(pnd_emergency_volume_m3(6), 3.6f);
+  EXPECT_FLOAT_EQ(pnd_volume_m3(6), 2.0f);
+  EXPECT_FLOAT_EQ(pnd_seep_k_mm_h(6), 0.4f);
+  EXPECT_EQ(pnd_target_month_end(6), 0);
+  EXPECT_EQ(pnd_target_days(6), 15);
+  EXPECT_EQ(pnd_no3_surq_kg(6), 0.0f);
+  EXPECT_EQ(wet_drain_frac(6), 0.0f);
+  EXPECT_EQ(wet_volume_m3(6), 0.0f);
+  EXPECT_FLOAT_EQ(wet_evap_coef(6), 0.6f);
+}
+
+TEST_F(PondWetlandFile, DefaultsAndUnitChanges) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::string>> lines;  // line number, text
+    std::function<void(int32_t)> check;
+  };
+  const Case cases[] = {
+      {"initial pond volume above the principal spillway",
+       {{5, "2.0"}, {8, "3.0"}, {21, "2.0"}},
+       [](int32_t h) {
+         EXPECT_FLOAT_EQ(pnd_volume_m3(h), 2.0f);
+         EXPECT_FLOAT_EQ(pnd_no3_surq_kg(h), 40.0f);  // with the limited volume
+       }},
+      {"initial wetland volume above the normal volume",
+       {{31, "2.0"}, {34, "2.5"}, {44, "2.0"}},
+       [](int32_t h) {
+         EXPECT_FLOAT_EQ(wet_volume_m3(h), 1.9f);
+         EXPECT_FLOAT_EQ(wet_no3_surq_kg(h), 38.0f);
+       }},
+      {"initial wetland volume equal to the normal volume",
+       {{31, "2.0"}, {34, "2.0"}},
+       [](int32_t h) { EXPECT_FLOAT_EQ(wet_volume_m3(h), 2.0f); }},
+      {"nitrate 2 mg/L in 1.5 and 0.5 (10^4 m3)",
+       {{8, "1.5"}, {21, "2.0"}, {34, "0.5"}, {44, "2.0"}},
+       [](int32_t h) {
+         EXPECT_FLOAT_EQ(pnd_no3_surq_kg(h), 30.0f);
+         EXPECT_FLOAT_EQ(wet_no3_surq_kg(h), 10.0f);
+       }},
+      {"target days -3", {{14, "-3"}}, [](int32_t h) { EXPECT_EQ(pnd_target_days(h), 15); }},
+      {"target days 0", {{14, "0"}}, [](int32_t h) { EXPECT_EQ(pnd_target_days(h), 15); }},
+      {"target days 1", {{14, "1"}}, [](int32_t h) { EXPECT_EQ(pnd_target_days(h), 1); }},
+      {"settling rate of 36.5 m/year",
+       {{15, "36.5"}, {41, "36.5"}},
+       [](int32_t h) {
+         EXPECT_FLOAT_EQ(pnd_p_settle_rate(1, h), 0.1f);
+         EXPECT_FLOAT_EQ(wet_n_settle_rate(2, h), 0.1f);
+       }},
+      {"coefficients of 0 and below",
+       {{19, "0.0"}, {20, "-1.0"}, {42, "0"}, {43, "-0.5"}, {48, "0.0"}, {49, "-0.2"}},
+       [](int32_t h) {
+         EXPECT_EQ(pnd_chla_coef(h), 1.0f);
+         EXPECT_EQ(pnd_secchi_coef(h), 1.0f);
+         EXPECT_EQ(wet_chla_coef(h), 1.0f);
+         EXPECT_EQ(wet_secchi_coef(h), 1.0f);
+         EXPECT_FLOAT_EQ(pnd_evap_coef(h), 0.6f);
+         EXPECT_FLOAT_EQ(wet_evap_coef(h), 0.6f);
+       }},
+      {"coefficients given",
+       {{19, "0.8"}, {43, "1.5"}, {49, "0.9"}},
+       [](int32_t h) {
+         EXPECT_FLOAT_EQ(pnd_chla_coef(h), 0.8f);
+         EXPECT_FLOAT_EQ(wet_secchi_coef(h), 1.5f);
+         EXPECT_FLOAT_EQ(wet_evap_coef(h), 0.9f);
+       }},
+  };
+  for (const Case& c : cases) {
+    reset();
+    for (const auto& [n, text] : c.lines) line(n) = text;
+    read();
+    for (int32_t h = first_hru; h <= last_hru; ++h) {
+      SCOPED_TRACE(c.what);
+      c.check(h);
+    }
+  }
+}
+
+TEST_F(PondWetlandFile, SpecialProjectTwoSwitchesTheWetlandOff) {
+  special_project_code = 2;
+  line(29) = "0.4";
+  read();
+  EXPECT_EQ(wet_drain_frac(first_hru), 0.0f);
+  EXPECT_FLOAT_EQ(wet_max_volume_m3(first_hru), 3.4f);  // the rest as read
+  EXPECT_FLOAT_EQ(wet_no3_surq_kg(first_hru), 12.8f);
+  EXPECT_FLOAT_EQ(hru_pond_drain_frac(first_hru), 0.18f);
+}
+
+TEST_F(PondWetlandFile, MonthsOutsideTheYearAreInputErrors) {
+  const std::pair<int, const char*> cases[] = {{12, "13"}, {13, "-1"}, {26, "14"}, {27, "99"}};
+  for (const auto& [n, text] : cases) {
+    reset();
+    line(n) = text;
+    try {
+      read();
+      ADD_FAILURE() << "month " << text << " on line " << n;
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "farm.pnd");
+      EXPECT_EQ(e.line(), n);
+      EXPECT_EQ(e.value(), text);
+    }
+  }
+  // Months 0 and 12 are in range.
+  reset();
+  line(12) = "12";
+  line(26) = "0";
+  read();
+  EXPECT_EQ(pnd_target_month_end(first_hru), 12);
+  EXPECT_EQ(hru_settle_season_start_month(first_hru), 0);
+}
+
+TEST_F(PondWetlandFile, UnconvertibleValueIsZeroAndReported) {
+  input_std_file.open("input.std");
+  line(5) = "big";    // principal-spillway volume
+  line(14) = "10.5";  // an integer with a decimal point
+  read();
+  input_std_file.close();
+  EXPECT_EQ(pnd_principal_volume_m3(first_hru), 0.0f);
+  // The initial volume 2.0 is then limited to the principal volume 0.
+  EXPECT_EQ(pnd_volume_m3(first_hru), 0.0f);
+  EXPECT_EQ(pnd_target_days(first_hru), 15);
+  EXPECT_FLOAT_EQ(pnd_emergency_volume_m3(first_hru), 3.6f);  // reading goes on
+  EXPECT_FLOAT_EQ(wet_evap_coef(first_hru), 0.6f);
+  const std::string report = read_file("input.std");
+  EXPECT_NE(report.find("line 5"), std::string::npos) << report;
+  EXPECT_NE(report.find("big"), std::string::npos) << report;
+  EXPECT_NE(report.find("line 14"), std::string::npos) << report;
+}
+
+}  // namespace
