@@ -184,6 +184,8 @@ void read_stream_water_quality_file() {
                               &ch_bed_active_depth_m(i)};
 
   [&] {
+    // A route command without a water-quality file: every rate its default.
+    if (!in.is_open()) return;
     if (!skip_tolerant_title(in) || !skip_tolerant_title(in)) return;
     for (float* v : kinetics)
       if (!read_tolerant_values(in, *v)) return;
