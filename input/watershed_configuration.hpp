@@ -1,0 +1,43 @@
+// The watershed configuration: the ordered list of commands (subbasins,
+// routes, reservoirs, point-source records, additions, transfers,
+// structures, saves and calibration outputs) that joins the objects of the
+// watershed into one network, read into the command table with every
+// command's read-time action.
+#pragma once
+
+namespace molv {
+
+// Reads config_file (opened by read_master_control_file) from its first
+// line and closes it. One command a line: "*" in column 1 marks a comment
+// where a command is expected; a command code of 0 or less (a blank line
+// reads as 0), or the end of the file, ends the list. Every command line
+// read, the closing one included, is one row of the command table (fixed
+// columns: code, ic, inum1 to inum3 in I6, the real field F6.1, the GIS code
+// I9 and the transfer number I3; with special_project_code 2 the layout
+// (10X,4I6,I5,F8.0,I8) without a transfer number).
+//
+// Read-time actions: subbasins (1) read their subbasin file with all its
+// HRU files and are counted into num_subbasins and num_hrus; routes (2) read
+// their reach and stream water-quality files, reservoirs (3) their
+// reservoir and lake water-quality files; transfers (4) store the following
+// transfer line; monthly (7), annual (8) and constant (11) records read
+// their tables; hourly (6), daily (10) and external-inflow (13) record files
+// are opened for the run past their title lines (command_files.hpp); save
+// (9) and concentration (14) files are created with their headers;
+// calibration outputs (16) open their observed data and create
+// "autocal<n>.out". With special_project_code 2 every reach's cover factor
+// becomes 0.5 and the constant loads are scaled once the list is read.
+//
+// Every number a command uses as an index is checked against its table
+// before use: storage locations, subbasin, reach and reservoir numbers,
+// record numbers, file numbers (9: 1 to 10, 14: 1 to 50, 16: 1 to 70),
+// transfer numbers (1 to 100) and the months (0 to 12) and storage location
+// of a transfer line; one out of range, a command line beyond the command
+// table, a numeric field that cannot be converted, a missing file name or a
+// file that ends inside a command's following line raises InputError naming
+// the file, the line and the value. A following line that begins with "*"
+// is still taken as that line, with a warning to "input.std"; so are lines
+// left after the end of the list.
+void read_watershed_configuration();
+
+}  // namespace molv

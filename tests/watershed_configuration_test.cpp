@@ -1,0 +1,383 @@
+// The watershed configuration reader: the command table with its fixed
+// columns, comment and end rules, the read-time actions of the record,
+// save, concentration, calibration-output, transfer, route and reservoir
+// commands, the checks of every number used as an index, the warnings of
+// input.std and the special-project layout.
+#include "input/watershed_configuration.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "control/shared/file_units.hpp"
+#include "input/command_files.hpp"
+#include "state/model_state.hpp"
+#include "tests/watershed_input_fixture.hpp"
+
+namespace molv {
+namespace {
+
+// A command line in the normal layout: columns 11-16 code, 17-22 ic, 23-40
+// inum1 to inum3, 41-46 the real field as written, 47-55 the GIS code,
+// 56-58 the transfer number.
+std::string command(const int32_t& icode, const int32_t& ic, const int32_t& inum1,
+                    const int32_t& inum2 = 0, const int32_t& inum3 = 0, const char* real = "",
+                    const int32_t& subed = 0, const int32_t& transfer = 0) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, " command  %6d%6d%6d%6d%6d%6s%9d%3d\n", icode, ic, inum1, inum2,
+                inum3, real, subed, transfer);
+  return buf;
+}
+// A file-name line: columns 11-23 and 24-36.
+std::string names(const std::string& first, const std::string& second = "") {
+  std::string s(10, ' ');
+  s += first;
+  s.resize(23, ' ');
+  s += second;
+  return s + "\n";
+}
+const std::string finish = command(0, 0, 0);
+const std::string six_titles = "t1\nt2\nt3\nt4\nt5\nt6\n";
+
+std::string loads(const int32_t& first) {
+  std::string s;
+  for (int32_t k = 0; k < 18; ++k) s += " " + std::to_string(first + k);
+  return s;
+}
+
+class WatershedConfiguration : public testing::WatershedInputTest {
+ protected:
+  void SetUp() override {
+    testing::WatershedInputTest::SetUp();
+    cur_year = 1990;
+    num_sim_years = 2;
+    first_year_start_day = 1;
+    run_title = "Brenlow test run";
+  }
+  void TearDown() override {
+    close_command_files();
+    testing::WatershedInputTest::TearDown();
+  }
+  void read_configuration(const std::string& text) {
+    write_text("test.cfg", text);
+    config_file.open("test.cfg");
+    read_watershed_configuration();
+  }
+  // Reads a configuration that must fail; returns the error.
+  InputError failing_configuration(const std::string& text) {
+    try {
+      read_configuration(text);
+    } catch (const InputError& e) {
+      return e;
+    }
+    ADD_FAILURE() << "no input error";
+    return InputError("", 0, "", "");
+  }
+  static std::vector<std::string> lines_of(const std::string& name) {
+    std::vector<std::string> lines;
+    std::string text = read_text(name);
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(text.substr(start, end - start));
+    return lines;
+  }
+};
+
+TEST_F(WatershedConfiguration, RecordCommandsFillTheTableAndOpenTheirFiles) {
+  write_text("rec1.dat", six_titles + "1 1990" + loads(10) + "\n2 1990" + loads(20) + "\n");
+  write_text("point.cnst", six_titles + loads(30) + "\n");
+  write_text("point.ann", six_titles + "1990" + loads(40) + "\n");
+  write_text("point.day", six_titles + "first day\n");
+  write_text("point.hr", six_titles + "first hour\n");
+  read_configuration("* record commands\n" +                 //
+                     command(7, 1, 1, 0, 0, "  12.5") +      // monthly, 12.5 km2
+                     names("Rec1.Dat") +                     //
+                     command(11, 2, 1, 0, 0, "   100") +     // constant: implied decimal
+                     names("  POINT.CNST") +                 //
+                     "*\n" +                                 //
+                     command(8, 3, 1, 0, 0, "  10.0") +      // annual
+                     names("point.ann") +                    //
+                     command(10, 4, 1, 0, 0, "   6.4") +     // daily
+                     names("point.day") +                    //
+                     command(6, 5, 1) + names("point.hr") +  // hourly
+                     finish);
+
+  const std::vector<int32_t> codes{7, 11, 8, 10, 6, 0};
+  for (int32_t r = 1; r <= 6; ++r) {
+    EXPECT_EQ(cmd_icode(r), codes[static_cast<std::size_t>(r - 1)]) << "row " << r;
+    if (r < 6) {
+      EXPECT_EQ(cmd_ic(r), r);
+    }
+  }
+  EXPECT_FLOAT_EQ(cmd_real_arg(1), 12.5f);
+  EXPECT_FLOAT_EQ(cmd_real_arg(2), 10.0f);  // "   100" with one implied decimal
+  EXPECT_FLOAT_EQ(cmd_real_arg(3), 10.0f);
+  EXPECT_FLOAT_EQ(cmd_real_arg(4), 6.4f);
+
+  // Base names as written, up to the first ".".
+  EXPECT_EQ(hyd_recmonps(1), FixedText<10>("Rec1"));
+  EXPECT_EQ(hyd_reccnstps(2), FixedText<10>("  POINT"));
+
+  EXPECT_FLOAT_EQ(rec_mon_flow_m3(1, 1, 1), 10.0f);
+  EXPECT_FLOAT_EQ(rec_mon_cmetal3_kg(1, 1, 2), 37.0f);
+  EXPECT_FLOAT_EQ(rec_cnst_bactlp(1), 44.0f);
+  EXPECT_FLOAT_EQ(rec_yr_sed_t(1, 1), 41.0f);
+
+  // Day-by-day records stay open past their title lines.
+  std::string_view line;
+  ASSERT_TRUE(daily_record_file(1).is_open());
+  ASSERT_EQ(daily_record_file(1).try_read_line(line), ReadStatus::ok);
+  EXPECT_EQ(line, "first day");
+  ASSERT_EQ(hourly_record_file(1).try_read_line(line), ReadStatus::ok);
+  EXPECT_EQ(line, "first hour");
+
+  EXPECT_FALSE(config_file.is_open());
+  EXPECT_EQ(num_subbasins + num_hrus + num_route_cmds + num_reservoir_cmds, 0);
+}
+
+TEST_F(WatershedConfiguration, NetworkAndOutputCommands) {
+  write_text("observed.dat", "observed flows\n");
+  read_configuration(command(5, 6, 1, 2) +                          //
+                     command(12, 7, 6, 0, 0, "   2.0") +            //
+                     command(4, 1, 1, 1, 2, "  0.50", 1, 3) +       // transfer, row 3
+                     "            10   3   6\n" +                   //
+                     command(9, 6, 1) + names("Save1.out") +        // title header
+                     command(9, 6, 2, 0, 1) + names("save2.out") +  // dated header
+                     command(14, 7, 3) + names("conc3.out") +       //
+                     command(16, 8, 2) + names("observed.dat") +    //
+                     command(15, 0, 0) + finish);
+
+  EXPECT_EQ(cmd_icode(3), 4);
+  EXPECT_EQ(cmd_gis_code(3), 1);
+  EXPECT_EQ(cmd_transfer_no(3), 3);
+  EXPECT_FLOAT_EQ(cmd_real_arg(3), 0.5f);
+  EXPECT_EQ(cmd_transfer_month_begin(3), 10);
+  EXPECT_EQ(cmd_transfer_month_end(3), 3);
+  EXPECT_EQ(cmd_transfer_src_hyd(3), 6);
+  EXPECT_EQ(cmd_icode(8), 15);
+  EXPECT_EQ(cmd_icode(9), 0);
+
+  // Save file with the title header: six lines, as many as a record file's
+  // title lines.
+  save_file(1).flush();
+  const std::vector<std::string> save1 = lines_of("save1.out");
+  ASSERT_EQ(save1.size(), 6u);
+  std::string title(80, ' ');
+  title.replace(0, 16, "Brenlow test run");
+  EXPECT_EQ(save1[0], title);
+  EXPECT_EQ(save1[1], std::string(80, ' '));
+  EXPECT_EQ(save1[3], "");
+  EXPECT_EQ(save1[5].size(), 241u);
+  EXPECT_EQ(save1[5].substr(0, 37), " DAY YEAR HR   WATER m^3    SED tons ");
+  EXPECT_EQ(save1[5].substr(229), "  TEMP degC ");
+
+  save_file(2).flush();
+  EXPECT_EQ(lines_of("save2.out"),
+            std::vector<std::string>{"1990 1 1, Point Discharge File created with Save Comand"});
+
+  concentration_file(3).flush();
+  const std::vector<std::string> conc = lines_of("conc3.out");
+  ASSERT_EQ(conc.size(), 6u);
+  EXPECT_EQ(conc[5].size(), 222u);
+  EXPECT_EQ(conc[5].substr(0, 24), " Year  Day  Hr FLOWm^3/s");
+  EXPECT_EQ(conc[5].substr(211), "   TEMPdegC");
+
+  EXPECT_TRUE(observed_data_file(2).is_open());
+  EXPECT_TRUE(calibration_output_file(2).is_open());
+  EXPECT_TRUE(std::filesystem::exists("autocal2.out"));
+  EXPECT_EQ(warnings(), "");
+}
+
+TEST_F(WatershedConfiguration, DatedSaveHeaderReckonsTheStartYearsOwnLeapStatus) {
+  struct Case {
+    int32_t year, start_day;
+    const char* date;
+  };
+  const std::vector<Case> cases{{1990, 1, "1990 1 1"},
+                                {2001, 61, "2001 3 2"},  // 59 days before March
+                                {2000, 61, "2000 3 1"},  // 60 days before March
+                                {2003, 365, "20031231"},
+                                {2004, 366, "20041231"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    cur_year = c.year;
+    first_year_start_day = c.start_day;
+    nonleap_flag = 0;
+    read_configuration(command(9, 1, 1, 0, 1) + names("dated.out") + finish);
+    save_file(1).flush();
+    const std::vector<std::string> l = lines_of("dated.out");
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].substr(0, 8), c.date);
+    EXPECT_EQ(cur_day, c.start_day);
+    EXPECT_EQ(nonleap_flag, 0);  // the calendar sets it when the run starts
+    close_command_files();
+  }
+}
+
+TEST_F(WatershedConfiguration, CommentsBlankLinesAndTheEndOfTheList) {
+  // Only comments: an empty table and nothing counted.
+  read_configuration("* one\n* two\n");
+  EXPECT_EQ(cmd_icode(1), 0);
+  EXPECT_EQ(warnings(), "");
+
+  // A blank line ends the list; what follows is reported, not read.
+  read_configuration(command(15, 0, 0) + "\n" + command(5, 3, 1, 2) + "* note\n");
+  EXPECT_EQ(cmd_icode(1), 15);
+  EXPECT_EQ(cmd_icode(2), 0);
+  EXPECT_EQ(cmd_icode(3), 0);
+  EXPECT_NE(warnings().find("\"test.cfg\", line 3: 2 non-blank line(s) after the end"),
+            std::string::npos)
+      << warnings();
+
+  // A marker in column 2 is no comment: with the code columns blank the line
+  // reads as code 0.
+  init_arrays_part1();
+  read_configuration(" *  note\n" + command(15, 0, 0));
+  EXPECT_EQ(cmd_icode(1), 0);
+  EXPECT_EQ(cmd_icode(2), 0);
+  // With letters in a number field it cannot be read.
+  const InputError e = failing_configuration(" * x      abc\n");
+  EXPECT_EQ(e.file(), "test.cfg");
+  EXPECT_EQ(e.line(), 1);
+}
+
+TEST_F(WatershedConfiguration, CommentLineAfterACommandIsItsNameLine) {
+  write_text("point.day", six_titles + "first day\n");
+  read_configuration(command(10, 1, 1) + "*         point.day\n" + finish);
+  EXPECT_TRUE(daily_record_file(1).is_open());
+  EXPECT_EQ(cmd_icode(2), 0);
+  EXPECT_NE(warnings().find("\"test.cfg\", line 2: a line beginning with \"*\" is read as the "
+                            "file-name line"),
+            std::string::npos)
+      << warnings();
+}
+
+TEST_F(WatershedConfiguration, NumbersOutsideTheirTablesAreInputErrors) {
+  // The test state: 12 storage locations, 4 subbasin and reach slots, one
+  // reservoir, one record of each tabled kind and none of command 13.
+  struct Case {
+    const char* what;
+    std::string text;
+    int32_t line;
+    const char* value;
+  };
+  const std::vector<Case> cases{
+      {"storage location 0", command(5, 0, 1, 2), 1, "0"},
+      {"storage location past the table", command(5, 13, 1, 2), 1, "13"},
+      {"added location past the table", command(5, 3, 1, 13), 1, "13"},
+      {"structure input location", command(12, 3, 0), 1, "0"},
+      {"subbasin number", command(1, 1, 5) + names("sub.subb"), 1, "5"},
+      {"reach number", command(2, 1, 5, 1) + names("r.chan"), 1, "5"},
+      {"route inflow location", command(2, 1, 1, 0) + names("r.chan"), 1, "0"},
+      {"reservoir number", command(3, 1, 2, 1) + names("r.resv"), 1, "2"},
+      {"monthly record number", command(7, 1, 2) + names("r.mon"), 1, "2"},
+      {"annual record number", command(8, 1, 0) + names("r.ann"), 1, "0"},
+      {"hourly record number", command(6, 1, 2) + names("r.hr"), 1, "2"},
+      {"external inflow record number", command(13, 1, 1) + names("r.inf"), 1, "1"},
+      {"save file number", command(9, 1, 11) + names("s.out"), 1, "11"},
+      {"concentration file number", command(14, 1, 0) + names("c.out"), 1, "0"},
+      {"calibration output number", command(16, 1, 71) + names("o.dat"), 1, "71"},
+      {"transfer number 0", command(4, 1, 1, 1, 2, "", 1, 0) + "            1  12   3\n", 1, "0"},
+      {"transfer number 101",
+       command(4, 1, 1, 1, 2, "", 1, 0).replace(55, 3, "101") + "            1  12   3\n", 1,
+       "101"},
+      {"source reservoir", command(4, 2, 2, 1, 1, "", 1, 1) + "            1  12   3\n", 1, "2"},
+      {"destination reach", command(4, 1, 1, 1, 9, "", 1, 1) + "            1  12   3\n", 1, "9"},
+      {"transfer month", command(4, 1, 1, 1, 2, "", 1, 1) + "            1  13   3\n", 2, "13"},
+      {"source reach outflow location",
+       command(4, 1, 1, 1, 2, "", 1, 1) + "            1  12   0\n", 2, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const InputError e = failing_configuration("* header\n" + c.text + finish);
+    EXPECT_EQ(e.file(), "test.cfg");
+    EXPECT_EQ(e.line(), c.line + 1);
+    EXPECT_EQ(e.value(), c.value);
+  }
+
+  // No more command lines than the table has rows.
+  std::string many;
+  for (int32_t k = 0; k < 12; ++k) many += command(15, 0, 0);
+  const InputError e = failing_configuration(many + finish);
+  EXPECT_EQ(e.line(), 13);
+}
+
+TEST_F(WatershedConfiguration, MissingFollowingLinesAndFileNamesAreInputErrors) {
+  InputError e = failing_configuration(command(7, 1, 1));
+  EXPECT_EQ(e.file(), "test.cfg");
+  e = failing_configuration(command(4, 1, 1, 1, 2, "", 1, 1));
+  EXPECT_EQ(e.file(), "test.cfg");
+  e = failing_configuration(command(10, 1, 1) + names("") + finish);
+  EXPECT_EQ(e.line(), 2);
+  // A record file without its title lines.
+  write_text("short.day", "t1\nt2\n");
+  e = failing_configuration(command(10, 1, 1) + names("short.day") + finish);
+  EXPECT_EQ(e.file(), "short.day");
+  // A record file that is not there.
+  e = failing_configuration(command(7, 1, 1) + names("none.mon") + finish);
+  EXPECT_EQ(e.file(), "none.mon");
+}
+
+TEST_F(WatershedConfiguration, SpecialProjectLayoutAndAdjustments) {
+  special_project_code = 2;
+  // Only comments: the adjustments still run.
+  ch_cover_factor(2) = 0.1f;
+  read_configuration("* nothing\n");
+  for (int32_t r = 1; r <= ch_cover_factor.extent(1); ++r)
+    EXPECT_FLOAT_EQ(ch_cover_factor(r), 0.5f);
+
+  // (10X,4I6,I5,F8.0,I8): the real field in columns 40-47, the GIS code in
+  // 48-55; the constant loads are scaled once read.
+  write_text("sewage.cnst", six_titles + "100 10 8 10 8 10 10 10 10 10 10 10 10 10 10 4 5 6\n");
+  read_configuration(" constant     11     1     1     0    0    12.5     777\n" +
+                     names("sewage.cnst") + " finish       0     0\n");
+  EXPECT_EQ(cmd_icode(1), 11);
+  EXPECT_EQ(cmd_inum3(1), 0);
+  EXPECT_FLOAT_EQ(cmd_real_arg(1), 12.5f);
+  EXPECT_EQ(cmd_gis_code(1), 777);
+  EXPECT_FLOAT_EQ(rec_cnst_flow_m3(1), 50.0f);
+  EXPECT_FLOAT_EQ(rec_cnst_orgn_kg(1), 2.0f);
+  EXPECT_FLOAT_EQ(rec_cnst_no3_kg(1), 6.0f);
+  EXPECT_FLOAT_EQ(rec_cnst_cmetal3_kg(1), 6.0f);
+
+  // Transfer commands take the transfer rows in their order.
+  read_configuration(" transfer      4     1     1     1    2     0.5       1\n" +
+                     std::string("            4   9   5\n") +
+                     " transfer      4     1     2     1    1     0.5       1\n" +
+                     std::string("            5   8   6\n") + " finish       0     0\n");
+  EXPECT_EQ(cmd_transfer_no(1), 1);
+  EXPECT_EQ(cmd_transfer_no(2), 2);
+  EXPECT_EQ(cmd_transfer_month_begin(2), 5);
+  EXPECT_EQ(cmd_transfer_src_hyd(2), 6);
+}
+
+// Route and reservoir commands with the example watershed's reach,
+// stream water-quality, reservoir and lake files.
+class ExampleObjectFiles : public WatershedConfiguration {
+ protected:
+  static void copy_example(const std::string& name) {
+    std::filesystem::copy_file(std::string(MOLV_SOURCE_DIR) + "/examples/" + name, name);
+  }
+};
+
+TEST_F(ExampleObjectFiles, RouteAndReservoirCommandsReadTheirFiles) {
+  for (const char* f : {"reach1.chan", "stream.wq", "millpond.resv", "millpond.wq"})
+    copy_example(f);
+  num_subbasins = 3;  // the reservoir lies in subbasin 3 of the example
+  read_configuration(command(2, 2, 1, 1) + names("reach1.chan", "stream.wq") + command(2, 3, 2, 2) +
+                     names("reach1.chan") +  // no water-quality file
+                     command(3, 4, 1, 3) + names("millpond.resv", "millpond.wq") + finish);
+  EXPECT_EQ(num_route_cmds, 2);
+  EXPECT_EQ(num_reservoir_cmds, 1);
+  EXPECT_FLOAT_EQ(ch_width_m(2, 1), 6.5f);
+  EXPECT_FLOAT_EQ(ch_width_m(2, 2), 6.5f);
+  EXPECT_EQ(res_subbasin(1), 3);
+  EXPECT_EQ(cur_index, 1);
+  EXPECT_FALSE(config_file.is_open());
+}
+
+}  // namespace
+}  // namespace molv
