@@ -22,7 +22,7 @@ inline void set_small_dimension_record() {
   max_yearly_records = 1;
   max_daily_records = 1;
   max_constant_records = 1;
-  max_cmd13_records = 0;
+  max_cmd13_records = 1;
   max_soil_layers = 9;
   max_rotation_years = 2;
   max_ops_per_kind_year = 4;
