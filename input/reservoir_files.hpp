@@ -23,9 +23,11 @@ extern TextInput lake_water_quality_file;
 // The measured daily outflow file of reservoir n (outflow method 3), opened
 // by read_reservoir_file and left after its title line; the reservoir
 // routing reads one line a day, the mean outflow in m3/s in columns 1-8
-// (2 implied decimals). The table grows to the largest reservoir number
-// opened; a reservoir whose file was not opened gives a file that is not
-// open. n below 1 is a fault of the caller (std::out_of_range).
+// (2 implied decimals); before each further run of a repeated-run set it is
+// rewound and its title line read again. The table grows to the largest
+// reservoir number opened; a reservoir whose file was not opened gives a
+// file that is not open. n below 1 is a fault of the caller
+// (std::out_of_range).
 TextInput& reservoir_daily_outflow_file(int32_t n);
 // Closes every daily outflow file; the end of the process and the tests
 // call it.
