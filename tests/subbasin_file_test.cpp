@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -638,6 +641,124 @@ TEST_F(SubbasinFile, InputErrors) {
       EXPECT_LE(e.line(), lines + 1) << lines;
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// The three subbasin files of the example watershed with every file they
+// name. Their management schedules need more rotation years, crops and
+// operations than the shared small state holds, so the cases run in a fresh
+// process that allocates the state with the example's dimensions.
+
+int example_faults = 0;
+
+void check(const bool& ok, const char* what, const int line) {
+  if (ok) return;
+  std::fprintf(stderr, "line %d: %s\n", line, what);
+  ++example_faults;
+}
+#define CHECK(cond) check((cond), #cond, __LINE__)
+#define CHECK_NEAR(a, b) \
+  check(std::fabs((a) - (b)) <= 1e-4f * std::fmax(1.0f, std::fabs(b)), #a " near " #b, __LINE__)
+
+void read_example_subbasins() {
+  molv::testing::set_small_dimension_record();
+  max_rotation_years = 4;
+  max_crops_per_year = 4;
+  max_ops_per_kind_year = 4;
+  max_kind7_ops_per_year = 3;
+  max_kind9_ops_per_year = 2;
+  max_plant_db = 18;
+  max_till_db = 6;
+  max_pest_db = 4;
+  max_fert_db = 5;
+  max_urban_db = 4;
+  max_pest_used = 5;
+  max_gages = 2;
+  create_pest_db_used_flag();
+  allocate_model_arrays();
+  init_random_streams();
+  cur_year = 2001;
+  first_year_start_day = 1;
+  precip_source = 1;
+  temperature_source = 1;
+  num_pcp_gages = 2;
+  num_tmp_gages = 2;
+  solar_source = 2;
+  humidity_source = 2;
+  wind_source = 2;
+  basin_halfhour_rain_adj = 1.0f;
+  for (int32_t s = 1; s <= 3; ++s) {
+    cur_index = s;
+    sub_gis_code(s) = 100 + s;
+    subbasin_file.open("sub" + std::to_string(s) + ".subb");
+    read_subbasin_file();
+    num_hrus += sub_num_hrus(s);
+  }
+
+  CHECK(num_hrus == 7);
+  CHECK(sub_first_hru(1) == 1 && sub_first_hru(2) == 3 && sub_first_hru(3) == 6);
+  CHECK(sub_num_hrus(1) == 2 && sub_num_hrus(2) == 3 && sub_num_hrus(3) == 2);
+  CHECK_NEAR(basin_area_km2, 58.3f);
+  const int32_t subbasin_of[] = {1, 1, 2, 2, 2, 3, 3};
+  for (int32_t h = 1; h <= 7; ++h) {
+    CHECK(hru_subbasin(h) == subbasin_of[h - 1]);
+    CHECK(hru_gis_code(h) == 100 + subbasin_of[h - 1]);
+  }
+  // HRU 1 is the pothole HRU of subbasin 1 (special line 1).
+  CHECK(hru_pothole_hru(1) == 1);
+  CHECK(hru_pothole_hru(2) == 0);
+  CHECK_NEAR(hru_area_frac(1), 0.22f);
+  CHECK(pot_max_volume_m3(1) > 0.0f);
+  CHECK(pot_max_volume_m3(2) == 0.0f);
+  CHECK(sub_pcp_gage(2) == 2 && sub_tmp_gage(2) == 2);
+  CHECK_NEAR(sub_band_fraction(2, 2), 0.45f);
+  // 120 mm/km a year over the station's wet days.
+  CHECK(sub_wet_days_per_year(2) > 100.0f);
+  CHECK_NEAR(sub_precip_lapse(2), 120.0f / sub_wet_days_per_year(2));
+  // The farm pond and wetland of subbasin 2 on each of its HRUs only.
+  for (int32_t h = 3; h <= 5; ++h) {
+    CHECK_NEAR(hru_pond_drain_frac(h), 0.18f);
+    CHECK_NEAR(wet_volume_m3(h), 1.6f);
+  }
+  CHECK(hru_pond_drain_frac(2) == 0.0f && hru_pond_drain_frac(6) == 0.0f);
+  // The town wells of subbasin 3.
+  CHECK_NEAR(hru_wuse_shallow_1e4_m3(5, 6), 0.15f);
+  CHECK_NEAR(hru_wuse_shallow_1e4_m3(5, 7), 0.15f);
+  CHECK(hru_wuse_shallow_1e4_m3(5, 5) == 0.0f);
+  // The septic systems of HRU 7, their biozone bounding two soil layers.
+  CHECK_NEAR(sep_biozone_depth_mm(7), 600.0f);
+  CHECK_NEAR(sep_biozone_thickness_mm(7), 50.0f);
+  CHECK(sep_biozone_depth_mm(6) == 0.0f);
+  bool top = false, bottom = false;
+  for (int32_t k = 1; k <= hru_soil_layer_count(7); ++k) {
+    top = top || sol_depth_mm(k, 7) == 600.0f;
+    bottom = bottom || sol_depth_mm(k, 7) == 650.0f;
+  }
+  CHECK(top && bottom);
+  // Soil temperature and initial soil water from the station statistics.
+  CHECK_NEAR(sol_tmp_c(1, 4), -7.2f);
+  CHECK(hru_init_sw_fc_fraction(7) > 0.0f);
+  CHECK(cur_hru == 7);
+}
+
+[[noreturn]] void run_example_cases() {
+  try {
+    read_example_subbasins();
+  } catch (const InputError& e) {
+    std::fprintf(stderr, "input error: %s\n", e.what());
+    std::exit(2);
+  }
+  std::exit(example_faults == 0 ? 0 : 1);
+}
+
+class SubbasinFileDeathTest : public molv::testing::ScratchDirectory {};
+
+TEST_F(SubbasinFileDeathTest, ExampleSubbasinsWithTheirHruFileSets) {
+  namespace fs = std::filesystem;
+  for (const auto& entry : fs::directory_iterator(fs::path(MOLV_SOURCE_DIR) / "examples"))
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(run_example_cases(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
