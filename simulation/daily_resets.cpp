@@ -1,0 +1,160 @@
+#include "simulation/daily_resets.hpp"
+
+#include "state/model_state.hpp"
+
+namespace molv {
+
+void reset_daily_values() {
+  // Weather of the day; the weather driver fills what its sources give.
+  hru_precip.fill(0.0f);
+  hru_tmax.fill(0.0f);
+  hru_tmin.fill(0.0f);
+  hru_tavg_c.fill(0.0f);
+  hru_solar.fill(0.0f);
+  hru_solar_max_mj_m2.fill(0.0f);
+  hru_rel_humidity.fill(0.0f);
+  hru_wind.fill(0.0f);
+  hru_day_length_h.fill(0.0f);
+  hru_band_precip_mm.fill(0.0f);
+  hru_band_tmax.fill(0.0f);
+  hru_band_tmin.fill(0.0f);
+  hru_band_tavg_c.fill(0.0f);
+  hru_hourly_precip.fill(0.0f);
+  hru_hourly_solar_fraction.fill(0.0f);
+  hru_substep_precip.fill(0.0f);
+
+  // Water of the HRU day.
+  hru_daily_cn.fill(0.0f);
+  hru_surq_gen_mm.fill(0.0f);
+  hru_latq_mm.fill(0.0f);
+  hru_perc_mm.fill(0.0f);
+  hru_wyld_mm.fill(0.0f);
+  hru_sw_start_mm.fill(0.0f);
+  sol_lateral_flow_mm.fill(0.0f);
+  sol_perc_mm.fill(0.0f);
+  pot_area_ha.fill(0.0f);
+
+  // Sediment yield and its size classes.
+  hru_sed_yield_t.fill(0.0f);
+  hru_sed_sand_t.fill(0.0f);
+  hru_sed_silt_t.fill(0.0f);
+  hru_sed_clay_t.fill(0.0f);
+  hru_sed_small_agg_t.fill(0.0f);
+  hru_sed_large_agg_t.fill(0.0f);
+
+  // Nutrients and runoff quality.
+  hru_sed_org_n_kg_ha.fill(0.0f);
+  hru_sed_org_p_kg_ha.fill(0.0f);
+  hru_sed_active_min_p_kg_ha.fill(0.0f);
+  hru_sed_stable_min_p_kg_ha.fill(0.0f);
+  hru_surq_no3_kg_ha.fill(0.0f);
+  hru_surq_solp_kg_ha.fill(0.0f);
+  hru_latq_no3_kg_ha.fill(0.0f);
+  hru_gw_no3_kg_ha.fill(0.0f);
+  hru_gw_solp_kg_ha.fill(0.0f);
+  hru_no3_leached_kg_ha.fill(0.0f);
+  hru_n_uptake_kg_ha.fill(0.0f);
+  hru_p_uptake_kg_ha.fill(0.0f);
+  hru_runoff_cbod_mg_l.fill(0.0f);
+  hru_runoff_chla.fill(0.0f);
+  hru_runoff_do_mg_l.fill(0.0f);
+
+  // Pesticides leaving the HRUs.
+  hru_surq_pest_sol.fill(0.0f);
+  hru_surq_pest_sorbed.fill(0.0f);
+  hru_day_pest_sums.fill(0.0f);
+
+  // Subbasin sums of the day, daily and hourly.
+  sub_day_precip_mm.fill(0.0f);
+  sub_day_snowmelt_mm.fill(0.0f);
+  sub_day_pet_mm.fill(0.0f);
+  sub_day_et_mm.fill(0.0f);
+  sub_day_sw_mm.fill(0.0f);
+  sub_day_sw_fc_mm.fill(0.0f);
+  sub_day_surq_mm.fill(0.0f);
+  sub_day_latq_mm.fill(0.0f);
+  sub_day_gw_q_mm.fill(0.0f);
+  sub_day_perc_mm.fill(0.0f);
+  sub_day_wyld_mm.fill(0.0f);
+  sub_day_water_temp_c.fill(0.0f);
+  sub_day_sed_t.fill(0.0f);
+  sub_day_sand_t.fill(0.0f);
+  sub_day_silt_t.fill(0.0f);
+  sub_day_clay_t.fill(0.0f);
+  sub_day_small_agg_t.fill(0.0f);
+  sub_day_large_agg_t.fill(0.0f);
+  sub_day_sed_org_n_kg_ha.fill(0.0f);
+  sub_day_sed_org_p_kg_ha.fill(0.0f);
+  sub_day_sed_active_min_p_kg_ha.fill(0.0f);
+  sub_day_sed_stable_min_p_kg_ha.fill(0.0f);
+  sub_day_surq_no3_kg_ha.fill(0.0f);
+  sub_day_latq_no3_kg_ha.fill(0.0f);
+  sub_day_gw_no3_kg_ha.fill(0.0f);
+  sub_day_surq_solp_kg_ha.fill(0.0f);
+  sub_day_gw_solp_kg_ha.fill(0.0f);
+  sub_day_pest_sol.fill(0.0f);
+  sub_day_pest_sorbed.fill(0.0f);
+  sub_day_chla_kg.fill(0.0f);
+  sub_day_cbod_kg.fill(0.0f);
+  sub_day_do_kg.fill(0.0f);
+  sub_day_bact_p.fill(0.0f);
+  sub_day_bact_lp.fill(0.0f);
+  sub_hourly_surq_mm.fill(0.0f);
+  sub_hourly_temp_c.fill(0.0f);
+
+  // The reaches' and the basin's values of the day.
+  ch_day_sums.fill(0.0f);
+  basin_day_sums.fill(0.0f);
+  basin_day_pest_sums.fill(0.0f);
+  pet_from_file_mm = 0.0f;
+
+  // No plant stress until the day's growth says otherwise.
+  hru_water_stress_factor.fill(1.0f);
+  hru_temp_stress_factor.fill(1.0f);
+  hru_n_stress_factor.fill(1.0f);
+  hru_p_stress.fill(1.0f);
+  hru_aeration_stress.fill(1.0f);
+
+  // The month of the day about to be simulated, computed the evening before
+  // or at the start of the year; the month close-out compares it with the
+  // month of the next day.
+  day_start_month = cur_month;
+}
+
+void reset_annual_accumulators() {
+  // The rotation year starts again with its first operation of each kind
+  // (the crop, harvest, tillage and curve-number pointers are set back by
+  // the year end of the run period).
+  hru_pest_op_counter.fill(1);
+  hru_contpest_op_counter.fill(1);
+  hru_fert_op_counter.fill(1);
+  hru_impound_op_counter.fill(1);
+  hru_sweep_op_counter.fill(1);
+  hru_irr_op_counter.fill(1);
+  hru_graze_op_counter.fill(1);
+  hru_contfert_op_counter.fill(1);
+  hru_autoirr_op_counter.fill(1);
+
+  hru_base0_heat_frac.fill(0.0f);
+  hru_yr_yield_t_ha.fill(0.0f);
+  hru_yr_biomass_t_ha.fill(0.0f);
+  hru_yr_max_lai.fill(0.0f);
+  hru_yr_autofert_min_n_kg_ha.fill(0.0f);
+
+  // The monthly and whole-run sums hold only written years: what the years
+  // left out of the output added to them is discarded once, at the start of
+  // the first written year of the run.
+  if (run_totals_cleared_flag == 1) return;
+  if (cur_sim_year <= output_skip_years) return;
+  hru_mon_sums.fill(0.0f);
+  hru_mon_wtr_sums.fill(0.0f);
+  sub_mon_sums.fill(0.0f);
+  ch_mon_sums.fill(0.0f);
+  res_mon_sums.fill(0.0f);
+  hru_aa_yield_t_ha.fill(0.0f);
+  hru_aa_biomass_t_ha.fill(0.0f);
+  hru_aa_max_lai.fill(0.0f);
+  run_totals_cleared_flag = 1;
+}
+
+}  // namespace molv

@@ -1,0 +1,276 @@
+#include "simulation/network_commands.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "simulation/command_line_checks.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+namespace {
+
+// Daily variables of a storage location (slot 1 water temperature, 2 water
+// in m3, 17 dissolved oxygen in kg, 18 and 19 bacteria concentrations; the
+// rest loads).
+constexpr int32_t location_slots = 33;
+constexpr int32_t slot_temperature = 1;
+constexpr int32_t slot_water = 2;
+constexpr int32_t slot_oxygen = 17;
+constexpr int32_t slot_bact_p = 18;
+constexpr int32_t slot_bact_lp = 19;
+constexpr int32_t hours_per_day = 24;
+constexpr float seconds_per_day = 86400.0f;
+
+// Slots that are not amounts: they follow the water unchanged when a part of
+// it is taken away.
+bool is_concentration_slot(int32_t k) {
+  return k == slot_temperature || k == slot_bact_p || k == slot_bact_lp;
+}
+
+using LocationValues = float[location_slots + 1];  // position 0 unused
+
+void copy_location(int32_t location, LocationValues& v) {
+  for (int32_t k = 1; k <= location_slots; ++k) v[k] = hyd_storage(k, location);
+}
+
+void copy_location_hour(int32_t location, int32_t hour, LocationValues& v) {
+  for (int32_t k = 1; k <= location_slots; ++k) v[k] = hyd_storage_hourly(k, location, hour);
+}
+
+// Dissolved oxygen (kg) of water Q (m3) at temperature t after aeration
+// with coefficient f >= 1: the deficit below saturation shrinks to 1 / f of
+// itself, an excess above saturation the same way.
+float aerate_oxygen_kg(float water_temp_c, float oxygen_kg, float water_m3, float f) {
+  const float saturation = compute_oxygen_saturation_mg_l(water_temp_c);
+  const float present = oxygen_kg * 1000.0f / water_m3;
+  const float aerated = std::max(0.0f, saturation - (saturation - present) / f);
+  return aerated * water_m3 / 1000.0f;
+}
+
+// Transfer month window: begin < end runs from begin to end; otherwise the
+// window wraps over the year end, and equal months mean every month.
+bool in_transfer_window(int32_t begin, int32_t end, int32_t month) {
+  if (begin < end) return month >= begin && month <= end;
+  return month >= begin || month <= end;
+}
+
+// Values of a reach's daily output vector that describe its outflow as
+// amounts (water in m3/s, loads in t, kg, mg), each with the position of its
+// monthly sum. The "in" values, the balance terms of the pesticide, the
+// concentrations (sediment, bacteria, suspended solids) and the bed
+// pesticide state do not change when water is taken from the outflow.
+struct OutflowValue {
+  int32_t day;    // position in ch_day_sums
+  int32_t month;  // position in ch_mon_sums
+};
+constexpr OutflowValue reach_outflow_values[] = {
+    {2, 2},   {6, 4},   {9, 7},   {11, 9},  {13, 16}, {15, 33}, {17, 35}, {19, 18},
+    {21, 31}, {23, 37}, {25, 39}, {27, 20}, {29, 22}, {40, 12}, {41, 13}, {42, 14},
+    {44, 43}, {46, 45}, {48, 47}, {50, 49}, {52, 51}, {54, 53}};
+
+// Takes up to `wanted` m3 from the day's outflow of a reach, held in storage
+// location `location`; returns the water actually taken. The location keeps
+// the rest of its water with its loads in proportion; the reach's output
+// values of the day, and what the route command already added of them to
+// the monthly sums, are brought to the outflow that remains.
+float take_from_reach_outflow(int32_t reach, int32_t location, float wanted) {
+  const float water = hyd_storage(slot_water, location);
+  if (water <= 0.0f || wanted <= 0.0f) return 0.0f;
+  const float taken = std::min(wanted, water);
+  const float kept = (water - taken) / water;
+
+  for (int32_t k = 1; k <= location_slots; ++k) {
+    if (!is_concentration_slot(k)) hyd_storage(k, location) *= kept;
+  }
+  if (rain_runoff_routing_option == 3) {
+    for (int32_t h = 1; h <= hours_per_day; ++h) {
+      for (int32_t k = 1; k <= location_slots; ++k) {
+        if (!is_concentration_slot(k)) hyd_storage_hourly(k, location, h) *= kept;
+      }
+    }
+  }
+
+  const float outflow_m3 = ch_day_sums(2, reach) * seconds_per_day;
+  if (outflow_m3 > 0.0f) {
+    const float reach_kept = std::max(0.0f, outflow_m3 - taken) / outflow_m3;
+    for (const OutflowValue& v : reach_outflow_values) {
+      const float before = ch_day_sums(v.day, reach);
+      const float after = before * reach_kept;
+      ch_day_sums(v.day, reach) = after;
+      ch_mon_sums(v.month, reach) += after - before;
+    }
+  }
+  return taken;
+}
+
+// A reach, reservoir or transfer row named on a transfer line must be one
+// that the state holds.
+void require_transfer_number(int32_t number, int32_t count, const char* field) {
+  if (number >= 1 && number <= count) return;
+  raise_command_line_error(std::to_string(number), std::string("transfer command (code 4), ") +
+                                                       field + ": not in 1 to " +
+                                                       std::to_string(count));
+}
+
+}  // namespace
+
+float compute_oxygen_saturation_mg_l(float water_temp_c) {
+  const float t = water_temp_c + 273.15f;
+  if (t < 1.0f) return 0.0f;  // no water below absolute zero
+  const float t2 = t * t;
+  const float t3 = t2 * t;
+  const float t4 = t3 * t;
+  const float c =
+      std::exp(-139.3441f + 157570.1f / t - 66423080.0f / t2 + 1.2438e10f / t3 - 8.621949e11f / t4);
+  if (!std::isfinite(c) || c < 0.0f) return 0.0f;
+  return c;
+}
+
+void add_hydrographs() {
+  const int32_t out = cur_cmd_ic;
+  const int32_t first = cur_cmd_inum1;
+  const int32_t second = cur_cmd_inum2;
+  checked_storage_location(out, "add command (code 5), output location ic");
+  checked_storage_location(first, "add command (code 5), first location inum1");
+  checked_storage_location(second, "add command (code 5), second location inum2");
+
+  // Both inputs are read before the output is written: either may be it.
+  LocationValues a;
+  LocationValues b;
+  copy_location(first, a);
+  copy_location(second, b);
+
+  LocationValues sum = {};
+  const float qa = a[slot_water];
+  const float qb = b[slot_water];
+  const float q = qa + qb;
+  if (q > 0.1f) {
+    for (const int32_t k : {slot_temperature, slot_bact_p, slot_bact_lp}) {
+      sum[k] = (a[k] * qa + b[k] * qb) / q;
+    }
+  }
+  for (int32_t k = 2; k <= location_slots; ++k) {
+    if (k != slot_bact_p && k != slot_bact_lp) sum[k] = a[k] + b[k];
+  }
+  sum[slot_water] = std::max(0.0f, sum[slot_water]);
+  for (int32_t k = 1; k <= location_slots; ++k) hyd_storage(k, out) = sum[k];
+
+  if (rain_runoff_routing_option != 3) return;
+  for (int32_t h = 1; h <= hours_per_day; ++h) {
+    copy_location_hour(first, h, a);
+    copy_location_hour(second, h, b);
+    // The hour's values are the hour's parts of the day's amounts, bacteria
+    // included; the temperature is weighted by the hour's water and, like
+    // the daily one, 0 when the two inputs hold 0.1 m3 or less together.
+    const float hq = a[slot_water] + b[slot_water];
+    hyd_storage_hourly(slot_temperature, out, h) =
+        hq > 0.1f ? (a[slot_temperature] * a[slot_water] + b[slot_temperature] * b[slot_water]) / hq
+                  : 0.0f;
+    for (int32_t k = 2; k <= location_slots; ++k) hyd_storage_hourly(k, out, h) = a[k] + b[k];
+  }
+}
+
+void apply_structure_aeration() {
+  const int32_t out = cur_cmd_ic;
+  const int32_t in = cur_cmd_inum1;
+  checked_storage_location(out, "structure command (code 12), output location ic");
+  checked_storage_location(in, "structure command (code 12), input location inum1");
+  const float f = std::max(1.0f, cur_cmd_real_arg);
+
+  LocationValues v;
+  copy_location(in, v);
+  const float q = v[slot_water];
+  for (int32_t k = 1; k <= location_slots; ++k) hyd_storage(k, out) = v[k];
+  hyd_storage(slot_oxygen, out) =
+      q > 0.001f ? aerate_oxygen_kg(v[slot_temperature], v[slot_oxygen], q, f) : 0.0f;
+
+  if (rain_runoff_routing_option != 3) return;
+  for (int32_t h = 1; h <= hours_per_day; ++h) {
+    copy_location_hour(in, h, v);
+    for (int32_t k = 1; k <= location_slots; ++k) hyd_storage_hourly(k, out, h) = v[k];
+    const float hq = v[slot_water];
+    if (hq > 0.0001f) {
+      hyd_storage_hourly(slot_oxygen, out, h) =
+          aerate_oxygen_kg(v[slot_temperature], v[slot_oxygen], hq, f);
+    }
+  }
+}
+
+void transfer_water() {
+  const int32_t row = cur_cmd_transfer_no;
+  require_transfer_number(row, cmd_transfer_month_begin.extent(1), "transfer number");
+  if (!in_transfer_window(cmd_transfer_month_begin(row), cmd_transfer_month_end(row), cur_month)) {
+    return;
+  }
+
+  const bool from_reservoir = cur_cmd_ic == 2;
+  const int32_t source = cur_cmd_inum1;
+  if (from_reservoir) {
+    require_transfer_number(source, res_volume_m3.extent(1), "source reservoir inum1");
+  } else {
+    require_transfer_number(source, ch_storage_m3.extent(1), "source reach inum1");
+  }
+  const int32_t destination_kind = cur_cmd_inum2;
+  const int32_t destination = cur_cmd_inum3;
+  if (destination_kind == 1) {
+    require_transfer_number(destination, ch_storage_m3.extent(1), "destination reach inum3");
+  } else if (destination_kind == 2) {
+    require_transfer_number(destination, res_volume_m3.extent(1), "destination reservoir inum3");
+  } else {
+    raise_command_line_error(std::to_string(destination_kind),
+                             "transfer command (code 4): destination kind inum2 must be 1 "
+                             "(reach) or 2 (reservoir)");
+  }
+
+  // The water there is: a reservoir's store, or a reach's outflow of the
+  // day with the water stored in it.
+  const float available = from_reservoir
+                              ? res_volume_m3(source)
+                              : ch_day_sums(2, source) * seconds_per_day + ch_storage_m3(source);
+  if (available <= 0.0f) return;
+
+  float amount = 0.0f;
+  switch (cur_cmd_gis_code) {
+    case 1:
+      amount = available * cur_cmd_real_arg;
+      break;
+    case 2:
+      amount = std::max(0.0f, available - cur_cmd_real_arg);
+      break;
+    case 3:
+      amount = std::min(available, cur_cmd_real_arg);
+      break;
+    default:
+      break;
+  }
+  amount = std::min(amount, available);  // a fraction above 1 takes all there is
+  if (amount <= 0.0f) return;
+
+  // The source gives what it has; the destination receives exactly that.
+  float moved = amount;
+  if (from_reservoir) {
+    res_volume_m3(source) -= amount;
+  } else {
+    const float stored = std::max(0.0f, ch_storage_m3(source));
+    if (amount > stored) {
+      ch_storage_m3(source) = 0.0f;
+      const int32_t outflow_location = cmd_transfer_src_hyd(row);
+      checked_storage_location(outflow_location,
+                               "transfer command (code 4), location of the source reach's outflow");
+      moved = stored + take_from_reach_outflow(source, outflow_location, amount - stored);
+    } else {
+      ch_storage_m3(source) = stored - amount;
+    }
+  }
+
+  if (destination_kind == 1) {
+    ch_storage_m3(destination) += moved;
+  } else {
+    res_volume_m3(destination) += moved;
+  }
+}
+
+}  // namespace molv
