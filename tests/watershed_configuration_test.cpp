@@ -257,7 +257,7 @@ TEST_F(WatershedConfiguration, CommentLineAfterACommandIsItsNameLine) {
 
 TEST_F(WatershedConfiguration, NumbersOutsideTheirTablesAreInputErrors) {
   // The test state: 12 storage locations, 4 subbasin and reach slots, one
-  // reservoir, one record of each tabled kind and none of command 13.
+  // reservoir, one record of each tabled kind and one of command 13.
   struct Case {
     const char* what;
     std::string text;
@@ -276,7 +276,7 @@ TEST_F(WatershedConfiguration, NumbersOutsideTheirTablesAreInputErrors) {
       {"monthly record number", command(7, 1, 2) + names("r.mon"), 1, "2"},
       {"annual record number", command(8, 1, 0) + names("r.ann"), 1, "0"},
       {"hourly record number", command(6, 1, 2) + names("r.hr"), 1, "2"},
-      {"external inflow record number", command(13, 1, 1) + names("r.inf"), 1, "1"},
+      {"external inflow record number", command(13, 1, 2) + names("r.inf"), 1, "2"},
       {"save file number", command(9, 1, 11) + names("s.out"), 1, "11"},
       {"concentration file number", command(14, 1, 0) + names("c.out"), 1, "0"},
       {"calibration output number", command(16, 1, 71) + names("o.dat"), 1, "71"},
