@@ -72,7 +72,7 @@ std::string hru_line(const std::string& general, const std::string& management =
 }
 
 // The values of a subbasin file; the tests change single ones.
-struct SubbasinSpec {
+struct SubbasinInput {
   std::string area = "12.5";
   std::string line3 = "special-project values (mode 2 only)";
   std::string latitude = "43.0";
@@ -99,7 +99,7 @@ struct SubbasinSpec {
   std::vector<std::string> regular{hru_line("h.gen")};
 };
 
-std::vector<std::string> subbasin_lines(const SubbasinSpec& s) {
+std::vector<std::string> subbasin_lines(const SubbasinInput& s) {
   std::vector<std::string> l = {"Subbasin of a test", s.area + "  | area", s.line3, "Climate",
                                 s.latitude,           s.elevation};
   for (const std::string& g : s.gauges) l.push_back(g);
@@ -256,15 +256,15 @@ class SubbasinFile : public molv::testing::ScratchDirectory {
     basin_snowmelt_base_temp_c = 0.5f;
   }
 
-  void read(const SubbasinSpec& spec) {
-    write_file("s.sub", join_lines(subbasin_lines(spec)));
+  void read(const SubbasinInput& values) {
+    write_file("s.sub", join_lines(subbasin_lines(values)));
     subbasin_file.open("s.sub");
     read_subbasin_file();
   }
   // The input error a subbasin file raises, or a failure.
-  InputError read_error(const SubbasinSpec& spec, const std::string& what) {
+  InputError read_error(const SubbasinInput& values, const std::string& what) {
     try {
-      read(spec);
+      read(values);
     } catch (const InputError& e) {
       return e;
     }
@@ -274,7 +274,7 @@ class SubbasinFile : public molv::testing::ScratchDirectory {
 };
 
 TEST_F(SubbasinFile, SpecialHrusFirstThenRegularLinesInFileOrder) {
-  SubbasinSpec s;
+  SubbasinInput s;
   s.hru_count = "5";
   // Special line 2 names no HRU general file: its other names are ignored
   // and it takes no HRU number.
@@ -308,7 +308,7 @@ TEST_F(SubbasinFile, SpecialHrusFirstThenRegularLinesInFileOrder) {
 }
 
 TEST_F(SubbasinFile, FlaggedRegularLineMakesItsHruThePotholeOfEveryRegularHru) {
-  SubbasinSpec s;
+  SubbasinInput s;
   s.hru_count = "3";
   s.regular = {hru_line("h1.gen"), hru_line("h2.gen"),
                hru_line("h3.gen", "h.mgt", "h.sol", "", "h.gw", "", "", 1)};
@@ -333,7 +333,7 @@ TEST_F(SubbasinFile, FlaggedRegularLineMakesItsHruThePotholeOfEveryRegularHru) {
 TEST_F(SubbasinFile, OperationsAndSepticFilesOfTheHruLines) {
   write_file("h.ops", "Scheduled operations\n");
   write_file("home.sep", join_lines({"Septic", "title", "1", "450.0", "0.0"}));
-  SubbasinSpec s;
+  SubbasinInput s;
   s.hru_count = "2";
   // A special line reads no septic name; a regular line does.
   s.special = {hru_line("h1.gen", "h.mgt", "h.sol", "", "h.gw", "H.OPS", "home.sep"), "", ""};
@@ -356,13 +356,13 @@ TEST_F(SubbasinFile, OperationsAndSepticFilesOfTheHruLines) {
 TEST_F(SubbasinFile, SubbasinValuesAndDefaults) {
   struct Case {
     const char* what;
-    std::function<void(SubbasinSpec&)> change;
+    std::function<void(SubbasinInput&)> change;
     std::function<void()> check;
   };
   const int32_t j = sub;
   const Case cases[] = {
       {"values as read",
-       [](SubbasinSpec& s) {
+       [](SubbasinInput& s) {
          s.band_elev = {300, 350, 400, 0, 0, 0, 0, 0, 0, 0};
          s.band_frac = {0.3f, 0.5f, 0.2f, 0, 0, 0, 0, 0, 0, 0};
          s.band_snow = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0};
@@ -394,7 +394,7 @@ TEST_F(SubbasinFile, SubbasinValuesAndDefaults) {
          EXPECT_FLOAT_EQ(sub_snowmelt_temp_c(j), 0.5f);
        }},
       {"region, CO2 and slope of 0",
-       [](SubbasinSpec& s) {
+       [](SubbasinInput& s) {
          s.region = "0";
          s.co2 = "0.0";
          s.trib_slope = "0.0";
@@ -405,7 +405,7 @@ TEST_F(SubbasinFile, SubbasinValuesAndDefaults) {
          EXPECT_FLOAT_EQ(ch_slope(1, j), 1.0e-4f);
        }},
       {"negative region, CO2 and slope",
-       [](SubbasinSpec& s) {
+       [](SubbasinInput& s) {
          s.region = "-2";
          s.co2 = "-1.0";
          s.trib_slope = "-0.5";
@@ -415,12 +415,12 @@ TEST_F(SubbasinFile, SubbasinValuesAndDefaults) {
          EXPECT_FLOAT_EQ(sub_co2_ppm(j), 330.0f);
          EXPECT_FLOAT_EQ(ch_slope(1, j), 1.0e-4f);
        }},
-      {"Manning n above the limit", [](SubbasinSpec& s) { s.trib_n = "0.9"; },
+      {"Manning n above the limit", [](SubbasinInput& s) { s.trib_n = "0.9"; },
        [j] { EXPECT_FLOAT_EQ(ch_manning_n(1, j), 0.7f); }},
-      {"Manning n below the limit", [](SubbasinSpec& s) { s.trib_n = "0.001"; },
+      {"Manning n below the limit", [](SubbasinInput& s) { s.trib_n = "0.001"; },
        [j] { EXPECT_FLOAT_EQ(ch_manning_n(1, j), 0.005f); }},
       {"line 3 written outside mode 2 is not read",
-       [](SubbasinSpec& s) { s.line3 = "  0.0050 0.5   6.000   2.000   1.500   0.800   1.000"; },
+       [](SubbasinInput& s) { s.line3 = "  0.0050 0.5   6.000   2.000   1.500   0.800   1.000"; },
        [j] {
          EXPECT_FLOAT_EQ(sub_hargreaves_coef(j), 0.0023f);
          EXPECT_FLOAT_EQ(sub_melt_factor_jun(j), 4.5f);
@@ -428,7 +428,7 @@ TEST_F(SubbasinFile, SubbasinValuesAndDefaults) {
   };
   for (const Case& c : cases) {
     reset();
-    SubbasinSpec s;
+    SubbasinInput s;
     c.change(s);
     read(s);
     SCOPED_TRACE(c.what);
@@ -437,7 +437,7 @@ TEST_F(SubbasinFile, SubbasinValuesAndDefaults) {
   // The basin's curve-number coefficient when it gives one.
   reset();
   basin_cn_coef_default = 0.6f;
-  read(SubbasinSpec{});
+  read(SubbasinInput{});
   EXPECT_FLOAT_EQ(sub_cn_et_coef(j), 0.6f);
 }
 
@@ -460,7 +460,7 @@ TEST_F(SubbasinFile, SpecialProjectTwoReadsLineThree) {
   for (const Case& c : cases) {
     reset();
     special_project_code = 2;
-    SubbasinSpec s;
+    SubbasinInput s;
     s.line3 = c.line3;
     read(s);
     EXPECT_FLOAT_EQ(sub_hargreaves_coef(sub), c.hargreaves) << c.line3;
@@ -486,7 +486,7 @@ TEST_F(SubbasinFile, ElevationBandFractionsThatDoNotCoverTheSubbasin) {
   for (const Case& c : cases) {
     reset();
     input_std_file.open("input.std");
-    SubbasinSpec s;
+    SubbasinInput s;
     s.band_frac = c.fractions;
     read(s);
     input_std_file.close();
@@ -515,7 +515,7 @@ TEST_F(SubbasinFile, LapseRatePerWetDayAndTheSubbasinLevelFiles) {
   write_file("eighty.wgen", join_lines(lines));
   write_file("s.pnd", join_lines({"Pond", "Pond", "0.2", "1.0", "1.5"}));
   write_file("s.wus", join_lines({"Water use", "", "", "       1.0       2.0"}));
-  SubbasinSpec s;
+  SubbasinInput s;
   s.wgn = "EIGHTY.WGEN";
   s.precip_lapse = "100.0";
   s.pond = "  S.PND";
@@ -539,55 +539,55 @@ TEST_F(SubbasinFile, LapseRatePerWetDayAndTheSubbasinLevelFiles) {
 TEST_F(SubbasinFile, InputErrors) {
   struct Case {
     const char* what;
-    std::function<void(SubbasinSpec&)> change;
+    std::function<void(SubbasinInput&)> change;
     std::function<void()> setting;
     int line;
     const char* value;
   };
   const auto none = [] {};
   const Case cases[] = {
-      {"area 0", [](SubbasinSpec& s) { s.area = "0.0"; }, none, 2, "0"},
-      {"negative area", [](SubbasinSpec& s) { s.area = "-3.0"; }, none, 2, "-3"},
+      {"area 0", [](SubbasinInput& s) { s.area = "0.0"; }, none, 2, "0"},
+      {"negative area", [](SubbasinInput& s) { s.area = "-3.0"; }, none, 2, "-3"},
       {"measured precipitation from a gauge that is not there",
-       [](SubbasinSpec& s) { s.gauges[0] = "2"; },
+       [](SubbasinInput& s) { s.gauges[0] = "2"; },
        [] {
          precip_source = 1;
          num_pcp_gages = 1;
        },
        7, "2"},
-      {"measured temperature from gauge 0", [](SubbasinSpec& s) { s.gauges[1] = "0"; },
+      {"measured temperature from gauge 0", [](SubbasinInput& s) { s.gauges[1] = "0"; },
        [] {
          temperature_source = 1;
          num_tmp_gages = 1;
        },
        8, "0"},
       {"measured wind for Penman-Monteith without wind gauges",
-       [](SubbasinSpec& s) { s.gauges[4] = "1"; },
+       [](SubbasinInput& s) { s.gauges[4] = "1"; },
        [] {
          wind_source = 1;
          basin_pet_method = 1;
          num_wind_gages = 0;
        },
        11, "1"},
-      {"no weather-generator file", [](SubbasinSpec& s) { s.wgn = ""; }, none, 12, ""},
-      {"forecast region beyond the forecast tables", [](SubbasinSpec& s) { s.region = "5"; },
+      {"no weather-generator file", [](SubbasinInput& s) { s.wgn = ""; }, none, 12, ""},
+      {"forecast region beyond the forecast tables", [](SubbasinInput& s) { s.region = "5"; },
        [] {
          forecast_start_year = 2002;
          forecast_start_day = 100;
        },
        13, "5"},
-      {"negative HRU count", [](SubbasinSpec& s) { s.hru_count = "-1"; }, none, 53, "-1"},
-      {"more HRUs than the HRU tables hold", [](SubbasinSpec& s) { s.hru_count = "6"; }, none, 53,
+      {"negative HRU count", [](SubbasinInput& s) { s.hru_count = "-1"; }, none, 53, "-1"},
+      {"more HRUs than the HRU tables hold", [](SubbasinInput& s) { s.hru_count = "6"; }, none, 53,
        "6"},
       {"more special HRU lines than HRUs",
-       [](SubbasinSpec& s) {
+       [](SubbasinInput& s) {
          s.hru_count = "1";
          s.special = {hru_line("h1.gen"), "", hru_line("h2.gen")};
          s.regular = {};
        },
        none, 60, "1"},
       {"two pothole-flagged lines",
-       [](SubbasinSpec& s) {
+       [](SubbasinInput& s) {
          s.hru_count = "3";
          s.regular = {hru_line("h1.gen", "h.mgt", "h.sol", "", "h.gw", "", "", 1),
                       hru_line("h2.gen"),
@@ -595,16 +595,16 @@ TEST_F(SubbasinFile, InputErrors) {
        },
        none, 64, "1"},
       {"HRU line without a groundwater file",
-       [](SubbasinSpec& s) { s.regular = {hru_line("h1.gen", "h.mgt", "h.sol", "", "")}; }, none,
+       [](SubbasinInput& s) { s.regular = {hru_line("h1.gen", "h.mgt", "h.sol", "", "")}; }, none,
        62, ""},
-      {"blank regular HRU line", [](SubbasinSpec& s) { s.regular = {""}; }, none, 62, ""},
-      {"value that cannot be converted", [](SubbasinSpec& s) { s.latitude = "north"; }, none, 5,
+      {"blank regular HRU line", [](SubbasinInput& s) { s.regular = {""}; }, none, 62, ""},
+      {"value that cannot be converted", [](SubbasinInput& s) { s.latitude = "north"; }, none, 5,
        "north"},
   };
   for (const Case& c : cases) {
     reset();
     c.setting();
-    SubbasinSpec s;
+    SubbasinInput s;
     c.change(s);
     const InputError e = read_error(s, c.what);
     EXPECT_EQ(e.file(), "s.sub") << c.what;
@@ -615,20 +615,20 @@ TEST_F(SubbasinFile, InputErrors) {
   // Gauges are not used, and not checked, for generated weather; measured
   // weather takes any of its gauges.
   reset();
-  SubbasinSpec s;
+  SubbasinInput s;
   s.gauges = {"7", "0", "-1", "9", "3"};
   read(s);
   EXPECT_EQ(sub_pcp_gage(sub), 7);
   reset();
   precip_source = 1;
   num_pcp_gages = 1;
-  read(SubbasinSpec{});
+  read(SubbasinInput{});
   EXPECT_EQ(sub_pcp_gage(sub), 1);
 
   // A file that ends early: the error names the subbasin file.
   for (const int lines : {1, 12, 40, 55, 61}) {
     reset();
-    std::vector<std::string> l = subbasin_lines(SubbasinSpec{});
+    std::vector<std::string> l = subbasin_lines(SubbasinInput{});
     l.resize(static_cast<std::size_t>(lines));
     write_file("short.sub", join_lines(l));
     subbasin_file.open("short.sub");
