@@ -14,6 +14,8 @@
 #include "control/shared/file_units.hpp"
 #include "control/urban_septic_databases.hpp"
 #include "control/watershed_water_quality.hpp"
+#include "input/model_initialisation.hpp"
+#include "input/watershed_configuration.hpp"
 #include "state/model_state.hpp"
 
 #if defined(__SSE__) || defined(__x86_64__)
@@ -68,15 +70,16 @@ void run_watershed_model() {
   read_urban_database();
   read_septic_database();
   read_land_use_update_schedule();
+  read_watershed_configuration();
   read_subbasin_rain_nitrogen();
+  init_model_state();
 
   write_run_headers();
   write_input_summary_tables();
   write_output_headers();
 
-  // The watershed configuration with its per-object files, the model
-  // initialisation and the simulation of the period are not part of this
-  // program yet: stop here, after the set-up, rather than pretend to run.
+  // The simulation of the period is not part of this program yet: stop here,
+  // after the set-up, rather than pretend to run.
   output_rch_file.close();
   output_rsv_file.close();
   std::printf(" Set-up complete; the watershed simulation is not available in this version.\n");
