@@ -67,6 +67,13 @@ TEST_F(ExampleRun, SetUpReadsTheWholeInputSetAndWritesItsFiles) {
   EXPECT_NE(std_text.find("MOLV  Sept '05 VERSION2005"), std::string::npos);
   EXPECT_NE(std_text.find("Number of years in run:    3"), std::string::npos);
 
+  // The input summary comes from the derived state: the seven HRUs with
+  // their subbasins, and the channel table of the three reaches.
+  EXPECT_NE(std_text.find("HRU Input Summary Table 1:"), std::string::npos);
+  EXPECT_NE(std_text.find("            3     7     799.50"), std::string::npos);
+  EXPECT_EQ(std_text.find("            3     8 "), std::string::npos);
+  EXPECT_NE(std_text.find("Tributary/Main Channel Characteristics"), std::string::npos);
+
   // No input file was changed.
   for (const auto& [name, bytes] : inputs_) EXPECT_EQ(read_file(name), bytes) << name;
 }
