@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "simulation/command_line_checks.hpp"
@@ -202,16 +203,14 @@ void apply_structure_aeration() {
 void transfer_water() {
   const int32_t row = cur_cmd_transfer_no;
   require_transfer_number(row, cmd_transfer_month_begin.extent(1), "transfer number");
-  if (!in_transfer_window(cmd_transfer_month_begin(row), cmd_transfer_month_end(row), cur_month)) {
-    return;
-  }
-
   const bool from_reservoir = cur_cmd_ic == 2;
   const int32_t source = cur_cmd_inum1;
   if (from_reservoir) {
     require_transfer_number(source, res_volume_m3.extent(1), "source reservoir inum1");
   } else {
     require_transfer_number(source, ch_storage_m3.extent(1), "source reach inum1");
+    checked_storage_location(cmd_transfer_src_hyd(row),
+                             "transfer command (code 4), location of the source reach's outflow");
   }
   const int32_t destination_kind = cur_cmd_inum2;
   const int32_t destination = cur_cmd_inum3;
@@ -223,6 +222,11 @@ void transfer_water() {
     raise_command_line_error(std::to_string(destination_kind),
                              "transfer command (code 4): destination kind inum2 must be 1 "
                              "(reach) or 2 (reservoir)");
+  }
+
+  // The line is checked whole every day, inside its months or not.
+  if (!in_transfer_window(cmd_transfer_month_begin(row), cmd_transfer_month_end(row), cur_month)) {
+    return;
   }
 
   // The water there is: a reservoir's store, or a reach's outflow of the
@@ -257,10 +261,7 @@ void transfer_water() {
     const float stored = std::max(0.0f, ch_storage_m3(source));
     if (amount > stored) {
       ch_storage_m3(source) = 0.0f;
-      const int32_t outflow_location = cmd_transfer_src_hyd(row);
-      checked_storage_location(outflow_location,
-                               "transfer command (code 4), location of the source reach's outflow");
-      moved = stored + take_from_reach_outflow(source, outflow_location, amount - stored);
+      moved = stored + take_from_reach_outflow(source, cmd_transfer_src_hyd(row), amount - stored);
     } else {
       ch_storage_m3(source) = stored - amount;
     }

@@ -128,6 +128,7 @@ TEST_F(CommandSequence, RunningSumsGrowOnlyAfterTheirCommands) {
     rec_cnst_flow_m3(1) = 100.0f;
     cmd_transfer_month_begin(1) = 1;
     cmd_transfer_month_end(1) = 12;
+    cmd_transfer_src_hyd(1) = 4;
     cur_month = 6;
     set_command_table({c.row});
     run_command_sequence();
@@ -424,4 +425,15 @@ TEST_F(CommandSequence, TransferLinesThatNameNothingAreInputErrors) {
     EXPECT_THROW(transfer_water(), InputError)
         << "kind " << r.inum2 << " number " << r.inum3 << " source " << r.inum1;
   }
+  // A reach source whose outflow location is none, and a line outside its
+  // months: checked all the same.
+  molv::testing::start_from_pristine_state();
+  set_transfer_source(1000.0f, 0.0f, 1, 12);
+  cmd_transfer_src_hyd(1) = 0;
+  set_current_command({4, 1, 1, 1, 2, 0.5f, 1, 1});
+  EXPECT_THROW(transfer_water(), InputError);
+  set_transfer_source(1000.0f, 0.0f, 4, 5);
+  cur_month = 9;
+  set_current_command({4, 1, 1, 3, 2, 0.5f, 1, 1});
+  EXPECT_THROW(transfer_water(), InputError);
 }
