@@ -14,6 +14,8 @@
 
 #include "control/shared/file_units.hpp"
 #include "input/command_files.hpp"
+#include "input/reach_files.hpp"
+#include "input/reservoir_files.hpp"
 #include "state/model_state.hpp"
 #include "tests/watershed_input_fixture.hpp"
 
@@ -136,6 +138,26 @@ TEST_F(WatershedConfiguration, RecordCommandsFillTheTableAndOpenTheirFiles) {
 
   EXPECT_FALSE(config_file.is_open());
   EXPECT_EQ(num_subbasins + num_hrus + num_route_cmds + num_reservoir_cmds, 0);
+}
+
+TEST_F(WatershedConfiguration, RecordBaseNameIsTheNameBeforeItsFirstDot) {
+  struct Case {
+    const char* name;  // as written on the name line
+    const char* file;  // the file opened
+    const char* base;
+  };
+  const std::vector<Case> cases{
+      {"Rec1.Dat", "rec1.dat", "Rec1"}, {"sewage", "sewage", ""},
+      {".cnst", ".cnst", ""},           {"abcdefghijk.c", "abcdefghijk.c", "abcdefghij"},
+      {"  Town.c", "town.c", "  Town"}, {"a.b.c", "a.b.c", "a"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    init_arrays_part1();
+    write_text(c.file, six_titles + loads(1) + "\n");
+    read_configuration(command(11, 5, 1) + names(c.name) + finish);
+    EXPECT_EQ(hyd_reccnstps(5), FixedText<10>(c.base));
+    EXPECT_FLOAT_EQ(rec_cnst_flow_m3(1), 1.0f);
+  }
 }
 
 TEST_F(WatershedConfiguration, NetworkAndOutputCommands) {
@@ -377,6 +399,17 @@ TEST_F(ExampleObjectFiles, RouteAndReservoirCommandsReadTheirFiles) {
   EXPECT_EQ(res_subbasin(1), 3);
   EXPECT_EQ(cur_index, 1);
   EXPECT_FALSE(config_file.is_open());
+  EXPECT_FALSE(stream_water_quality_file.is_open());
+  EXPECT_FALSE(lake_water_quality_file.is_open());
+}
+
+TEST_F(ExampleObjectFiles, ReservoirWithoutLakeFileStillTakesTheQualityDefaults) {
+  copy_example("millpond.resv");
+  num_subbasins = 3;
+  read_configuration(command(3, 4, 1, 3) + names("millpond.resv") + finish);
+  EXPECT_EQ(num_reservoir_cmds, 1);
+  EXPECT_FLOAT_EQ(res_chla_coef(1), 1.0f);
+  EXPECT_FLOAT_EQ(res_secchi_coef(1), 1.0f);
 }
 
 }  // namespace
