@@ -93,6 +93,8 @@ void read_optional_reach_lines(TextInput& in, const int32_t& i,
 void read_reach_routing_file() {
   TextInput& in = reach_file;
   const int32_t i = checked_reach_number(in);
+  if (!in.is_open())
+    raise_input_error(in.name(), 1, "", "no reach file is open for reach " + std::to_string(i));
 
   in.skip_lines(1);
   in.read_list(ch_width_m(2, i));

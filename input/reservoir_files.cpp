@@ -60,7 +60,8 @@ void read_reservoir_lines(TextInput& in, const int32_t& i, float& particle_size_
   static const Format name_layout("(A13)");
   const int32_t subbasin_count = max_subbasins - 1;
 
-  if (!skip_tolerant_title(in)) return;
+  // Without a file (none named) every value takes its default.
+  if (!in.is_open() || !skip_tolerant_title(in)) return;
   if (!read_tolerant_values(in, res_subbasin(i))) return;
   if (res_subbasin(i) > subbasin_count)
     raise_input_error(in.name(), in.line_number(), std::to_string(res_subbasin(i)),
@@ -253,6 +254,7 @@ void read_lake_water_quality_file() {
   // the order organic P, mineral P, organic N, nitrate, ammonium, nitrite.
   std::array<float, 6> initial_conc{};
   [&] {
+    if (!in.is_open()) return;
     if (!skip_tolerant_title(in) || !skip_tolerant_title(in)) return;
     if (!read_tolerant_values(in, res_nutrient_season_begin_month(i))) return;
     check_month(in, res_nutrient_season_begin_month(i));

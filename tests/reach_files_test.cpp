@@ -309,6 +309,14 @@ TEST_F(ReachFiles, RequiredLinesAndChannelSizeAreInputErrors) {
     reach_file.close();
   }
 
+  // No reach file open at all.
+  try {
+    read_reach_routing_file();
+    ADD_FAILURE() << "a reach without its file was accepted";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.line(), 1);
+  }
+
   cur_index = ch_erodibility_factor.extent(1) + 1;
   write_file("far.rte", join_lines(required_reach_lines()));
   reach_file.open("far.rte");
@@ -364,6 +372,15 @@ TEST_F(ReachFiles, EmptyStreamQualityFileGivesTheDefaultsDailyAndHourly) {
       EXPECT_FLOAT_EQ(got[k], expected) << "value " << k + 1;
     }
   }
+}
+
+TEST_F(ReachFiles, ReachWithoutStreamQualityFileTakesTheDefaults) {
+  ch_reaeration_rate(2) = -1.0f;
+  ch_bed_active_depth_m(2) = 0.0f;
+  ASSERT_FALSE(stream_water_quality_file.is_open());
+  read_stream_water_quality_file();
+  EXPECT_FLOAT_EQ(ch_reaeration_rate(2), 50.0f);
+  EXPECT_FLOAT_EQ(ch_bed_active_depth_m(2), 0.03f);
 }
 
 TEST_F(ReachFiles, StreamQualityValuesAsWrittenAndTheirDefaults) {

@@ -174,10 +174,16 @@ TEST_F(ReservoirFiles, FileOfFourLinesTakesEveryDefault) {
   EXPECT_FLOAT_EQ(res_method4_target_m3(1), 6.0e8f);
   EXPECT_FLOAT_EQ(res_method4_min_release_m3(1), 0.0f);
 
-  // A file without even a subbasin line: subbasin 1.
+  // A file without even a subbasin line, and no file at all: subbasin 1 and
+  // the same spillways.
   init_arrays_part3();
   read_reservoir("title only\n");
   EXPECT_EQ(res_subbasin(1), 1);
+  init_arrays_part3();
+  ASSERT_FALSE(reservoir_file.is_open());
+  read_reservoir_file();
+  EXPECT_EQ(res_subbasin(1), 1);
+  EXPECT_FLOAT_EQ(res_principal_volume_m3(1), 6.0e8f);
 }
 
 TEST_F(ReservoirFiles, WholeFileConvertedToModelUnits) {
