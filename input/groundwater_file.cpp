@@ -15,13 +15,9 @@ TextInput groundwater_file;
 
 namespace {
 
-// Lines 10 to 14, as far as the file goes. The water-table height and the
-// specific yield have no place in the model state yet: they are read (so
-// that the lines after them are found) and not kept.
+// Lines 10 to 14, as far as the file goes.
 void read_optional_lines(TextInput& in, const int32_t& j, float& half_life_days) {
-  float water_table_m = 0.0f;
-  float specific_yield = 0.0f;
-  float* const values[] = {&water_table_m, &specific_yield, &gw_shallow_no3_kg_ha(j),
+  float* const values[] = {&gw_water_table_m(j), &gw_specific_yield(j), &gw_shallow_no3_kg_ha(j),
                            &gw_solp_ppm(j), &half_life_days};
   for (float* v : values)
     if (!read_optional_value(in, *v)) return;
