@@ -1,5 +1,7 @@
 #include "simulation/random_streams.hpp"
 
+#include <cstdint>
+
 #include "control/numeric.hpp"
 #include "state/model_state.hpp"
 
@@ -11,6 +13,21 @@ constexpr int32_t default_seeds[9] = {748932582,  1985072130, 1631331038, 673777
                                       1094585182, 1767585417, 1980520317, 392682216};
 // Start of the local generator that derives new seeds for cycled runs.
 constexpr int32_t cycling_seed_start = 64298628;
+
+// Advances a seed as n draws would, in a number of steps that grows with
+// log n only: n draws multiply the seed by 16807^n modulo 2^31 - 1, formed
+// by repeated squaring in 64-bit integers (every product stays below 2^62).
+void skip_park_miller_draws(int32_t& seed, int64_t n) {
+  constexpr uint64_t modulus = 2147483647u;
+  uint64_t factor = 1;
+  uint64_t power = 16807;
+  while (n > 0) {
+    if ((n & 1) != 0) factor = factor * power % modulus;
+    power = power * power % modulus;
+    n >>= 1;
+  }
+  seed = static_cast<int32_t>(factor * static_cast<uint64_t>(seed) % modulus);
+}
 
 // Seed slot of HRU h that serves random process r.
 int32_t& stream_seed(int32_t r, int32_t h) { return hru_random_seeds(random_stream_order(r), h); }
@@ -26,9 +43,13 @@ void init_random_streams() {
     int32_t local_seed = cycling_seed_start;
     for (int32_t k = 1; k <= 9; ++k) {
       const float u = draw_park_miller_uniform(local_seed);
-      const float skip = static_cast<float>(random_generator_cycles * 100) * u;
-      const int32_t n = static_cast<int32_t>(skip);
-      for (int32_t i = 1; i <= n; ++i) draw_park_miller_uniform(local_seed);
+      // The count of discarded draws is the truncated product, formed in 64
+      // bits so that a large cycling code cannot overflow it, and jumped over
+      // at once so that it costs no long loop.
+      const float cycles_x100 =
+          static_cast<float>(static_cast<int64_t>(random_generator_cycles) * 100);
+      const float skip = cycles_x100 * u;
+      skip_park_miller_draws(local_seed, skip >= 1.0f ? static_cast<int64_t>(skip) : 0);
       hru_random_seeds(k, 1) = local_seed;
     }
     for (int32_t i = 9; i >= 1; --i) {
