@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "control/numeric.hpp"
+#include "simulation/subdaily_rainfall.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -69,6 +70,8 @@ void init_random_streams() {
     hru_spare_uniform_tmax(h) = draw_park_miller_uniform(stream_seed(8, h));
     hru_spare_uniform_tmin(h) = draw_park_miller_uniform(stream_seed(9, h));
   }
+  // The storms' peak times start again with the streams.
+  reset_peak_time_seed();
 }
 
 }  // namespace molv

@@ -39,6 +39,9 @@ inline void set_small_dimension_record() {
   max_years = 5;
   max_steps_per_day = 25;
   max_gages = 1;
+  // Sizes of the per-file first-call tables of the measured weather files.
+  num_pcp_files = 2;
+  num_tmp_files = 2;
   max_forecast_regions = 1;
 }
 

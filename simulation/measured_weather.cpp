@@ -1,0 +1,726 @@
+#include "simulation/measured_weather.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/shared/file_units.hpp"
+#include "simulation/command_line_checks.hpp"
+#include "simulation/subdaily_rainfall.hpp"
+#include "simulation/weather_generator.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+namespace {
+
+constexpr int32_t max_weather_files = 18;
+// Gauges one line of a layout holds: 300 precipitation (and radiation,
+// humidity, wind) fields; 287 elevation fields of a temperature header.
+constexpr int32_t max_gauges_per_line = 300;
+constexpr int32_t max_tmp_gauges_per_file = 287;
+// A gauge value below this is a gap in the record.
+constexpr float missing_limit = -97.0f;
+constexpr float missing_value = -99.0f;
+
+// Lines of "file.cio" that name the files and set the sources.
+constexpr int32_t cio_precip_source_line = 14;
+constexpr int32_t cio_pcp_names_line = 35;
+constexpr int32_t cio_tmp_names_line = 39;
+constexpr int32_t cio_solar_gauges_line = 26;
+constexpr int32_t cio_humidity_gauges_line = 28;
+constexpr int32_t cio_wind_gauges_line = 30;
+constexpr int32_t cio_solar_name_line = 42;
+constexpr int32_t cio_humidity_name_line = 43;
+constexpr int32_t cio_wind_name_line = 44;
+
+struct WeatherFiles {
+  TextInput pcp[max_weather_files];
+  TextInput tmp[max_weather_files];
+  TextInput solar;
+  TextInput humidity;
+  TextInput wind;
+  TextInput pet;
+};
+WeatherFiles files;
+
+// Work values of the readers, indexed by gauge number (element 0 unused),
+// sized once for max_gages and cleared at every call.
+struct GaugeWork {
+  std::vector<float> totals;       // day totals
+  std::vector<float> record;       // values of one record
+  std::vector<float> steps;        // sub-daily: step k of gauge g at (k - 1) x stride + g
+  std::vector<float> hourly;       // sub-daily: hour h of gauge g at (h - 1) x stride + g
+  std::vector<char> gap;           // sub-daily: a step of the day is a gap
+  std::vector<float> pairs;        // temperature: maximum at 2g, minimum at 2g + 1
+  std::vector<int32_t> hru_gauge;  // gauge of each HRU's subbasin, by HRU
+  std::size_t stride = 0;
+};
+GaugeWork work;
+
+void size_work_arrays() {
+  const std::size_t stride = static_cast<std::size_t>(std::max(max_gages, 1)) + 1;
+  const std::size_t steps = static_cast<std::size_t>(std::max(steps_per_day, 1));
+  const std::size_t hrus = static_cast<std::size_t>(std::max(num_hrus, 0)) + 1;
+  if (work.stride != stride || work.steps.size() < stride * steps) {
+    work.stride = stride;
+    work.totals.assign(stride, 0.0f);
+    work.record.assign(stride, 0.0f);
+    work.steps.assign(stride * steps, 0.0f);
+    work.hourly.assign(stride * 24, 0.0f);
+    work.gap.assign(stride, 0);
+    work.pairs.assign(2 * stride, 0.0f);
+  }
+  if (work.hru_gauge.size() < hrus) work.hru_gauge.assign(hrus, 0);
+}
+
+bool is_blank(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+bool dated_before(int32_t year, int32_t day, int32_t other_year, int32_t other_day) {
+  return year < other_year || (year == other_year && day < other_day);
+}
+
+std::string simulated_day_text() { return day_of_year_text(cur_index, cur_year); }
+
+[[noreturn]] void raise_file_ends(const TextInput& f) {
+  raise_input_error(f.name(), 0, simulated_day_text(),
+                    "the file ends (after line " + std::to_string(f.line_number()) +
+                        ") before the record of this day");
+}
+
+// A record read at the start of a run that lies past the first simulated
+// day: the day is not in the file.
+[[noreturn]] void raise_day_passed(const TextInput& f, int32_t year, int32_t day) {
+  raise_input_error(f.name(), f.line_number(), day_of_year_text(day, year),
+                    "the records pass over " + simulated_day_text() +
+                        ", the first simulated day, which the file does not hold");
+}
+
+[[noreturn]] void raise_wrong_date(const TextInput& f, int32_t year, int32_t day) {
+  if (dated_before(year, day, cur_year, cur_index)) {
+    raise_input_error(f.name(), f.line_number(), day_of_year_text(day, year),
+                      "the record is out of order: it is dated before " + simulated_day_text() +
+                          ", the day being simulated");
+  }
+  raise_input_error(f.name(), f.line_number(), day_of_year_text(day, year),
+                    "the record of " + simulated_day_text() +
+                        ", the day being simulated, is missing: the next record is dated later");
+}
+
+// The next line, which must exist and hold a record of the day being
+// simulated (not a blank line).
+std::string_view peek_record_line(TextInput& f) {
+  std::string_view line;
+  if (f.try_peek_line(line) != ReadStatus::ok) raise_file_ends(f);
+  if (is_blank(line)) {
+    raise_input_error(
+        f.name(), f.line_number() + 1, "",
+        "a blank line stands where the record of " + simulated_day_text() + " should be");
+  }
+  return line;
+}
+
+// A measured kind whose file is not named cannot be read. `file_number`
+// is 0 for the kinds of a single file.
+void require_named(const TextInput& f, const FixedText<13>& name, int32_t cio_line,
+                   const char* kind, int32_t file_number) {
+  if (f.is_open()) return;
+  if (name.is_blank()) {
+    std::string what = std::string(kind) + " is measured, but its file";
+    if (file_number > 0) what += " number " + std::to_string(file_number);
+    raise_input_error("file.cio", cio_line, "", what + " is not named");
+  }
+  throw std::logic_error("the weather file \"" + std::string(name.trimmed()) +
+                         "\" is read before open_measured_weather_files opened it");
+}
+
+void require_table_room(int32_t count, int32_t extent, const char* what) {
+  if (count > extent) {
+    throw std::logic_error(std::string(what) + ": " + std::to_string(count) +
+                           " files, but the first-call table holds " + std::to_string(extent));
+  }
+}
+
+// The subbasin of HRU j, which the watershed configuration gave every HRU.
+int32_t subbasin_of(int32_t j) {
+  const int32_t s = hru_subbasin(j);
+  if (s < 1 || s > sub_pcp_gage.extent(1)) {
+    throw std::logic_error("HRU " + std::to_string(j) + " belongs to no subbasin (" +
+                           std::to_string(s) + ")");
+  }
+  return s;
+}
+
+enum class GaugeKind { precipitation, temperature, solar, humidity, wind };
+
+const char* gauge_kind_name(GaugeKind k) {
+  switch (k) {
+    case GaugeKind::precipitation:
+      return "precipitation";
+    case GaugeKind::temperature:
+      return "temperature";
+    case GaugeKind::solar:
+      return "solar-radiation";
+    case GaugeKind::humidity:
+      return "relative-humidity";
+    case GaugeKind::wind:
+      return "wind-speed";
+  }
+  return "weather";
+}
+
+int32_t gauge_total(GaugeKind k) {
+  switch (k) {
+    case GaugeKind::precipitation:
+      return num_pcp_gages;
+    case GaugeKind::temperature:
+      return num_tmp_gages;
+    case GaugeKind::solar:
+      return num_solar_gages;
+    case GaugeKind::humidity:
+      return num_humidity_gages;
+    case GaugeKind::wind:
+      return num_wind_gages;
+  }
+  return 0;
+}
+
+// The file under which an error about gauge g of a kind is reported: the
+// file whose columns hold the gauge, or the kind's first file.
+std::string gauge_file_name(GaugeKind k, int32_t g) {
+  auto among = [g](TextInput* kind_files, int32_t nfiles, int32_t per_file, int32_t total) {
+    std::string name;
+    for (int32_t f = std::min(nfiles, max_weather_files); f >= 1; --f) {
+      const GaugeColumns c = gauges_of_file(f, nfiles, per_file, total);
+      if (!kind_files[f - 1].is_open()) continue;
+      name = kind_files[f - 1].name();
+      if (g >= c.first) break;
+    }
+    return name;
+  };
+  std::string name;
+  switch (k) {
+    case GaugeKind::precipitation:
+      name = among(files.pcp, num_pcp_files, pcp_gages_per_file, num_pcp_gages);
+      break;
+    case GaugeKind::temperature:
+      name = among(files.tmp, num_tmp_files, tmp_gages_per_file, num_tmp_gages);
+      break;
+    case GaugeKind::solar:
+      name = files.solar.name();
+      break;
+    case GaugeKind::humidity:
+      name = files.humidity.name();
+      break;
+    case GaugeKind::wind:
+      name = files.wind.name();
+      break;
+  }
+  return name.empty() ? std::string(gauge_kind_name(k)) + " records" : name;
+}
+
+// Gauge g of subbasin s for a kind: one of the gauges its records hold.
+int32_t checked_gauge(int32_t g, int32_t s, GaugeKind k) {
+  const int32_t limit = std::min(gauge_total(k), static_cast<int32_t>(work.stride) - 1);
+  if (g < 1 || g > limit) {
+    raise_input_error(gauge_file_name(k, g), 0, std::to_string(g),
+                      "subbasin " + std::to_string(s) + " names " + gauge_kind_name(k) + " gauge " +
+                          std::to_string(g) + ", but the measured records hold gauges 1 to " +
+                          std::to_string(std::max(limit, 0)));
+  }
+  return g;
+}
+
+int32_t hru_count() {
+  if (num_hrus > hru_precip.extent(1)) {
+    throw std::logic_error("num_hrus (" + std::to_string(num_hrus) +
+                           ") beyond the allocated HRU tables");
+  }
+  return num_hrus;
+}
+
+// ---- Opening ----
+
+void open_gauge_file(TextInput& f, const FixedText<13>& name, const GaugeColumns& cols,
+                     int32_t limit, const Format& elevation_layout, Array<int32_t, 1>& elevations,
+                     int32_t cio_line) {
+  if (name.is_blank()) {
+    f.close();
+    return;
+  }
+  f.open(name.trimmed());
+  if (cols.count > limit) {
+    raise_input_error("file.cio", cio_line, std::to_string(cols.count),
+                      "the file \"" + f.name() + "\" would hold " + std::to_string(cols.count) +
+                          " gauges; a line of its records holds at most " + std::to_string(limit));
+  }
+  f.skip_lines(3);
+  if (cols.count < 1) {
+    f.skip_lines(1);
+    return;
+  }
+  if (cols.last > elevations.extent(1)) {
+    throw std::logic_error("gauge " + std::to_string(cols.last) +
+                           " beyond the gauge elevation table");
+  }
+  f.read_fixed(elevation_layout,
+               std::span<int32_t>(&elevations(cols.first), static_cast<std::size_t>(cols.count)));
+}
+
+void open_titled_file(TextInput& f, const FixedText<13>& name) {
+  if (name.is_blank()) {
+    f.close();
+    return;
+  }
+  f.open(name.trimmed());
+  f.skip_lines(1);
+}
+
+void check_single_file_gauges(const TextInput& f, int32_t gauges, int32_t cio_line) {
+  if (f.is_open() && gauges > max_gauges_per_line) {
+    raise_input_error("file.cio", cio_line, std::to_string(gauges),
+                      "a line of the file \"" + f.name() + "\" holds at most " +
+                          std::to_string(max_gauges_per_line) + " gauges");
+  }
+}
+
+// ---- Precipitation ----
+
+void read_daily_precipitation_files() {
+  static const Format layout("(I4,I3,300F5.1)");
+  for (int32_t f = 1; f <= num_pcp_files; ++f) {
+    const GaugeColumns cols = gauges_of_file(f, num_pcp_files, pcp_gages_per_file, num_pcp_gages);
+    TextInput& file = files.pcp[f - 1];
+    if (!file.is_open() && cols.count < 1) continue;
+    require_named(file, pcp_file_names(f), cio_pcp_names_line + (f - 1) / 6, "precipitation", f);
+    read_weather_record_of_day(file, pcp_file_first_call(f), layout,
+                               std::span<float>(&work.totals[static_cast<std::size_t>(cols.first)],
+                                                static_cast<std::size_t>(cols.count)));
+  }
+}
+
+// Clock hour (0 to 24) of a sub-daily record to hour slot 1 to 24: the
+// hour from h to h + 1 is slot h + 1; a record stamped 24:00 closes the
+// day and belongs to its last hour.
+int32_t hour_slot(const TextInput& f, int32_t hour) {
+  if (hour < 0 || hour > 24) {
+    raise_input_error(f.name(), f.line_number(), std::to_string(hour),
+                      "the hour of a sub-daily record must lie between 0 and 24");
+  }
+  return hour == 24 ? 24 : hour + 1;
+}
+
+[[noreturn]] void raise_subdaily_date_error(const TextInput& f, int32_t year, int32_t day) {
+  static const Format message(
+      "(10X,'ERROR: Precipitation data dates do not match for',' simulation year: ',I4,"
+      "' and julian date: ',I3)");
+  if (input_std_file.is_open()) {
+    input_std_file.write(message, cur_year, cur_index);
+    input_std_file.flush();
+  }
+  raise_input_error(f.name(), f.line_number(), day_of_year_text(day, year),
+                    "Precipitation data dates do not match for simulation year " +
+                        std::to_string(cur_year) + " and julian date " + std::to_string(cur_index));
+}
+
+struct SubdailyRecord {
+  bool timed = false;
+  int32_t year = 0;
+  int32_t day = 0;
+  int32_t hour = 0;
+};
+
+// Reads the next sub-daily record; its values go to work.record for the
+// file's gauges. Column 10 tells a timed record (a mark between hour and
+// minute) from a date-only record (blank).
+SubdailyRecord read_subdaily_record(TextInput& f, const GaugeColumns& cols) {
+  static const Format timed_layout("(I4,I3,I2,1X,I2,300F5.1)");
+  static const Format date_only_layout("(I4,I3,5X,300F5.1)");
+  const std::string_view line = peek_record_line(f);
+  SubdailyRecord r;
+  r.timed = line.size() >= 10 && line[9] != ' ' && line[9] != '\t';
+  const std::span<float> values(&work.record[static_cast<std::size_t>(cols.first)],
+                                static_cast<std::size_t>(std::max(cols.count, 0)));
+  if (r.timed) {
+    int32_t minute = 0;
+    f.read_fixed(timed_layout, r.year, r.day, r.hour, minute, values);
+  } else {
+    f.read_fixed(date_only_layout, r.year, r.day, values);
+  }
+  return r;
+}
+
+// Step k of the day from the record just read: into the gauge's step
+// value, day total and hourly sum; a gap in any step makes the day a gap.
+void add_subdaily_step(const TextInput& f, const SubdailyRecord& r, const GaugeColumns& cols,
+                       int32_t k) {
+  const std::size_t slot = static_cast<std::size_t>(hour_slot(f, r.hour));
+  const std::size_t step_base = static_cast<std::size_t>(k - 1) * work.stride;
+  const std::size_t hour_base = (slot - 1) * work.stride;
+  for (int32_t g = cols.first; g <= cols.last; ++g) {
+    const auto gi = static_cast<std::size_t>(g);
+    const float v = work.record[gi];
+    work.steps[step_base + gi] = v;
+    work.totals[gi] += v;
+    work.hourly[hour_base + gi] += v;
+    if (v < missing_limit) work.gap[gi] = 1;
+  }
+}
+
+void read_subdaily_precipitation_file(TextInput& f, int32_t& first_call, const GaugeColumns& cols) {
+  SubdailyRecord r;
+  if (first_call != 0) {
+    // The first day of the run: pass over the records before it.
+    first_call = 0;
+    for (;;) {
+      std::string_view line;
+      if (f.try_peek_line(line) != ReadStatus::ok) raise_file_ends(f);
+      if (is_blank(line)) {
+        f.skip_lines(1);
+        continue;
+      }
+      r = read_subdaily_record(f, cols);
+      if (r.year == cur_year && r.day == cur_index) break;
+      if (!dated_before(r.year, r.day, cur_year, cur_index)) raise_day_passed(f, r.year, r.day);
+    }
+  } else {
+    r = read_subdaily_record(f, cols);
+    if (r.year != cur_year || r.day != cur_index) raise_subdaily_date_error(f, r.year, r.day);
+  }
+
+  if (!r.timed) {
+    // One record for the whole day: its values are the day totals.
+    for (int32_t g = cols.first; g <= cols.last; ++g) {
+      const auto gi = static_cast<std::size_t>(g);
+      work.totals[gi] = work.record[gi];
+    }
+    return;
+  }
+  add_subdaily_step(f, r, cols, 1);
+  for (int32_t k = 2; k <= steps_per_day; ++k) {
+    r = read_subdaily_record(f, cols);
+    if (r.year != cur_year || r.day != cur_index) raise_subdaily_date_error(f, r.year, r.day);
+    if (!r.timed) {
+      raise_input_error(f.name(), f.line_number(), day_of_year_text(r.day, r.year),
+                        "a date-only record among the " + std::to_string(steps_per_day) +
+                            " timed records of the day");
+    }
+    add_subdaily_step(f, r, cols, k);
+  }
+}
+
+void read_subdaily_precipitation_files() {
+  if (steps_per_day < 1) {
+    raise_input_error("file.cio", cio_precip_source_line + 1, std::to_string(subdaily_step_min),
+                      "sub-daily precipitation records need the length of a step (minutes)");
+  }
+  std::fill(work.steps.begin(),
+            work.steps.begin() + static_cast<std::ptrdiff_t>(work.stride) * steps_per_day, 0.0f);
+  std::fill(work.hourly.begin(), work.hourly.end(), 0.0f);
+  std::fill(work.gap.begin(), work.gap.end(), 0);
+  for (int32_t f = 1; f <= num_pcp_files; ++f) {
+    const GaugeColumns cols = gauges_of_file(f, num_pcp_files, pcp_gages_per_file, num_pcp_gages);
+    TextInput& file = files.pcp[f - 1];
+    if (!file.is_open() && cols.count < 1) continue;
+    require_named(file, pcp_file_names(f), cio_pcp_names_line + (f - 1) / 6, "precipitation", f);
+    std::fill(work.record.begin(), work.record.end(), 0.0f);
+    read_subdaily_precipitation_file(file, pcp_file_first_call(f), cols);
+  }
+  for (std::size_t g = 1; g < work.stride; ++g)
+    if (work.gap[g] != 0) work.totals[g] = missing_value;
+}
+
+// The HRUs' gauges; with sub-daily records the step and hourly values of
+// each HRU's gauge, in the order of the HRU tables (HRU fastest).
+void pass_gauge_values_to_hrus(bool subdaily, int32_t nh) {
+  for (int32_t j = 1; j <= nh; ++j) {
+    const int32_t s = subbasin_of(j);
+    work.hru_gauge[static_cast<std::size_t>(j)] =
+        checked_gauge(sub_pcp_gage(s), s, GaugeKind::precipitation);
+  }
+  if (!subdaily) return;
+  for (int32_t k = 1; k <= steps_per_day; ++k) {
+    const std::size_t base = static_cast<std::size_t>(k - 1) * work.stride;
+    for (int32_t j = 1; j <= nh; ++j)
+      hru_substep_precip(j, k) = work.steps[base + static_cast<std::size_t>(work.hru_gauge[j])];
+  }
+  for (int32_t h = 1; h <= 24; ++h) {
+    const std::size_t base = static_cast<std::size_t>(h - 1) * work.stride;
+    for (int32_t j = 1; j <= nh; ++j)
+      hru_hourly_precip(j, h) = work.hourly[base + static_cast<std::size_t>(work.hru_gauge[j])];
+  }
+}
+
+void clear_hru_subdaily_precipitation(int32_t j) {
+  for (int32_t k = 1; k <= steps_per_day; ++k) hru_substep_precip(j, k) = 0.0f;
+  for (int32_t h = 1; h <= 24; ++h) hru_hourly_precip(j, h) = 0.0f;
+}
+
+// ---- Temperature, radiation, humidity, wind ----
+
+// The values of the single file of a kind (gauges 1 to `gauges`) into
+// work.totals.
+void read_single_gauge_file(TextInput& f, int32_t& first_call, int32_t gauges,
+                            const FixedText<13>& name, int32_t cio_line, const char* what) {
+  static const Format layout("(I4,I3,300F8.3)");
+  require_named(f, name, cio_line, what, 0);
+  const int32_t count = std::clamp(gauges, 0, static_cast<int32_t>(work.stride) - 1);
+  std::fill(work.totals.begin(), work.totals.end(), 0.0f);
+  read_weather_record_of_day(f, first_call, layout,
+                             std::span<float>(&work.totals[1], static_cast<std::size_t>(count)));
+}
+
+// The HRU values of a single-file kind: the gauge's value, or a gap filled
+// by `generate` once per subbasin.
+template <class Generate>
+void set_hru_values_of_kind(GaugeKind kind, const Array<int32_t, 1>& gauge_of,
+                            Array<float, 1>& hru_value, Generate generate) {
+  const int32_t nh = hru_count();
+  int32_t cached_subbasin = 0;
+  float cached_value = 0.0f;
+  for (int32_t j = 1; j <= nh; ++j) {
+    const int32_t s = subbasin_of(j);
+    const int32_t g = checked_gauge(gauge_of(s), s, kind);
+    const float v = work.totals[static_cast<std::size_t>(g)];
+    if (v >= missing_limit) {
+      hru_value(j) = v;
+    } else if (s == cached_subbasin) {
+      hru_value(j) = cached_value;
+    } else {
+      int32_t hru = j;
+      generate(hru);
+      cached_subbasin = s;
+      cached_value = hru_value(j);
+    }
+  }
+}
+
+}  // namespace
+
+GaugeColumns gauges_of_file(int32_t f, int32_t nfiles, int32_t per_file, int32_t total) {
+  const int32_t per = per_file < 1 ? 10 : per_file;
+  GaugeColumns c;
+  c.first = (f - 1) * per + 1;
+  c.last = f == nfiles ? total : std::min(f * per, total);
+  c.count = std::max(0, c.last - c.first + 1);
+  if (c.count == 0) c.last = c.first - 1;
+  return c;
+}
+
+void read_weather_record_of_day(TextInput& f, int32_t& first_call, const Format& layout,
+                                std::span<float> values) {
+  int32_t year = 0;
+  int32_t day = 0;
+  if (first_call != 0) {
+    // The first day of the run: pass over blank lines and the records
+    // before it.
+    first_call = 0;
+    for (;;) {
+      std::string_view line;
+      if (f.try_peek_line(line) != ReadStatus::ok) raise_file_ends(f);
+      if (is_blank(line)) {
+        f.skip_lines(1);
+        continue;
+      }
+      f.read_fixed(layout, year, day, values);
+      if (year == cur_year && day == cur_index) return;
+      if (!dated_before(year, day, cur_year, cur_index)) raise_day_passed(f, year, day);
+    }
+  }
+  peek_record_line(f);
+  f.read_fixed(layout, year, day, values);
+  if (year != cur_year || day != cur_index) raise_wrong_date(f, year, day);
+}
+
+void open_measured_weather_files() {
+  static const Format daily_elevations("(7X,300I5)");
+  static const Format subdaily_elevations("(12X,300I5)");
+  static const Format temperature_elevations("(7X,287I10)");
+  const int32_t pcp_files = std::min(num_pcp_files, max_weather_files);
+  const int32_t tmp_files = std::min(num_tmp_files, max_weather_files);
+  const Format& pcp_layout =
+      rain_runoff_routing_option > 1 ? subdaily_elevations : daily_elevations;
+  for (int32_t f = 1; f <= pcp_files; ++f) {
+    open_gauge_file(files.pcp[f - 1], pcp_file_names(f),
+                    gauges_of_file(f, num_pcp_files, pcp_gages_per_file, num_pcp_gages),
+                    max_gauges_per_line, pcp_layout, gage_pcp_elev_m,
+                    cio_pcp_names_line + (f - 1) / 6);
+  }
+  for (int32_t f = 1; f <= tmp_files; ++f) {
+    open_gauge_file(files.tmp[f - 1], tmp_file_names(f),
+                    gauges_of_file(f, num_tmp_files, tmp_gages_per_file, num_tmp_gages),
+                    max_tmp_gauges_per_file, temperature_elevations, gage_tmp_elev_m,
+                    cio_tmp_names_line + (f - 1) / 6);
+  }
+  open_titled_file(files.solar, solar_file_name);
+  open_titled_file(files.humidity, humidity_file_name);
+  open_titled_file(files.wind, wind_file_name);
+  open_titled_file(files.pet, pet_file_name);
+  check_single_file_gauges(files.solar, num_solar_gages, cio_solar_gauges_line);
+  check_single_file_gauges(files.humidity, num_humidity_gages, cio_humidity_gauges_line);
+  check_single_file_gauges(files.wind, num_wind_gages, cio_wind_gauges_line);
+}
+
+void read_measured_precipitation() {
+  if (num_pcp_files > max_weather_files) {
+    throw std::logic_error("more precipitation files than file.cio names");
+  }
+  require_table_room(num_pcp_files, pcp_file_first_call.extent(1), "precipitation");
+  size_work_arrays();
+  std::fill(work.totals.begin(), work.totals.end(), 0.0f);
+  const bool subdaily = rain_runoff_routing_option > 1;
+  if (subdaily) {
+    read_subdaily_precipitation_files();
+  } else {
+    read_daily_precipitation_files();
+  }
+
+  const int32_t nh = hru_count();
+  pass_gauge_values_to_hrus(subdaily, nh);
+  // Where the runoff works on sub-daily steps, generated rain is spread
+  // over the day like measured daily rain, so that it can run off.
+  const bool spread_gaps = rain_runoff_routing_option >= 1 && steps_per_day >= 1;
+  int32_t cached_subbasin = 0;
+  float cached_precip = 0.0f;
+  for (int32_t j = 1; j <= nh; ++j) {
+    const int32_t s = hru_subbasin(j);
+    const float t = work.totals[static_cast<std::size_t>(work.hru_gauge[j])];
+    int32_t hru = j;
+    if (t >= missing_limit) {
+      hru_precip(j) = t;
+      if (rain_runoff_routing_option == 1 && t >= 0.01f) distribute_daily_rainfall(hru);
+      continue;
+    }
+    if (s == cached_subbasin) {
+      hru_precip(j) = cached_precip;
+    } else {
+      generate_precipitation(hru);
+      cached_subbasin = s;
+      cached_precip = hru_precip(j);
+    }
+    if (spread_gaps) {
+      clear_hru_subdaily_precipitation(j);
+      if (hru_precip(j) >= 0.01f) distribute_daily_rainfall(hru);
+    }
+  }
+}
+
+void read_measured_temperature() {
+  static const Format layout("(I4,I3,600F5.1)");
+  if (num_tmp_files > max_weather_files) {
+    throw std::logic_error("more temperature files than file.cio names");
+  }
+  require_table_room(num_tmp_files, tmp_file_first_call.extent(1), "temperature");
+  size_work_arrays();
+  std::fill(work.pairs.begin(), work.pairs.end(), 0.0f);
+  for (int32_t f = 1; f <= num_tmp_files; ++f) {
+    const GaugeColumns cols = gauges_of_file(f, num_tmp_files, tmp_gages_per_file, num_tmp_gages);
+    TextInput& file = files.tmp[f - 1];
+    if (!file.is_open() && cols.count < 1) continue;
+    require_named(file, tmp_file_names(f), cio_tmp_names_line + (f - 1) / 6, "temperature", f);
+    read_weather_record_of_day(
+        file, tmp_file_first_call(f), layout,
+        std::span<float>(&work.pairs[2 * static_cast<std::size_t>(cols.first)],
+                         2 * static_cast<std::size_t>(cols.count)));
+  }
+
+  const int32_t nh = hru_count();
+  int32_t cached_subbasin = 0;
+  float cached_tmax = 0.0f;
+  float cached_tmin = 0.0f;
+  for (int32_t j = 1; j <= nh; ++j) {
+    int32_t hru = j;
+    // The residuals of every HRU advance every day, measured or not.
+    generate_weather_residuals(hru);
+    const int32_t s = subbasin_of(j);
+    const int32_t g = checked_gauge(sub_tmp_gage(s), s, GaugeKind::temperature);
+    const float tx = work.pairs[2 * static_cast<std::size_t>(g)];
+    const float tn = work.pairs[2 * static_cast<std::size_t>(g) + 1];
+    if (tx >= missing_limit && tn >= missing_limit) {
+      hru_tmax(j) = tx;
+      hru_tmin(j) = tn;
+    } else if (s == cached_subbasin) {
+      hru_tmax(j) = cached_tmax;
+      hru_tmin(j) = cached_tmin;
+    } else {
+      generate_air_temperature(hru);
+      cached_subbasin = s;
+      cached_tmax = hru_tmax(j);
+      cached_tmin = hru_tmin(j);
+    }
+  }
+}
+
+void read_measured_solar_radiation() {
+  size_work_arrays();
+  read_single_gauge_file(files.solar, solar_reader_first_call, num_solar_gages, solar_file_name,
+                         cio_solar_name_line, "solar radiation");
+  const int32_t nh = hru_count();
+  for (int32_t j = 1; j <= nh; ++j) {
+    int32_t hru = j;
+    compute_solar_geometry(hru);
+  }
+  set_hru_values_of_kind(GaugeKind::solar, sub_solar_gage, hru_solar,
+                         [](int32_t& hru) { generate_solar_radiation(hru); });
+}
+
+void read_measured_humidity() {
+  size_work_arrays();
+  read_single_gauge_file(files.humidity, humidity_reader_first_call, num_humidity_gages,
+                         humidity_file_name, cio_humidity_name_line, "relative humidity");
+  set_hru_values_of_kind(GaugeKind::humidity, sub_humidity_gage, hru_rel_humidity,
+                         [](int32_t& hru) { generate_relative_humidity(hru); });
+}
+
+void read_measured_wind_speed() {
+  size_work_arrays();
+  read_single_gauge_file(files.wind, wind_reader_first_call, num_wind_gages, wind_file_name,
+                         cio_wind_name_line, "wind speed");
+  set_hru_values_of_kind(GaugeKind::wind, sub_wind_gage, hru_wind,
+                         [](int32_t& hru) { generate_wind_speed(hru); });
+}
+
+TextInput& precipitation_file(int32_t f) {
+  if (f < 1 || f > max_weather_files) throw std::out_of_range("precipitation file number");
+  return files.pcp[f - 1];
+}
+
+TextInput& temperature_file(int32_t f) {
+  if (f < 1 || f > max_weather_files) throw std::out_of_range("temperature file number");
+  return files.tmp[f - 1];
+}
+
+TextInput& solar_radiation_file() { return files.solar; }
+TextInput& humidity_file() { return files.humidity; }
+TextInput& wind_speed_file() { return files.wind; }
+TextInput& pet_file() { return files.pet; }
+
+void rewind_measured_weather_files() {
+  auto rewind_past = [](TextInput& f, int32_t header_lines) {
+    if (!f.is_open()) return;
+    f.rewind();
+    f.skip_lines(header_lines);
+  };
+  for (TextInput& f : files.pcp) rewind_past(f, 4);
+  for (TextInput& f : files.tmp) rewind_past(f, 4);
+  rewind_past(files.solar, 1);
+  rewind_past(files.humidity, 1);
+  rewind_past(files.wind, 1);
+  rewind_past(files.pet, 1);
+}
+
+void close_measured_weather_files() {
+  for (TextInput& f : files.pcp) f.close();
+  for (TextInput& f : files.tmp) f.close();
+  files.solar.close();
+  files.humidity.close();
+  files.wind.close();
+  files.pet.close();
+}
+
+}  // namespace molv
