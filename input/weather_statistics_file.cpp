@@ -142,8 +142,9 @@ void read_weather_generator_file() {
     float& p_ww = wet_after_wet[i];
     float w = 0.0f;
     if (p_wd >= p_ww || p_wd <= 0.0f) {
-      // No usable chain: probabilities from the mean number of wet days.
-      w = std::max(0.1f, wet_days[i]);
+      // No usable chain: probabilities from the mean number of wet days,
+      // which cannot exceed the days of the month.
+      w = std::min(std::max(0.1f, wet_days[i]), d);
       p_wd = 0.75f * w / d;
       p_ww = p_wd + 0.25f;
     } else {
@@ -156,6 +157,7 @@ void read_weather_generator_file() {
       w = d * p_wd / denominator;
     }
     if (w <= 0.0f) w = 0.001f;
+    if (w > d) w = d;
     wet_days[i] = w;
     wgn_wet_probabilities(1, m, s) = p_wd;
     wgn_wet_probabilities(2, m, s) = p_ww;

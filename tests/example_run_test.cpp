@@ -1,6 +1,7 @@
 // Runs the built program on a scratch copy of the example watershed: the
-// set-up reads the whole input set, writes its output files with their
-// headers and leaves every input file as it was.
+// set-up reads the whole input set and writes its output files with their
+// headers, the period is simulated year by year, and every input file is
+// left as it was.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -49,6 +50,15 @@ TEST_F(ExampleRun, SetUpReadsTheWholeInputSetAndWritesItsFiles) {
   ASSERT_EQ(run_molv(), 0) << console_;
   EXPECT_EQ(console_.find("rror"), std::string::npos) << console_;
 
+  // The three simulated years, each announced once, then the closing line.
+  const std::size_t year1 = console_.find(" Executing year    1");
+  const std::size_t year3 = console_.find(" Executing year    3");
+  ASSERT_NE(year1, std::string::npos) << console_;
+  ASSERT_NE(year3, std::string::npos) << console_;
+  EXPECT_LT(year1, year3);
+  EXPECT_EQ(console_.find(" Executing year    4"), std::string::npos);
+  EXPECT_NE(console_.find("\n Execution successfully completed \n", year3), std::string::npos);
+
   // Every table and header file of the set-up exists, one HRU table per
   // subbasin among them.
   const char* written[] = {"input.std",     "output.std",    "output.hru",  "output.sub",
@@ -81,6 +91,7 @@ TEST_F(ExampleRun, SetUpReadsTheWholeInputSetAndWritesItsFiles) {
 TEST_F(ExampleRun, GeneratedWeatherVariantSetsUpAsWell) {
   copy_example("examples/generated-weather");
   ASSERT_EQ(run_molv(), 0) << console_;
+  EXPECT_NE(console_.find(" Execution successfully completed "), std::string::npos);
   const std::string std_text = read_file("input.std");
   EXPECT_NE(std_text.find("Multiple gages simulated for watershed"), std::string::npos);
 }

@@ -167,6 +167,8 @@ TEST_F(WeatherStatisticsFile, WetDayChainAndItsFallBack) {
        0.75f * 8.0f / 29.0f + 0.25f, 8.0f / 29.0f},
       {"no chain and no wet days: 0.1 wet days", 3, -0.1f, 0.3f, 0.0f, 0.75f * 0.1f / 31.0f,
        0.75f * 0.1f / 31.0f + 0.25f, 0.1f / 31.0f},
+      {"no chain: 40 wet days are limited to the 31 of the month", 1, 0.0f, 0.46f, 40.0f, 0.75f,
+       1.0f, 1.0f},
   };
   for (const Case& c : cases) {
     reset();

@@ -9,7 +9,7 @@
 
 int main() {
   try {
-    molv::run_watershed_model();
+    return molv::run_watershed_model();
   } catch (const molv::InputError& e) {
     std::fflush(stdout);
     std::printf("%s\n", e.what());
@@ -26,5 +26,4 @@ int main() {
     std::fflush(stdout);
     return 2;
   }
-  return 0;
 }

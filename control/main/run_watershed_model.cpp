@@ -4,8 +4,8 @@
 
 #include "control/basin_parameters.hpp"
 #include "control/dimension_prepass.hpp"
-#include "control/management_databases.hpp"
 #include "control/input_summary.hpp"
+#include "control/management_databases.hpp"
 #include "control/master_control_file.hpp"
 #include "control/output_headers.hpp"
 #include "control/plant_database.hpp"
@@ -16,6 +16,9 @@
 #include "control/watershed_water_quality.hpp"
 #include "input/model_initialisation.hpp"
 #include "input/watershed_configuration.hpp"
+#include "simulation/forecast_statistics.hpp"
+#include "simulation/measured_weather.hpp"
+#include "simulation/run_period.hpp"
 #include "state/model_state.hpp"
 
 #if defined(__SSE__) || defined(__x86_64__)
@@ -47,7 +50,7 @@ void write_banner() {
 
 }  // namespace
 
-void run_watershed_model() {
+int run_watershed_model() {
   set_flush_to_zero_mode();
   program_id_text = "MOLV  Sept '05 VERSION2005";
   write_banner();
@@ -63,6 +66,7 @@ void run_watershed_model() {
   read_master_control_file();
   read_basin_parameters();
   read_watershed_water_quality_file();
+  if (forecast_start_year > 0 && forecast_start_day > 0) read_forecast_statistics();
   read_plant_database();
   read_tillage_database();
   read_pesticide_database();
@@ -76,14 +80,54 @@ void run_watershed_model() {
 
   write_run_headers();
   write_input_summary_tables();
+  open_measured_weather_files();
   write_output_headers();
 
-  // The simulation of the period is not part of this program yet: stop here,
-  // after the set-up, rather than pretend to run.
+  // Special-project code 2 simulates without the harvest-index targets of
+  // the management files.
+  if (special_project_code == 2) sched_harvest_index_target.fill(0.0f);
+
+  // Two runs for special-project code 1, one per forecast cycle otherwise.
+  if (special_project_code == 1) {
+    run_count = 2;
+  } else if (forecast_cycle_count > 1) {
+    run_count = forecast_cycle_count;
+  } else {
+    run_count = 1;
+  }
+  if (run_count > 1) {
+    // Every further run must start from the saved initial state; without
+    // that, a second pass would continue from the end of the first.
+    std::printf(
+        " This version cannot simulate the period %d times from one initial state\n"
+        " (special-project code 1 or forecast cycles): no run was made.\n",
+        static_cast<int>(run_count));
+    std::fflush(stdout);
+    return 2;
+  }
+
+  if (calibration_mode != 4) {
+    cur_run = 1;
+    run_simulation_period();
+    // The final watershed balance, the average-annual tables and the
+    // pesticide summary of the run are not written by this version.
+  }
+
   output_rch_file.close();
   output_rsv_file.close();
-  std::printf(" Set-up complete; the watershed simulation is not available in this version.\n");
+  std::printf("\n Execution successfully completed \n");
   std::fflush(stdout);
+  cur_run = 1;
+
+  if (calibration_mode > 0) {
+    std::printf(
+        " Calibration mode %d asks for the calibration tools, which this version does "
+        "not have.\n",
+        static_cast<int>(calibration_mode));
+    std::fflush(stdout);
+    return 2;
+  }
+  return 0;
 }
 
 }  // namespace molv

@@ -3,6 +3,7 @@
 namespace molv {
 
 // The whole life of the process: banner, set-up, runs, close, calibration.
-void run_watershed_model();
+// Returns the exit status of the process.
+int run_watershed_model();
 
 }  // namespace molv
