@@ -95,3 +95,32 @@ TEST_F(ExampleRun, GeneratedWeatherVariantSetsUpAsWell) {
   const std::string std_text = read_file("input.std");
   EXPECT_NE(std_text.find("Multiple gages simulated for watershed"), std::string::npos);
 }
+
+// What this version cannot do yet ends the run with a message and a
+// non-zero status instead of a run that only looks complete.
+TEST_F(ExampleRun, RunsThisVersionCannotMakeEndWithAMessage) {
+  struct Case {
+    int line;  // line of "file.cio" (from 1) that is changed
+    const char* value;
+    const char* message;
+    bool simulated;  // the period is simulated before the message
+  };
+  const Case cases[] = {
+      {55, "1", "no run was made", false},                // special-project code 1: two runs
+      {56, "1", "asks for the calibration tools", true},  // calibration mode 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    console_.clear();
+    copy_example("examples");
+    std::string cio = read_file("file.cio");
+    std::size_t begin = 0;
+    for (int l = 1; l < c.line; ++l) begin = cio.find('\n', begin) + 1;
+    cio.replace(begin, 1, c.value);
+    write_file("file.cio", cio);
+    EXPECT_EQ(run_molv(), 2) << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+    EXPECT_EQ(console_.find(" Executing year    1") != std::string::npos, c.simulated);
+  }
+}
