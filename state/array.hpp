@@ -85,8 +85,8 @@ class Array : public ArrayBase {
       if (e > std::numeric_limits<int32_t>::max())
         report_state_allocation_fault(name_, "extent too large");
       ext_[d] = static_cast<int32_t>(e);
-      if (e != 0 && count > std::numeric_limits<std::size_t>::max() / sizeof(T) /
-                                static_cast<std::size_t>(e))
+      if (e != 0 &&
+          count > std::numeric_limits<std::size_t>::max() / sizeof(T) / static_cast<std::size_t>(e))
         report_state_allocation_fault(name_, "size overflows");
       count *= static_cast<std::size_t>(e);
     }
@@ -124,45 +124,25 @@ class Array : public ArrayBase {
     return true;
   }
 
-  T& operator()(int32_t i)
-    requires(Rank == 1)
-  {
-    return data()[index0(0, i)];
-  }
-  const T& operator()(int32_t i) const
-    requires(Rank == 1)
-  {
-    return data()[index0(0, i)];
-  }
-  T& operator()(int32_t i, int32_t j)
-    requires(Rank == 2)
-  {
+  T& operator()(int32_t i) requires(Rank == 1) { return data()[index0(0, i)]; }
+  const T& operator()(int32_t i) const requires(Rank == 1) { return data()[index0(0, i)]; }
+  T& operator()(int32_t i, int32_t j) requires(Rank == 2) {
     return data()[index0(0, i) + index0(1, j) * stride_[1]];
   }
-  const T& operator()(int32_t i, int32_t j) const
-    requires(Rank == 2)
-  {
+  const T& operator()(int32_t i, int32_t j) const requires(Rank == 2) {
     return data()[index0(0, i) + index0(1, j) * stride_[1]];
   }
-  T& operator()(int32_t i, int32_t j, int32_t k)
-    requires(Rank == 3)
-  {
+  T& operator()(int32_t i, int32_t j, int32_t k) requires(Rank == 3) {
     return data()[index0(0, i) + index0(1, j) * stride_[1] + index0(2, k) * stride_[2]];
   }
-  const T& operator()(int32_t i, int32_t j, int32_t k) const
-    requires(Rank == 3)
-  {
+  const T& operator()(int32_t i, int32_t j, int32_t k) const requires(Rank == 3) {
     return data()[index0(0, i) + index0(1, j) * stride_[1] + index0(2, k) * stride_[2]];
   }
-  T& operator()(int32_t i, int32_t j, int32_t k, int32_t l)
-    requires(Rank == 4)
-  {
+  T& operator()(int32_t i, int32_t j, int32_t k, int32_t l) requires(Rank == 4) {
     return data()[index0(0, i) + index0(1, j) * stride_[1] + index0(2, k) * stride_[2] +
                   index0(3, l) * stride_[3]];
   }
-  const T& operator()(int32_t i, int32_t j, int32_t k, int32_t l) const
-    requires(Rank == 4)
-  {
+  const T& operator()(int32_t i, int32_t j, int32_t k, int32_t l) const requires(Rank == 4) {
     return data()[index0(0, i) + index0(1, j) * stride_[1] + index0(2, k) * stride_[2] +
                   index0(3, l) * stride_[3]];
   }

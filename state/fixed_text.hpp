@@ -20,7 +20,9 @@ class FixedText {
     for (std::size_t i = 0; i < N; ++i) chars_[i] = ' ';
   }
   FixedText(std::string_view text) { assign(text); }  // NOLINT: implicit by design
-  FixedText(const char* text) { assign(text ? std::string_view(text) : std::string_view()); }  // NOLINT
+  FixedText(const char* text) {
+    assign(text ? std::string_view(text) : std::string_view());
+  }  // NOLINT
 
   FixedText& operator=(std::string_view text) {
     assign(text);

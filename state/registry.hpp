@@ -16,11 +16,11 @@ enum class StateElementKind { real, integer, text };
 struct StateEntry {
   const char* name;
   StateElementKind kind;
-  int rank;           // 0 for a scalar
-  int init_list;      // 0 none, 1 to 3 the array lists, 4 init_scalars
-  bool from_prepass;  // created by the dimension pre-pass, not by the allocation
-  const ArrayBase* array;    // the array, or null for a scalar
-  const void* scalar;        // the scalar, or null for an array
+  int rank;                   // 0 for a scalar
+  int init_list;              // 0 none, 1 to 3 the array lists, 4 init_scalars
+  bool from_prepass;          // created by the dimension pre-pass, not by the allocation
+  const ArrayBase* array;     // the array, or null for a scalar
+  const void* scalar;         // the scalar, or null for an array
   std::size_t element_bytes;  // bytes of one element (of the scalar)
 
   int32_t extent(int dim) const { return array ? array->extent(dim) : 1; }

@@ -22,7 +22,8 @@ namespace molv::testing {
 
 class SetupScratchDirectory {
  public:
-  explicit SetupScratchDirectory(std::string_view tag) : previous_(std::filesystem::current_path()) {
+  explicit SetupScratchDirectory(std::string_view tag)
+      : previous_(std::filesystem::current_path()) {
     path_ = std::filesystem::temp_directory_path() /
             ("molv_" + std::string(tag) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(path_);
