@@ -2,10 +2,10 @@
 
 namespace molv {
 
-namespace {
-std::string compose_message(std::string_view file, int32_t line, std::string_view value,
-                            std::string_view detail) {
-  std::string m = " Input error in file \"";
+std::string compose_input_message(std::string_view lead, std::string_view file, int32_t line,
+                                  std::string_view value, std::string_view detail) {
+  std::string m(lead);
+  m += " \"";
   m += file;
   m += "\"";
   if (line > 0) {
@@ -23,11 +23,10 @@ std::string compose_message(std::string_view file, int32_t line, std::string_vie
   }
   return m;
 }
-}  // namespace
 
 InputError::InputError(std::string_view file, int32_t line, std::string_view value,
                        std::string_view detail)
-    : std::runtime_error(compose_message(file, line, value, detail)),
+    : std::runtime_error(compose_input_message(" Input error in file", file, line, value, detail)),
       file_(file),
       line_(line),
       value_(value),

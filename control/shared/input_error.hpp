@@ -29,6 +29,11 @@ class InputError : public std::runtime_error {
   std::string detail_;
 };
 
+// The text that names a place in an input file: lead, then ` "file"`,
+// `, line n` (when n > 0), `, value "v"` (when given) and `: detail`.
+std::string compose_input_message(std::string_view lead, std::string_view file, int32_t line,
+                                  std::string_view value, std::string_view detail);
+
 // Raises an InputError; the readers call this where input cannot be used.
 [[noreturn]] void raise_input_error(std::string_view file, int32_t line, std::string_view value,
                                     std::string_view detail);
