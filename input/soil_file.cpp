@@ -13,7 +13,6 @@
 namespace molv {
 
 TextInput soil_file;
-int32_t split_soil_layer = 0;
 
 namespace {
 

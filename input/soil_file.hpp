@@ -16,9 +16,9 @@ namespace molv {
 // the name of the HRU line; read_soil_file reads it and closes it.
 extern TextInput soil_file;
 
-// The layer whose bottom find_soil_layer_for_depth last placed at the depth
-// asked for (when it placed none: the layer that holds that depth).
-extern int32_t split_soil_layer;
+// find_soil_layer_for_depth reports in the state scalar split_soil_layer the
+// layer whose bottom it placed at the depth asked for (when it placed none:
+// the layer that holds that depth).
 
 // Boundaries the reader may insert into a profile beyond the layers of its
 // file: the surface layer, the rooting depth and the biozone top and bottom.
