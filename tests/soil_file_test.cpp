@@ -13,7 +13,7 @@ using namespace molv;
 using molv::testing::input_error_of;
 using molv::testing::layer_values;
 using molv::testing::soil_text;
-using molv::testing::SoilSpec;
+using molv::testing::SoilProfileText;
 
 namespace {
 
@@ -27,7 +27,9 @@ class SoilFile : public molv::testing::SoilTest {
     ASSERT_TRUE(soil_file.open(name));
     read_soil_file();
   }
-  void read_soil(const SoilSpec& spec, int32_t j = 1) { read_soil(soil_text(spec), j); }
+  void read_soil(const SoilProfileText& profile, int32_t j = 1) {
+    read_soil(soil_text(profile), j);
+  }
 
   // Lays down a profile of HRU j directly (for the boundary search).
   static void set_profile(int32_t j, const std::vector<float>& depths) {
@@ -177,7 +179,7 @@ TEST_F(SoilFile, ProfileShaping) {
   for (const Case& c : cases) {
     j = j % max_hrus + 1;
     run_initialisation_sequence();
-    SoilSpec s;
+    SoilProfileText s;
     const std::size_t n = c.depth.size();
     s.depth = c.depth;
     s.max_root_mm = c.soil_root;
@@ -249,7 +251,7 @@ TEST_F(SoilFile, DefaultsAndBounds) {
   int32_t j = 0;
   for (const Case& c : cases) {
     ++j;
-    SoilSpec s;
+    SoilProfileText s;
     s.group = c.group;
     s.anion_excl = c.anion;
     s.albedo = c.albedo;
@@ -273,7 +275,7 @@ TEST_F(SoilFile, DefaultsAndBounds) {
 // with a point reads as written, blanks inside a field are passed over; the
 // optional last line may be missing.
 TEST_F(SoilFile, ImpliedDecimals) {
-  std::string t = soil_text(SoilSpec{});
+  std::string t = soil_text(SoilProfileText{});
   const auto replace_line = [&t](const std::string& starts, const std::string& fields) {
     const auto at = t.find(starts);
     ASSERT_NE(at, std::string::npos);
@@ -291,7 +293,7 @@ TEST_F(SoilFile, ImpliedDecimals) {
 // Lines 1 to 18 are required: a file that ends early names the file and the
 // line it lacks.
 TEST_F(SoilFile, FileEndingEarly) {
-  const std::string full = soil_text(SoilSpec{});
+  const std::string full = soil_text(SoilProfileText{});
   std::size_t at = 0;
   for (int32_t lines = 0; lines < 18; ++lines) {
     const std::string text = full.substr(0, at);
@@ -335,7 +337,7 @@ TEST_F(SoilFile, UnusableProfiles) {
   };
   for (const Case& c : cases) {
     run_initialisation_sequence();
-    SoilSpec s;
+    SoilProfileText s;
     s.depth = c.depth;
     const std::size_t n = c.depth.size();
     for (auto* v :
@@ -372,7 +374,7 @@ TEST_F(SoilFile, ConductivityFromClay) {
   }
 
   special_project_code = 2;
-  SoilSpec s;
+  SoilProfileText s;
   s.clay = {100.0f, 40.0f, 0.0f};
   read_soil(s);
   const std::vector<float> k = layer_values(sol_ksat_mm_h, 1);

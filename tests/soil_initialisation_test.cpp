@@ -13,7 +13,7 @@ using namespace molv;
 using molv::testing::input_error_of;
 using molv::testing::layer_values;
 using molv::testing::soil_text;
-using molv::testing::SoilSpec;
+using molv::testing::SoilProfileText;
 
 namespace {
 
@@ -314,7 +314,7 @@ TEST_F(SoilInitialisation, UnusableLayers) {
   for (const Case& c :
        {Case{"no conductivity", 0.2f, 0.0f, 11}, Case{"no available water", 0.0f, 5.0f, 10}}) {
     run_initialisation_sequence();
-    write_file("loam.sol", soil_text(SoilSpec{}));
+    write_file("loam.sol", soil_text(SoilProfileText{}));
     cur_hru = 1;
     ASSERT_TRUE(soil_file.open("loam.sol"));
     read_soil_file();

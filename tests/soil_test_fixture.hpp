@@ -20,7 +20,7 @@
 namespace molv::testing {
 
 // The values of a soil file, one entry per layer.
-struct SoilSpec {
+struct SoilProfileText {
   std::string name = "Test loam";
   std::string group = "B";
   float max_root_mm = 0.0f;
@@ -60,7 +60,7 @@ inline std::string layer_line(std::string_view label, const std::vector<float>& 
   return s + "\n";
 }
 
-inline std::string soil_text(const SoilSpec& s) {
+inline std::string soil_text(const SoilProfileText& s) {
   std::string t = "Soil file of a test\n";
   t += padded(" Soil name:", 12) + s.name + "\n";
   t += padded(" Hydrologic soil group:", 24) + s.group + "\n";

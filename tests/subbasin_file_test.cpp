@@ -230,7 +230,7 @@ class SubbasinFile : public molv::testing::ScratchDirectory {
       write_file("h" + std::to_string(k) + ".gen", hru_general_text(0.1f * static_cast<float>(k)));
     write_file("h.gen", hru_general_text(0.5f));
     write_file("h.mgt", management_text());
-    write_file("h.sol", molv::testing::soil_text(molv::testing::SoilSpec{}));
+    write_file("h.sol", molv::testing::soil_text(molv::testing::SoilProfileText{}));
     write_file("h.gw", groundwater_text());
   }
   void TearDown() override {
