@@ -243,9 +243,16 @@ class SmallInputSet : public DimensionPrepassTest {
 // The example watershed: every field against the counts worked out by hand
 // (examples/COUNTS.md).
 
+// The example's files; a variant folder holds the files that differ from
+// them and is laid over them.
 void copy_example_set(const fs::path& from) {
-  for (const auto& entry : fs::directory_iterator(from))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), entry.path().filename());
+  const fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
+  for (const fs::path& folder : {examples, from}) {
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.is_regular_file())
+        fs::copy_file(entry.path(), entry.path().filename(), fs::copy_options::overwrite_existing);
+    if (fs::equivalent(folder, from)) break;
+  }
 }
 
 TEST_F(DimensionPrepassTest, ExampleWatershedCounts) {

@@ -18,13 +18,18 @@ namespace {
 
 class ExampleRun : public molv::testing::ScratchDirectory {
  protected:
-  // Copies the example input set into the scratch folder and records it.
-  void copy_example(const std::string& folder) {
-    const fs::path source = fs::path(MOLV_SOURCE_DIR) / folder;
-    for (const auto& entry : fs::directory_iterator(source)) {
-      if (!entry.is_regular_file()) continue;
-      fs::copy_file(entry.path(), dir_ / entry.path().filename());
-      inputs_[entry.path().filename().string()] = read_file(entry.path().string());
+  // Copies the example input set into the scratch folder and records it; a
+  // variant folder holds the files that differ and is laid over it.
+  void copy_example(const std::string& variant = "") {
+    const fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
+    for (const fs::path& source : {examples, examples / variant}) {
+      for (const auto& entry : fs::directory_iterator(source)) {
+        if (!entry.is_regular_file()) continue;
+        fs::copy_file(entry.path(), dir_ / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+        inputs_[entry.path().filename().string()] = read_file(entry.path().string());
+      }
+      if (variant.empty()) break;
     }
   }
   // Runs molv here; returns its exit status and keeps its console output.
@@ -46,7 +51,7 @@ class ExampleRun : public molv::testing::ScratchDirectory {
 }  // namespace
 
 TEST_F(ExampleRun, SetUpReadsTheWholeInputSetAndWritesItsFiles) {
-  copy_example("examples");
+  copy_example();
   ASSERT_EQ(run_molv(), 0) << console_;
   EXPECT_EQ(console_.find("rror"), std::string::npos) << console_;
 
@@ -89,7 +94,7 @@ TEST_F(ExampleRun, SetUpReadsTheWholeInputSetAndWritesItsFiles) {
 }
 
 TEST_F(ExampleRun, GeneratedWeatherVariantSetsUpAsWell) {
-  copy_example("examples/generated-weather");
+  copy_example("generated-weather");
   ASSERT_EQ(run_molv(), 0) << console_;
   EXPECT_NE(console_.find(" Execution successfully completed "), std::string::npos);
   const std::string std_text = read_file("input.std");
@@ -113,7 +118,7 @@ TEST_F(ExampleRun, RunsThisVersionCannotMakeEndWithAMessage) {
     SCOPED_TRACE(c.message);
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
     console_.clear();
-    copy_example("examples");
+    copy_example();
     std::string cio = read_file("file.cio");
     std::size_t begin = 0;
     for (int l = 1; l < c.line; ++l) begin = cio.find('\n', begin) + 1;
