@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "control/shared/buffered_file.hpp"
 #include "control/shared/text_format.hpp"
 
 namespace molv {
@@ -18,7 +19,7 @@ namespace molv {
 class TextOutput : public RecordSink {
  public:
   TextOutput();
-  ~TextOutput() override;  // closes (flushes) the file
+  ~TextOutput() override = default;  // closes (flushes) the file
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
 
@@ -26,10 +27,10 @@ class TextOutput : public RecordSink {
   // exists (closing any file open before). A file that cannot be created
   // ends the run with an InputError naming it.
   void open(std::string_view name);
-  void flush();
-  void close();
-  bool is_open() const { return file_ != nullptr; }
-  const std::string& name() const { return name_; }
+  void flush() { file_.flush(); }
+  void close() { file_.close(); }
+  bool is_open() const { return file_.is_open(); }
+  const std::string& name() const { return file_.name(); }
 
   // One formatted write: as many lines as the layout and the items make.
   template <class... Items>
@@ -58,14 +59,9 @@ class TextOutput : public RecordSink {
 
  private:
   friend TextOutput& console_output();
-  void write_bytes(const char* p, std::size_t n);
-  void drain();
 
-  std::FILE* file_ = nullptr;
+  BufferedFile file_;
   bool is_console_ = false;
-  std::string name_;
-  std::vector<char> buffer_;
-  std::size_t used_ = 0;
 };
 
 // The console (standard output) as a TextOutput, flushed after every line.

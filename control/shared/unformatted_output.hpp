@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "control/shared/buffered_file.hpp"
+
 namespace molv {
 
 // One item of an unformatted record.
@@ -61,17 +63,17 @@ RecordItem make_record_item(const T& v) {
 
 class UnformattedOutput {
  public:
-  UnformattedOutput();
-  ~UnformattedOutput();  // closes (flushes) the file
+  UnformattedOutput() = default;
+  ~UnformattedOutput() = default;  // closes (flushes) the file
   UnformattedOutput(const UnformattedOutput&) = delete;
   UnformattedOutput& operator=(const UnformattedOutput&) = delete;
 
   // Creates or truncates the file; failure ends the run with an InputError.
-  void open(std::string_view name);
-  void flush();
-  void close();
-  bool is_open() const { return file_ != nullptr; }
-  const std::string& name() const { return name_; }
+  void open(std::string_view name) { file_.open(name); }
+  void flush() { file_.flush(); }
+  void close() { file_.close(); }
+  bool is_open() const { return file_.is_open(); }
+  const std::string& name() const { return file_.name(); }
 
   // One record: out.write_record(h, gis, sub, mgt, day, area, std::span(values, n));
   template <class... Items>
@@ -82,13 +84,7 @@ class UnformattedOutput {
   void write_record_items(std::span<const RecordItem> items);
 
  private:
-  void write_bytes(const unsigned char* p, std::size_t n);
-  void drain();
-
-  std::FILE* file_ = nullptr;
-  std::string name_;
-  std::vector<unsigned char> buffer_;
-  std::size_t used_ = 0;
+  BufferedFile file_;
 };
 
 }  // namespace molv
