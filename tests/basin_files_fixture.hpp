@@ -5,52 +5,33 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "control/shared/file_units.hpp"
 #include "control/watershed_water_quality.hpp"
 #include "state/model_state.hpp"
+#include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"
 
 namespace molv::testing {
 
-class BasinFilesTest : public ::testing::Test {
+class BasinFilesTest : public ScratchDirectory {
  protected:
   void SetUp() override {
     ensure_state_allocated();
     run_initialisation_sequence();
-    previous_ = std::filesystem::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = std::string("molv_basin_") + info->test_suite_name() + "_" + info->name() +
-                       "_" + std::to_string(::getpid());
-    for (char& c : leaf)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() / leaf;
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    ScratchDirectory::SetUp();
   }
 
   void TearDown() override {
     watershed_wq_file.close();
     close_all_file_units();
-    std::filesystem::current_path(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
-  static void write_file(const std::string& name, std::string_view bytes) {
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ScratchDirectory::TearDown();
   }
 
   // The lines of a file of the example input set.
@@ -74,11 +55,6 @@ class BasinFilesTest : public ::testing::Test {
     }
     return text;
   }
-
-  std::filesystem::path dir_;
-
- private:
-  std::filesystem::path previous_;
 };
 
 }  // namespace molv::testing

@@ -6,16 +6,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "control/shared/file_units.hpp"
 #include "state/model_state.hpp"
+#include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"
 
 namespace molv::testing {
@@ -28,37 +27,18 @@ inline std::string trim_blanks(const std::string& value) {
   return value.substr(first, value.find_last_not_of(' ') - first + 1);
 }
 
-class DatabaseTest : public ::testing::Test {
+class DatabaseTest : public ScratchDirectory {
  protected:
   void SetUp() override {
     ensure_state_allocated();
     run_initialisation_sequence();
     clear_database_tables();
-    previous_ = std::filesystem::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The process id keeps two test runs of the same test apart.
-    std::string leaf = std::string("molv_db_") + info->test_suite_name() + "_" + info->name() +
-                       "_" + std::to_string(::getpid());
-    for (char& c : leaf)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() / leaf;
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    ScratchDirectory::SetUp();
   }
 
   void TearDown() override {
     close_all_file_units();
-    std::filesystem::current_path(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
-  // Writes a fixture file byte for byte.
-  static void write_file(const std::string& name, std::string_view bytes) {
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ScratchDirectory::TearDown();
   }
 
   // The first `lines` lines of a file of the example input set.

@@ -65,17 +65,17 @@ class RecordFiles : public testing::WatershedInputTest {
   }
 
   void read_monthly(const std::string& text) {
-    write_text("point.mon", text);
+    write_file("point.mon", text);
     monthly_record_file.open("point.mon");
     read_monthly_record_file();
   }
   void read_annual(const std::string& text) {
-    write_text("point.ann", text);
+    write_file("point.ann", text);
     annual_record_file.open("point.ann");
     read_annual_record_file();
   }
   void read_constant(const std::string& text) {
-    write_text("point.cnst", text);
+    write_file("point.cnst", text);
     constant_record_file.open("point.cnst");
     read_constant_record_file();
   }

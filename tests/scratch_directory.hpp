@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,9 @@ class ScratchDirectory : public ::testing::Test {
   void SetUp() override {
     previous_ = std::filesystem::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = std::string("molv_") + info->test_suite_name() + "_" + info->name();
+    // The process id keeps two test runs of the same test apart.
+    std::string leaf = std::string("molv_") + info->test_suite_name() + "_" + info->name() + "_" +
+                       std::to_string(::getpid());
     for (char& c : leaf)
       if (c == '/') c = '_';
     dir_ = std::filesystem::temp_directory_path() / leaf;

@@ -64,7 +64,7 @@ class WatershedConfiguration : public testing::WatershedInputTest {
     testing::WatershedInputTest::TearDown();
   }
   void read_configuration(const std::string& text) {
-    write_text("test.cfg", text);
+    write_file("test.cfg", text);
     config_file.open("test.cfg");
     read_watershed_configuration();
   }
@@ -80,7 +80,7 @@ class WatershedConfiguration : public testing::WatershedInputTest {
   }
   static std::vector<std::string> lines_of(const std::string& name) {
     std::vector<std::string> lines;
-    std::string text = read_text(name);
+    std::string text = read_file(name);
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
       lines.push_back(text.substr(start, end - start));
@@ -89,11 +89,11 @@ class WatershedConfiguration : public testing::WatershedInputTest {
 };
 
 TEST_F(WatershedConfiguration, RecordCommandsFillTheTableAndOpenTheirFiles) {
-  write_text("rec1.dat", six_titles + "1 1990" + loads(10) + "\n2 1990" + loads(20) + "\n");
-  write_text("point.cnst", six_titles + loads(30) + "\n");
-  write_text("point.ann", six_titles + "1990" + loads(40) + "\n");
-  write_text("point.day", six_titles + "first day\n");
-  write_text("point.hr", six_titles + "first hour\n");
+  write_file("rec1.dat", six_titles + "1 1990" + loads(10) + "\n2 1990" + loads(20) + "\n");
+  write_file("point.cnst", six_titles + loads(30) + "\n");
+  write_file("point.ann", six_titles + "1990" + loads(40) + "\n");
+  write_file("point.day", six_titles + "first day\n");
+  write_file("point.hr", six_titles + "first hour\n");
   read_configuration("* record commands\n" +                 //
                      command(7, 1, 1, 0, 0, "  12.5") +      // monthly, 12.5 km2
                      names("Rec1.Dat") +                     //
@@ -153,7 +153,7 @@ TEST_F(WatershedConfiguration, RecordBaseNameIsTheNameBeforeItsFirstDot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     init_arrays_part1();
-    write_text(c.file, six_titles + loads(1) + "\n");
+    write_file(c.file, six_titles + loads(1) + "\n");
     read_configuration(command(11, 5, 1) + names(c.name) + finish);
     EXPECT_EQ(hyd_reccnstps(5), FixedText<10>(c.base));
     EXPECT_FLOAT_EQ(rec_cnst_flow_m3(1), 1.0f);
@@ -161,7 +161,7 @@ TEST_F(WatershedConfiguration, RecordBaseNameIsTheNameBeforeItsFirstDot) {
 }
 
 TEST_F(WatershedConfiguration, NetworkAndOutputCommands) {
-  write_text("observed.dat", "observed flows\n");
+  write_file("observed.dat", "observed flows\n");
   read_configuration(command(5, 6, 1, 2) +                          //
                      command(12, 7, 6, 0, 0, "   2.0") +            //
                      command(4, 1, 1, 1, 2, "  0.50", 1, 3) +       // transfer, row 3
@@ -267,7 +267,7 @@ TEST_F(WatershedConfiguration, CommentsBlankLinesAndTheEndOfTheList) {
 }
 
 TEST_F(WatershedConfiguration, CommentLineAfterACommandIsItsNameLine) {
-  write_text("point.day", six_titles + "first day\n");
+  write_file("point.day", six_titles + "first day\n");
   read_configuration(command(10, 1, 1) + "*         point.day\n" + finish);
   EXPECT_TRUE(daily_record_file(1).is_open());
   EXPECT_EQ(cmd_icode(2), 0);
@@ -335,7 +335,7 @@ TEST_F(WatershedConfiguration, MissingFollowingLinesAndFileNamesAreInputErrors) 
   e = failing_configuration(command(10, 1, 1) + names("") + finish);
   EXPECT_EQ(e.line(), 2);
   // A record file without its title lines.
-  write_text("short.day", "t1\nt2\n");
+  write_file("short.day", "t1\nt2\n");
   e = failing_configuration(command(10, 1, 1) + names("short.day") + finish);
   EXPECT_EQ(e.file(), "short.day");
   // A record file that is not there.
@@ -353,7 +353,7 @@ TEST_F(WatershedConfiguration, SpecialProjectLayoutAndAdjustments) {
 
   // (10X,4I6,I5,F8.0,I8): the real field in columns 40-47, the GIS code in
   // 48-55; the constant loads are scaled once read.
-  write_text("sewage.cnst", six_titles + "100 10 8 10 8 10 10 10 10 10 10 10 10 10 10 4 5 6\n");
+  write_file("sewage.cnst", six_titles + "100 10 8 10 8 10 10 10 10 10 10 10 10 10 10 4 5 6\n");
   read_configuration(" constant     11     1     1     0    0    12.5     777\n" +
                      names("sewage.cnst") + " finish       0     0\n");
   EXPECT_EQ(cmd_icode(1), 11);
