@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "input/hru_file_reads.hpp"
+#include "input/tolerant_line_reads.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -20,7 +21,7 @@ void read_optional_lines(TextInput& in, const int32_t& j, float& half_life_days)
   float* const values[] = {&gw_water_table_m(j), &gw_specific_yield(j), &gw_shallow_no3_kg_ha(j),
                            &gw_solp_ppm(j), &half_life_days};
   for (float* v : values)
-    if (!read_optional_value(in, *v)) return;
+    if (!read_tolerant_values(in, *v)) return;
 }
 
 }  // namespace

@@ -2,21 +2,7 @@
 
 #include <string>
 
-#include "input/input_warning.hpp"
-
 namespace molv {
-
-bool read_optional_value(TextInput& file, float& value) {
-  const ReadStatus status = file.try_read_list(value);
-  if (status == ReadStatus::end_of_file) return false;
-  if (status == ReadStatus::bad_value) {
-    write_input_warning(file.name(), file.line_number(), file.failed_value(),
-                        "the value cannot be read and is passed over");
-  }
-  return true;
-}
-
-bool skip_optional_line(TextInput& file) { return file.try_skip_lines(1) == ReadStatus::ok; }
 
 void check_month_and_day(const TextInput& file, int32_t month, int32_t day) {
   static constexpr int32_t days_in_month[13] = {31, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

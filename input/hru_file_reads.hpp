@@ -8,16 +8,6 @@
 
 namespace molv {
 
-// One free-form value from the next line of a part of a file that may end
-// early: false at the end of the file (the value keeps what it held); a
-// value that cannot be read is passed over (it keeps what it held) with a
-// warning to "input.std", and reading goes on with the next line.
-bool read_optional_value(TextInput& file, float& value);
-
-// Passes over the next line of a part of a file that may end early; false
-// at the end of the file.
-bool skip_optional_line(TextInput& file);
-
 // A month and day of month of the line just read: the month must lie in 0
 // (no date: the operation is due by heat units) to 12; with a month the day
 // must be one of that month (29 February counts); without one the day is

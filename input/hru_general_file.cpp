@@ -8,6 +8,7 @@
 
 #include "input/hru_file_reads.hpp"
 #include "input/scheduled_operations_file.hpp"
+#include "input/tolerant_line_reads.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -31,26 +32,26 @@ void read_optional_lines(TextInput& in, const int32_t& j, float& soil_evap_comp,
                                    &hru_unused_value_a(j),
                                    &hru_unused_value_b(j)};
   for (float* v : before_pothole)
-    if (!read_optional_value(in, *v)) return;
+    if (!read_tolerant_values(in, *v)) return;
 
   // The pothole section: its five values belong to the pothole HRU alone;
   // every other HRU passes over the same lines.
-  if (!skip_optional_line(in)) return;
+  if (!skip_tolerant_title(in)) return;
   if (hru_pothole_hru(j) == j) {
     float* const pothole[] = {&pot_tile_max_m3(j), &pot_max_volume_m3(j), &pot_volume_m3(j),
                               &pot_equilibrium_sed_conc(j), &pot_no3_loss_rate(j)};
     for (float* v : pothole)
-      if (!read_optional_value(in, *v)) return;
+      if (!read_tolerant_values(in, *v)) return;
   } else {
     for (int32_t k = 0; k < 5; ++k)
-      if (!skip_optional_line(in)) return;
+      if (!skip_tolerant_title(in)) return;
   }
 
   float* const after_pothole[] = {&hru_impervious_depth_mm(j), &hru_drain_time_h(j),
                                   &hru_drain_lag_h(j),         &hru_drain_depth_mm(j),
                                   &hru_unused_value_c(j),      &hru_no3_attenuation_param(j)};
   for (float* v : after_pothole)
-    if (!read_optional_value(in, *v)) return;
+    if (!read_tolerant_values(in, *v)) return;
 }
 
 // USLE topographic factor from the slope steepness s (m/m) and the slope
