@@ -30,11 +30,6 @@ std::string real_text(const float& v) {
   return std::string(buf, static_cast<std::size_t>(n));
 }
 
-// Days of month m as the weather statistics count them (February 29).
-float days_in_month(const int32_t& m) {
-  return static_cast<float>(leap_month_cumdays(m + 1) - leap_month_cumdays(m));
-}
-
 // Month of a day of year counted as in a year that is not a leap year; day
 // 366, past the last month of such a year, is taken as December.
 int32_t month_of_day(const int32_t& day) {
@@ -69,6 +64,34 @@ int32_t correction_seed(const int32_t& s) {
 }
 
 }  // namespace
+
+float days_in_month(const int32_t& m) {
+  return static_cast<float>(leap_month_cumdays(m + 1) - leap_month_cumdays(m));
+}
+
+float derive_wet_day_chain(float& wet_after_dry, float& wet_after_wet, const float& mean_wet_days,
+                           const int32_t& month, std::string_view file, const int32_t& line) {
+  const float d = days_in_month(month);
+  float w = 0.0f;
+  if (wet_after_dry >= wet_after_wet || wet_after_dry <= 0.0f) {
+    // No usable chain: probabilities from the mean number of wet days,
+    // which cannot exceed the days of the month.
+    w = std::min(std::max(0.1f, mean_wet_days), d);
+    wet_after_dry = 0.75f * w / d;
+    wet_after_wet = wet_after_dry + 0.25f;
+  } else {
+    const float denominator = 1.0f - wet_after_wet + wet_after_dry;
+    if (denominator <= 0.0f)
+      raise_input_error(file, line, real_text(wet_after_wet),
+                        "the probability of a wet day after a wet day in month " +
+                            std::to_string(month) +
+                            " leaves no dry days (it must be below 1 + P(wet after dry))");
+    w = d * wet_after_dry / denominator;
+  }
+  if (w <= 0.0f) w = 0.001f;
+  if (w > d) w = d;
+  return w;
+}
 
 void read_weather_generator_file() {
   TextInput& f = weather_generator_file;
@@ -140,24 +163,7 @@ void read_weather_generator_file() {
 
     float& p_wd = wet_after_dry[i];
     float& p_ww = wet_after_wet[i];
-    float w = 0.0f;
-    if (p_wd >= p_ww || p_wd <= 0.0f) {
-      // No usable chain: probabilities from the mean number of wet days,
-      // which cannot exceed the days of the month.
-      w = std::min(std::max(0.1f, wet_days[i]), d);
-      p_wd = 0.75f * w / d;
-      p_ww = p_wd + 0.25f;
-    } else {
-      const float denominator = 1.0f - p_ww + p_wd;
-      if (denominator <= 0.0f)
-        raise_input_error(f.name(), wet_after_wet_line, real_text(p_ww),
-                          "the probability of a wet day after a wet day in month " +
-                              std::to_string(m) +
-                              " leaves no dry days (it must be below 1 + P(wet after dry))");
-      w = d * p_wd / denominator;
-    }
-    if (w <= 0.0f) w = 0.001f;
-    if (w > d) w = d;
+    const float w = derive_wet_day_chain(p_wd, p_ww, wet_days[i], m, f.name(), wet_after_wet_line);
     wet_days[i] = w;
     wgn_wet_probabilities(1, m, s) = p_wd;
     wgn_wet_probabilities(2, m, s) = p_ww;

@@ -8,6 +8,8 @@
 // and soil temperature of the subbasin's HRUs).
 #pragma once
 
+#include <string_view>
+
 #include "control/shared/text_io.hpp"
 
 namespace molv {
@@ -27,5 +29,19 @@ extern TextInput weather_generator_file;
 // are input errors naming the file and the line. Leaves cur_hru at the
 // subbasin's last HRU and closes the file.
 void read_weather_generator_file();
+
+// The wet-day chain of month m (1 to 12) of a set of weather statistics:
+// with usable probabilities (0 < P(W|D) < P(W|W)) the mean number of wet
+// days follows from them; otherwise the probabilities follow from the given
+// mean number of wet days. The wet days are limited to the days of the
+// month (February 29). Returns the wet days (at least 0.001) and sets both
+// probabilities. P(W|W) at or above 1 + P(W|D) leaves no dry day: an input
+// error naming `file` and `line`.
+float derive_wet_day_chain(float& wet_after_dry, float& wet_after_wet, const float& mean_wet_days,
+                           const int32_t& month, std::string_view file, const int32_t& line);
+
+// Days of month m (1 to 12) as the weather statistics count them (February
+// 29).
+float days_in_month(const int32_t& m);
 
 }  // namespace molv

@@ -1,6 +1,5 @@
 #include "simulation/forecast_statistics.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -9,6 +8,7 @@
 #include "control/shared/file_units.hpp"
 #include "control/shared/input_error.hpp"
 #include "control/shared/text_io.hpp"
+#include "input/weather_statistics_file.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -16,17 +16,6 @@ namespace molv {
 namespace {
 
 using Monthly = std::array<float, 12>;
-
-std::string real_text(const float& v) {
-  char buf[40];
-  const int32_t n = format_real_shortest(buf, v);
-  return std::string(buf, static_cast<std::size_t>(n));
-}
-
-// Days of month m as the statistics count them (February 29).
-float days_in_month(const int32_t& m) {
-  return static_cast<float>(leap_month_cumdays(m + 1) - leap_month_cumdays(m));
-}
 
 std::span<float> months_of(Array<float, 2>& table, const int32_t& r) {
   return std::span<float>(&table(1, r), 12);
@@ -43,24 +32,8 @@ void derive_region_values(const int32_t& r, Monthly& wet_after_dry, Monthly& wet
     const float d = days_in_month(m);
     float& p_wd = wet_after_dry[i];
     float& p_ww = wet_after_wet[i];
-    float wet = 0.0f;
-    if (p_wd >= p_ww || p_wd <= 0.0f) {
-      // No usable chain: the probabilities follow from the mean number of
-      // wet days, which cannot exceed the days of the month.
-      wet = std::min(std::max(0.1f, wet_days[i]), d);
-      p_wd = 0.75f * wet / d;
-      p_ww = p_wd + 0.25f;
-    } else {
-      const float denominator = 1.0f - p_ww + p_wd;
-      if (denominator <= 0.0f) {
-        raise_input_error(forecast_file.name(), wet_after_wet_line, real_text(p_ww),
-                          "the probability of a wet day after a wet day in month " +
-                              std::to_string(m) +
-                              " leaves no dry days (it must be below 1 + P(wet after dry))");
-      }
-      wet = std::min(d * p_wd / denominator, d);
-    }
-    if (wet <= 0.0f) wet = 0.001f;
+    const float wet =
+        derive_wet_day_chain(p_wd, p_ww, wet_days[i], m, forecast_file.name(), wet_after_wet_line);
 
     wgn_fcst_wet_probabilities(1, m, r) = p_wd;
     wgn_fcst_wet_probabilities(2, m, r) = p_ww;
