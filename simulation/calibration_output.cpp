@@ -41,9 +41,6 @@ void write_calibration_concentrations() {
 
   static const Format daily_line("(1X,I4,2X,I3,3X,22E11.3)");
   static const Format hourly_line("(1X,I4,2X,I3,1X,I2,22E11.3)");
-  static const Format monthly_line("(1X,I4,1X,A1,1X,I2,3X,22E11.3)");
-  static const Format annual_line("(1X,I4,1X,A1,6X,22E11.3)");
-  std::array<float, 16> means{};
 
   switch (cur_cmd_inum2) {
     case 0: {
@@ -60,15 +57,9 @@ void write_calibration_concentrations() {
       }
       break;
     case 3:
-      if (add_day_to_period_sums(cmd_autocal_mon_sums, cmd_autocal_mon_days, n,
-                                 daily_load_vector(ic), is_last_day_of_month(), means))
-        out.write(monthly_line, cur_year, "m", cur_month,
-                  std::span<const float>(means.data(), means.size()));
-      break;
     case 2:
-      if (add_day_to_period_sums(cmd_autocal_yr_sums, cmd_autocal_yr_days, n, daily_load_vector(ic),
-                                 is_last_day_of_year(), means))
-        out.write(annual_line, cur_year, "y", std::span<const float>(means.data(), means.size()));
+      write_period_means(out, cur_cmd_inum2, n, ic, cmd_autocal_mon_sums, cmd_autocal_mon_days,
+                         cmd_autocal_yr_sums, cmd_autocal_yr_days);
       break;
     default:
       break;  // no such kind of line

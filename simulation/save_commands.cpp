@@ -167,10 +167,7 @@ void save_hydrograph_concentrations() {
 
   static const Format daily_line("(1X,I4,2X,I3,3X,A2,19(1X,E10.3))");
   static const Format hourly_line("(1X,I4,2X,I3,1X,I2,19(1X,E10.3))");
-  static const Format monthly_line("(1X,I4,1X,A1,1X,I2,3X,22E11.3)");
-  static const Format annual_line("(1X,I4,1X,A1,6X,22E11.3)");
   const bool hourly_routing = rain_runoff_routing_option == hourly_routing_option;
-  std::array<float, 16> means{};
 
   switch (cur_cmd_inum2) {
     case 0: {
@@ -192,18 +189,30 @@ void save_hydrograph_concentrations() {
       }
       break;
     case 3:
-      if (add_day_to_period_sums(cmd_save_mon_sums, cmd_save_mon_days, n, daily_load_vector(ic),
-                                 is_last_day_of_month(), means))
-        out.write(monthly_line, cur_year, "m", cur_month,
-                  std::span<const float>(means.data(), means.size()));
-      break;
     case 2:
-      if (add_day_to_period_sums(cmd_save_yr_sums, cmd_save_yr_days, n, daily_load_vector(ic),
-                                 is_last_day_of_year(), means))
-        out.write(annual_line, cur_year, "y", std::span<const float>(means.data(), means.size()));
+      write_period_means(out, cur_cmd_inum2, n, ic, cmd_save_mon_sums, cmd_save_mon_days,
+                         cmd_save_yr_sums, cmd_save_yr_days);
       break;
     default:
       break;  // no such kind of line
+  }
+}
+
+void write_period_means(TextOutput& out, int32_t kind, int32_t n, int32_t ic,
+                        Array<float, 2>& mon_sums, Array<int32_t, 1>& mon_days,
+                        Array<float, 2>& yr_sums, Array<int32_t, 1>& yr_days) {
+  static const Format monthly_line("(1X,I4,1X,A1,1X,I2,3X,22E11.3)");
+  static const Format annual_line("(1X,I4,1X,A1,6X,22E11.3)");
+  std::array<float, 16> means{};
+  const std::span<const float> values(means.data(), means.size());
+  if (kind == 3) {
+    if (add_day_to_period_sums(mon_sums, mon_days, n, daily_load_vector(ic), is_last_day_of_month(),
+                               means))
+      out.write(monthly_line, cur_year, "m", cur_month, values);
+  } else if (kind == 2) {
+    if (add_day_to_period_sums(yr_sums, yr_days, n, daily_load_vector(ic), is_last_day_of_year(),
+                               means))
+      out.write(annual_line, cur_year, "y", values);
   }
 }
 

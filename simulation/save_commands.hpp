@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "control/shared/text_output.hpp"
 #include "state/array.hpp"
 
 namespace molv {
@@ -62,5 +63,13 @@ bool is_last_day_of_year();
 bool add_day_to_period_sums(Array<float, 2>& sums, Array<int32_t, 1>& days, int32_t n,
                             const LoadVector& slots, bool period_ends,
                             std::array<float, 16>& means);
+
+// The period lines of the save-concentrations and calibration-output
+// commands: kind 3 adds the day of location ic to the monthly sums of file
+// n and writes the month's means on its last day ("m" line), kind 2 does
+// the same for the year ("y" line).
+void write_period_means(TextOutput& out, int32_t kind, int32_t n, int32_t ic,
+                        Array<float, 2>& mon_sums, Array<int32_t, 1>& mon_days,
+                        Array<float, 2>& yr_sums, Array<int32_t, 1>& yr_days);
 
 }  // namespace molv
