@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "routing/route_reach.hpp"
+#include "routing/route_reservoir.hpp"
 #include "simulation/calibration_output.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/network_commands.hpp"
@@ -52,14 +54,11 @@ void run_command_sequence() {
         // subbasin command leaves its location as it was.
         break;
       case 2:
-        // Route a location through a reach (route_reach). The channel
-        // routing is not part of this program yet; until it is, the route
-        // command leaves its location as it was.
+        route_reach();
         adds_running_sums = true;
         break;
       case 3:
-        // Route a location through a reservoir (route_reservoir); not part
-        // of this program yet, as for the route command.
+        route_reservoir();
         adds_running_sums = true;
         break;
       case 4:
