@@ -12,6 +12,7 @@
 #include "simulation/measured_weather.hpp"
 #include "simulation/subdaily_rainfall.hpp"
 #include "simulation/weather_generator.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -126,7 +127,7 @@ void copy_from_cache(const SubbasinWeather& c, int32_t j) {
 void set_generated_weather(int32_t nh) {
   // Where the runoff works on sub-daily steps, generated rain is spread
   // over the day so that it can run off as measured rain does.
-  const bool spread = precip_source == 2 && rain_runoff_routing_option >= 1 && steps_per_day >= 1;
+  const bool spread = precip_source == 2 && uses_green_ampt() && steps_per_day >= 1;
   SubbasinWeather cache;
   for (int32_t j = 1; j <= nh; ++j) {
     const int32_t s = subbasin_or_none(j);

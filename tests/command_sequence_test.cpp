@@ -14,6 +14,7 @@
 #include "control/shared/input_error.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/network_commands.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "tests/simulation_state_fixture.hpp"
 
@@ -67,12 +68,14 @@ void set_slots(int32_t location, std::initializer_list<std::pair<int32_t, float>
 
 std::vector<float> location_values(int32_t location) {
   std::vector<float> v;
-  for (int32_t k = 1; k <= 33; ++k) v.push_back(hyd_storage(k, location));
+  for (int32_t k = 1; k <= hyd_slot::count; ++k) v.push_back(hyd_storage(k, location));
   return v;
 }
 
-constexpr int32_t slot_temp = 1, slot_water = 2, slot_sed = 3, slot_no3 = 6, slot_do = 17,
-                  slot_bact_p = 18, slot_bact_lp = 19;
+constexpr int32_t slot_temp = hyd_slot::water_temp_c, slot_water = hyd_slot::water_m3,
+                  slot_sed = hyd_slot::sediment_t, slot_no3 = hyd_slot::no3_kg,
+                  slot_do = hyd_slot::dis_ox_kg, slot_bact_p = hyd_slot::bact_p,
+                  slot_bact_lp = hyd_slot::bact_lp;
 
 class CommandSequence : public molv::testing::PristineState {};
 
@@ -90,10 +93,12 @@ TEST_F(CommandSequence, CodeZeroEndsTheDaySequence) {
 }
 
 TEST_F(CommandSequence, RunningSumsTakeWaterSedimentNutrientsAndPesticides) {
-  const int32_t summed_slots[8] = {2, 3, 4, 5, 6, 7, 11, 12};
+  using namespace hyd_slot;
+  const int32_t summed_slots[8] = {water_m3, sediment_t, org_n_kg,    org_p_kg,
+                                   no3_kg,   min_p_kg,   pest_sol_mg, pest_sorb_mg};
   for (int32_t s = 0; s < 8; ++s)
     hyd_storage(summed_slots[s], 1) = 10.0f * static_cast<float>(s + 1);
-  hyd_storage(13, 1) = 99.0f;  // chlorophyll-a: not a running sum
+  hyd_storage(hyd_slot::chla_kg, 1) = 99.0f;  // chlorophyll-a: not a running sum
   set_command_table({{5, 3, 1, 2}});
   run_command_sequence();
   run_command_sequence();
@@ -198,7 +203,7 @@ TEST_F(CommandSequence, AddSumsLoadsAndWeightsTemperatureAndBacteriaByWater) {
                   {slot_bact_p, c.b.bact_p},
                   {slot_bact_lp, c.b.bact_lp},
                   {slot_sed, c.b.sed}});
-    hyd_storage(30, 3) = 5.0f;  // the output location is rewritten whole
+    hyd_storage(hyd_slot::unfilled_30, 3) = 5.0f;  // the output location is rewritten whole
     set_current_command({5, 3, 1, c.same_input ? 1 : 2});
     add_hydrographs();
     EXPECT_FLOAT_EQ(hyd_storage(slot_water, 3), c.water);
@@ -206,7 +211,7 @@ TEST_F(CommandSequence, AddSumsLoadsAndWeightsTemperatureAndBacteriaByWater) {
     EXPECT_FLOAT_EQ(hyd_storage(slot_bact_p, 3), c.bact_p);
     EXPECT_FLOAT_EQ(hyd_storage(slot_bact_lp, 3), c.bact_lp);
     EXPECT_FLOAT_EQ(hyd_storage(slot_sed, 3), c.sed);
-    EXPECT_FLOAT_EQ(hyd_storage(30, 3), 0.0f);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::unfilled_30, 3), 0.0f);
   }
 }
 

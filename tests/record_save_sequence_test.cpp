@@ -14,6 +14,7 @@
 #include "input/command_files.hpp"
 #include "input/watershed_configuration.hpp"
 #include "simulation/command_sequence.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"
@@ -128,11 +129,12 @@ TEST_F(RecordSaveSequenceTest, EveryRecordCommandFeedsItsLocationAndTheSavesWrit
       {"annual record", 5, 7.0f, 7.0f, 14.0f},
       {"constant record", 6, 3.0f, 3.0f, 6.0f},
   };
-  for (const auto& c : cases) EXPECT_FLOAT_EQ(hyd_storage(2, c.location), c.day1) << c.what;
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::water_m3, c.location), c.day1) << c.what;
   simulate_day(2);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FLOAT_EQ(hyd_storage(2, c.location), c.day2);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::water_m3, c.location), c.day2);
     EXPECT_FLOAT_EQ(hyd_storage_running_sum(1, c.location), c.running_sum);
   }
   close_command_files();
