@@ -14,6 +14,7 @@
 #include "control/shared/input_error.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/network_commands.hpp"
+#include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "tests/simulation_state_fixture.hpp"
@@ -88,7 +89,7 @@ TEST_F(CommandSequence, CodeZeroEndsTheDaySequence) {
   run_command_sequence();
   EXPECT_FLOAT_EQ(hyd_storage(slot_water, 3), 15.0f);
   EXPECT_FLOAT_EQ(hyd_storage(slot_water, 4), 0.0f);
-  EXPECT_FLOAT_EQ(hyd_storage_running_sum(1, 4), 0.0f);
+  EXPECT_FLOAT_EQ(hyd_storage_running_sum(hyd_sum::water_m3, 4), 0.0f);
   EXPECT_EQ(cur_cmd_icode, 0);  // the closing row was the last one read
 }
 
@@ -138,7 +139,7 @@ TEST_F(CommandSequence, RunningSumsGrowOnlyAfterTheirCommands) {
     set_command_table({c.row});
     run_command_sequence();
     run_command_sequence();
-    EXPECT_FLOAT_EQ(hyd_storage_running_sum(1, 3), 2.0f * c.water_per_day);
+    EXPECT_FLOAT_EQ(hyd_storage_running_sum(hyd_sum::water_m3, 3), 2.0f * c.water_per_day);
     if (c.row.code == 15 || c.row.code == 42) {
       EXPECT_FLOAT_EQ(hyd_storage(slot_water, 3), 7.0f);
     }
@@ -226,7 +227,7 @@ TEST_F(CommandSequence, AddIntoOneOfItsInputs) {
 }
 
 TEST_F(CommandSequence, AddOfHourlyValuesWithHourlyRouting) {
-  rain_runoff_routing_option = 3;
+  rain_runoff_routing_option = routing_option::subdaily_hourly_routing;
   // Hour 5: too little water for a temperature; hour 6: weighted; hour 7:
   // the hourly water is summed without a floor; bacteria are hour amounts.
   hyd_storage_hourly(slot_water, 1, 5) = 0.05f;
@@ -293,7 +294,7 @@ TEST_F(CommandSequence, StructureMovesOxygenTowardSaturation) {
 }
 
 TEST_F(CommandSequence, StructureAeratesEachHourWithHourlyRouting) {
-  rain_runoff_routing_option = 3;
+  rain_runoff_routing_option = routing_option::subdaily_hourly_routing;
   const float saturation = compute_oxygen_saturation_mg_l(10.0f);
   hyd_storage_hourly(slot_temp, 1, 3) = 10.0f;
   hyd_storage_hourly(slot_water, 1, 3) = 100.0f;

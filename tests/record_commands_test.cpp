@@ -11,6 +11,7 @@
 #include "control/numeric.hpp"
 #include "control/shared/input_error.hpp"
 #include "input/command_files.hpp"
+#include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
@@ -54,7 +55,7 @@ class RecordCommandsTest : public molv::testing::ScratchDirectory {
     rec_daily_first_call.fill(1);
     rec_hourly_first_call.fill(1);
     rec_ext_first_call.fill(1);
-    rain_runoff_routing_option = 0;
+    rain_runoff_routing_option = routing_option::daily_curve_number;
     cur_cmd_ic = kLocation;
     cur_cmd_inum1 = 1;
     cur_year = 2001;
@@ -186,7 +187,7 @@ TEST_F(RecordCommandsTest, RecordCommandsRejectNumbersTheStateHasNoRoomFor) {
 }
 
 TEST_F(RecordCommandsTest, DailyRecordUnderHourlyRoutingGivesEachHourA24thOfTheDay) {
-  rain_runoff_routing_option = 3;
+  rain_runoff_routing_option = routing_option::subdaily_hourly_routing;
   open_record_file(daily_record_file(1), "point.day", six_titles() + daily_line(1, 2001, 1), 6);
   read_daily_record();
   for (int32_t h : {1, 13, 24}) {
@@ -232,7 +233,7 @@ std::string inflow_line(int32_t day, int32_t year, float water) {
 std::string nine_titles() { return six_titles() + "t7\nt8\nt9\n"; }
 
 TEST_F(RecordCommandsTest, ExternalInflowLoadsEachRecordOnItsOwnDate) {
-  rain_runoff_routing_option = 3;
+  rain_runoff_routing_option = routing_option::subdaily_hourly_routing;
   open_record_file(external_inflow_file(1), "upstream.inf",
                    nine_titles() + inflow_line(365, 2000, 9.0f) + inflow_line(1, 2001, 100.0f) +
                        inflow_line(2, 2001, 200.0f) + inflow_line(5, 2001, 500.0f),
@@ -414,7 +415,7 @@ TEST_F(RecordCommandsTest, TabledRecordsSpreadOverHoursOnlyUnderHourlyRouting) {
   rec_cnst_sed_t(1) = 2.4f;
   load_constant_record();
   EXPECT_EQ(hyd_storage_hourly(hyd_slot::water_m3, kLocation, 1), 0.0f);
-  rain_runoff_routing_option = 3;
+  rain_runoff_routing_option = routing_option::subdaily_hourly_routing;
   load_constant_record();
   for (int32_t h = 1; h <= 24; ++h) {
     EXPECT_FLOAT_EQ(hyd_storage_hourly(hyd_slot::water_m3, kLocation, h), 2.0f);

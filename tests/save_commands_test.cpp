@@ -14,6 +14,7 @@
 #include "input/command_files.hpp"
 #include "simulation/calibration_output.hpp"
 #include "simulation/record_commands.hpp"
+#include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
@@ -55,7 +56,7 @@ class SaveCommandsTest : public molv::testing::ScratchDirectory {
     for (auto* a :
          {&cmd_save_mon_days, &cmd_save_yr_days, &cmd_autocal_mon_days, &cmd_autocal_yr_days})
       a->fill(0);
-    rain_runoff_routing_option = 0;
+    rain_runoff_routing_option = routing_option::daily_curve_number;
     output_skip_years = 0;
     cur_sim_year = 1;
     cur_year = 2001;
@@ -264,7 +265,7 @@ TEST_F(SaveCommandsTest, DayWithoutWaterWritesZerosTemperatureIncluded) {
 }
 
 TEST_F(SaveCommandsTest, DailyConcentrationsOfHourlyRoutingLeaveTheLocationAsItWas) {
-  rain_runoff_routing_option = 3;
+  rain_runoff_routing_option = routing_option::subdaily_hourly_routing;
   fill_known_day();
   for (int32_t h = 1; h <= 24; ++h) {
     hyd_storage_hourly(hyd_slot::water_m3, kLocation, h) = h <= 12 ? 1000.0f : 3000.0f;

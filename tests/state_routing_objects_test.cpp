@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "state/registry.hpp"
@@ -198,7 +199,7 @@ TEST(RoutingObjectsState, RerunResetsListedArraysAndKeepsReaderFilledOnes) {
   rec_daily_first_call(1) = 0;
   res_measured_outflow_m3(res, 12, year) = 44.0f;
   res_volume_m3(res) = 1.0e6f;
-  cmd_icode(loc) = 2;
+  cmd_icode(loc) = command_code::route;
   hyd_recmonps(loc) = "pnt01";
   sub_rain_no3_conc(sub) = 1.5f;  // filled by its reader, in no list
   ch_day_sums(1, reach) = 7.0f;   // cleared each day, in no list
