@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "land/water/hru_day.hpp"
 #include "routing/route_reach.hpp"
 #include "routing/route_reservoir.hpp"
 #include "simulation/calibration_output.hpp"
@@ -46,10 +47,9 @@ void run_command_sequence() {
       case command_code::end_of_list:
         return;  // end of the command list
       case command_code::subbasin:
-        // Subbasin: the land phase of the subbasin's HRUs
-        // (simulate_subbasin_hrus_day), which adds its own running sums. The
-        // land phase is not part of this program yet; until it is, a
-        // subbasin command leaves its location as it was.
+        // Subbasin: the land phase of the subbasin's HRUs, which adds its
+        // own running sums.
+        simulate_subbasin_hrus_day();
         break;
       case command_code::route:
         route_reach();
