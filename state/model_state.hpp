@@ -7,6 +7,7 @@
 #include "state/basin_scalars.hpp"
 #include "state/basin_tables.hpp"
 #include "state/control_scalars.hpp"
+#include "state/crop_management.hpp"
 #include "state/daily_scalars.hpp"
 #include "state/databases.hpp"
 #include "state/dimensions.hpp"
