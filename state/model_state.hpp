@@ -22,6 +22,7 @@
 #include "state/reaches.hpp"
 #include "state/reservoirs.hpp"
 #include "state/schedules.hpp"
+#include "state/soil_chemistry.hpp"
 #include "state/soil_layers.hpp"
 #include "state/subbasins.hpp"
 namespace molv {
