@@ -11,6 +11,7 @@
 #include "control/plant_database.hpp"
 #include "control/rain_nitrogen_and_land_use.hpp"
 #include "control/run_header.hpp"
+#include "control/shared/exit_status.hpp"
 #include "control/shared/file_units.hpp"
 #include "control/urban_septic_databases.hpp"
 #include "control/watershed_water_quality.hpp"
@@ -103,7 +104,7 @@ int run_watershed_model() {
         " (special-project code 1 or forecast cycles): no run was made.\n",
         static_cast<int>(run_count));
     std::fflush(stdout);
-    return 2;
+    return exit_code(ExitStatus::not_in_version);
   }
 
   if (calibration_mode != 4) {
@@ -125,9 +126,9 @@ int run_watershed_model() {
         "not have.\n",
         static_cast<int>(calibration_mode));
     std::fflush(stdout);
-    return 2;
+    return exit_code(ExitStatus::not_in_version);
   }
-  return 0;
+  return exit_code(ExitStatus::success);
 }
 
 }  // namespace molv
