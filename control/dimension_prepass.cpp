@@ -14,7 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 

@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "control/shared/master_control_lines.hpp"
 #include "control/shared/text_io.hpp"
 #include "simulation/command_sequence.hpp"
 #include "simulation/daily_resets.hpp"
 #include "simulation/daily_weather.hpp"
 #include "simulation/land_use_update.hpp"
-#include "simulation/random_streams.hpp"
+#include "control/shared/random_streams.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "control/shared/input_error.hpp"
 #include "input/command_files.hpp"
 #include "state/command_codes.hpp"
