@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "control/shared/numeric.hpp"
@@ -145,14 +146,20 @@ void mark_chemical_pesticides(const FixedText<13>& chem_name) {
   chem.close();
 }
 
+// Soil and chemical files that many HRUs share are read once per pre-pass:
+// what they add to the counts does not depend on the HRU.
+std::unordered_set<std::string> soils_counted;
+std::unordered_set<std::string> chemicals_marked;
+
 void count_hru_entry(FixedText<13> mgt, FixedText<13> soil, FixedText<13> chem,
                      const TextInput& subbasin_file) {
   lowercase_and_left_adjust(mgt);
   lowercase_and_left_adjust(soil);
   lowercase_and_left_adjust(chem);
-  count_soil_layers(soil, subbasin_file);
+  if (soils_counted.insert(std::string(soil.trimmed())).second)
+    count_soil_layers(soil, subbasin_file);
   count_management_operations(mgt, subbasin_file);
-  mark_chemical_pesticides(chem);
+  if (chemicals_marked.insert(std::string(chem.trimmed())).second) mark_chemical_pesticides(chem);
 }
 
 // A field of the dimension record (or a file count) that sizes arrays.
@@ -546,6 +553,8 @@ void count_input_set(const bool rerun) {
 
   create_pest_db_used_flag();  // created here at start-up; cleared at a rerun
   pest_marks.assign(static_cast<std::size_t>(max_pest_db) + 1, 0);
+  soils_counted.clear();
+  chemicals_marked.clear();
 
   const CommandCounts c = walk_configuration(config);
   config.close();

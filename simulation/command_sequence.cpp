@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "land/water/hru_day.hpp"
+#include "routing/route_reach.hpp"
+#include "routing/route_reservoir.hpp"
 #include "simulation/calibration_output.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/network_commands.hpp"
@@ -44,20 +47,16 @@ void run_command_sequence() {
       case command_code::end_of_list:
         return;  // end of the command list
       case command_code::subbasin:
-        // Subbasin: the land phase of the subbasin's HRUs
-        // (simulate_subbasin_hrus_day), which adds its own running sums. The
-        // land phase is not part of this program yet; until it is, a
-        // subbasin command leaves its location as it was.
+        // Subbasin: the land phase of the subbasin's HRUs, which adds its
+        // own running sums.
+        simulate_subbasin_hrus_day();
         break;
       case command_code::route:
-        // Route a location through a reach (route_reach). The channel
-        // routing is not part of this program yet; until it is, the route
-        // command leaves its location as it was.
+        route_reach();
         adds_running_sums = true;
         break;
       case command_code::reservoir:
-        // Route a location through a reservoir (route_reservoir); not part
-        // of this program yet, as for the route command.
+        route_reservoir();
         adds_running_sums = true;
         break;
       case command_code::transfer:
