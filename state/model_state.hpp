@@ -17,6 +17,7 @@
 #include "state/hru_weather.hpp"
 #include "state/hydrograph.hpp"
 #include "state/impoundments.hpp"
+#include "state/land_sediment_days.hpp"
 #include "state/reaches.hpp"
 #include "state/reservoirs.hpp"
 #include "state/schedules.hpp"
