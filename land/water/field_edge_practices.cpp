@@ -8,8 +8,6 @@ float filter_runoff_reduction_pct(const float&, const float&) { return 0.0f; }
 
 float filter_sediment_reduction_pct(const float&, const float&) { return 0.0f; }
 
-void remove_from_size_classes(const float&, float&, float&, float&, float&, float&) {}
-
 void apply_filter_strip() {}
 
 void apply_riparian_buffer() {}

@@ -17,12 +17,6 @@ float filter_runoff_reduction_pct(const float& runoff_loading_mm, const float& k
 float filter_sediment_reduction_pct(const float& sed_loading_kg_m2,
                                     const float& runoff_reduction_pct);
 
-// Takes a mass (t) out of five size classes in the settling order large
-// aggregates, sand, small aggregates, silt, clay, each down to 0 before the
-// next gives up the rest; every class ends at 0 or above.
-void remove_from_size_classes(const float& amount_t, float& large_agg, float& sand,
-                              float& small_agg, float& silt, float& clay);
-
 // Filter strip (hru_filter_strip_flag > 0); a field-to-strip area ratio of 0
 // or less means there is no strip.
 void apply_filter_strip();
