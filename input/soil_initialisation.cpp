@@ -127,6 +127,8 @@ void init_soil_physics() {
   const std::string_view soil_name = soil_file_name_of_hru(j);
 
   // Coarse fragments of the surface layer and the combined MUSLE factor.
+  // The surface layer's rock percentage is kept apart for its soil mass.
+  hru_layer1_rock_pct(j) = sol_rock_pct(1, j);
   const float coarse = std::exp(-0.053f * sol_rock_pct(1, j));
   sol_rock_pct(1, j) = coarse;
   hru_usle_combined_factor(j) = coarse * hru_usle_k(j) * hru_usle_p(j) * hru_usle_ls(j) * 11.8f;
