@@ -733,7 +733,12 @@ void example_file_cases() {
   CHECK_EQUAL(sched_plant_id(1, 2, 1), 1);
   CHECK_EQUAL(sched_plant_id(2, 2, 1), 2);
   CHECK_EQUAL(sched_plant_id(2, 1, 1), 1);
-  CHECK_EQUAL(sched_plant_id(1, 1, 1), 2);
+  CHECK_EQUAL(sched_plant_id(1, 1, 1), 3);  // the winter-wheat cover planted last
+  CHECK_EQUAL(sched_plant_id(2, 3, 1), 3);
+  CHECK_EQUAL(sched_kill_day(2, 3, 1), 324);  // the cover killed on 20 November
+  CHECK_EQUAL(hru_autofert_id(1), 1);         // automatic fertilization of the corn
+  CHECK_NEAR(hru_autofert_n_stress_threshold(1), 0.9f);
+  CHECK_NEAR(hru_autofert_max_n_year_kg_ha(1), 150.0f);
   CHECK_EQUAL(sched_pest_id(1, 1, 1), 1);
   CHECK_NEAR(sched_pest_amount_kg_ha(1, 1, 1), 1.12f);
   CHECK_EQUAL(sched_till_id(1, 2, 1), 2);
@@ -783,11 +788,19 @@ void example_file_cases() {
   CHECK_EQUAL(sched_sweep_day(1, 2, 6), 288);
   CHECK_NEAR(sched_sweep_availability_fraction(1, 1, 6), 0.75f);
   CHECK_EQUAL(sched_plant_id(1, 1, 6), 6);
+  CHECK_EQUAL(sched_contfert_day(1, 1, 6), 110);  // the lawn fertilized continuously
+  CHECK_EQUAL(sched_contfert_days(1, 1, 6), 120);
+  CHECK_EQUAL(sched_contfert_interval_days(1, 1, 6), 30);
 
   read_example(3, "hru3.mgmt");
   CHECK_EQUAL(sched_plant_id(1, 2, 3), 3);
   read_example(7, "hru7.mgmt");
   CHECK_NEAR(sched_harv_efficiency(1, 1, 7), 0.8f);
+  CHECK_EQUAL(sched_burn_day(1, 1, 7), 74);
+  CHECK_NEAR(sched_burn_fraction(1, 1, 7), 0.4f);
+  CHECK_EQUAL(sched_contpest_id(1, 1, 7), 4);
+  CHECK_NEAR(sched_contpest_amount_kg_ha(1, 1, 7), 0.5f);
+  CHECK_EQUAL(hru_has_pesticide(7), 1);
 }
 
 class ManagementScheduleDeathTest : public molv::testing::ScratchDirectory {};
