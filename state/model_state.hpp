@@ -19,6 +19,7 @@
 #include "state/impoundments.hpp"
 #include "state/reaches.hpp"
 #include "state/reservoirs.hpp"
+#include "state/routing_day.hpp"
 #include "state/schedules.hpp"
 #include "state/soil_layers.hpp"
 #include "state/subbasins.hpp"
