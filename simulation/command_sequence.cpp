@@ -9,6 +9,7 @@
 #include "simulation/network_commands.hpp"
 #include "simulation/record_commands.hpp"
 #include "simulation/save_commands.hpp"
+#include "state/dimensions_helpers.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -54,10 +55,17 @@ void run_command_sequence() {
         // subbasin command leaves its location as it was.
         break;
       case 2:
+        checked_record_number(cur_cmd_inum1, reach_slots(), "route command (reach number)");
+        checked_storage_location(cur_cmd_inum2, "route command (inflow location)");
+        checked_storage_location(cur_cmd_ic, "route command (outflow location)");
         route_reach();
         adds_running_sums = true;
         break;
       case 3:
+        checked_record_number(cur_cmd_inum1, max_reservoirs,
+                              "reservoir command (reservoir number)");
+        checked_storage_location(cur_cmd_inum2, "reservoir command (inflow location)");
+        checked_storage_location(cur_cmd_ic, "reservoir command (outflow location)");
         route_reservoir();
         adds_running_sums = true;
         break;
