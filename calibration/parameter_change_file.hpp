@@ -20,6 +20,7 @@ struct ParameterChangeTable {
   std::vector<int32_t> units;       // count x 2000: row i the unit list of line i
   std::vector<int32_t> method;      // change_method per line
   std::vector<FixedText<10>> name;  // parameter_name per line
+  std::vector<int32_t> line;        // line of "changepar.dat" the parameter stands on
 
   void resize(int32_t n);
   double lower_bound(int32_t i) const { return bounds[2 * static_cast<std::size_t>(i - 1)]; }
@@ -33,5 +34,17 @@ struct ParameterChangeTable {
                  static_cast<std::size_t>(j - 1)];
   }
 };
+
+// Counts the parameter lines of the open "changepar.dat" (cal_changepar_file)
+// from its current position (the title line): lines up to the end of the
+// file or a parameter code 0, a line whose unit list the end of the file
+// cuts off not counted. A file without its title line ends the run with an
+// InputError naming it.
+int32_t count_changepar_lines();
+
+// Reads the n counted parameter lines of "changepar.dat" from its first
+// line into the table and echoes them to the report (cal_report_file). A
+// lower bound above the upper one is an input error naming the line.
+void read_changepar(ParameterChangeTable& table, int32_t n);
 
 }  // namespace molv

@@ -134,9 +134,7 @@ void reset_annual_accumulators() {
   hru_graze_op_counter.fill(1);
   hru_contfert_op_counter.fill(1);
   hru_autoirr_op_counter.fill(1);
-  // The burn counter counts the burns applied this year, so it starts again
-  // from none.
-  hru_burn_op_counter.fill(0);
+  hru_burn_op_counter.fill(0);  // burns are numbered by their place in the rotation year
   // Every run's climatic water table starts from empty 30-day windows, not
   // from the last days of the run before.
   if (cur_sim_year == 1) {

@@ -12,6 +12,7 @@
 #include "simulation/measured_weather.hpp"
 #include "simulation/subdaily_rainfall.hpp"
 #include "simulation/weather_generator.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -134,7 +135,7 @@ void copy_hourly_solar(const SubbasinWeather& c, int32_t first, int32_t last) {
 void set_generated_weather(int32_t nh) {
   // Where the runoff works on sub-daily steps, generated rain is spread
   // over the day so that it can run off as measured rain does.
-  const bool spread = precip_source == 2 && rain_runoff_routing_option >= 1 && steps_per_day >= 1;
+  const bool spread = precip_source == 2 && uses_green_ampt() && steps_per_day >= 1;
   SubbasinWeather cache;
   int32_t first_of_subbasin = 1;  // HRU whose generators ran for the cache
   for (int32_t j = 1; j <= nh; ++j) {
