@@ -4,10 +4,30 @@
 #include <cmath>
 #include <cstdint>
 
+#include "land/crop_chem/carbon_nitrogen_model.hpp"
+#include "land/crop_chem/conservation_practices.hpp"
+#include "land/crop_chem/fertilizer_application.hpp"
+#include "land/crop_chem/grazing_burning.hpp"
+#include "land/crop_chem/hru_bacteria.hpp"
+#include "land/crop_chem/nutrient_water_transport.hpp"
+#include "land/crop_chem/pesticide_fate.hpp"
+#include "land/crop_chem/plant_growth.hpp"
+#include "land/crop_chem/runoff_water_quality.hpp"
+#include "land/crop_chem/sediment_nutrient_loss.hpp"
+#include "land/crop_chem/septic_biozone.hpp"
+#include "land/crop_chem/soil_nutrient_cycling.hpp"
+#include "land/crop_chem/urban_loads.hpp"
+#include "land/water/aquifer_irrigation.hpp"
 #include "land/water/canopy_snow.hpp"
+#include "land/water/erosion.hpp"
 #include "land/water/evapotranspiration.hpp"
+#include "land/water/field_edge_practices.hpp"
 #include "land/water/groundwater.hpp"
 #include "land/water/hru_period_sums.hpp"
+#include "land/water/hru_pond.hpp"
+#include "land/water/hru_pothole.hpp"
+#include "land/water/hru_wetland.hpp"
+#include "land/water/lagged_delivery.hpp"
 #include "land/water/soil_water.hpp"
 #include "land/water/subbasin_aggregation.hpp"
 #include "land/water/surface_runoff.hpp"
@@ -33,6 +53,8 @@ constexpr int32_t not_impounding = 1;
 // Irrigation sources up to this one (reach 1, reservoir 2) are applied by the
 // routing commands.
 constexpr int32_t irrigation_source_reservoir = 2;
+// Mode argument of the sediment-loss routines that selects the current HRU.
+constexpr int32_t current_hru_mode = 0;
 
 // True when the operation position lies inside the year's operation slots.
 bool op_slot(int32_t position) { return position >= 1 && position <= max_ops_per_kind_year; }
@@ -169,8 +191,14 @@ void reset_hru_daily_state() {
   day_wet_sed_in_t = day_wet_sed_out_t = 0.0f;
   day_pot_precip_mm = day_pot_evap_mm = day_pot_seep_mm = day_pot_out_mm = 0.0f;
   day_pot_sed_out_t = 0.0f;
-  // not yet wired: the pond and wetland seepage depths, settled sediment and the pond's
-  // sediment classes in and out (their day values come with the impoundment routines)
+  day_pnd_seep_mm = day_wet_seep_mm = day_pnd_sed_settled_t = day_wet_sed_settled_t = 0.0f;
+  day_pnd_sand_in_t = day_pnd_silt_in_t = day_pnd_clay_in_t = 0.0f;
+  day_pnd_small_agg_in_t = day_pnd_large_agg_in_t = 0.0f;
+  day_pnd_sand_out_t = day_pnd_silt_out_t = day_pnd_clay_out_t = 0.0f;
+  day_pnd_small_agg_out_t = day_pnd_large_agg_out_t = 0.0f;
+  day_pot_sand_out_t = day_pot_silt_out_t = day_pot_clay_out_t = 0.0f;
+  day_pot_small_agg_out_t = day_pot_large_agg_out_t = day_pot_sed_settled_t = 0.0f;
+  day_bact_p_perc = day_bact_lp_perc = 0.0f;
   day_sublimation_mm = 0.0f;
   day_crack_volume_mm = day_layer_excess_mm = day_layer_perc_mm = day_layer_latq_mm = 0.0f;
   day_crack_bypass_mm = day_sat_excess_up_mm = 0.0f;
@@ -206,7 +234,7 @@ void update_retention(int32_t h) {
 
 void simulate_land_hru_day(int32_t h) {
   advance_auto_irrigation_position();
-  // not yet wired: apply_conservation_practice_updates
+  apply_conservation_practice_updates();
   compute_albedo();
   compute_soil_temperature();
   if (pot_volume_m3(h) < pothole_holding_m3 && current_impound_state(h) == not_impounding) {
@@ -224,70 +252,63 @@ void simulate_land_hru_day(int32_t h) {
   compute_water_table_depth();
   update_retention(h);
 
-  // not yet wired: apply_fertilizer_operation (dated, then by heat units, through
-  // run_dated_then_heat_unit_operations with sched_fert_day, sched_fert_hu_frac)
-  // not yet wired: apply_burn_operation (through run_burn_operations)
-  // not yet wired: apply_continuous_fertilization
-  // not yet wired: apply_continuous_pesticide
-  // not yet wired: apply_grazing_operation
-  // not yet wired: run_plant_growth
+  run_dated_then_heat_unit_operations(sched_fert_day, sched_fert_hu_frac, hru_fert_op_counter,
+                                      false, apply_fertilizer_operation);
+  run_burn_operations(apply_burn_operation);
+  apply_continuous_fertilization();
+  apply_continuous_pesticide();
+  apply_grazing_operation();
+  run_plant_growth();
   day_et_mm = day_plant_et_mm + day_soil_evap_mm + day_canopy_evap_mm;
-  // not yet wired: simulate_carbon_nitrogen_cycling / mineralize_and_decompose
-  // not yet wired: nitrify_and_volatilize
-  // not yet wired: equilibrate_mineral_phosphorus
-  // not yet wired: simulate_septic_biozone (when hru_biozone_layer > 0)
+  if (carbon_model_flag != 0) {
+    simulate_carbon_nitrogen_cycling();
+  } else {
+    mineralize_and_decompose();
+  }
+  nitrify_and_volatilize();
+  equilibrate_mineral_phosphorus();
+  if (hru_biozone_layer(h) > 0) simulate_septic_biozone();
   simulate_groundwater();
-  // not yet wired: apply_pesticide_operation (through run_dated_then_heat_unit_operations
-  // with sched_pest_day, sched_pest_hu_frac, heat-unit trigger above 0)
-  if (day_precip_eff_mm >= foliar_wash_off_mm) {
-    // not yet wired: wash_off_foliar_pesticide
-  }
-  // not yet wired: decay_pesticides
-  // not yet wired: transport_soil_pesticide
+  run_dated_then_heat_unit_operations(sched_pest_day, sched_pest_hu_frac, hru_pest_op_counter, true,
+                                      apply_pesticide_operation);
+  if (day_precip_eff_mm >= foliar_wash_off_mm) wash_off_foliar_pesticide();
+  decay_pesticides();
+  transport_soil_pesticide();
   if (hru_surq_gen_mm(h) > 0.0f && peak_flow_rate_m3s > 1.0e-6f && day_precip_eff_mm > 0.0f) {
-    // not yet wired: compute_enrichment_ratio
-    // not yet wired: compute_sediment_pesticide_loss(0) (when hru_sed_yield_t > 0)
-    // not yet wired: compute_sediment_organic_n(0) / compute_sediment_organic_n_carbon_model(0)
-    // not yet wired: compute_sediment_phosphorus_loss(0)
+    compute_enrichment_ratio(current_hru_mode);
+    if (hru_sed_yield_t(h) > 0.0f) compute_sediment_pesticide_loss(current_hru_mode);
+    if (carbon_model_flag != 0) {
+      compute_sediment_organic_n_carbon_model(current_hru_mode);
+    } else {
+      compute_sediment_organic_n(current_hru_mode);
+    }
+    compute_sediment_phosphorus_loss(current_hru_mode);
   }
-  // not yet wired: add_rain_nitrogen_deposition
-  // not yet wired: transport_soil_nitrate
-  // not yet wired: transport_soluble_phosphorus
-  // not yet wired: compute_runoff_water_quality
-  // not yet wired: simulate_hru_bacteria
-  if (hru_urban_method(h) > 0) {
-    // not yet wired: compute_urban_loads
-  }
-  if (pot_inflow_fraction(h) > 0.0f) {
-    // not yet wired: simulate_hru_pothole
-  }
+  add_rain_nitrogen_deposition();
+  transport_soil_nitrate();
+  transport_soluble_phosphorus();
+  compute_runoff_water_quality();
+  simulate_hru_bacteria();
+  if (hru_urban_method(h) > 0) compute_urban_loads();
+  if (pot_inflow_fraction(h) > 0.0f) simulate_hru_pothole();
   advance_impound_position();
-  // not yet wired: compute_baseflow_sediment
-  // not yet wired: compute_groundwater_soluble_p
-  // not yet wired: compute_groundwater_nitrate
-  // not yet wired: lag_surface_loads
-  // not yet wired: lag_lateral_and_tile_flow
-  if (hru_filter_strip_flag(h) > 0.0f) {
-    // not yet wired: apply_filter_strip
-  }
-  if (hru_buffer_width_m(h) > 0.0f) {
-    // not yet wired: apply_riparian_buffer
-  }
-  if (hru_waterway_flag(h) == 1.0f) {
-    // not yet wired: apply_grassed_waterway
-  }
+  compute_baseflow_sediment();
+  compute_groundwater_soluble_p();
+  compute_groundwater_nitrate();
+  lag_surface_loads();
+  lag_lateral_and_tile_flow();
+  if (hru_filter_strip_flag(h) > 0.0f) apply_filter_strip();
+  if (hru_buffer_width_m(h) > 0.0f) apply_riparian_buffer();
+  if (hru_waterway_flag(h) == 1.0f) apply_grassed_waterway();
   hru_wyld_mm(h) = std::max(0.0f, hru_latq_mm(h) + day_surq_mm + day_tile_q_mm + hru_gw_q_mm(h));
   day_surq_share_of_wyld = hru_wyld_mm(h) > 0.0f ? day_surq_mm / hru_wyld_mm(h) : 0.0f;
-  // not yet wired: simulate_hru_wetland
-  // not yet wired: simulate_hru_pond
+  simulate_hru_wetland();
+  simulate_hru_pond();
   if (hru_irr_source(h) > irrigation_source_reservoir) {
-    // not yet wired: scheduled_aquifer_irrigation_due, then
-    // irrigate_scheduled_from_aquifer_or_outside
-    if (auto_aquifer_irrigation_set(h)) {
-      // not yet wired: irrigate_auto_from_aquifer_or_outside
-    }
+    if (scheduled_aquifer_irrigation_due()) irrigate_scheduled_from_aquifer_or_outside();
+    if (auto_aquifer_irrigation_set(h)) irrigate_auto_from_aquifer_or_outside();
   }
-  // not yet wired: withdraw_monthly_water_use
+  withdraw_monthly_water_use();
 }
 
 }  // namespace

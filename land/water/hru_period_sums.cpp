@@ -172,8 +172,8 @@ void add_watershed_day_sums(int32_t h, float f) {
   add(sed_yield, hru_sed_yield_t(h));
   add(pnd_sed_in_t, day_pnd_sed_in_t);
   add(pnd_sed_out_t, day_pnd_sed_out_t);
-  // not yet wired: pnd_sed_retained_t and wet_sed_retained_t (the settled
-  // sediment of the pond and wetland routines)
+  add(pnd_sed_retained_t, day_pnd_sed_settled_t);
+  add(wet_sed_retained_t, day_wet_sed_settled_t);
   add(wet_sed_in_t, day_wet_sed_in_t);
   add(wet_sed_out_t, day_wet_sed_out_t);
   add(pnd_evap_m3, day_pnd_evap_m3);

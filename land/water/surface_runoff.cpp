@@ -8,6 +8,7 @@
 #include "control/shared/random_draws.hpp"
 #include "control/shared/units.hpp"
 #include "land/water/canopy_snow.hpp"
+#include "land/water/erosion.hpp"
 #include "land/water/green_ampt.hpp"
 #include "land/water/soil_water.hpp"
 #include "state/command_codes.hpp"
@@ -36,6 +37,8 @@ constexpr float lag_store_floor_mm = 1.0e-6f;
 constexpr int32_t lag_water_row = 1;
 // Row of the channel tables holding the tributary channel.
 constexpr int32_t tributary_row = 1;
+// Mode argument of the sediment routines that selects the current HRU.
+constexpr int32_t current_hru_mode = 0;
 
 bool has_current_plant(int32_t h) {
   const int32_t year = hru_rotation_year(h);
@@ -269,11 +272,11 @@ void simulate_surface_hydrology() {
     compute_peak_runoff_rate();
     if (day_surq_mm > 1.0e-4f && peak_flow_rate_m3s > 0.0f) {
       compute_tributary_transmission_loss();
-      // not yet wired: compute_rainfall_erosion_index
+      compute_rainfall_erosion_index();
     }
   }
   if (hru_surq_gen_mm(h) > 1.0e-6f && peak_flow_rate_m3s > 1.0e-6f) {
-    // not yet wired: compute_musle_sediment_yield
+    compute_musle_sediment_yield(current_hru_mode);
   }
   day_surq_mm = std::max(0.0f, day_surq_mm);
 }
