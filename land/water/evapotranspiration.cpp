@@ -241,7 +241,6 @@ void compute_actual_evapotranspiration() {
       day_max_transp_mm = ep;
     }
   }
-  const float es_demand = es;
 
   // Sublimation from a snow pack warm enough.
   if (!hru_uses_elevation_bands(h)) {
@@ -316,7 +315,9 @@ void compute_actual_evapotranspiration() {
   float sw = 0.0f;
   for (int32_t j = 1; j <= n; ++j) sw += sol_water_mm(j, h);
   hru_sw_mm(h) = sw;
-  day_soil_evap_mm = std::max(0.0f, es_demand - remaining);
+  // Soil evaporation counts the sublimated snow too, also the last traces
+  // of a thin pack that sublimate whole beyond the day's demand.
+  day_soil_evap_mm = std::max(0.0f, day_sublimation_mm + std::max(0.0f, es) - remaining);
 }
 
 }  // namespace molv

@@ -217,6 +217,12 @@ void reset_hru_daily_state() {
 
 namespace {
 
+HruDayWatcher hru_day_watcher = nullptr;
+
+void watch(int32_t h, HruDayPoint point) {
+  if (hru_day_watcher != nullptr) hru_day_watcher(h, point);
+}
+
 void simulate_open_water_day(int32_t h) {
   day_albedo = open_water_albedo;
   day_pet_mm = open_water_pet_mm(hru_tavg_c(h), hru_solar(h));
@@ -233,6 +239,7 @@ void update_retention(int32_t h) {
 }
 
 void simulate_land_hru_day(int32_t h) {
+  watch(h, HruDayPoint::start);
   advance_auto_irrigation_position();
   apply_conservation_practice_updates();
   compute_albedo();
@@ -267,7 +274,11 @@ void simulate_land_hru_day(int32_t h) {
   }
   nitrify_and_volatilize();
   equilibrate_mineral_phosphorus();
-  if (hru_biozone_layer(h) > 0) simulate_septic_biozone();
+  if (hru_biozone_layer(h) > 0) {
+    watch(h, HruDayPoint::before_septic);
+    simulate_septic_biozone();
+    watch(h, HruDayPoint::after_septic);
+  }
   simulate_groundwater();
   run_dated_then_heat_unit_operations(sched_pest_day, sched_pest_hu_frac, hru_pest_op_counter, true,
                                       apply_pesticide_operation);
@@ -302,6 +313,7 @@ void simulate_land_hru_day(int32_t h) {
   if (hru_waterway_flag(h) == 1.0f) apply_grassed_waterway();
   hru_wyld_mm(h) = std::max(0.0f, hru_latq_mm(h) + day_surq_mm + day_tile_q_mm + hru_gw_q_mm(h));
   day_surq_share_of_wyld = hru_wyld_mm(h) > 0.0f ? day_surq_mm / hru_wyld_mm(h) : 0.0f;
+  watch(h, HruDayPoint::yield);
   simulate_hru_wetland();
   simulate_hru_pond();
   if (hru_irr_source(h) > irrigation_source_reservoir) {
@@ -309,9 +321,12 @@ void simulate_land_hru_day(int32_t h) {
     if (auto_aquifer_irrigation_set(h)) irrigate_auto_from_aquifer_or_outside();
   }
   withdraw_monthly_water_use();
+  watch(h, HruDayPoint::end);
 }
 
 }  // namespace
+
+void watch_hru_days(HruDayWatcher watcher) { hru_day_watcher = watcher; }
 
 void simulate_subbasin_hrus_day() {
   const int32_t s = cur_cmd_inum1;

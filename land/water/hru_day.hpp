@@ -35,6 +35,17 @@ float updated_retention_mm(int32_t method, float retention_mm, float retention_m
                            float cn_et_coef, float pet_mm, float water_in_mm, float surq_mm,
                            float tile_mm, float latq_mm, float perc_mm, float cap_factor);
 
+// Points of a land HRU's day at which a watcher may look at the state: the
+// start (after the start-of-day reset), both sides of the septic effluent,
+// the water yield (before the wetland and the pond) and the end (before the
+// period sums).
+enum class HruDayPoint : int32_t { start, before_septic, after_septic, yield, end };
+
+// A watcher of the land HRU days, for the water-balance checks of the tests;
+// the program sets none (nullptr: no watcher).
+using HruDayWatcher = void (*)(int32_t hru, HruDayPoint point);
+void watch_hru_days(HruDayWatcher watcher);
+
 // Heat-unit fraction that schedules the fertilizer, burn, pesticide and
 // release/impound operations: the crop's while it grows, else the year's
 // base-zero fraction.
