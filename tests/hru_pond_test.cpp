@@ -177,8 +177,8 @@ TEST_F(HruPond, WaterAndSedimentBalanceOverDays) {
     const float wyld0 = hru_wyld_mm(h);
     simulate_hru_pond();
     const float change = pnd_volume_m3(h) - v0;
-    const float terms = day_pnd_in_m3 + day_pnd_precip_m3 - day_pnd_seep_m3 - day_pnd_evap_m3 -
-                        day_pnd_out_m3;
+    const float terms =
+        day_pnd_in_m3 + day_pnd_precip_m3 - day_pnd_seep_m3 - day_pnd_evap_m3 - day_pnd_out_m3;
     EXPECT_NEAR(change, terms, 1e-6f * 20000.0f + 1e-3f) << day;
     EXPECT_NEAR((hru_wyld_mm(h) - wyld0) * 1000.0f, day_pnd_out_m3 - day_pnd_in_m3, 1e-2f) << day;
     const float mass1 = pnd_sed_conc(h) * pnd_volume_m3(h);

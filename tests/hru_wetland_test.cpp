@@ -147,10 +147,10 @@ TEST_F(HruWetland, WaterAndNitrogenBalanceOverDays) {
     const float gw0 = gw_shallow_mm(h);
     simulate_hru_wetland();
     EXPECT_NEAR(gw_shallow_mm(h) - gw0, day_wet_seep_m3 / 1000.0f, 1e-5f) << day;
-    EXPECT_NEAR(wet_volume_m3(h) - v0,
-                day_wet_in_m3 + day_wet_precip_m3 - day_wet_seep_m3 - day_wet_evap_m3 -
-                    day_wet_out_m3,
-                1e-6f * 20000.0f + 1e-3f)
+    EXPECT_NEAR(
+        wet_volume_m3(h) - v0,
+        day_wet_in_m3 + day_wet_precip_m3 - day_wet_seep_m3 - day_wet_evap_m3 - day_wet_out_m3,
+        1e-6f * 20000.0f + 1e-3f)
         << day;
     if (wet_volume_m3(h) > 0.0f || day_wet_out_m3 > 0.0f) {
       const float own_surface_yield = 10.0f * wyld0 * std::min(surface, 50.0f);
