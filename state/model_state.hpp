@@ -22,6 +22,7 @@
 #include "state/land_water_day.hpp"
 #include "state/reaches.hpp"
 #include "state/reservoirs.hpp"
+#include "state/routing_day.hpp"
 #include "state/schedules.hpp"
 #include "state/soil_chemistry.hpp"
 #include "state/soil_layers.hpp"
