@@ -12,7 +12,8 @@
 #include <string>
 
 #include "control/database_records.hpp"
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "control/shared/file_units.hpp"
 #include "state/model_state.hpp"
 

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "control/shared/file_units.hpp"
 #include "state/model_state.hpp"
 

@@ -10,6 +10,7 @@
 #include "control/shared/text_format.hpp"
 #include "input/soil_file.hpp"
 #include "input/tile_drain.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -228,7 +229,7 @@ void init_soil_physics() {
 
   // Wetting-front suction of the Green & Ampt infiltration (Rawls and
   // Brakensiek regression, cm, times 10).
-  if (rain_runoff_routing_option > 0) {
+  if (uses_green_ampt()) {
     sol_sand_pct(1, j) = 100.0f - sol_clay_pct(1, j) - sol_silt_pct(1, j);
     const float p = sol_porosity(1, j);
     const float c = sol_clay_pct(1, j);

@@ -14,6 +14,7 @@
 #include "control/shared/text_format.hpp"
 #include "input/soil_file.hpp"
 #include "input/tile_drain.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -170,7 +171,7 @@ void init_concentration_times() {
     init_hru_travel_times(j, i);
   }
 
-  if (rain_runoff_routing_option > 1) {
+  if (uses_subdaily_rain()) {
     const int32_t subbasins = std::min(num_subbasins, subbasin_slots);
     for (int32_t i = 1; i <= subbasins; ++i) init_unit_hydrograph(i);
   }

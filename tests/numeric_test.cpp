@@ -1,4 +1,5 @@
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 
 #include <gtest/gtest.h>
 

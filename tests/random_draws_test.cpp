@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 
 using namespace molv;
 

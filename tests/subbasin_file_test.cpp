@@ -23,7 +23,7 @@
 #include "input/septic_file.hpp"
 #include "input/water_use_file.hpp"
 #include "input/weather_statistics_file.hpp"
-#include "simulation/random_streams.hpp"
+#include "control/shared/random_streams.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/soil_test_fixture.hpp"
