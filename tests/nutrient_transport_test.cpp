@@ -261,9 +261,9 @@ TEST_F(NutrientTransport, CarbonModelSedimentTakesHumusNitrogenAsAMass) {
 
 TEST_F(NutrientTransport, RunoffChlorophyllOxygenDemandAndOxygen) {
   hru_tavg_c(h) = 20.0f;  // runoff at 20 deg C, 293.15 K
-  const float dosat = runoff_oxygen_saturation_mg_l(293.15f);
+  const float dosat = oxygen_saturation_kelvin_mg_l(293.15f);
   EXPECT_NEAR(dosat, 9.09f, 0.01f);
-  EXPECT_NEAR(runoff_oxygen_saturation_mg_l(273.25f), 14.6f, 0.05f);
+  EXPECT_NEAR(oxygen_saturation_kelvin_mg_l(273.25f), 14.6f, 0.05f);
 
   basin_algae_cbod_loading_flag = 0;
   compute_runoff_water_quality();
