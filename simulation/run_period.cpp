@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <string>
 
-#include "control/numeric.hpp"
 #include "control/shared/master_control_lines.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
+#include "control/shared/random_streams.hpp"
 #include "control/shared/text_io.hpp"
+#include "land/crop_chem/soil_mixing.hpp"
 #include "output/close_out.hpp"
 #include "simulation/command_sequence.hpp"
 #include "simulation/daily_resets.hpp"
 #include "simulation/daily_weather.hpp"
 #include "simulation/land_use_update.hpp"
-#include "simulation/random_streams.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -155,11 +157,8 @@ void advance_rotations_at_year_end() {
   const int32_t crop_slots = sched_plant_id.extent(2);
   const float completed_years = static_cast<float>(cur_sim_year);
   for (int32_t j = 1; j <= hrus; ++j) {
-    if (hru_biomix_efficiency(j) > 0.001f) {
-      // Biological mixing of the soil layers (mix_soil_layers(j,
-      // hru_biomix_efficiency(j))) comes here once the soil processes are
-      // part of the program.
-    }
+    // Biological mixing of the soil layers by the soil organisms.
+    if (hru_biomix_efficiency(j) > 0.001f) mix_soil_layers(j, hru_biomix_efficiency(j));
 
     // The rotation year and crop of the year just ended; outside the
     // schedule tables there is no crop to carry.
