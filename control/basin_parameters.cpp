@@ -10,6 +10,7 @@
 #include "control/database_records.hpp"
 #include "control/numeric.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/master_control_lines.hpp"
 #include "control/watershed_water_quality.hpp"
 #include "state/model_state.hpp"
 
@@ -365,7 +366,8 @@ void form_derived_values() {
 
 void read_basin_parameters() {
   if (!basin_file.is_open()) {
-    raise_input_error("file.cio", 47, basin_file_name.trimmed(), "no basin parameter file named");
+    raise_input_error("file.cio", cio_line::basin_file_name, basin_file_name.trimmed(),
+                      "no basin parameter file named");
   }
   clear_optional_values();
   float soil_evap_comp = 0.0f;

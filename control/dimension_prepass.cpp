@@ -12,9 +12,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "control/numeric.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -143,14 +145,20 @@ void mark_chemical_pesticides(const FixedText<13>& chem_name) {
   chem.close();
 }
 
+// Soil and chemical files that many HRUs share are read once per pre-pass:
+// what they add to the counts does not depend on the HRU.
+std::unordered_set<std::string> soils_counted;
+std::unordered_set<std::string> chemicals_marked;
+
 void count_hru_entry(FixedText<13> mgt, FixedText<13> soil, FixedText<13> chem,
                      const TextInput& subbasin_file) {
   lowercase_and_left_adjust(mgt);
   lowercase_and_left_adjust(soil);
   lowercase_and_left_adjust(chem);
-  count_soil_layers(soil, subbasin_file);
+  if (soils_counted.insert(std::string(soil.trimmed())).second)
+    count_soil_layers(soil, subbasin_file);
   count_management_operations(mgt, subbasin_file);
-  mark_chemical_pesticides(chem);
+  if (chemicals_marked.insert(std::string(chem.trimmed())).second) mark_chemical_pesticides(chem);
 }
 
 // A field of the dimension record (or a file count) that sizes arrays.
@@ -391,8 +399,8 @@ struct CommandCounts {
   int32_t routes = 0;
   int32_t reservoirs = 0;
   // per record code (6, 7, 8, 10, 11, 13): commands and largest record number
-  std::array<int32_t, 17> records{};
-  std::array<int32_t, 17> largest_record{};
+  std::array<int32_t, command_code::highest + 1> records{};
+  std::array<int32_t, command_code::highest + 1> largest_record{};
 };
 
 void count_subbasin(const FixedText<13>& name, const TextInput& config) {
@@ -422,7 +430,7 @@ CommandCounts walk_configuration(TextInput& config) {
   static const Format name_layout("(10X,A13)");
   CommandCounts c;
   int32_t icode = 1;
-  while (icode > 0) {
+  while (icode > command_code::end_of_list) {
     std::string_view line;
     if (config.try_peek_line(line) == ReadStatus::end_of_file) break;
     if (!line.empty() && line[0] == '*') {
@@ -436,7 +444,7 @@ CommandCounts walk_configuration(TextInput& config) {
     ++c.command_lines;
     c.largest_ic = std::max(c.largest_ic, ic);
     switch (icode) {
-      case 1: {
+      case command_code::subbasin: {
         ++c.subbasins;
         FixedText<13> sub_name;
         config.read_fixed(name_layout, sub_name);
@@ -444,33 +452,33 @@ CommandCounts walk_configuration(TextInput& config) {
         count_subbasin(sub_name, config);
         break;
       }
-      case 2:
+      case command_code::route:
         ++c.routes;
         config.skip_lines(1);
         break;
-      case 3:
+      case command_code::reservoir:
         ++c.reservoirs;
         config.skip_lines(1);
         break;
-      case 4:
+      case command_code::transfer:
         ++num_transfer_commands;
         config.skip_lines(1);
         break;
-      case 9:
-      case 14:
+      case command_code::save:
+      case command_code::save_concentrations:
         ++max_save_commands;
         config.skip_lines(1);
         break;
-      case 16:
+      case command_code::calibration_output:
         ++max_cmd16_autocal;
         config.skip_lines(1);
         break;
-      case 6:
-      case 7:
-      case 8:
-      case 10:
-      case 11:
-      case 13: {
+      case command_code::hourly_record:
+      case command_code::monthly_record:
+      case command_code::yearly_record:
+      case command_code::daily_record:
+      case command_code::constant_record:
+      case command_code::external_inflow: {
         const auto k = static_cast<std::size_t>(icode);
         ++c.records[k];
         c.largest_record[k] = std::max(c.largest_record[k], inum1);
@@ -544,6 +552,8 @@ void count_input_set(const bool rerun) {
 
   create_pest_db_used_flag();  // created here at start-up; cleared at a rerun
   pest_marks.assign(static_cast<std::size_t>(max_pest_db) + 1, 0);
+  soils_counted.clear();
+  chemicals_marked.clear();
 
   const CommandCounts c = walk_configuration(config);
   config.close();
@@ -551,12 +561,12 @@ void count_input_set(const bool rerun) {
   max_subbasins = c.subbasins + 1;
   max_reaches = c.routes + 1;
   max_reservoirs = std::max(c.reservoirs, 1);
-  max_hourly_records = std::max(record_extent(c, 6), 1);
-  max_monthly_records = std::max(record_extent(c, 7), 1);
-  max_yearly_records = std::max(record_extent(c, 8), 1);
-  max_daily_records = std::max(record_extent(c, 10), 1);
-  max_constant_records = std::max(record_extent(c, 11), 1);
-  max_cmd13_records = record_extent(c, 13);
+  max_hourly_records = std::max(record_extent(c, command_code::hourly_record), 1);
+  max_monthly_records = std::max(record_extent(c, command_code::monthly_record), 1);
+  max_yearly_records = std::max(record_extent(c, command_code::yearly_record), 1);
+  max_daily_records = std::max(record_extent(c, command_code::daily_record), 1);
+  max_constant_records = std::max(record_extent(c, command_code::constant_record), 1);
+  max_cmd13_records = record_extent(c, command_code::external_inflow);
   // Storage locations: the largest one written, one for each transfer, save
   // and calibration-output command, and one to spare; the command table has
   // as many rows, so it must hold every command line as well.

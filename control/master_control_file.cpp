@@ -12,6 +12,7 @@
 #include "control/output_column_labels.hpp"
 #include "control/setup_output_files.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/master_control_lines.hpp"
 #include "control/shared/text_io.hpp"
 #include "simulation/random_streams.hpp"
 #include "state/model_state.hpp"
@@ -110,9 +111,9 @@ void apply_weather_rules(int32_t step_line, int32_t pcp_gage_line, int32_t tmp_g
   if (num_tmp_gages <= 0) num_tmp_gages = tmp_gages_per_file * num_tmp_files;
   require_gauge_room(num_pcp_gages, pcp_gage_line, "precipitation");
   require_gauge_room(num_tmp_gages, tmp_gage_line, "temperature");
-  require_gauge_room(num_solar_gages, 26, "solar-radiation");
-  require_gauge_room(num_humidity_gages, 28, "relative-humidity");
-  require_gauge_room(num_wind_gages, 30, "wind-speed");
+  require_gauge_room(num_solar_gages, cio_line::solar_gauges, "solar-radiation");
+  require_gauge_room(num_humidity_gages, cio_line::humidity_gauges, "relative-humidity");
+  require_gauge_room(num_wind_gages, cio_line::wind_gauges, "wind-speed");
 
   if (!(forecast_start_year > 0 && forecast_start_day > 0 && forecast_cycle_count > 0)) {
     forecast_cycle_count = 1;
@@ -164,10 +165,10 @@ struct OutputSelectionLines {
   std::array<int32_t, sub_line_values> sub{};
   std::array<int32_t, hru_line_values> hru{};
   std::array<int32_t, print_line_values> printed{};
-  int32_t reach_line = 65;
-  int32_t sub_line = 67;
-  int32_t hru_line = 69;
-  int32_t printed_line = 71;
+  int32_t reach_line = cio_line::reach_columns;
+  int32_t sub_line = cio_line::subbasin_columns;
+  int32_t hru_line = cio_line::hru_columns;
+  int32_t printed_line = cio_line::printed_hrus;
 };
 
 // Column rules: a first value of 0 or less selects every column (every HRU);

@@ -10,6 +10,7 @@
 
 #include "control/output_headers.hpp"
 #include "control/shared/file_units.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -81,7 +82,7 @@ void write_weather_sources(TextOutput& out) {
   write_from_column(out, 10, "Precipitation data used in run:");
   if (precip_source == 1) {
     write_from_column(out, 11, "Multiple gages read for watershed");
-    if (rain_runoff_routing_option > 1) {
+    if (uses_subdaily_rain()) {
       out.write(subdaily_line, subdaily_step_min);
     } else {
       write_from_column(out, 14, "Daily rainfall data used");
@@ -112,22 +113,22 @@ void write_rainfall_runoff_routing_option(TextOutput& out) {
   out.write_empty_line();
   write_from_column(out, 10, "Rainfall/Runoff/Routing Option:");
   switch (rain_runoff_routing_option) {
-    case 0:
+    case routing_option::daily_curve_number:
       write_from_column(out, 11, "Daily rainfall data");
       write_from_column(out, 11, "Runoff estimated with curve number method");
       write_from_column(out, 11, "Daily stream routing");
       break;
-    case 1:
+    case routing_option::daily_green_ampt:
       write_from_column(out, 11, "Daily rainfall data");
       write_from_column(out, 11, "Runoff estimated with Green & Ampt method");
       write_from_column(out, 11, "Daily stream routing");
       break;
-    case 2:
+    case routing_option::subdaily_daily_routing:
       write_from_column(out, 11, "Subdaily rainfall data");
       write_from_column(out, 11, "Runoff estimated with Green & Ampt method");
       write_from_column(out, 11, "Daily stream routing");
       break;
-    case 3:
+    case routing_option::subdaily_hourly_routing:
       write_from_column(out, 11, "Subdaily rainfall data");
       write_from_column(out, 11, "Runoff estimated with Green & Ampt method");
       write_from_column(out, 11, "Hourly stream routing");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -120,7 +121,7 @@ void read_watershed_water_quality_file() {
   basin_wq_light_sat_coef = basin_wq_light_sat_coef * 0.001f * 60.0f;
 
   // Hourly routing runs the kinetics per hour.
-  if (rain_runoff_routing_option == 3) {
+  if (uses_hourly_routing()) {
     basin_wq_algae_max_growth = basin_wq_algae_max_growth / 24.0f;
     basin_wq_algae_resp_rate = basin_wq_algae_resp_rate / 24.0f;
   }

@@ -12,6 +12,7 @@
 
 #include "control/shared/input_error.hpp"
 #include "input/tolerant_line_reads.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -230,7 +231,7 @@ void read_stream_water_quality_file() {
 
   // Hourly routing takes the kinetic rates per hour; the unused values and
   // the pesticide values stay per day.
-  if (rain_runoff_routing_option > 2) {
+  if (uses_hourly_routing()) {
     float* const hourly[] = {
         &ch_algae_settling_rate(i), &ch_benthic_minp_source_rate(i), &ch_benthic_nh4_source_rate(i),
         &ch_orgn_settling_rate(i),  &ch_orgp_settling_rate(i),       &ch_cbod_decay_rate(i),

@@ -44,7 +44,7 @@ void read_reach_routing_file();
 // line may be missing; a value that cannot be converted is passed over with
 // a warning to "input.std". Missing and non-positive values take their
 // defaults (the CBOD settling rate has none); with hourly routing
-// (rain_runoff_routing_option > 2) the thirteen kinetic rates are divided by
+// (hourly routing) the thirteen kinetic rates are divided by
 // 24. A reach number outside the reach tables raises InputError.
 void read_stream_water_quality_file();
 

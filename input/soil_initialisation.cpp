@@ -9,6 +9,8 @@
 #include "control/shared/input_error.hpp"
 #include "control/shared/text_format.hpp"
 #include "input/soil_file.hpp"
+#include "input/tile_drain.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -127,8 +129,9 @@ void init_soil_physics() {
   const std::string_view soil_name = soil_file_name_of_hru(j);
 
   // Coarse fragments of the surface layer and the combined MUSLE factor.
-  // The surface layer's rock percentage is kept apart for its soil mass.
-  hru_layer1_rock_pct(j) = sol_rock_pct(1, j);
+  // Layer 1's rock percentage is kept for its soil mass before its slot takes
+  // the coarse-fragment factor.
+  hru_topsoil_rock_pct(j) = sol_rock_pct(1, j);
   const float coarse = std::exp(-0.053f * sol_rock_pct(1, j));
   sol_rock_pct(1, j) = coarse;
   hru_usle_combined_factor(j) = coarse * hru_usle_k(j) * hru_usle_p(j) * hru_usle_ls(j) * 11.8f;
@@ -221,21 +224,12 @@ void init_soil_physics() {
     hru_profile_bd(j) = 2.65f * (1.0f - hru_profile_porosity(j));
   }
 
-  // The first layer that reaches below the tile drains.
-  if (hru_drain_depth_mm(j) <= 0.0f) {
-    hru_drain_layer(j) = 0;
-  } else {
-    for (int32_t k = 1; k <= n; ++k) {
-      if (sol_depth_mm(k, j) > hru_drain_depth_mm(j)) {
-        hru_drain_layer(j) = k;
-        break;
-      }
-    }
-  }
+  // The layer that holds the tile drains and their release coefficient.
+  set_drain_layer_and_lag_coef(j);
 
   // Wetting-front suction of the Green & Ampt infiltration (Rawls and
   // Brakensiek regression, cm, times 10).
-  if (rain_runoff_routing_option > 0) {
+  if (uses_green_ampt()) {
     sol_sand_pct(1, j) = 100.0f - sol_clay_pct(1, j) - sol_silt_pct(1, j);
     const float p = sol_porosity(1, j);
     const float c = sol_clay_pct(1, j);

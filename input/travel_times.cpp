@@ -13,6 +13,8 @@
 #include "control/shared/reach_rating.hpp"
 #include "control/shared/text_format.hpp"
 #include "input/soil_file.hpp"
+#include "input/tile_drain.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -109,9 +111,7 @@ void init_hru_travel_times(const int32_t& j, const int32_t& i) {
   }
   hru_lateral_lag_coef(j) = lateral_days > 0.0f ? 1.0f - std::exp(-1.0f / lateral_days) : 1.0f;
 
-  hru_drain_lag_coef(j) = hru_drain_layer(j) >= 1 && hru_drain_lag_h(j) > 0.01f
-                              ? 1.0f - std::exp(-24.0f / hru_drain_lag_h(j))
-                              : 0.0f;
+  set_drain_lag_coef(j);
 
   // The reach of the subbasin, once, at its first HRU: its rating table and
   // the recession of its bank storage (the first HRU's baseflow recession
@@ -171,7 +171,7 @@ void init_concentration_times() {
     init_hru_travel_times(j, i);
   }
 
-  if (rain_runoff_routing_option > 1) {
+  if (uses_subdaily_rain()) {
     const int32_t subbasins = std::min(num_subbasins, subbasin_slots);
     for (int32_t i = 1; i <= subbasins; ++i) init_unit_hydrograph(i);
   }

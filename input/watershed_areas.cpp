@@ -4,6 +4,7 @@
 #include <string>
 
 #include "control/shared/input_error.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -39,7 +40,7 @@ void compute_area_fractions() {
 int32_t listed_rows() {
   const int32_t rows = cmd_icode.extent(1);
   for (int32_t r = 1; r <= rows; ++r)
-    if (cmd_icode(r) == 0) return r - 1;
+    if (cmd_icode(r) == command_code::end_of_list) return r - 1;
   return rows;
 }
 
@@ -49,11 +50,11 @@ void compute_drainage_areas() {
   // Record commands carry the area of their source on the command line.
   for (int32_t r = 1; r <= rows; ++r) {
     switch (cmd_icode(r)) {
-      case 6:
-      case 7:
-      case 8:
-      case 10:
-      case 11:
+      case command_code::hourly_record:
+      case command_code::monthly_record:
+      case command_code::yearly_record:
+      case command_code::daily_record:
+      case command_code::constant_record:
         hyd_drainage_area_km2(cmd_ic(r)) = cmd_real_arg(r);
         break;
       default:
@@ -68,20 +69,20 @@ void compute_drainage_areas() {
     const int32_t n1 = cmd_inum1(r);
     const int32_t n2 = cmd_inum2(r);
     switch (cmd_icode(r)) {
-      case 1: {
+      case command_code::subbasin: {
         const float a = sub_watershed_fraction(n1) * basin_area_km2;
         hyd_drainage_area_km2(ic) = a;
         ch_drainage_area_km2(n1) = a;
         break;
       }
-      case 2:
+      case command_code::route:
         hyd_drainage_area_km2(ic) = hyd_drainage_area_km2(n2);
         ch_drainage_area_km2(n1) = hyd_drainage_area_km2(n2);
         break;
-      case 3:
+      case command_code::reservoir:
         hyd_drainage_area_km2(ic) = hyd_drainage_area_km2(n2);
         break;
-      case 5:
+      case command_code::add:
         hyd_drainage_area_km2(ic) = hyd_drainage_area_km2(n1) + hyd_drainage_area_km2(n2);
         break;
       default:

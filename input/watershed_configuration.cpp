@@ -12,6 +12,7 @@
 #include "input/record_files.hpp"
 #include "input/reservoir_files.hpp"
 #include "input/subbasin_file.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -61,21 +62,21 @@ int32_t reservoir_numbers() { return res_volume_m3.extent(1); }
 void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
   const int32_t locations = storage_locations();
   switch (c.icode) {
-    case 1:
+    case command_code::subbasin:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, sub_gis_code.extent(1), "subbasin number");
       break;
-    case 2:
+    case command_code::route:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, reach_numbers(), "reach number");
       check_number(cfg, c, c.inum2, locations, "inflow storage location");
       break;
-    case 3:
+    case command_code::reservoir:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, reservoir_numbers(), "reservoir number");
       check_number(cfg, c, c.inum2, locations, "inflow storage location");
       break;
-    case 4:
+    case command_code::transfer:
       // ic: kind of the source (2 reservoir, otherwise reach); inum2: kind
       // of the destination (1 reach, 2 reservoir, otherwise none).
       check_number(cfg, c, c.transfer_no, cmd_transfer_month_begin.extent(1), "transfer number");
@@ -87,48 +88,48 @@ void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
       if (c.inum2 == 2)
         check_number(cfg, c, c.inum3, reservoir_numbers(), "destination reservoir number");
       break;
-    case 5:
+    case command_code::add:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, locations, "first added storage location");
       check_number(cfg, c, c.inum2, locations, "second added storage location");
       break;
-    case 6:
+    case command_code::hourly_record:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, rec_hourly_first_call.extent(1), "hourly record number");
       break;
-    case 7:
+    case command_code::monthly_record:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, rec_mon_flow_m3.extent(1), "monthly record number");
       break;
-    case 8:
+    case command_code::yearly_record:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, rec_yr_flow_m3.extent(1), "annual record number");
       break;
-    case 9:
+    case command_code::save:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, max_save_files, "save file number");
       break;
-    case 10:
+    case command_code::daily_record:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, rec_daily_first_call.extent(1), "daily record number");
       break;
-    case 11:
+    case command_code::constant_record:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, rec_cnst_flow_m3.extent(1), "constant record number");
       break;
-    case 12:
+    case command_code::structure:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, locations, "input storage location");
       break;
-    case 13:
+    case command_code::external_inflow:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, rec_ext_day.extent(1), "external inflow record number");
       break;
-    case 14:
+    case command_code::save_concentrations:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, max_concentration_files, "concentration file number");
       break;
-    case 16:
+    case command_code::calibration_output:
       check_number(cfg, c, c.ic, locations, "storage location ic");
       check_number(cfg, c, c.inum1, max_calibration_output_files, "calibration output number");
       break;
@@ -299,16 +300,18 @@ void read_reservoir(TextInput& cfg, const CommandLine& c) {
 
 void read_tabled_record(TextInput& cfg, const CommandLine& c) {
   const NameLine n = read_name_line(cfg);
-  if (c.icode == 7) hyd_recmonps(c.ic) = record_base_name(n.first_as_written);
-  if (c.icode == 11) hyd_reccnstps(c.ic) = record_base_name(n.first_as_written);
+  if (c.icode == command_code::monthly_record)
+    hyd_recmonps(c.ic) = record_base_name(n.first_as_written);
+  if (c.icode == command_code::constant_record)
+    hyd_reccnstps(c.ic) = record_base_name(n.first_as_written);
   require_first_name(cfg, n, "record file");
   cur_index = c.inum1;
   switch (c.icode) {
-    case 7:
+    case command_code::monthly_record:
       monthly_record_file.open(n.first.trimmed());
       read_monthly_record_file();
       break;
-    case 8:
+    case command_code::yearly_record:
       annual_record_file.open(n.first.trimmed());
       read_annual_record_file();
       annual_record_file.close();
@@ -347,42 +350,42 @@ void open_calibration_output(TextInput& cfg, const CommandLine& c) {
 
 void perform_read_time_action(TextInput& cfg, const CommandLine& c) {
   switch (c.icode) {
-    case 1:
+    case command_code::subbasin:
       read_subbasin(cfg, c);
       break;
-    case 2:
+    case command_code::route:
       read_route(cfg, c);
       break;
-    case 3:
+    case command_code::reservoir:
       read_reservoir(cfg, c);
       break;
-    case 4:
+    case command_code::transfer:
       read_transfer_line(cfg, c);
       break;
-    case 6:
+    case command_code::hourly_record:
       open_day_by_day_record(cfg, hourly_record_file(c.inum1), record_title_lines,
                              "hourly record file");
       break;
-    case 10:
+    case command_code::daily_record:
       open_day_by_day_record(cfg, daily_record_file(c.inum1), record_title_lines,
                              "daily record file");
       break;
-    case 13:
+    case command_code::external_inflow:
       open_day_by_day_record(cfg, external_inflow_file(c.inum1), inflow_title_lines,
                              "external inflow file");
       break;
-    case 7:
-    case 8:
-    case 11:
+    case command_code::monthly_record:
+    case command_code::yearly_record:
+    case command_code::constant_record:
       read_tabled_record(cfg, c);
       break;
-    case 9:
+    case command_code::save:
       create_save_file(cfg, c);
       break;
-    case 14:
+    case command_code::save_concentrations:
       create_concentration_file(cfg, c);
       break;
-    case 16:
+    case command_code::calibration_output:
       open_calibration_output(cfg, c);
       break;
     default:
@@ -398,7 +401,7 @@ void read_command_line(TextInput& cfg, CommandLine& c, int32_t& transfers_number
     cfg.read_fixed(special_layout, c.icode, c.ic, c.inum1, c.inum2, c.inum3, c.real_arg, c.subed);
     // This layout has no transfer number: transfer commands take the rows
     // of the transfer table in their order.
-    if (c.icode == 4) c.transfer_no = ++transfers_numbered;
+    if (c.icode == command_code::transfer) c.transfer_no = ++transfers_numbered;
   } else {
     cfg.read_fixed(normal_layout, c.icode, c.ic, c.inum1, c.inum2, c.inum3, c.real_arg, c.subed,
                    c.transfer_no);
@@ -464,7 +467,7 @@ void read_watershed_configuration() {
     read_command_line(cfg, c, transfers_numbered);
     ++row;
     store_command(row, c);
-    if (c.icode <= 0) {
+    if (c.icode <= command_code::end_of_list) {
       ended_by_code = true;
       break;
     }

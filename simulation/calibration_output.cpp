@@ -4,16 +4,16 @@
 #include <span>
 
 #include "control/shared/text_io.hpp"
+#include "control/shared/units.hpp"
 #include "input/command_files.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/save_commands.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
 
 namespace {
-
-constexpr int32_t hourly_routing_option = 3;
 
 // The 22 values of a daily or hourly line: the 19 flow and concentration
 // values (bacteria per litre), then organic N + ammonium, total N and total
@@ -43,21 +43,21 @@ void write_calibration_concentrations() {
   static const Format hourly_line("(1X,I4,2X,I3,1X,I2,22E11.3)");
 
   switch (cur_cmd_inum2) {
-    case 0: {
+    case output_frequency::daily: {
       const std::array<float, 22> c = calibration_values(daily_load_vector(ic), false);
       out.write(daily_line, cur_year, cur_day, std::span<const float>(c.data(), c.size()));
       break;
     }
-    case 1:
-      if (rain_runoff_routing_option != hourly_routing_option) break;
-      for (int32_t h = 1; h <= 24; ++h) {
+    case output_frequency::hourly:
+      if (!uses_hourly_routing()) break;
+      for (int32_t h = 1; h <= units::hours_in_day; ++h) {
         const std::array<float, 22> c = calibration_values(hourly_load_vector(ic, h), true);
         out.write(hourly_line, cur_year, cur_day, h - 1,
                   std::span<const float>(c.data(), c.size()));
       }
       break;
-    case 3:
-    case 2:
+    case output_frequency::monthly:
+    case output_frequency::yearly:
       write_period_means(out, cur_cmd_inum2, n, ic, cmd_autocal_mon_sums, cmd_autocal_mon_days,
                          cmd_autocal_yr_sums, cmd_autocal_yr_days);
       break;

@@ -2,25 +2,26 @@
 
 #include <cstdint>
 
+#include "land/water/hru_day.hpp"
+#include "routing/route_reach.hpp"
+#include "routing/route_reservoir.hpp"
 #include "simulation/calibration_output.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/network_commands.hpp"
 #include "simulation/record_commands.hpp"
 #include "simulation/save_commands.hpp"
+#include "state/command_codes.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
 
 namespace {
 
-// Daily slots summed into running sums 1 to 8: water, sediment, organic N,
-// organic P, nitrate, mineral P, soluble and sorbed pesticide.
-constexpr int32_t running_sum_slots[8] = {2, 3, 4, 5, 6, 7, 11, 12};
-
 void add_to_running_sums(int32_t location) {
   checked_storage_location(location, "running sums of the command's storage location ic");
-  for (int32_t s = 1; s <= 8; ++s) {
-    hyd_storage_running_sum(s, location) += hyd_storage(running_sum_slots[s - 1], location);
+  for (int32_t s = 1; s <= hyd_sum::count; ++s) {
+    hyd_storage_running_sum(s, location) += hyd_storage(hyd_sum::summed_slot[s - 1], location);
   }
 }
 
@@ -43,65 +44,61 @@ void run_command_sequence() {
     copy_command_row(i);
     bool adds_running_sums = false;
     switch (cur_cmd_icode) {
-      case 0:
+      case command_code::end_of_list:
         return;  // end of the command list
-      case 1:
-        // Subbasin: the land phase of the subbasin's HRUs
-        // (simulate_subbasin_hrus_day), which adds its own running sums. The
-        // land phase is not part of this program yet; until it is, a
-        // subbasin command leaves its location as it was.
+      case command_code::subbasin:
+        // Subbasin: the land phase of the subbasin's HRUs, which adds its
+        // own running sums.
+        simulate_subbasin_hrus_day();
         break;
-      case 2:
-        // Route a location through a reach (route_reach). The channel
-        // routing is not part of this program yet; until it is, the route
-        // command leaves its location as it was.
+      case command_code::route:
+        route_reach();
         adds_running_sums = true;
         break;
-      case 3:
-        // Route a location through a reservoir (route_reservoir); not part
-        // of this program yet, as for the route command.
+      case command_code::reservoir:
+        route_reservoir();
         adds_running_sums = true;
         break;
-      case 4:
+      case command_code::transfer:
         transfer_water();
         break;
-      case 5:
+      case command_code::add:
         add_hydrographs();
         adds_running_sums = true;
         break;
-      case 6:
+      case command_code::hourly_record:
         read_hourly_record();
         adds_running_sums = true;
         break;
-      case 7:
+      case command_code::monthly_record:
         load_monthly_record();
         adds_running_sums = true;
         break;
-      case 8:
+      case command_code::yearly_record:
         load_annual_record();
         adds_running_sums = true;
         break;
-      case 9:
+      case command_code::save:
         save_hydrograph_loads();
         break;
-      case 10:
+      case command_code::daily_record:
         read_daily_record();
         adds_running_sums = true;
         break;
-      case 11:
+      case command_code::constant_record:
         load_constant_record();
         adds_running_sums = true;
         break;
-      case 12:
+      case command_code::structure:
         apply_structure_aeration();
         break;
-      case 13:
+      case command_code::external_inflow:
         read_external_daily_inflow();
         break;
-      case 14:
+      case command_code::save_concentrations:
         save_hydrograph_concentrations();
         break;
-      case 16:
+      case command_code::calibration_output:
         write_calibration_concentrations();
         break;
       default:

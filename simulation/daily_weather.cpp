@@ -12,6 +12,7 @@
 #include "simulation/measured_weather.hpp"
 #include "simulation/subdaily_rainfall.hpp"
 #include "simulation/weather_generator.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -117,24 +118,35 @@ void copy_from_cache(const SubbasinWeather& c, int32_t j) {
     hru_solar_max_mj_m2(j) = c.solar_max;
     hru_day_length_h(j) = c.day_length;
     hru_wet_state(j) = c.wet_state;
-    for (int32_t h = 1; h <= 24; ++h)
-      hru_hourly_solar_fraction(j, h) = c.hourly_solar[static_cast<std::size_t>(h - 1)];
   }
   if (wind_source == 2) hru_wind(j) = c.wind;
+}
+
+// The hourly shares of the day's radiation of HRUs first to last, which
+// copy their subbasin's generated values, hour by hour in memory order.
+void copy_hourly_solar(const SubbasinWeather& c, int32_t first, int32_t last) {
+  if (solar_source != 2 || c.subbasin == 0) return;
+  for (int32_t h = 1; h <= 24; ++h) {
+    const float share = c.hourly_solar[static_cast<std::size_t>(h - 1)];
+    for (int32_t j = first; j <= last; ++j) hru_hourly_solar_fraction(j, h) = share;
+  }
 }
 
 void set_generated_weather(int32_t nh) {
   // Where the runoff works on sub-daily steps, generated rain is spread
   // over the day so that it can run off as measured rain does.
-  const bool spread = precip_source == 2 && rain_runoff_routing_option >= 1 && steps_per_day >= 1;
+  const bool spread = precip_source == 2 && uses_green_ampt() && steps_per_day >= 1;
   SubbasinWeather cache;
+  int32_t first_of_subbasin = 1;  // HRU whose generators ran for the cache
   for (int32_t j = 1; j <= nh; ++j) {
     const int32_t s = subbasin_or_none(j);
     if (s != 0 && s == cache.subbasin) {
       copy_from_cache(cache, j);
     } else {
+      if (j > 1) copy_hourly_solar(cache, first_of_subbasin + 1, j - 1);
       run_generators(j);
       load_cache(cache, s, j);
+      first_of_subbasin = j;
     }
     if (spread && hru_precip(j) >= 0.01f) {
       int32_t hru = j;
@@ -142,6 +154,7 @@ void set_generated_weather(int32_t nh) {
     }
     hru_tavg_c(j) = (hru_tmax(j) + hru_tmin(j)) * 0.5f;
   }
+  if (nh >= 1) copy_hourly_solar(cache, first_of_subbasin + 1, nh);
 }
 
 // The chain of wet and dry days follows the day's rain as its sources
@@ -156,9 +169,11 @@ void apply_climate_change(int32_t nh) {
   if (rain_factor.size() < static_cast<std::size_t>(nh) + 1)
     rain_factor.resize(static_cast<std::size_t>(hru_precip.extent(1)) + 1);
   const int32_t m = cur_month;
+  bool rain_changes = false;
   for (int32_t j = 1; j <= nh; ++j) {
     const int32_t s = subbasin_or_none(j);
     const float f = s == 0 ? 1.0f : 1.0f + sub_rain_change_pct(s, m) / 100.0f;
+    if (f != 1.0f) rain_changes = true;
     const float dtemp = s == 0 ? 0.0f : sub_temp_change_c(s, m);
     const float dsolar = s == 0 ? 0.0f : sub_solar_change(s, m);
     const float dhumidity = s == 0 ? 0.0f : sub_humidity_change(s, m);
@@ -170,7 +185,9 @@ void apply_climate_change(int32_t nh) {
     hru_solar(j) = std::max(0.0f, hru_solar(j) + dsolar);
     hru_rel_humidity(j) = std::min(0.99f, std::max(0.01f, hru_rel_humidity(j) + dhumidity));
   }
-  if (steps_per_day < 1) return;
+  // Sub-daily depths are never negative, so a month without a change of
+  // rain in any subbasin leaves them as they are.
+  if (steps_per_day < 1 || !rain_changes) return;
   for (int32_t k = 1; k <= steps_per_day; ++k) {
     for (int32_t j = 1; j <= nh; ++j) {
       hru_substep_precip(j, k) =

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "control/shared/file_units.hpp"
+#include "control/shared/master_control_lines.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/subdaily_rainfall.hpp"
 #include "simulation/weather_generator.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -27,15 +29,6 @@ constexpr float missing_limit = -97.0f;
 constexpr float missing_value = -99.0f;
 
 // Lines of "file.cio" that name the files and set the sources.
-constexpr int32_t cio_precip_source_line = 14;
-constexpr int32_t cio_pcp_names_line = 35;
-constexpr int32_t cio_tmp_names_line = 39;
-constexpr int32_t cio_solar_gauges_line = 26;
-constexpr int32_t cio_humidity_gauges_line = 28;
-constexpr int32_t cio_wind_gauges_line = 30;
-constexpr int32_t cio_solar_name_line = 42;
-constexpr int32_t cio_humidity_name_line = 43;
-constexpr int32_t cio_wind_name_line = 44;
 
 struct WeatherFiles {
   TextInput pcp[max_weather_files];
@@ -127,13 +120,13 @@ std::string_view peek_record_line(TextInput& f) {
 
 // A measured kind whose file is not named cannot be read. `file_number`
 // is 0 for the kinds of a single file.
-void require_named(const TextInput& f, const FixedText<13>& name, int32_t cio_line,
+void require_named(const TextInput& f, const FixedText<13>& name, int32_t cio_line_no,
                    const char* kind, int32_t file_number) {
   if (f.is_open()) return;
   if (name.is_blank()) {
     std::string what = std::string(kind) + " is measured, but its file";
     if (file_number > 0) what += " number " + std::to_string(file_number);
-    raise_input_error("file.cio", cio_line, "", what + " is not named");
+    raise_input_error("file.cio", cio_line_no, "", what + " is not named");
   }
   throw std::logic_error("the weather file \"" + std::string(name.trimmed()) +
                          "\" is read before open_measured_weather_files opened it");
@@ -248,14 +241,14 @@ int32_t hru_count() {
 
 void open_gauge_file(TextInput& f, const FixedText<13>& name, const GaugeColumns& cols,
                      int32_t limit, const Format& elevation_layout, Array<int32_t, 1>& elevations,
-                     int32_t cio_line) {
+                     int32_t cio_line_no) {
   if (name.is_blank()) {
     f.close();
     return;
   }
   f.open(name.trimmed());
   if (cols.count > limit) {
-    raise_input_error("file.cio", cio_line, std::to_string(cols.count),
+    raise_input_error("file.cio", cio_line_no, std::to_string(cols.count),
                       "the file \"" + f.name() + "\" would hold " + std::to_string(cols.count) +
                           " gauges; a line of its records holds at most " + std::to_string(limit));
   }
@@ -281,9 +274,9 @@ void open_titled_file(TextInput& f, const FixedText<13>& name) {
   f.skip_lines(1);
 }
 
-void check_single_file_gauges(const TextInput& f, int32_t gauges, int32_t cio_line) {
+void check_single_file_gauges(const TextInput& f, int32_t gauges, int32_t cio_line_no) {
   if (f.is_open() && gauges > max_gauges_per_line) {
-    raise_input_error("file.cio", cio_line, std::to_string(gauges),
+    raise_input_error("file.cio", cio_line_no, std::to_string(gauges),
                       "a line of the file \"" + f.name() + "\" holds at most " +
                           std::to_string(max_gauges_per_line) + " gauges");
   }
@@ -297,7 +290,9 @@ void read_daily_precipitation_files() {
     const GaugeColumns cols = gauges_of_file(f, num_pcp_files, pcp_gages_per_file, num_pcp_gages);
     TextInput& file = files.pcp[f - 1];
     if (!file.is_open() && cols.count < 1) continue;
-    require_named(file, pcp_file_names(f), cio_pcp_names_line + (f - 1) / 6, "precipitation", f);
+    require_named(file, pcp_file_names(f),
+                  cio_line::precip_file_names + (f - 1) / cio_line::names_per_line, "precipitation",
+                  f);
     read_weather_record_of_day(file, pcp_file_first_call(f), layout,
                                std::span<float>(&work.totals[static_cast<std::size_t>(cols.first)],
                                                 static_cast<std::size_t>(cols.count)));
@@ -416,7 +411,7 @@ void read_subdaily_precipitation_file(TextInput& f, int32_t& first_call, const G
 
 void read_subdaily_precipitation_files() {
   if (steps_per_day < 1) {
-    raise_input_error("file.cio", cio_precip_source_line + 1, std::to_string(subdaily_step_min),
+    raise_input_error("file.cio", cio_line::subdaily_step, std::to_string(subdaily_step_min),
                       "sub-daily precipitation records need the length of a step (minutes)");
   }
   std::fill(work.steps.begin(),
@@ -427,7 +422,9 @@ void read_subdaily_precipitation_files() {
     const GaugeColumns cols = gauges_of_file(f, num_pcp_files, pcp_gages_per_file, num_pcp_gages);
     TextInput& file = files.pcp[f - 1];
     if (!file.is_open() && cols.count < 1) continue;
-    require_named(file, pcp_file_names(f), cio_pcp_names_line + (f - 1) / 6, "precipitation", f);
+    require_named(file, pcp_file_names(f),
+                  cio_line::precip_file_names + (f - 1) / cio_line::names_per_line, "precipitation",
+                  f);
     std::fill(work.record.begin(), work.record.end(), 0.0f);
     read_subdaily_precipitation_file(file, pcp_file_first_call(f), cols);
   }
@@ -466,9 +463,9 @@ void clear_hru_subdaily_precipitation(int32_t j) {
 // The values of the single file of a kind (gauges 1 to `gauges`) into
 // work.totals.
 void read_single_gauge_file(TextInput& f, int32_t& first_call, int32_t gauges,
-                            const FixedText<13>& name, int32_t cio_line, const char* what) {
+                            const FixedText<13>& name, int32_t cio_line_no, const char* what) {
   static const Format layout("(I4,I3,300F8.3)");
-  require_named(f, name, cio_line, what, 0);
+  require_named(f, name, cio_line_no, what, 0);
   const int32_t count = std::clamp(gauges, 0, static_cast<int32_t>(work.stride) - 1);
   std::fill(work.totals.begin(), work.totals.end(), 0.0f);
   read_weather_record_of_day(f, first_call, layout,
@@ -543,27 +540,26 @@ void open_measured_weather_files() {
   static const Format temperature_elevations("(7X,287I10)");
   const int32_t pcp_files = std::min(num_pcp_files, max_weather_files);
   const int32_t tmp_files = std::min(num_tmp_files, max_weather_files);
-  const Format& pcp_layout =
-      rain_runoff_routing_option > 1 ? subdaily_elevations : daily_elevations;
+  const Format& pcp_layout = uses_subdaily_rain() ? subdaily_elevations : daily_elevations;
   for (int32_t f = 1; f <= pcp_files; ++f) {
     open_gauge_file(files.pcp[f - 1], pcp_file_names(f),
                     gauges_of_file(f, num_pcp_files, pcp_gages_per_file, num_pcp_gages),
                     max_gauges_per_line, pcp_layout, gage_pcp_elev_m,
-                    cio_pcp_names_line + (f - 1) / 6);
+                    cio_line::precip_file_names + (f - 1) / cio_line::names_per_line);
   }
   for (int32_t f = 1; f <= tmp_files; ++f) {
     open_gauge_file(files.tmp[f - 1], tmp_file_names(f),
                     gauges_of_file(f, num_tmp_files, tmp_gages_per_file, num_tmp_gages),
                     max_tmp_gauges_per_file, temperature_elevations, gage_tmp_elev_m,
-                    cio_tmp_names_line + (f - 1) / 6);
+                    cio_line::temp_file_names + (f - 1) / cio_line::names_per_line);
   }
   open_titled_file(files.solar, solar_file_name);
   open_titled_file(files.humidity, humidity_file_name);
   open_titled_file(files.wind, wind_file_name);
   open_titled_file(files.pet, pet_file_name);
-  check_single_file_gauges(files.solar, num_solar_gages, cio_solar_gauges_line);
-  check_single_file_gauges(files.humidity, num_humidity_gages, cio_humidity_gauges_line);
-  check_single_file_gauges(files.wind, num_wind_gages, cio_wind_gauges_line);
+  check_single_file_gauges(files.solar, num_solar_gages, cio_line::solar_gauges);
+  check_single_file_gauges(files.humidity, num_humidity_gages, cio_line::humidity_gauges);
+  check_single_file_gauges(files.wind, num_wind_gages, cio_line::wind_gauges);
 }
 
 void read_measured_precipitation() {
@@ -573,7 +569,7 @@ void read_measured_precipitation() {
   require_table_room(num_pcp_files, pcp_file_first_call.extent(1), "precipitation");
   size_work_arrays();
   std::fill(work.totals.begin(), work.totals.end(), 0.0f);
-  const bool subdaily = rain_runoff_routing_option > 1;
+  const bool subdaily = uses_subdaily_rain();
   if (subdaily) {
     read_subdaily_precipitation_files();
   } else {
@@ -584,7 +580,7 @@ void read_measured_precipitation() {
   pass_gauge_values_to_hrus(subdaily, nh);
   // Where the runoff works on sub-daily steps, generated rain is spread
   // over the day like measured daily rain, so that it can run off.
-  const bool spread_gaps = rain_runoff_routing_option >= 1 && steps_per_day >= 1;
+  const bool spread_gaps = uses_green_ampt() && steps_per_day >= 1;
   int32_t cached_subbasin = 0;
   float cached_precip = 0.0f;
   for (int32_t j = 1; j <= nh; ++j) {
@@ -593,7 +589,8 @@ void read_measured_precipitation() {
     int32_t hru = j;
     if (t >= missing_limit) {
       hru_precip(j) = t;
-      if (rain_runoff_routing_option == 1 && t >= 0.01f) distribute_daily_rainfall(hru);
+      if (rain_runoff_routing_option == routing_option::daily_green_ampt && t >= 0.01f)
+        distribute_daily_rainfall(hru);
       continue;
     }
     if (s == cached_subbasin) {
@@ -622,7 +619,8 @@ void read_measured_temperature() {
     const GaugeColumns cols = gauges_of_file(f, num_tmp_files, tmp_gages_per_file, num_tmp_gages);
     TextInput& file = files.tmp[f - 1];
     if (!file.is_open() && cols.count < 1) continue;
-    require_named(file, tmp_file_names(f), cio_tmp_names_line + (f - 1) / 6, "temperature", f);
+    require_named(file, tmp_file_names(f),
+                  cio_line::temp_file_names + (f - 1) / cio_line::names_per_line, "temperature", f);
     read_weather_record_of_day(
         file, tmp_file_first_call(f), layout,
         std::span<float>(&work.pairs[2 * static_cast<std::size_t>(cols.first)],
@@ -659,7 +657,7 @@ void read_measured_temperature() {
 void read_measured_solar_radiation() {
   size_work_arrays();
   read_single_gauge_file(files.solar, solar_reader_first_call, num_solar_gages, solar_file_name,
-                         cio_solar_name_line, "solar radiation");
+                         cio_line::solar_file_name, "solar radiation");
   const int32_t nh = hru_count();
   for (int32_t j = 1; j <= nh; ++j) {
     int32_t hru = j;
@@ -672,7 +670,7 @@ void read_measured_solar_radiation() {
 void read_measured_humidity() {
   size_work_arrays();
   read_single_gauge_file(files.humidity, humidity_reader_first_call, num_humidity_gages,
-                         humidity_file_name, cio_humidity_name_line, "relative humidity");
+                         humidity_file_name, cio_line::humidity_file_name, "relative humidity");
   set_hru_values_of_kind(GaugeKind::humidity, sub_humidity_gage, hru_rel_humidity,
                          [](int32_t& hru) { generate_relative_humidity(hru); });
 }
@@ -680,7 +678,7 @@ void read_measured_humidity() {
 void read_measured_wind_speed() {
   size_work_arrays();
   read_single_gauge_file(files.wind, wind_reader_first_call, num_wind_gages, wind_file_name,
-                         cio_wind_name_line, "wind speed");
+                         cio_line::wind_file_name, "wind speed");
   set_hru_values_of_kind(GaugeKind::wind, sub_wind_gage, hru_wind,
                          [](int32_t& hru) { generate_wind_speed(hru); });
 }

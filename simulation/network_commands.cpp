@@ -6,24 +6,26 @@
 #include <initializer_list>
 #include <string>
 
+#include "control/shared/units.hpp"
 #include "simulation/command_line_checks.hpp"
+#include "state/command_codes.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
 
 namespace {
 
-// Daily variables of a storage location (slot 1 water temperature, 2 water
-// in m3, 17 dissolved oxygen in kg, 18 and 19 bacteria concentrations; the
-// rest loads).
-constexpr int32_t location_slots = 33;
-constexpr int32_t slot_temperature = 1;
-constexpr int32_t slot_water = 2;
-constexpr int32_t slot_oxygen = 17;
-constexpr int32_t slot_bact_p = 18;
-constexpr int32_t slot_bact_lp = 19;
-constexpr int32_t hours_per_day = 24;
-constexpr float seconds_per_day = 86400.0f;
+// Daily variables of a storage location: the water temperature and the two
+// bacteria groups are concentrations, the rest amounts.
+constexpr int32_t location_slots = hyd_slot::count;
+constexpr int32_t slot_temperature = hyd_slot::water_temp_c;
+constexpr int32_t slot_water = hyd_slot::water_m3;
+constexpr int32_t slot_oxygen = hyd_slot::dis_ox_kg;
+constexpr int32_t slot_bact_p = hyd_slot::bact_p;
+constexpr int32_t slot_bact_lp = hyd_slot::bact_lp;
+constexpr int32_t hours_per_day = units::hours_in_day;
+constexpr float seconds_per_day = units::seconds_per_day;
 
 // Slots that are not amounts: they follow the water unchanged when a part of
 // it is taken away.
@@ -46,9 +48,9 @@ void copy_location_hour(int32_t location, int32_t hour, LocationValues& v) {
 // itself, an excess above saturation the same way.
 float aerate_oxygen_kg(float water_temp_c, float oxygen_kg, float water_m3, float f) {
   const float saturation = compute_oxygen_saturation_mg_l(water_temp_c);
-  const float present = oxygen_kg * 1000.0f / water_m3;
+  const float present = oxygen_kg * units::mg_per_l_per_kg_per_m3 / water_m3;
   const float aerated = std::max(0.0f, saturation - (saturation - present) / f);
-  return aerated * water_m3 / 1000.0f;
+  return aerated * water_m3 / units::mg_per_l_per_kg_per_m3;
 }
 
 // Transfer month window: begin < end runs from begin to end; otherwise the
@@ -86,7 +88,7 @@ float take_from_reach_outflow(int32_t reach, int32_t location, float wanted) {
   for (int32_t k = 1; k <= location_slots; ++k) {
     if (!is_concentration_slot(k)) hyd_storage(k, location) *= kept;
   }
-  if (rain_runoff_routing_option == 3) {
+  if (uses_hourly_routing()) {
     for (int32_t h = 1; h <= hours_per_day; ++h) {
       for (int32_t k = 1; k <= location_slots; ++k) {
         if (!is_concentration_slot(k)) hyd_storage_hourly(k, location, h) *= kept;
@@ -153,13 +155,13 @@ void add_hydrographs() {
       sum[k] = (a[k] * qa + b[k] * qb) / q;
     }
   }
-  for (int32_t k = 2; k <= location_slots; ++k) {
+  for (int32_t k = slot_water; k <= location_slots; ++k) {
     if (k != slot_bact_p && k != slot_bact_lp) sum[k] = a[k] + b[k];
   }
   sum[slot_water] = std::max(0.0f, sum[slot_water]);
   for (int32_t k = 1; k <= location_slots; ++k) hyd_storage(k, out) = sum[k];
 
-  if (rain_runoff_routing_option != 3) return;
+  if (!uses_hourly_routing()) return;
   for (int32_t h = 1; h <= hours_per_day; ++h) {
     copy_location_hour(first, h, a);
     copy_location_hour(second, h, b);
@@ -170,7 +172,8 @@ void add_hydrographs() {
     hyd_storage_hourly(slot_temperature, out, h) =
         hq > 0.1f ? (a[slot_temperature] * a[slot_water] + b[slot_temperature] * b[slot_water]) / hq
                   : 0.0f;
-    for (int32_t k = 2; k <= location_slots; ++k) hyd_storage_hourly(k, out, h) = a[k] + b[k];
+    for (int32_t k = slot_water; k <= location_slots; ++k)
+      hyd_storage_hourly(k, out, h) = a[k] + b[k];
   }
 }
 
@@ -188,7 +191,7 @@ void apply_structure_aeration() {
   hyd_storage(slot_oxygen, out) =
       q > 0.001f ? aerate_oxygen_kg(v[slot_temperature], v[slot_oxygen], q, f) : 0.0f;
 
-  if (rain_runoff_routing_option != 3) return;
+  if (!uses_hourly_routing()) return;
   for (int32_t h = 1; h <= hours_per_day; ++h) {
     copy_location_hour(in, h, v);
     for (int32_t k = 1; k <= location_slots; ++k) hyd_storage_hourly(k, out, h) = v[k];
@@ -203,7 +206,7 @@ void apply_structure_aeration() {
 void transfer_water() {
   const int32_t row = cur_cmd_transfer_no;
   require_transfer_number(row, cmd_transfer_month_begin.extent(1), "transfer number");
-  const bool from_reservoir = cur_cmd_ic == 2;
+  const bool from_reservoir = cur_cmd_ic == transfer_object::reservoir;
   const int32_t source = cur_cmd_inum1;
   if (from_reservoir) {
     require_transfer_number(source, res_volume_m3.extent(1), "source reservoir inum1");
@@ -214,9 +217,9 @@ void transfer_water() {
   }
   const int32_t destination_kind = cur_cmd_inum2;
   const int32_t destination = cur_cmd_inum3;
-  if (destination_kind == 1) {
+  if (destination_kind == transfer_object::reach) {
     require_transfer_number(destination, ch_storage_m3.extent(1), "destination reach inum3");
-  } else if (destination_kind == 2) {
+  } else if (destination_kind == transfer_object::reservoir) {
     require_transfer_number(destination, res_volume_m3.extent(1), "destination reservoir inum3");
   } else {
     raise_command_line_error(std::to_string(destination_kind),
@@ -238,13 +241,13 @@ void transfer_water() {
 
   float amount = 0.0f;
   switch (cur_cmd_gis_code) {
-    case 1:
+    case transfer_rule::fraction:
       amount = available * cur_cmd_real_arg;
       break;
-    case 2:
+    case transfer_rule::above_amount:
       amount = std::max(0.0f, available - cur_cmd_real_arg);
       break;
-    case 3:
+    case transfer_rule::at_most:
       amount = std::min(available, cur_cmd_real_arg);
       break;
     default:
@@ -267,7 +270,7 @@ void transfer_water() {
     }
   }
 
-  if (destination_kind == 1) {
+  if (destination_kind == transfer_object::reach) {
     ch_storage_m3(destination) += moved;
   } else {
     res_volume_m3(destination) += moved;

@@ -5,8 +5,11 @@
 #include <span>
 
 #include "control/shared/text_io.hpp"
+#include "control/shared/units.hpp"
 #include "input/command_files.hpp"
 #include "simulation/command_line_checks.hpp"
+#include "state/command_codes.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -21,19 +24,20 @@ constexpr int32_t num_record_loads = 18;
 using RecordLoads = std::array<float, num_record_loads>;
 
 // Storage slot of each load column.
-constexpr std::array<int32_t, num_record_loads> load_slot = {2,  3,  4,  5,  6,  14, 15, 7,  16,
-                                                             17, 13, 11, 12, 18, 19, 20, 21, 22};
-constexpr int32_t silt_slot = 24;
+constexpr const std::array<int32_t, num_record_loads>& load_slot = record_column_slot;
 
-// Slots that receive 1/24 of the day in each hour under hourly routing.
-constexpr std::array<int32_t, 18> hourly_share_slots = {2,  3,  4,  5,  6,  7,  11, 12, 13,
-                                                        14, 15, 16, 17, 18, 19, 20, 21, 22};
+// Slots that receive 1/24 of the day in each hour under hourly routing: the
+// same slots as the columns (the silt class stays with the day).
+constexpr const std::array<int32_t, num_record_loads>& hourly_share_slots = record_column_slot;
 
-constexpr int32_t hourly_routing_option = 3;
+// Slots of an external daily inflow record: water, sediment, organic N and
+// P, nitrate and mineral P.
+constexpr int32_t first_inflow_slot = hyd_slot::water_m3;
+constexpr int32_t last_inflow_slot = hyd_slot::min_p_kg;
 
 void clear_storage_location(int32_t ic) {
   for (int32_t k = 1; k <= num_hyd_vars; ++k) hyd_storage(k, ic) = 0.0f;
-  for (int32_t h = 1; h <= 24; ++h)
+  for (int32_t h = 1; h <= units::hours_in_day; ++h)
     for (int32_t k = 1; k <= num_hyd_vars; ++k) hyd_storage_hourly(k, ic, h) = 0.0f;
 }
 
@@ -41,15 +45,16 @@ void clear_storage_location(int32_t ic) {
 // class.
 void store_daily_loads(int32_t ic, const RecordLoads& loads) {
   for (int32_t c = 0; c < num_record_loads; ++c) hyd_storage(load_slot[c], ic) = loads[c];
-  hyd_storage(silt_slot, ic) = loads[1];
+  hyd_storage(hyd_slot::silt_t, ic) = loads[1];
 }
 
 // Under hourly routing each hour carries one twenty-fourth of the day's
 // loads (the silt class stays with the daily value only).
 void spread_day_over_hours(int32_t ic) {
-  if (rain_runoff_routing_option < hourly_routing_option) return;
-  for (int32_t h = 1; h <= 24; ++h)
-    for (int32_t k : hourly_share_slots) hyd_storage_hourly(k, ic, h) = hyd_storage(k, ic) / 24.0f;
+  if (!uses_hourly_routing()) return;
+  for (int32_t h = 1; h <= units::hours_in_day; ++h)
+    for (int32_t k : hourly_share_slots)
+      hyd_storage_hourly(k, ic, h) = hyd_storage(k, ic) / units::hours_per_day;
 }
 
 TextInput& open_record_file(TextInput& in, const char* kind, int32_t n) {
@@ -88,6 +93,18 @@ void mark_no_further_inflow(int32_t n) {
   rec_ext_year(n) = 0;
 }
 bool has_pending_inflow(int32_t n) { return rec_ext_day(n) != 0; }
+
+// The last day of the run: the end day of the last year ("file.cio"), or
+// that year's last day when none is given.
+int32_t last_simulated_year() { return cur_year - cur_sim_year + num_sim_years; }
+int32_t last_simulated_day() {
+  if (last_year_end_day >= 1) return last_year_end_day;
+  const int32_t y = last_simulated_year();
+  return y % 4 == 0 ? 366 : 365;
+}
+bool is_last_simulated_day() {
+  return cur_sim_year == num_sim_years && cur_index == last_simulated_day();
+}
 
 // Reads one dated line of an external daily inflow file into the pending
 // record of number n.
@@ -145,7 +162,7 @@ void read_hourly_record() {
   int32_t hour = 0;  // read, never examined
   RecordLoads loads{};
   const std::span<float> load_span(loads.data(), loads.size());
-  for (int32_t h = 1; h <= 24; ++h) {
+  for (int32_t h = 1; h <= units::hours_in_day; ++h) {
     if (rec_hourly_first_call(n) != 0) {
       rec_hourly_first_call(n) = 0;
       for (;;) {
@@ -168,7 +185,7 @@ void read_hourly_record() {
       hyd_storage_hourly(load_slot[c], ic, h) = loads[c];
       hyd_storage(load_slot[c], ic) += loads[c];
     }
-    hyd_storage(silt_slot, ic) += loads[1];
+    hyd_storage(hyd_slot::silt_t, ic) += loads[1];
   }
 }
 
@@ -202,17 +219,27 @@ void read_external_daily_inflow() {
                         "the record is dated on a day that is not simulated");
     }
     if (when == 0) {
-      hyd_storage(2, ic) = rec_ext_flow_m3(n);
-      hyd_storage(3, ic) = rec_ext_sed_t(n);
-      hyd_storage(4, ic) = rec_ext_orgn_kg(n);
-      hyd_storage(5, ic) = rec_ext_orgp_kg(n);
-      hyd_storage(6, ic) = rec_ext_no3_kg(n);
-      hyd_storage(7, ic) = rec_ext_minp_kg(n);
+      hyd_storage(hyd_slot::water_m3, ic) = rec_ext_flow_m3(n);
+      hyd_storage(hyd_slot::sediment_t, ic) = rec_ext_sed_t(n);
+      hyd_storage(hyd_slot::org_n_kg, ic) = rec_ext_orgn_kg(n);
+      hyd_storage(hyd_slot::org_p_kg, ic) = rec_ext_orgp_kg(n);
+      hyd_storage(hyd_slot::no3_kg, ic) = rec_ext_no3_kg(n);
+      hyd_storage(hyd_slot::min_p_kg, ic) = rec_ext_minp_kg(n);
 
-      // Look one record ahead. A file that ends here has no further record:
-      // a series complete to the last simulated day ends the run normally.
+      // Look one record ahead. A file may end here only when the record
+      // just used is dated on the last simulated day: a series that stops
+      // earlier would leave the days after it without inflow.
+      const int32_t used_day = rec_ext_day(n);
+      const int32_t used_year = rec_ext_year(n);
       const ReadStatus status = read_inflow_line(in, n);
       if (status == ReadStatus::end_of_file) {
+        if (!is_last_simulated_day()) {
+          raise_input_error(in.name(), in.line_number() + 1, day_of_year_text(used_day, used_year),
+                            "the file ends after the record of this day; the run goes on to "
+                            "day " +
+                                std::to_string(last_simulated_day()) + " of " +
+                                std::to_string(last_simulated_year()));
+        }
         mark_no_further_inflow(n);
       } else {
         in.require(status);
@@ -228,9 +255,10 @@ void read_external_daily_inflow() {
     }
   }
 
-  if (rain_runoff_routing_option >= hourly_routing_option) {
-    for (int32_t h = 1; h <= 24; ++h)
-      for (int32_t k = 2; k <= 7; ++k) hyd_storage_hourly(k, ic, h) = hyd_storage(k, ic) / 24.0f;
+  if (uses_hourly_routing()) {
+    for (int32_t h = 1; h <= units::hours_in_day; ++h)
+      for (int32_t k = first_inflow_slot; k <= last_inflow_slot; ++k)
+        hyd_storage_hourly(k, ic, h) = hyd_storage(k, ic) / units::hours_per_day;
   }
 }
 

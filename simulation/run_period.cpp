@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/numeric.hpp"
+#include "control/shared/master_control_lines.hpp"
 #include "control/shared/text_io.hpp"
 #include "land/crop_chem/soil_mixing.hpp"
 #include "simulation/command_sequence.hpp"
@@ -18,8 +19,6 @@ namespace molv {
 
 namespace {
 
-constexpr int32_t cio_first_day_line = 10;  // "file.cio": day of year the run starts
-constexpr int32_t cio_last_day_line = 11;   // "file.cio": day of year the run ends
 constexpr int32_t tree_plant_type = 7;
 
 int32_t days_in_year(int64_t calendar_year) { return calendar_year % 4 == 0 ? 366 : 365; }
@@ -96,18 +95,18 @@ void check_simulation_days() {
   const int32_t first_year_days = days_in_year(cur_year);
   const int32_t last_year_days = days_in_year(static_cast<int64_t>(cur_year) + num_sim_years - 1);
   if (first_year_start_day < 0 || first_year_start_day > first_year_days) {
-    raise_day_error(cio_first_day_line, first_year_start_day,
+    raise_day_error(cio_line::first_day, first_year_start_day,
                     "the day of year on which the run starts must lie between 1 and " +
                         std::to_string(first_year_days) + " (0: the first day of the year)");
   }
   if (last_year_end_day < 0 || last_year_end_day > last_year_days) {
-    raise_day_error(cio_last_day_line, last_year_end_day,
+    raise_day_error(cio_line::last_day, last_year_end_day,
                     "the day of year on which the run ends must lie between 1 and " +
                         std::to_string(last_year_days) + " (0: the last day of the year)");
   }
   if (num_sim_years == 1 && first_year_start_day >= 1 && last_year_end_day >= 1 &&
       last_year_end_day < first_year_start_day) {
-    raise_day_error(cio_last_day_line, last_year_end_day,
+    raise_day_error(cio_line::last_day, last_year_end_day,
                     "in a one-year run the last day must not come before the first day (" +
                         std::to_string(first_year_start_day) + ")");
   }

@@ -3,26 +3,26 @@
 #include <span>
 
 #include "control/shared/text_io.hpp"
+#include "control/shared/units.hpp"
 #include "input/command_files.hpp"
 #include "simulation/command_line_checks.hpp"
+#include "state/command_codes.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
 
 namespace {
 
-constexpr int32_t hourly_routing_option = 3;
-
 // Slots written by the save command, in the column order of the
 // point-source records (water, sediment, organic N, organic P, nitrate,
 // ammonia, nitrite, mineral P, CBOD, dissolved oxygen, chlorophyll-a,
 // soluble and sorbed pesticide, the two bacteria groups, metals 1 to 3);
 // the water temperature (slot 1) follows them.
-constexpr std::array<int32_t, 18> saved_slots = {2,  3,  4,  5,  6,  14, 15, 7,  16,
-                                                 17, 13, 11, 12, 18, 19, 20, 21, 22};
+constexpr const std::array<int32_t, 18>& saved_slots = record_column_slot;
 
 // Slots summed into the period sums 1 to 13.
-constexpr std::array<int32_t, 13> period_slots = {2, 3, 4, 5, 6, 14, 15, 7, 16, 17, 13, 11, 12};
+constexpr const std::array<int32_t, period_sum::summed>& period_slots = period_sum::summed_slot;
 
 float slot(const LoadVector& v, int32_t k) { return v[static_cast<std::size_t>(k - 1)]; }
 
@@ -39,16 +39,18 @@ std::array<float, 18> saved_values(const LoadVector& v) {
 LoadVector daily_vector_from_hours(int32_t ic) {
   LoadVector v{};
   float water = 0.0f;
-  for (int32_t h = 1; h <= 24; ++h) water += hyd_storage_hourly(2, ic, h);
-  v[1] = water;
+  for (int32_t h = 1; h <= units::hours_in_day; ++h)
+    water += hyd_storage_hourly(hyd_slot::water_m3, ic, h);
+  v[hyd_slot::water_m3 - 1] = water;
   if (water > 0.1f) {
     float heat = 0.0f;
-    for (int32_t h = 1; h <= 24; ++h) {
-      heat += hyd_storage_hourly(2, ic, h) * hyd_storage_hourly(1, ic, h);
-      for (int32_t k = 3; k <= 33; ++k)
+    for (int32_t h = 1; h <= units::hours_in_day; ++h) {
+      heat += hyd_storage_hourly(hyd_slot::water_m3, ic, h) *
+              hyd_storage_hourly(hyd_slot::water_temp_c, ic, h);
+      for (int32_t k = hyd_slot::sediment_t; k <= hyd_slot::count; ++k)
         v[static_cast<std::size_t>(k - 1)] += hyd_storage_hourly(k, ic, h);
     }
-    v[0] = heat / water;
+    v[hyd_slot::water_temp_c - 1] = heat / water;
   }
   return v;
 }
@@ -57,13 +59,14 @@ LoadVector daily_vector_from_hours(int32_t ic) {
 
 LoadVector daily_load_vector(int32_t location) {
   LoadVector v{};
-  for (int32_t k = 1; k <= 33; ++k) v[static_cast<std::size_t>(k - 1)] = hyd_storage(k, location);
+  for (int32_t k = 1; k <= hyd_slot::count; ++k)
+    v[static_cast<std::size_t>(k - 1)] = hyd_storage(k, location);
   return v;
 }
 
 LoadVector hourly_load_vector(int32_t location, int32_t hour) {
   LoadVector v{};
-  for (int32_t k = 1; k <= 33; ++k)
+  for (int32_t k = 1; k <= hyd_slot::count; ++k)
     v[static_cast<std::size_t>(k - 1)] = hyd_storage_hourly(k, location, hour);
   return v;
 }
@@ -71,27 +74,29 @@ LoadVector hourly_load_vector(int32_t location, int32_t hour) {
 std::array<float, 19> compute_concentration_values(const LoadVector& s, bool hourly,
                                                    bool bacteria_per_litre) {
   std::array<float, 19> c{};
-  const float w = slot(s, 2);
+  using namespace hyd_slot;
+  const float w = slot(s, water_m3);
   if (w <= (hourly ? 0.01f : 0.1f)) return c;  // no water: every value 0, temperature too
-  c[0] = w / (hourly ? 3600.0f : 86400.0f);
-  c[1] = slot(s, 3) * 1.0e6f / w;
-  constexpr std::array<int32_t, 8> mg_per_litre = {4, 5, 6, 14, 15, 7, 16, 17};
+  c[0] = w / (hourly ? units::seconds_per_hour : units::seconds_per_day);
+  c[1] = slot(s, sediment_t) * units::mg_per_l_per_t_per_m3 / w;
+  constexpr std::array<int32_t, 8> mg_per_litre = {org_n_kg, org_p_kg, no3_kg,  nh4_kg,
+                                                   no2_kg,   min_p_kg, cbod_kg, dis_ox_kg};
   for (std::size_t i = 0; i < mg_per_litre.size(); ++i)
-    c[2 + i] = slot(s, mg_per_litre[i]) * 1000.0f / w;
-  c[10] = slot(s, 13) * 1.0e6f / w;
-  c[11] = slot(s, 11) / (w * 1000.0f);
-  c[12] = slot(s, 12) / (w * 1000.0f);
+    c[2 + i] = slot(s, mg_per_litre[i]) * units::mg_per_l_per_kg_per_m3 / w;
+  c[10] = slot(s, chla_kg) * units::ug_per_l_per_kg_per_m3 / w;
+  c[11] = slot(s, pest_sol_mg) / (w * units::litres_per_m3);
+  c[12] = slot(s, pest_sorb_mg) / (w * units::litres_per_m3);
   if (bacteria_per_litre) {
-    c[13] = slot(s, 18) / (w * 1000.0f);
-    c[14] = slot(s, 19) / (w * 1000.0f);
+    c[13] = slot(s, bact_p) / (w * units::litres_per_m3);
+    c[14] = slot(s, bact_lp) / (w * units::litres_per_m3);
   } else {
-    c[13] = slot(s, 18);
-    c[14] = slot(s, 19);
+    c[13] = slot(s, bact_p);
+    c[14] = slot(s, bact_lp);
   }
-  c[15] = slot(s, 20) * 1000.0f / w;
-  c[16] = slot(s, 21) * 1000.0f / w;
-  c[17] = slot(s, 22) * 1000.0f / w;
-  c[18] = slot(s, 1);
+  c[15] = slot(s, metal_1_kg) * units::mg_per_l_per_kg_per_m3 / w;
+  c[16] = slot(s, metal_2_kg) * units::mg_per_l_per_kg_per_m3 / w;
+  c[17] = slot(s, metal_3_kg) * units::mg_per_l_per_kg_per_m3 / w;
+  c[18] = slot(s, water_temp_c);
   return c;
 }
 
@@ -107,19 +112,21 @@ bool is_last_day_of_year() { return cur_day == (nonleap_flag == 1 ? 365 : 366); 
 
 bool add_day_to_period_sums(Array<float, 2>& sums, Array<int32_t, 1>& days, int32_t n,
                             const LoadVector& slots, bool period_ends,
-                            std::array<float, 16>& means) {
+                            std::array<float, period_sum::count>& means) {
   days(n) += 1;
   for (std::size_t i = 0; i < period_slots.size(); ++i)
     sums(n, static_cast<int32_t>(i) + 1) += slot(slots, period_slots[i]);
   if (!period_ends) return false;
 
   const float count = static_cast<float>(days(n));  // at least 1: today was added
-  for (int32_t k = 1; k <= 16; ++k) means[static_cast<std::size_t>(k - 1)] = sums(n, k) / count;
-  means[0] = means[0] / 3600.0f / 24.0f;  // mean flow, m3/s
-  means[13] = means[2] + means[5];        // organic N + ammonium
-  means[14] = means[13] + means[4] + means[6];
-  means[15] = means[3] + means[7];  // organic + mineral P
-  for (int32_t k = 1; k <= 16; ++k) sums(n, k) = 0.0f;
+  using namespace period_sum;
+  const auto at = [&means](int32_t k) -> float& { return means[static_cast<std::size_t>(k - 1)]; };
+  for (int32_t k = 1; k <= period_sum::count; ++k) at(k) = sums(n, k) / count;
+  at(water_m3) = at(water_m3) / units::seconds_per_hour / units::hours_per_day;  // mean flow, m3/s
+  at(kjeldahl_n_kg) = at(org_n_kg) + at(nh4_kg);
+  at(total_n_kg) = at(kjeldahl_n_kg) + at(no3_kg) + at(no2_kg);
+  at(total_p_kg) = at(org_p_kg) + at(min_p_kg);
+  for (int32_t k = 1; k <= period_sum::count; ++k) sums(n, k) = 0.0f;
   days(n) = 0;
   return true;
 }
@@ -136,8 +143,8 @@ void save_hydrograph_loads() {
   static const Format discharge_line("(18(E11.5,','),F11.1)");
   const bool record_layout = cur_cmd_inum3 == 0;
 
-  if (rain_runoff_routing_option == hourly_routing_option && cur_cmd_inum2 == 1) {
-    for (int32_t h = 1; h <= 24; ++h) {
+  if (uses_hourly_routing() && cur_cmd_inum2 == output_frequency::hourly) {
+    for (int32_t h = 1; h <= units::hours_in_day; ++h) {
       const LoadVector v = hourly_load_vector(ic, h);
       const std::array<float, 18> values = saved_values(v);
       const std::span<const float> cols(values.data(), values.size());
@@ -167,10 +174,10 @@ void save_hydrograph_concentrations() {
 
   static const Format daily_line("(1X,I4,2X,I3,3X,A2,19(1X,E10.3))");
   static const Format hourly_line("(1X,I4,2X,I3,1X,I2,19(1X,E10.3))");
-  const bool hourly_routing = rain_runoff_routing_option == hourly_routing_option;
+  const bool hourly_routing = uses_hourly_routing();
 
   switch (cur_cmd_inum2) {
-    case 0: {
+    case output_frequency::daily: {
       // In hourly routing the day is the sum of its hours; the sums are
       // taken on a copy, so the commands that follow read the location as
       // it was.
@@ -179,17 +186,17 @@ void save_hydrograph_concentrations() {
       out.write(daily_line, cur_year, cur_day, "00", std::span<const float>(c.data(), c.size()));
       break;
     }
-    case 1:
+    case output_frequency::hourly:
       if (!hourly_routing) break;
-      for (int32_t h = 1; h <= 24; ++h) {
+      for (int32_t h = 1; h <= units::hours_in_day; ++h) {
         const std::array<float, 19> c =
             compute_concentration_values(hourly_load_vector(ic, h), true, true);
         out.write(hourly_line, cur_year, cur_day, h - 1,
                   std::span<const float>(c.data(), c.size()));
       }
       break;
-    case 3:
-    case 2:
+    case output_frequency::monthly:
+    case output_frequency::yearly:
       write_period_means(out, cur_cmd_inum2, n, ic, cmd_save_mon_sums, cmd_save_mon_days,
                          cmd_save_yr_sums, cmd_save_yr_days);
       break;
@@ -203,13 +210,13 @@ void write_period_means(TextOutput& out, int32_t kind, int32_t n, int32_t ic,
                         Array<float, 2>& yr_sums, Array<int32_t, 1>& yr_days) {
   static const Format monthly_line("(1X,I4,1X,A1,1X,I2,3X,22E11.3)");
   static const Format annual_line("(1X,I4,1X,A1,6X,22E11.3)");
-  std::array<float, 16> means{};
+  std::array<float, period_sum::count> means{};
   const std::span<const float> values(means.data(), means.size());
-  if (kind == 3) {
+  if (kind == output_frequency::monthly) {
     if (add_day_to_period_sums(mon_sums, mon_days, n, daily_load_vector(ic), is_last_day_of_month(),
                                means))
       out.write(monthly_line, cur_year, "m", cur_month, values);
-  } else if (kind == 2) {
+  } else if (kind == output_frequency::yearly) {
     if (add_day_to_period_sums(yr_sums, yr_days, n, daily_load_vector(ic), is_last_day_of_year(),
                                means))
       out.write(annual_line, cur_year, "y", values);

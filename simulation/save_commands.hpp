@@ -10,6 +10,7 @@
 
 #include "control/shared/text_output.hpp"
 #include "state/array.hpp"
+#include "state/hyd_slot.hpp"
 
 namespace molv {
 
@@ -33,7 +34,7 @@ void save_hydrograph_concentrations();
 
 // The 33 daily slots of a storage location (element 0 is slot 1), or the 33
 // slots of one of its hours.
-using LoadVector = std::array<float, 33>;
+using LoadVector = std::array<float, hyd_slot::count>;
 LoadVector daily_load_vector(int32_t location);
 LoadVector hourly_load_vector(int32_t location, int32_t hour);
 
@@ -62,7 +63,7 @@ bool is_last_day_of_year();
 // true.
 bool add_day_to_period_sums(Array<float, 2>& sums, Array<int32_t, 1>& days, int32_t n,
                             const LoadVector& slots, bool period_ends,
-                            std::array<float, 16>& means);
+                            std::array<float, period_sum::count>& means);
 
 // The period lines of the save-concentrations and calibration-output
 // commands: kind 3 adds the day of location ic to the monthly sums of file

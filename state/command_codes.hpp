@@ -31,6 +31,30 @@ inline constexpr int32_t calibration_output = 16;   // period means for calibrat
 inline constexpr int32_t highest = 16;
 }  // namespace command_code
 
+// Output frequency of the save, save-concentration and calibration-output
+// commands ("inum2" of codes 9, 14 and 16).
+namespace output_frequency {
+inline constexpr int32_t daily = 0;
+inline constexpr int32_t hourly = 1;
+inline constexpr int32_t yearly = 2;   // yearly means (codes 14 and 16)
+inline constexpr int32_t monthly = 3;  // monthly means (codes 14 and 16)
+}  // namespace output_frequency
+
+// Kind of the source ("ic") and of the destination ("inum2") of a transfer
+// command (code 4).
+namespace transfer_object {
+inline constexpr int32_t reach = 1;
+inline constexpr int32_t reservoir = 2;
+}  // namespace transfer_object
+
+// Rule of a transfer command (its GIS-code field): how the real argument
+// limits the water moved.
+namespace transfer_rule {
+inline constexpr int32_t fraction = 1;      // that fraction of the available water
+inline constexpr int32_t above_amount = 2;  // the water above that amount (m3)
+inline constexpr int32_t at_most = 3;       // at most that amount (m3)
+}  // namespace transfer_rule
+
 // Values of rain_runoff_routing_option.
 namespace routing_option {
 inline constexpr int32_t daily_curve_number = 0;      // daily rain, curve number, daily routing

@@ -18,9 +18,11 @@
 #include "state/hru_weather.hpp"
 #include "state/hydrograph.hpp"
 #include "state/impoundments.hpp"
+#include "state/land_water_day.hpp"
 #include "state/reaches.hpp"
 #include "state/reservoirs.hpp"
 #include "state/schedules.hpp"
+#include "state/soil_chemistry.hpp"
 #include "state/soil_layers.hpp"
 #include "state/subbasins.hpp"
 namespace molv {

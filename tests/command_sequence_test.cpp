@@ -14,6 +14,8 @@
 #include "control/shared/input_error.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/network_commands.hpp"
+#include "state/command_codes.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "tests/simulation_state_fixture.hpp"
 
@@ -67,12 +69,14 @@ void set_slots(int32_t location, std::initializer_list<std::pair<int32_t, float>
 
 std::vector<float> location_values(int32_t location) {
   std::vector<float> v;
-  for (int32_t k = 1; k <= 33; ++k) v.push_back(hyd_storage(k, location));
+  for (int32_t k = 1; k <= hyd_slot::count; ++k) v.push_back(hyd_storage(k, location));
   return v;
 }
 
-constexpr int32_t slot_temp = 1, slot_water = 2, slot_sed = 3, slot_no3 = 6, slot_do = 17,
-                  slot_bact_p = 18, slot_bact_lp = 19;
+constexpr int32_t slot_temp = hyd_slot::water_temp_c, slot_water = hyd_slot::water_m3,
+                  slot_sed = hyd_slot::sediment_t, slot_no3 = hyd_slot::no3_kg,
+                  slot_do = hyd_slot::dis_ox_kg, slot_bact_p = hyd_slot::bact_p,
+                  slot_bact_lp = hyd_slot::bact_lp;
 
 class CommandSequence : public molv::testing::PristineState {};
 
@@ -85,15 +89,17 @@ TEST_F(CommandSequence, CodeZeroEndsTheDaySequence) {
   run_command_sequence();
   EXPECT_FLOAT_EQ(hyd_storage(slot_water, 3), 15.0f);
   EXPECT_FLOAT_EQ(hyd_storage(slot_water, 4), 0.0f);
-  EXPECT_FLOAT_EQ(hyd_storage_running_sum(1, 4), 0.0f);
+  EXPECT_FLOAT_EQ(hyd_storage_running_sum(hyd_sum::water_m3, 4), 0.0f);
   EXPECT_EQ(cur_cmd_icode, 0);  // the closing row was the last one read
 }
 
 TEST_F(CommandSequence, RunningSumsTakeWaterSedimentNutrientsAndPesticides) {
-  const int32_t summed_slots[8] = {2, 3, 4, 5, 6, 7, 11, 12};
+  using namespace hyd_slot;
+  const int32_t summed_slots[8] = {water_m3, sediment_t, org_n_kg,    org_p_kg,
+                                   no3_kg,   min_p_kg,   pest_sol_mg, pest_sorb_mg};
   for (int32_t s = 0; s < 8; ++s)
     hyd_storage(summed_slots[s], 1) = 10.0f * static_cast<float>(s + 1);
-  hyd_storage(13, 1) = 99.0f;  // chlorophyll-a: not a running sum
+  hyd_storage(hyd_slot::chla_kg, 1) = 99.0f;  // chlorophyll-a: not a running sum
   set_command_table({{5, 3, 1, 2}});
   run_command_sequence();
   run_command_sequence();
@@ -133,7 +139,7 @@ TEST_F(CommandSequence, RunningSumsGrowOnlyAfterTheirCommands) {
     set_command_table({c.row});
     run_command_sequence();
     run_command_sequence();
-    EXPECT_FLOAT_EQ(hyd_storage_running_sum(1, 3), 2.0f * c.water_per_day);
+    EXPECT_FLOAT_EQ(hyd_storage_running_sum(hyd_sum::water_m3, 3), 2.0f * c.water_per_day);
     if (c.row.code == 15 || c.row.code == 42) {
       EXPECT_FLOAT_EQ(hyd_storage(slot_water, 3), 7.0f);
     }
@@ -198,7 +204,7 @@ TEST_F(CommandSequence, AddSumsLoadsAndWeightsTemperatureAndBacteriaByWater) {
                   {slot_bact_p, c.b.bact_p},
                   {slot_bact_lp, c.b.bact_lp},
                   {slot_sed, c.b.sed}});
-    hyd_storage(30, 3) = 5.0f;  // the output location is rewritten whole
+    hyd_storage(hyd_slot::unfilled_30, 3) = 5.0f;  // the output location is rewritten whole
     set_current_command({5, 3, 1, c.same_input ? 1 : 2});
     add_hydrographs();
     EXPECT_FLOAT_EQ(hyd_storage(slot_water, 3), c.water);
@@ -206,7 +212,7 @@ TEST_F(CommandSequence, AddSumsLoadsAndWeightsTemperatureAndBacteriaByWater) {
     EXPECT_FLOAT_EQ(hyd_storage(slot_bact_p, 3), c.bact_p);
     EXPECT_FLOAT_EQ(hyd_storage(slot_bact_lp, 3), c.bact_lp);
     EXPECT_FLOAT_EQ(hyd_storage(slot_sed, 3), c.sed);
-    EXPECT_FLOAT_EQ(hyd_storage(30, 3), 0.0f);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::unfilled_30, 3), 0.0f);
   }
 }
 
@@ -221,7 +227,7 @@ TEST_F(CommandSequence, AddIntoOneOfItsInputs) {
 }
 
 TEST_F(CommandSequence, AddOfHourlyValuesWithHourlyRouting) {
-  rain_runoff_routing_option = 3;
+  rain_runoff_routing_option = routing_option::subdaily_hourly_routing;
   // Hour 5: too little water for a temperature; hour 6: weighted; hour 7:
   // the hourly water is summed without a floor; bacteria are hour amounts.
   hyd_storage_hourly(slot_water, 1, 5) = 0.05f;
@@ -288,7 +294,7 @@ TEST_F(CommandSequence, StructureMovesOxygenTowardSaturation) {
 }
 
 TEST_F(CommandSequence, StructureAeratesEachHourWithHourlyRouting) {
-  rain_runoff_routing_option = 3;
+  rain_runoff_routing_option = routing_option::subdaily_hourly_routing;
   const float saturation = compute_oxygen_saturation_mg_l(10.0f);
   hyd_storage_hourly(slot_temp, 1, 3) = 10.0f;
   hyd_storage_hourly(slot_water, 1, 3) = 100.0f;

@@ -17,6 +17,7 @@
 #include "simulation/measured_weather.hpp"
 #include "simulation/random_streams.hpp"
 #include "simulation/weather_generator.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "tests/weather_test_fixture.hpp"
 
@@ -318,7 +319,7 @@ TEST_F(DailyWeather, PetIsReadFromItsFileDayByDay) {
 }
 
 TEST_F(DailyWeather, ARerunFromTheSameSeedsRepeatsTheWeather) {
-  rain_runoff_routing_option = 1;
+  rain_runoff_routing_option = routing_option::daily_green_ampt;
   molv::testing::set_subdaily_steps(60);
   auto two_months = [] {
     std::vector<float> all;

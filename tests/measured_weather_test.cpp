@@ -16,6 +16,7 @@
 #include "control/shared/input_error.hpp"
 #include "simulation/random_streams.hpp"
 #include "simulation/weather_generator.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "tests/weather_test_fixture.hpp"
 
@@ -212,7 +213,7 @@ TEST_F(MeasuredWeather, APrecipitationGapIsGeneratedOncePerSubbasin) {
 }
 
 TEST_F(MeasuredWeather, DailyGreenAndAmptSpreadsMeasuredAndGeneratedRain) {
-  rain_runoff_routing_option = 1;
+  rain_runoff_routing_option = routing_option::daily_green_ampt;
   molv::testing::set_subdaily_steps(60);
   use_precipitation_file(pcp(2001, 1, 12.5f) + pcp(2001, 2, 0.0f) + pcp(2001, 3, -99.0f));
   for (int32_t day = 1; day <= 3; ++day) {
@@ -431,7 +432,7 @@ TEST_F(MeasuredWeather, ExampleHourlyRecordsAddUpToTheDailyRecords) {
   close_measured_weather_files();
 
   // The same gauge by the hour.
-  rain_runoff_routing_option = 2;
+  rain_runoff_routing_option = routing_option::subdaily_daily_routing;
   molv::testing::set_subdaily_steps(60);
   pcp_file_names(1) = "gauges_hr.pcp";
   pcp_file_first_call(1) = 1;
@@ -469,7 +470,7 @@ std::string hourly_day(int32_t day, int32_t first_hour) {
 }
 
 TEST_F(MeasuredWeather, SubdailyStepsArePlacedByTheirClockHour) {
-  rain_runoff_routing_option = 2;
+  rain_runoff_routing_option = routing_option::subdaily_daily_routing;
   molv::testing::set_subdaily_steps(60);
   struct Case {
     const char* what;
@@ -507,7 +508,7 @@ TEST_F(MeasuredWeather, SubdailyStepsArePlacedByTheirClockHour) {
 }
 
 TEST_F(MeasuredWeather, SubdailyDateOnlyRecordsAndGaps) {
-  rain_runoff_routing_option = 2;
+  rain_runoff_routing_option = routing_option::subdaily_daily_routing;
   molv::testing::set_subdaily_steps(60);
   // Day 1 and 2: one record for the day; day 3: one step missing.
   std::string day3;
@@ -542,7 +543,7 @@ TEST_F(MeasuredWeather, SubdailyDateOnlyRecordsAndGaps) {
 }
 
 TEST_F(MeasuredWeather, SubdailyRecordErrors) {
-  rain_runoff_routing_option = 2;
+  rain_runoff_routing_option = routing_option::subdaily_daily_routing;
   molv::testing::set_subdaily_steps(60);
   struct Case {
     const char* what;

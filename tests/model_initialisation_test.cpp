@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "tests/watershed_input_fixture.hpp"
 
@@ -47,7 +48,7 @@ TEST_F(ModelInitialisation, RoutedPesticideBecomesItsPlaceInTheListInUse) {
     init_arrays_part1();
     use_pesticides(c.used);
     basin_routed_pest = c.routed;
-    cmd_icode(1) = 0;
+    cmd_icode(1) = command_code::end_of_list;
     init_model_state();
     EXPECT_EQ(basin_routed_pest, c.routed_after);
     EXPECT_EQ(num_pest_used, c.count);

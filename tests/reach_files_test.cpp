@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/shared/file_units.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"
@@ -65,7 +66,7 @@ class ReachFiles : public testing::ScratchDirectory {
     init_scalars();
     basin_rte_default_1 = 0.0012f;
     basin_rte_default_2 = 0.0004f;
-    rain_runoff_routing_option = 0;
+    rain_runoff_routing_option = routing_option::daily_curve_number;
     cur_index = 2;
     input_std_file.open("input.std");
   }
@@ -384,7 +385,7 @@ TEST_F(ReachFiles, ReachWithoutStreamQualityFileTakesTheDefaults) {
 }
 
 TEST_F(ReachFiles, StreamQualityValuesAsWrittenAndTheirDefaults) {
-  rain_runoff_routing_option = 0;
+  rain_runoff_routing_option = routing_option::daily_curve_number;
   read_quality(read_file(std::string(MOLV_SOURCE_DIR) + "/examples/stream.wq"));
   EXPECT_FLOAT_EQ(ch_cbod_decay_rate(2), 1.6f);
   EXPECT_FLOAT_EQ(ch_reaeration_rate(2), 40.0f);

@@ -11,6 +11,8 @@
 #include "control/numeric.hpp"
 #include "control/shared/input_error.hpp"
 #include "input/command_files.hpp"
+#include "state/command_codes.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"
@@ -21,8 +23,11 @@ namespace {
 
 constexpr int32_t kLocation = 3;
 // Storage slot of each of the 18 record columns.
-constexpr int32_t kSlotOfColumn[18] = {2,  3,  4,  5,  6,  14, 15, 7,  16,
-                                       17, 13, 11, 12, 18, 19, 20, 21, 22};
+using namespace hyd_slot;
+constexpr int32_t kSlotOfColumn[18] = {water_m3,   sediment_t,  org_n_kg,     org_p_kg, no3_kg,
+                                       nh4_kg,     no2_kg,      min_p_kg,     cbod_kg,  dis_ox_kg,
+                                       chla_kg,    pest_sol_mg, pest_sorb_mg, bact_p,   bact_lp,
+                                       metal_1_kg, metal_2_kg,  metal_3_kg};
 
 // Load of column c (0 to 17) on a day: distinct for every day and column.
 float load_of(int32_t day, int32_t c) { return static_cast<float>(day * 100 + c + 1); }
@@ -50,12 +55,14 @@ class RecordCommandsTest : public molv::testing::ScratchDirectory {
     rec_daily_first_call.fill(1);
     rec_hourly_first_call.fill(1);
     rec_ext_first_call.fill(1);
-    rain_runoff_routing_option = 0;
+    rain_runoff_routing_option = routing_option::daily_curve_number;
     cur_cmd_ic = kLocation;
     cur_cmd_inum1 = 1;
     cur_year = 2001;
     nonleap_flag = 1;
     cur_sim_year = 1;
+    num_sim_years = 1;
+    last_year_end_day = 0;
     start_run_on(1);
   }
   void TearDown() override {
@@ -84,22 +91,23 @@ class RecordCommandsTest : public molv::testing::ScratchDirectory {
     for (int32_t c = 0; c < 18; ++c)
       EXPECT_FLOAT_EQ(hyd_storage(kSlotOfColumn[c], kLocation), load_of(load_day, c))
           << "column " << c + 1;
-    EXPECT_FLOAT_EQ(hyd_storage(24, kLocation), load_of(load_day, 1)) << "silt class";
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::silt_t, kLocation), load_of(load_day, 1)) << "silt class";
   }
 };
 
 TEST_F(RecordCommandsTest, DailyRecordStoresEveryColumnInItsSlotAndNothingElse) {
   open_record_file(daily_record_file(1), "point.day", six_titles() + daily_line(1, 2001, 1), 6);
   // Yesterday's values of the location, hours included, are cleared.
-  for (int32_t k = 1; k <= 33; ++k) hyd_storage(k, kLocation) = -5.0f;
-  hyd_storage_hourly(2, kLocation, 7) = -5.0f;
+  for (int32_t k = 1; k <= hyd_slot::count; ++k) hyd_storage(k, kLocation) = -5.0f;
+  hyd_storage_hourly(hyd_slot::water_m3, kLocation, 7) = -5.0f;
 
   read_daily_record();
 
   expect_day_loads(1);
   for (int32_t k : {1, 8, 9, 10, 23, 25, 26, 27, 28, 29, 30, 31, 32, 33})
     EXPECT_EQ(hyd_storage(k, kLocation), 0.0f) << "slot " << k;
-  EXPECT_EQ(hyd_storage_hourly(2, kLocation, 7), 0.0f) << "daily routing: no hourly values";
+  EXPECT_EQ(hyd_storage_hourly(hyd_slot::water_m3, kLocation, 7), 0.0f)
+      << "daily routing: no hourly values";
 }
 
 struct DailyStartCase {
@@ -179,13 +187,14 @@ TEST_F(RecordCommandsTest, RecordCommandsRejectNumbersTheStateHasNoRoomFor) {
 }
 
 TEST_F(RecordCommandsTest, DailyRecordUnderHourlyRoutingGivesEachHourA24thOfTheDay) {
-  rain_runoff_routing_option = 3;
+  rain_runoff_routing_option = routing_option::subdaily_hourly_routing;
   open_record_file(daily_record_file(1), "point.day", six_titles() + daily_line(1, 2001, 1), 6);
   read_daily_record();
   for (int32_t h : {1, 13, 24}) {
     for (int32_t c = 0; c < 18; ++c)
       EXPECT_FLOAT_EQ(hyd_storage_hourly(kSlotOfColumn[c], kLocation, h), load_of(1, c) / 24.0f);
-    EXPECT_EQ(hyd_storage_hourly(24, kLocation, h), 0.0f) << "silt stays with the day";
+    EXPECT_EQ(hyd_storage_hourly(hyd_slot::silt_t, kLocation, h), 0.0f)
+        << "silt stays with the day";
   }
 }
 
@@ -204,15 +213,16 @@ TEST_F(RecordCommandsTest, HourlyRecordDaySumsItsHoursInEveryRoutingMode) {
     read_hourly_record();
     float water = 0.0f;
     for (int32_t h = 1; h <= 24; ++h) {
-      EXPECT_FLOAT_EQ(hyd_storage_hourly(2, kLocation, h), static_cast<float>(d * 1000 + h * 10));
-      water += hyd_storage_hourly(2, kLocation, h);
+      EXPECT_FLOAT_EQ(hyd_storage_hourly(hyd_slot::water_m3, kLocation, h),
+                      static_cast<float>(d * 1000 + h * 10));
+      water += hyd_storage_hourly(hyd_slot::water_m3, kLocation, h);
     }
-    EXPECT_FLOAT_EQ(hyd_storage(2, kLocation), water);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::water_m3, kLocation), water);
     float sediment = 0.0f;
     for (int32_t h = 1; h <= 24; ++h) sediment += static_cast<float>(d * 1000 + h * 10 + 1);
-    EXPECT_FLOAT_EQ(hyd_storage(3, kLocation), sediment);
-    EXPECT_FLOAT_EQ(hyd_storage(24, kLocation), sediment);
-    EXPECT_EQ(hyd_storage_hourly(24, kLocation, 5), 0.0f);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::sediment_t, kLocation), sediment);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::silt_t, kLocation), sediment);
+    EXPECT_EQ(hyd_storage_hourly(hyd_slot::silt_t, kLocation, 5), 0.0f);
   }
 }
 
@@ -223,25 +233,28 @@ std::string inflow_line(int32_t day, int32_t year, float water) {
 std::string nine_titles() { return six_titles() + "t7\nt8\nt9\n"; }
 
 TEST_F(RecordCommandsTest, ExternalInflowLoadsEachRecordOnItsOwnDate) {
-  rain_runoff_routing_option = 3;
+  rain_runoff_routing_option = routing_option::subdaily_hourly_routing;
   open_record_file(external_inflow_file(1), "upstream.inf",
                    nine_titles() + inflow_line(365, 2000, 9.0f) + inflow_line(1, 2001, 100.0f) +
                        inflow_line(2, 2001, 200.0f) + inflow_line(5, 2001, 500.0f),
                    9);
-  const float expected_water[] = {100.0f, 200.0f, 0.0f, 0.0f, 500.0f, 0.0f, 0.0f};
-  for (int32_t d = 1; d <= 7; ++d) {
+  // The run ends on day 5, the date of the file's last record: the
+  // look-ahead after it finds nothing, and the series ends with the run.
+  num_sim_years = 1;
+  last_year_end_day = 5;
+  const float expected_water[] = {100.0f, 200.0f, 0.0f, 0.0f, 500.0f};
+  for (int32_t d = 1; d <= 5; ++d) {
     SCOPED_TRACE("day " + std::to_string(d));
     set_day(d);
-    // The last record is the last one of the file: the look-ahead after it
-    // finds nothing, and the days after it stay 0 without ending the run.
     read_external_daily_inflow();
-    EXPECT_FLOAT_EQ(hyd_storage(2, kLocation), expected_water[d - 1]);
-    EXPECT_FLOAT_EQ(hyd_storage_hourly(2, kLocation, 24), expected_water[d - 1] / 24.0f);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::water_m3, kLocation), expected_water[d - 1]);
+    EXPECT_FLOAT_EQ(hyd_storage_hourly(hyd_slot::water_m3, kLocation, 24),
+                    expected_water[d - 1] / 24.0f);
     const float has = expected_water[d - 1] > 0.0f ? 1.0f : 0.0f;
-    EXPECT_FLOAT_EQ(hyd_storage(3, kLocation), 0.5f * has);
-    EXPECT_FLOAT_EQ(hyd_storage(7, kLocation), 4.5f * has);
-    EXPECT_EQ(hyd_storage(24, kLocation), 0.0f) << "no silt class under this command";
-    EXPECT_EQ(hyd_storage(14, kLocation), 0.0f);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::sediment_t, kLocation), 0.5f * has);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::min_p_kg, kLocation), 4.5f * has);
+    EXPECT_EQ(hyd_storage(hyd_slot::silt_t, kLocation), 0.0f) << "no silt class under this command";
+    EXPECT_EQ(hyd_storage(hyd_slot::nh4_kg, kLocation), 0.0f);
   }
 }
 
@@ -281,6 +294,56 @@ TEST_F(RecordCommandsTest, ExternalInflowRejectsSeriesItCannotFollow) {
       EXPECT_EQ(e.value(), c.date);
     }
   }
+}
+
+// A series whose last record comes before the last simulated day would
+// leave the days after it without inflow: the look-ahead that meets the end
+// of the file then names the file and the date of the record just used.
+TEST_F(RecordCommandsTest, ExternalInflowEndingBeforeTheRunEndsIsAnError) {
+  struct Case {
+    const char* what;
+    int32_t years;
+    int32_t last_day;  // last_year_end_day of "file.cio" (0: the year's last day)
+  };
+  const Case cases[] = {
+      {"one year ending on day 5", 1, 5},
+      {"one whole year", 1, 0},
+      {"a second year follows", 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    close_command_files();
+    rec_ext_first_call(1) = 1;
+    num_sim_years = c.years;
+    last_year_end_day = c.last_day;
+    open_record_file(external_inflow_file(1), "upstream.inf",
+                     nine_titles() + inflow_line(1, 2001, 1.0f) + inflow_line(3, 2001, 3.0f), 9);
+    for (int32_t d = 1; d < 3; ++d) {
+      set_day(d);
+      read_external_daily_inflow();
+    }
+    set_day(3);
+    try {
+      read_external_daily_inflow();
+      FAIL() << "no input error";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "upstream.inf");
+      EXPECT_EQ(e.value(), "day 3 of 2001");
+      EXPECT_EQ(e.line(), 12) << "the line after the last one";
+    }
+  }
+  // On the last simulated day of the last year the series may end.
+  close_command_files();
+  rec_ext_first_call(1) = 1;
+  num_sim_years = 1;
+  last_year_end_day = 3;
+  open_record_file(external_inflow_file(1), "upstream.inf",
+                   nine_titles() + inflow_line(1, 2001, 1.0f) + inflow_line(3, 2001, 3.0f), 9);
+  for (int32_t d = 1; d <= 3; ++d) {
+    set_day(d);
+    EXPECT_NO_THROW(read_external_daily_inflow());
+  }
+  EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::water_m3, kLocation), 3.0f);
 }
 
 TEST_F(RecordCommandsTest, ExternalInflowDatedOnADayTheRunSkipsIsAnError) {
@@ -330,33 +393,34 @@ TEST_F(RecordCommandsTest, TabledRecordsGiveTheirRowToEveryDayOfItsPeriod) {
     cur_sim_year = c.sim_year;
     set_day(c.day);
     load_monthly_record();
-    EXPECT_FLOAT_EQ(hyd_storage(2, kLocation), c.monthly);
-    EXPECT_FLOAT_EQ(hyd_storage(24, kLocation), hyd_storage(3, kLocation));
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::water_m3, kLocation), c.monthly);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::silt_t, kLocation),
+                    hyd_storage(hyd_slot::sediment_t, kLocation));
     load_annual_record();
-    EXPECT_FLOAT_EQ(hyd_storage(2, kLocation), c.annual);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::water_m3, kLocation), c.annual);
     load_constant_record();
-    EXPECT_FLOAT_EQ(hyd_storage(2, kLocation), 7.0f);
-    EXPECT_FLOAT_EQ(hyd_storage(22, kLocation), 0.25f);
-    EXPECT_EQ(hyd_storage(1, kLocation), 0.0f);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::water_m3, kLocation), 7.0f);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::metal_3_kg, kLocation), 0.25f);
+    EXPECT_EQ(hyd_storage(hyd_slot::water_temp_c, kLocation), 0.0f);
   }
   cur_sim_year = 1;
   set_day(40);
   load_monthly_record();
-  EXPECT_FLOAT_EQ(hyd_storage(3, kLocation), 2.5f);
-  EXPECT_FLOAT_EQ(hyd_storage(24, kLocation), 2.5f);
+  EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::sediment_t, kLocation), 2.5f);
+  EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::silt_t, kLocation), 2.5f);
 }
 
 TEST_F(RecordCommandsTest, TabledRecordsSpreadOverHoursOnlyUnderHourlyRouting) {
   rec_cnst_flow_m3(1) = 48.0f;
   rec_cnst_sed_t(1) = 2.4f;
   load_constant_record();
-  EXPECT_EQ(hyd_storage_hourly(2, kLocation, 1), 0.0f);
-  rain_runoff_routing_option = 3;
+  EXPECT_EQ(hyd_storage_hourly(hyd_slot::water_m3, kLocation, 1), 0.0f);
+  rain_runoff_routing_option = routing_option::subdaily_hourly_routing;
   load_constant_record();
   for (int32_t h = 1; h <= 24; ++h) {
-    EXPECT_FLOAT_EQ(hyd_storage_hourly(2, kLocation, h), 2.0f);
-    EXPECT_FLOAT_EQ(hyd_storage_hourly(3, kLocation, h), 0.1f);
-    EXPECT_EQ(hyd_storage_hourly(24, kLocation, h), 0.0f);
+    EXPECT_FLOAT_EQ(hyd_storage_hourly(hyd_slot::water_m3, kLocation, h), 2.0f);
+    EXPECT_FLOAT_EQ(hyd_storage_hourly(hyd_slot::sediment_t, kLocation, h), 0.1f);
+    EXPECT_EQ(hyd_storage_hourly(hyd_slot::silt_t, kLocation, h), 0.0f);
   }
 }
 

@@ -14,6 +14,8 @@
 #include "input/command_files.hpp"
 #include "input/watershed_configuration.hpp"
 #include "simulation/command_sequence.hpp"
+#include "state/command_codes.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"
@@ -63,7 +65,7 @@ class RecordSaveSequenceTest : public molv::testing::ScratchDirectory {
     rec_hourly_first_call.fill(1);
     rec_ext_first_call.fill(1);
     special_project_code = 0;
-    rain_runoff_routing_option = 0;
+    rain_runoff_routing_option = routing_option::daily_curve_number;
     output_skip_years = 0;
     num_sim_years = 1;
     cur_year = 2001;
@@ -128,12 +130,13 @@ TEST_F(RecordSaveSequenceTest, EveryRecordCommandFeedsItsLocationAndTheSavesWrit
       {"annual record", 5, 7.0f, 7.0f, 14.0f},
       {"constant record", 6, 3.0f, 3.0f, 6.0f},
   };
-  for (const auto& c : cases) EXPECT_FLOAT_EQ(hyd_storage(2, c.location), c.day1) << c.what;
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::water_m3, c.location), c.day1) << c.what;
   simulate_day(2);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FLOAT_EQ(hyd_storage(2, c.location), c.day2);
-    EXPECT_FLOAT_EQ(hyd_storage_running_sum(1, c.location), c.running_sum);
+    EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::water_m3, c.location), c.day2);
+    EXPECT_FLOAT_EQ(hyd_storage_running_sum(hyd_sum::water_m3, c.location), c.running_sum);
   }
   close_command_files();
 

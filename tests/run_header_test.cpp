@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/shared/file_units.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "tests/setup_scratch_dir.hpp"
 #include "tests/state_fixture.hpp"
@@ -123,7 +124,7 @@ TEST(RunHeader, InputStdWholeHeader) {
   prepare_state();
   precip_source = 1;
   temperature_source = 1;
-  rain_runoff_routing_option = 0;
+  rain_runoff_routing_option = routing_option::daily_curve_number;
   basin_pet_method = 1;
   basin_channel_routing_method = 0;
   basin_channel_change_flag = 0;
@@ -226,7 +227,7 @@ TEST(RunHeader, OptionLinesByValue) {
       {"measured rain, sub-daily 15 min",
        [] {
          precip_source = 1;
-         rain_runoff_routing_option = 2;
+         rain_runoff_routing_option = routing_option::subdaily_daily_routing;
          subdaily_step_min = 15;
        },
        with({"", from(10, "Precipitation data used in run:"),
@@ -238,7 +239,7 @@ TEST(RunHeader, OptionLinesByValue) {
       {"measured rain, option 1 is daily",
        [] {
          precip_source = 1;
-         rain_runoff_routing_option = 1;
+         rain_runoff_routing_option = routing_option::daily_green_ampt;
        },
        with({"", from(10, "Precipitation data used in run:"),
              from(11, "Multiple gages read for watershed"), from(14, "Daily rainfall data used"),
@@ -248,7 +249,7 @@ TEST(RunHeader, OptionLinesByValue) {
        [] {
          precip_source = 2;
          temperature_source = 2;
-         rain_runoff_routing_option = 3;
+         rain_runoff_routing_option = routing_option::subdaily_hourly_routing;
          subdaily_step_min = 60;
        },
        with({"", from(10, "Precipitation data used in run:"),

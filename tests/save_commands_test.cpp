@@ -14,6 +14,8 @@
 #include "input/command_files.hpp"
 #include "simulation/calibration_output.hpp"
 #include "simulation/record_commands.hpp"
+#include "state/command_codes.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"
@@ -54,7 +56,7 @@ class SaveCommandsTest : public molv::testing::ScratchDirectory {
     for (auto* a :
          {&cmd_save_mon_days, &cmd_save_yr_days, &cmd_autocal_mon_days, &cmd_autocal_yr_days})
       a->fill(0);
-    rain_runoff_routing_option = 0;
+    rain_runoff_routing_option = routing_option::daily_curve_number;
     output_skip_years = 0;
     cur_sim_year = 1;
     cur_year = 2001;
@@ -81,16 +83,16 @@ class SaveCommandsTest : public molv::testing::ScratchDirectory {
 
   // A day of 1e5 m3 at the location with known loads.
   static void fill_known_day() {
-    hyd_storage(1, kLocation) = 15.0f;    // temperature
-    hyd_storage(2, kLocation) = 1.0e5f;   // water
-    hyd_storage(3, kLocation) = 2.0f;     // sediment
-    hyd_storage(4, kLocation) = 10.0f;    // organic N
-    hyd_storage(5, kLocation) = 2.0f;     // organic P
-    hyd_storage(6, kLocation) = 50.0f;    // nitrate
-    hyd_storage(7, kLocation) = 3.0f;     // mineral P
-    hyd_storage(14, kLocation) = 5.0f;    // ammonium
-    hyd_storage(15, kLocation) = 1.0f;    // nitrite
-    hyd_storage(18, kLocation) = 5.0e9f;  // persistent bacteria
+    hyd_storage(hyd_slot::water_temp_c, kLocation) = 15.0f;  // temperature
+    hyd_storage(hyd_slot::water_m3, kLocation) = 1.0e5f;     // water
+    hyd_storage(hyd_slot::sediment_t, kLocation) = 2.0f;     // sediment
+    hyd_storage(hyd_slot::org_n_kg, kLocation) = 10.0f;      // organic N
+    hyd_storage(hyd_slot::org_p_kg, kLocation) = 2.0f;       // organic P
+    hyd_storage(hyd_slot::no3_kg, kLocation) = 50.0f;        // nitrate
+    hyd_storage(hyd_slot::min_p_kg, kLocation) = 3.0f;       // mineral P
+    hyd_storage(hyd_slot::nh4_kg, kLocation) = 5.0f;         // ammonium
+    hyd_storage(hyd_slot::no2_kg, kLocation) = 1.0f;         // nitrite
+    hyd_storage(hyd_slot::bact_p, kLocation) = 5.0e9f;       // persistent bacteria
   }
 
   static std::string written(TextOutput& out, const std::string& name) {
@@ -110,11 +112,15 @@ TEST_F(SaveCommandsTest, SavedRecordFileIsReadBackByTheDailyRecordCommand) {
                                    9.5f, 10.5f, 11.5f, 1.5e9f, 2.5e8f, 0.125f, 0.25f, 0.375f},
                                   {4321.0f, 0.75f, 0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f,
                                    8.0f, 9.0f, 10.0f, 3.0e9f, 4.0e8f, 1.0f, 2.0f, 3.0f}};
-  constexpr int32_t slots[18] = {2, 3, 4, 5, 6, 14, 15, 7, 16, 17, 13, 11, 12, 18, 19, 20, 21, 22};
+  using namespace hyd_slot;
+  constexpr int32_t slots[18] = {water_m3,   sediment_t,  org_n_kg,     org_p_kg, no3_kg,
+                                 nh4_kg,     no2_kg,      min_p_kg,     cbod_kg,  dis_ox_kg,
+                                 chla_kg,    pest_sol_mg, pest_sorb_mg, bact_p,   bact_lp,
+                                 metal_1_kg, metal_2_kg,  metal_3_kg};
   for (int32_t d = 1; d <= 2; ++d) {
     set_day(d);
     for (int32_t c = 0; c < 18; ++c) hyd_storage(slots[c], kLocation) = day_loads[d - 1][c];
-    hyd_storage(1, kLocation) = 11.0f;
+    hyd_storage(hyd_slot::water_temp_c, kLocation) = 11.0f;
     save_hydrograph_loads();
   }
   out.close();
@@ -136,13 +142,14 @@ TEST_F(SaveCommandsTest, SavedRecordFileIsReadBackByTheDailyRecordCommand) {
       EXPECT_NEAR(hyd_storage(slots[c], kLocation + 1), day_loads[d - 1][c],
                   1.0e-5f * day_loads[d - 1][c])
           << "day " << d << " column " << c + 1;
-    EXPECT_EQ(hyd_storage(1, kLocation + 1), 0.0f) << "the temperature is not read back";
+    EXPECT_EQ(hyd_storage(hyd_slot::water_temp_c, kLocation + 1), 0.0f)
+        << "the temperature is not read back";
   }
 }
 
 TEST_F(SaveCommandsTest, SaveCommandLayoutsAndHourlyLines) {
   fill_known_day();
-  hyd_storage(1, kLocation) = 12.5f;
+  hyd_storage(hyd_slot::water_temp_c, kLocation) = 12.5f;
   struct Case {
     const char* what;
     int32_t routing, inum2, inum3;
@@ -157,8 +164,8 @@ TEST_F(SaveCommandsTest, SaveCommandLayoutsAndHourlyLines) {
       {"hourly comma-separated", 3, 1, 1, 24, true},
   };
   for (int32_t h = 1; h <= 24; ++h) {
-    hyd_storage_hourly(2, kLocation, h) = 100.0f * static_cast<float>(h);
-    hyd_storage_hourly(1, kLocation, h) = 7.0f;
+    hyd_storage_hourly(hyd_slot::water_m3, kLocation, h) = 100.0f * static_cast<float>(h);
+    hyd_storage_hourly(hyd_slot::water_temp_c, kLocation, h) = 7.0f;
   }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -244,9 +251,9 @@ TEST_F(SaveCommandsTest, ConcentrationAndCalibrationDailyValues) {
 }
 
 TEST_F(SaveCommandsTest, DayWithoutWaterWritesZerosTemperatureIncluded) {
-  hyd_storage(1, kLocation) = 9.0f;
-  hyd_storage(2, kLocation) = 0.1f;
-  hyd_storage(6, kLocation) = 4.0f;
+  hyd_storage(hyd_slot::water_temp_c, kLocation) = 9.0f;
+  hyd_storage(hyd_slot::water_m3, kLocation) = 0.1f;
+  hyd_storage(hyd_slot::no3_kg, kLocation) = 4.0f;
   concentration_file(1).open("conc1.out");
   calibration_output_file(1).open("autocal1.out");
   save_hydrograph_concentrations();
@@ -258,12 +265,12 @@ TEST_F(SaveCommandsTest, DayWithoutWaterWritesZerosTemperatureIncluded) {
 }
 
 TEST_F(SaveCommandsTest, DailyConcentrationsOfHourlyRoutingLeaveTheLocationAsItWas) {
-  rain_runoff_routing_option = 3;
+  rain_runoff_routing_option = routing_option::subdaily_hourly_routing;
   fill_known_day();
   for (int32_t h = 1; h <= 24; ++h) {
-    hyd_storage_hourly(2, kLocation, h) = h <= 12 ? 1000.0f : 3000.0f;
-    hyd_storage_hourly(1, kLocation, h) = h <= 12 ? 10.0f : 20.0f;
-    hyd_storage_hourly(6, kLocation, h) = 1.0f;
+    hyd_storage_hourly(hyd_slot::water_m3, kLocation, h) = h <= 12 ? 1000.0f : 3000.0f;
+    hyd_storage_hourly(hyd_slot::water_temp_c, kLocation, h) = h <= 12 ? 10.0f : 20.0f;
+    hyd_storage_hourly(hyd_slot::no3_kg, kLocation, h) = 1.0f;
   }
   const LoadVector before = daily_load_vector(kLocation);
   concentration_file(1).open("conc1.out");
@@ -281,8 +288,8 @@ TEST_F(SaveCommandsTest, DailyConcentrationsOfHourlyRoutingLeaveTheLocationAsItW
 
 TEST_F(SaveCommandsTest, HourlyConcentrationLinesOnlyUnderHourlyRouting) {
   for (int32_t h = 1; h <= 24; ++h) {
-    hyd_storage_hourly(2, kLocation, h) = 3600.0f;
-    hyd_storage_hourly(18, kLocation, h) = 7.2e6f;
+    hyd_storage_hourly(hyd_slot::water_m3, kLocation, h) = 3600.0f;
+    hyd_storage_hourly(hyd_slot::bact_p, kLocation, h) = 7.2e6f;
   }
   cur_cmd_inum2 = 1;
   for (int32_t routing : {0, 3}) {
@@ -344,14 +351,14 @@ TEST_F(SaveCommandsTest, MonthlyAndAnnualLinesHoldTheMeansOfTheSimulatedDays) {
     double sediment_sum = 0.0;
     for (int32_t d = c.first_day; d <= c.last_day; ++d) {
       set_day(d);
-      hyd_storage(2, kLocation) = 86400.0f * 2.0f;  // 2 m3/s
-      hyd_storage(3, kLocation) = static_cast<float>(d);
-      hyd_storage(4, kLocation) = 1.0f;   // organic N
-      hyd_storage(14, kLocation) = 2.0f;  // ammonium
-      hyd_storage(6, kLocation) = 4.0f;   // nitrate
-      hyd_storage(15, kLocation) = 8.0f;  // nitrite
-      hyd_storage(5, kLocation) = 0.5f;   // organic P
-      hyd_storage(7, kLocation) = 0.25f;  // mineral P
+      hyd_storage(hyd_slot::water_m3, kLocation) = 86400.0f * 2.0f;  // 2 m3/s
+      hyd_storage(hyd_slot::sediment_t, kLocation) = static_cast<float>(d);
+      hyd_storage(hyd_slot::org_n_kg, kLocation) = 1.0f;   // organic N
+      hyd_storage(hyd_slot::nh4_kg, kLocation) = 2.0f;     // ammonium
+      hyd_storage(hyd_slot::no3_kg, kLocation) = 4.0f;     // nitrate
+      hyd_storage(hyd_slot::no2_kg, kLocation) = 8.0f;     // nitrite
+      hyd_storage(hyd_slot::org_p_kg, kLocation) = 0.5f;   // organic P
+      hyd_storage(hyd_slot::min_p_kg, kLocation) = 0.25f;  // mineral P
       sediment_sum += d;
       save_hydrograph_concentrations();
       write_calibration_concentrations();
@@ -383,7 +390,7 @@ TEST_F(SaveCommandsTest, PeriodNotFinishedWritesNoLineAndKeepsItsSums) {
   concentration_file(1).open("conc1.out");
   for (int32_t d = 1; d <= 20; ++d) {
     set_day(d);
-    hyd_storage(2, kLocation) = 10.0f;
+    hyd_storage(hyd_slot::water_m3, kLocation) = 10.0f;
     save_hydrograph_concentrations();
   }
   EXPECT_TRUE(written(concentration_file(1), "conc1.out").empty());

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "state/command_codes.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "state/registry.hpp"
 #include "tests/state_fixture.hpp"
@@ -187,8 +189,8 @@ TEST(RoutingObjectsState, RerunResetsListedArraysAndKeepsReaderFilledOnes) {
   const int32_t res = res_volume_m3.extent(1);
   const int32_t year = res_measured_outflow_m3.extent(3);
   // What a previous run leaves behind.
-  hyd_storage(2, loc) = 5.0e4f;
-  hyd_storage_hourly(33, loc, 24) = 1.0f;
+  hyd_storage(hyd_slot::water_m3, loc) = 5.0e4f;
+  hyd_storage_hourly(hyd_slot::unfilled_33, loc, 24) = 1.0f;
   ch_storage_m3(reach) = 900.0f;
   ch_width_m(2, scratch) = 3.0f;
   ch_hydraulic_table(10, scratch) = 2.5f;
@@ -197,13 +199,13 @@ TEST(RoutingObjectsState, RerunResetsListedArraysAndKeepsReaderFilledOnes) {
   rec_daily_first_call(1) = 0;
   res_measured_outflow_m3(res, 12, year) = 44.0f;
   res_volume_m3(res) = 1.0e6f;
-  cmd_icode(loc) = 2;
+  cmd_icode(loc) = command_code::route;
   hyd_recmonps(loc) = "pnt01";
   sub_rain_no3_conc(sub) = 1.5f;  // filled by its reader, in no list
   ch_day_sums(1, reach) = 7.0f;   // cleared each day, in no list
   run_initialisation_sequence();
-  EXPECT_EQ(hyd_storage(2, loc), 0.0f);
-  EXPECT_EQ(hyd_storage_hourly(33, loc, 24), 0.0f);
+  EXPECT_EQ(hyd_storage(hyd_slot::water_m3, loc), 0.0f);
+  EXPECT_EQ(hyd_storage_hourly(hyd_slot::unfilled_33, loc, 24), 0.0f);
   EXPECT_EQ(ch_storage_m3(reach), 0.0f);
   EXPECT_EQ(ch_width_m(2, scratch), 0.0f);
   EXPECT_EQ(ch_hydraulic_table(10, scratch), 0.0f);

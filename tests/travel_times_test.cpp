@@ -12,6 +12,7 @@
 
 #include "control/shared/input_error.hpp"
 #include "input/soil_file.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "tests/state_fixture.hpp"
 
@@ -152,11 +153,11 @@ TEST_F(TravelTimes, UnitHydrographsOfSubDailyRuns) {
   hru_slope_length_m(1) = std::pow(5.0f / 0.0556f, 1.0f / 0.6f);
   hru_trib_length_km(1) = 0.0f;
 
-  rain_runoff_routing_option = 0;
+  rain_runoff_routing_option = routing_option::daily_curve_number;
   init_concentration_times();
   EXPECT_EQ(sub_uh_ordinate_count(1), 0);  // daily runs: none
 
-  rain_runoff_routing_option = 2;
+  rain_runoff_routing_option = routing_option::subdaily_daily_routing;
   init_concentration_times();
   ASSERT_NEAR(sub_conc_time_h(1), 5.0f, 1e-3f);
   // Time base 3.5 h, peak at 1.3125 h.

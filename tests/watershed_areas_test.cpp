@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "tests/watershed_input_fixture.hpp"
 
@@ -102,7 +103,7 @@ TEST_F(WatershedAreas, SubbasinAndHruSharesAndTheLandShare) {
   plant_db_rue(1) = 30.0f;
   plant_db_rue(2) = 1.0e-6f;
   sub_land_watershed_fraction(1) = 0.01f;  // added onto
-  cmd_icode(1) = 0;
+  cmd_icode(1) = command_code::end_of_list;
 
   compute_area_fractions_and_drainage_areas();
   EXPECT_FLOAT_EQ(basin_area_ha, 10000.0f);
@@ -116,7 +117,7 @@ TEST_F(WatershedAreas, SubbasinAndHruSharesAndTheLandShare) {
 }
 
 TEST_F(WatershedAreas, WatershedWithoutSubbasins) {
-  cmd_icode(1) = 0;
+  cmd_icode(1) = command_code::end_of_list;
   compute_area_fractions_and_drainage_areas();
   EXPECT_FLOAT_EQ(basin_area_ha, 0.0f);
   EXPECT_FLOAT_EQ(sub_watershed_fraction(1), 0.0f);

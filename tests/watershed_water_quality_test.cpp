@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "tests/basin_files_fixture.hpp"
 
@@ -61,7 +62,7 @@ TEST_F(WatershedWaterQualityFile, EmptyFileGivesEveryDefault) {
 
 TEST_F(WatershedWaterQualityFile, WithoutAFileEveryValueTakesItsDefault) {
   watershed_wq_file.close();
-  rain_runoff_routing_option = 0;
+  rain_runoff_routing_option = routing_option::daily_curve_number;
   read_watershed_water_quality_file();
   expect_defaults(1.0f);
 }

@@ -17,6 +17,7 @@
 #include "simulation/measured_weather.hpp"
 #include "simulation/random_streams.hpp"
 #include "simulation/subdaily_rainfall.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/simulation_state_fixture.hpp"
@@ -70,7 +71,7 @@ inline void set_up_weather_basin(int32_t subbasins, int32_t hrus_each) {
 
   precip_source = temperature_source = solar_source = humidity_source = wind_source = 2;
   basin_pet_method = 1;
-  rain_runoff_routing_option = 0;
+  rain_runoff_routing_option = routing_option::daily_curve_number;
   subdaily_step_min = 0;
   steps_per_day = 0;
   rain_dist_code = 0;

@@ -2,22 +2,10 @@
 
 #include <cstdio>
 
-#include "control/basin_parameters.hpp"
+#include "calibration/calibration_driver.hpp"
 #include "control/dimension_prepass.hpp"
-#include "control/input_summary.hpp"
-#include "control/management_databases.hpp"
-#include "control/master_control_file.hpp"
-#include "control/output_headers.hpp"
-#include "control/plant_database.hpp"
-#include "control/rain_nitrogen_and_land_use.hpp"
-#include "control/run_header.hpp"
+#include "control/model_setup.hpp"
 #include "control/shared/file_units.hpp"
-#include "control/urban_septic_databases.hpp"
-#include "control/watershed_water_quality.hpp"
-#include "input/model_initialisation.hpp"
-#include "input/watershed_configuration.hpp"
-#include "simulation/forecast_statistics.hpp"
-#include "simulation/measured_weather.hpp"
 #include "simulation/run_period.hpp"
 #include "state/model_state.hpp"
 
@@ -61,31 +49,10 @@ int run_watershed_model() {
   allocate_model_arrays();
   remember_allocated_dimensions();
 
-  // The master control file, which opens every other set-up file and every
-  // output file; then the basin-wide files and the databases.
-  read_master_control_file();
-  read_basin_parameters();
-  read_watershed_water_quality_file();
-  if (forecast_start_year > 0 && forecast_start_day > 0) read_forecast_statistics();
-  read_plant_database();
-  read_tillage_database();
-  read_pesticide_database();
-  read_fertilizer_database();
-  read_urban_database();
-  read_septic_database();
-  read_land_use_update_schedule();
-  read_watershed_configuration();
-  read_subbasin_rain_nitrogen();
-  init_model_state();
-
-  write_run_headers();
-  write_input_summary_tables();
-  open_measured_weather_files();
-  write_output_headers();
-
-  // Special-project code 2 simulates without the harvest-index targets of
-  // the management files.
-  if (special_project_code == 2) sched_harvest_index_target.fill(0.0f);
+  // The inputs, then everything derived from them and the headers; a
+  // calibration rerun goes through the same two halves.
+  read_model_inputs();
+  derive_model_state_and_headers();
 
   // Two runs for special-project code 1, one per forecast cycle otherwise.
   if (special_project_code == 1) {
@@ -120,12 +87,15 @@ int run_watershed_model() {
   cur_run = 1;
 
   if (calibration_mode > 0) {
-    std::printf(
-        " Calibration mode %d asks for the calibration tools, which this version does "
-        "not have.\n",
-        static_cast<int>(calibration_mode));
-    std::fflush(stdout);
-    return 2;
+    if (!calibration_mode_is_built(calibration_mode)) {
+      std::printf(
+          " Calibration mode %d asks for the calibration tools, which this version does "
+          "not have.\n",
+          static_cast<int>(calibration_mode));
+      std::fflush(stdout);
+      return 2;
+    }
+    run_calibration();
   }
   return 0;
 }

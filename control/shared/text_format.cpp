@@ -548,22 +548,46 @@ void format_integer_field(char* out, int32_t width, int32_t min_digits, int64_t 
     std::memset(out, ' ', static_cast<std::size_t>(width));
     return;
   }
-  char digits[24];
-  const uint64_t mag =
+  // Table columns of integers are written millions of times in a daily run:
+  // the field is blanked in 8-byte stores and the digits are written from its
+  // right end, two at a time.
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  static constexpr char blanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  uint64_t mag =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  const auto r = std::to_chars(digits, digits + sizeof digits, mag);
-  const int32_t nd = static_cast<int32_t>(r.ptr - digits);
+  int32_t nd = 1;
+  for (uint64_t x = mag; x >= 10; x /= 10) ++nd;
   const int32_t shown = nd > m ? nd : m;
   const int32_t len = shown + (value < 0 ? 1 : 0);
   if (len > width) {
     fill_stars(out, width);
     return;
   }
-  char* p = out;
-  for (int32_t i = 0; i < width - len; ++i) *p++ = ' ';
-  if (value < 0) *p++ = '-';
-  for (int32_t i = 0; i < shown - nd; ++i) *p++ = '0';
-  std::memcpy(p, digits, static_cast<std::size_t>(nd));
+  const int32_t lead = width - len;
+  int32_t i = 0;
+  for (; i + 8 <= lead; i += 8) std::memcpy(out + i, blanks, 8);
+  for (; i < lead; ++i) out[i] = ' ';
+  char* q = out + width;
+  while (mag >= 100) {
+    const auto k = static_cast<std::size_t>(mag % 100) * 2;
+    mag /= 100;
+    q -= 2;
+    q[0] = pairs[k];
+    q[1] = pairs[k + 1];
+  }
+  if (mag >= 10) {
+    const auto k = static_cast<std::size_t>(mag) * 2;
+    q -= 2;
+    q[0] = pairs[k];
+    q[1] = pairs[k + 1];
+  } else {
+    *--q = static_cast<char>('0' + mag);
+  }
+  for (int32_t z = nd; z < shown; ++z) *--q = '0';
+  if (value < 0) *--q = '-';
 }
 
 void format_fixed_field(char* out, int32_t width, int32_t decimals, double value) {

@@ -205,6 +205,7 @@ bool TextInput::open(std::string_view name) {
   close();
   name_ = std::string(cut_trailing_blanks(name));
   if (name_.empty()) return false;
+  if (open_path(name_)) return true;  // there as written
   const InputFileLookup found = find_input_file(name_);
   if (!found.found) {
     raise_input_error(name_, 0, "",
@@ -220,19 +221,37 @@ bool TextInput::open_if_exists(std::string_view name) {
   close();
   name_ = std::string(cut_trailing_blanks(name));
   if (name_.empty()) return false;
+  if (open_path(name_)) return true;  // there as written
   const InputFileLookup found = find_input_file(name_);
   if (!found.found) return false;
   if (!open_path(found.path)) raise_input_error(name_, 0, "", "the file cannot be opened");
   return true;
 }
 
+// Opens the file and reads its first chunk at once: a name that cannot be
+// read (no such file, no permission, a directory) opens nothing, without a
+// separate look at the file's status. The stream has no buffer of its own,
+// since the reader takes whole chunks.
 bool TextInput::open_path(const std::string& path) {
   file_ = std::fopen(path.c_str(), "rb");  // reading only: never creates the file
   if (!file_) return false;
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(read_chunk);
+  buf_pos_ = 0;
+  buf_len_ = std::fread(buffer_.get(), 1, read_chunk, file_);
+  if (std::ferror(file_)) {
+    std::fclose(file_);
+    file_ = nullptr;
+    buf_len_ = 0;
+    return false;
+  }
+  file_done_ = buf_len_ < read_chunk;
   path_ = path;
-  buffer_.resize(read_chunk);
   line_.reserve(256);
-  rewind();
+  peeked_ = false;
+  line_number_ = 0;
+  line_.clear();
+  line_pos_ = 0;
   return true;
 }
 
@@ -264,9 +283,9 @@ bool TextInput::fetch_line() {
   for (;;) {
     if (buf_pos_ == buf_len_) {
       if (file_done_) break;
-      buf_len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+      buf_len_ = std::fread(buffer_.get(), 1, read_chunk, file_);
       buf_pos_ = 0;
-      if (buf_len_ < buffer_.size()) {
+      if (buf_len_ < read_chunk) {
         if (std::ferror(file_))
           raise_input_error(name_, line_number_ + 1, "", "the file cannot be read");
         file_done_ = true;
@@ -274,7 +293,7 @@ bool TextInput::fetch_line() {
       if (buf_len_ == 0) break;
     }
     any = true;
-    const char* start = buffer_.data() + buf_pos_;
+    const char* start = buffer_.get() + buf_pos_;
     const std::size_t avail = buf_len_ - buf_pos_;
     const void* nl = std::memchr(start, '\n', avail);
     if (nl) {

@@ -42,6 +42,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -235,8 +236,8 @@ class TextInput {
   int32_t failed_line_ = 0;
   std::string failed_value_;
   std::string failed_detail_;
-  std::string token_;  // a quoted text with doubled quotes, or a repeated value
-  std::vector<char> buffer_;
+  std::string token_;               // a quoted text with doubled quotes, or a repeated value
+  std::unique_ptr<char[]> buffer_;  // one read chunk, created at the first open
   std::size_t buf_pos_ = 0;
   std::size_t buf_len_ = 0;
   bool file_done_ = false;

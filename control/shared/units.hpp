@@ -33,6 +33,9 @@ inline constexpr float mg_per_l_per_kg_per_m3 = 1000.0f;
 // A load of 1 t in 1 m3 of water is a concentration of 1e6 mg/L.
 inline constexpr float mg_per_l_per_t_per_m3 = 1.0e6f;
 
+// A load of 1 kg in 1 m3 of water is a concentration of 1e6 micrograms/L.
+inline constexpr float ug_per_l_per_kg_per_m3 = 1.0e6f;
+
 // Fractions.
 inline constexpr float percent_per_fraction = 100.0f;
 

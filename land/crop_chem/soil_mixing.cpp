@@ -101,7 +101,7 @@ void mix_soil_layers(const int32_t& h, const float& v) {
     const float d = sol_depth_mm(l, h) - top;
     // Layer 1 keeps its rock percentage apart from the coarse-fragment
     // factor stored in its place.
-    const float rock = l == 1 ? hru_layer1_rock_pct(h) : sol_rock_pct(l, h);
+    const float rock = l == 1 ? hru_topsoil_rock_pct(h) : sol_rock_pct(l, h);
     w.thickness_mm[l - 1] = d;
     w.mass[l - 1] =
         d / 1000.0f * 10000.0f * sol_bulk_density(l, h) * 1000.0f * (1.0f - rock / 100.0f);

@@ -1,0 +1,38 @@
+#include "calibration/calibration_driver.hpp"
+
+#include "calibration/calibration_roles.hpp"
+#include "calibration/parameter_change_file.hpp"
+#include "calibration/sensitivity_analysis.hpp"
+#include "calibration/series_definitions.hpp"
+#include "control/shared/text_output.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+bool calibration_mode_is_built(int32_t mode) {
+  return !((mode >= 2 && mode <= 6) || mode == 8 || mode == 9);
+}
+
+void run_calibration() {
+  // "changepar.dat" must exist for every method; a missing definitions file
+  // counts no definitions. None of them is created.
+  cal_changepar_file.open_existing("changepar.dat");
+  int32_t npar = count_changepar_lines();
+  cal_changepar_file.rewind();
+  cal_objmet_file.open_if_exists("objmet.dat");
+  cal_responsmet_file.open_if_exists("responsmet.dat");
+  int32_t nobj = 0;
+  int32_t nresp = 0;
+  count_objective_and_response_lines(nobj, nresp);
+  cal_objmet_file.rewind();
+  cal_responsmet_file.rewind();
+
+  TextOutput& console = console_output();
+  if (calibration_mode == 1) {
+    console.write_list("starting sensitivity analysis...");
+    run_sensitivity_analysis(npar, nobj, nresp);
+    console.write_list("sensitivity analysis completed!");
+  }
+}
+
+}  // namespace molv

@@ -1,0 +1,50 @@
+#include "calibration/model_rerun.hpp"
+
+#include "calibration/parameter_changes.hpp"
+#include "control/dimension_prepass.hpp"
+#include "control/model_setup.hpp"
+#include "control/shared/file_units.hpp"
+#include "control/shared/text_output.hpp"
+#include "input/command_files.hpp"
+#include "input/reservoir_files.hpp"
+#include "simulation/measured_weather.hpp"
+#include "simulation/run_period.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+void rerun_model(const std::vector<double>& parameter_set, const ParameterChangeTable& table,
+                 int32_t run_number, int32_t summary_flag) {
+  program_id_text = "MOLV  May '02 VERSION2003";
+  console_output().write_list("simulation ", run_number);
+
+  // Every file of the model starts again: inputs at their first line,
+  // output tables empty ("hyd.out" and the unformatted tables too). The
+  // readers below open them anew; the calibration tools' own files stay.
+  close_all_file_units();
+  close_command_files();
+  close_reservoir_outflow_files();
+  close_measured_weather_files();
+
+  recount_dimensions();
+  init_arrays_part1();
+  init_arrays_part2();
+  init_arrays_part3();
+  init_scalars();
+
+  // The inputs as at start-up, the changes on the values as read, then
+  // everything derived from them.
+  read_model_inputs();
+  apply_parameter_changes(parameter_set, table);
+  derive_model_state_and_headers();
+
+  run_simulation_period();
+  if (summary_flag == 1) {
+    // not yet wired: compute_final_balance, write_average_annual_summaries,
+    // write_pesticide_summary (end-of-run reports)
+  }
+  output_rch_file.close();
+  output_rsv_file.close();
+}
+
+}  // namespace molv

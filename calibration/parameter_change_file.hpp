@@ -1,0 +1,50 @@
+// "changepar.dat": the model values a calibration method varies, each with
+// its search range, its code, its change method and the units it acts on.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "state/fixed_text.hpp"
+
+namespace molv {
+
+inline constexpr int32_t max_parameter_units = 2000;
+
+// The parameter lines of "changepar.dat", in file order, numbered from 1.
+struct ParameterChangeTable {
+  int32_t count = 0;
+  std::vector<double> bounds;       // 2 x count: lower, upper of line 1, then of line 2, ...
+  std::vector<int32_t> code;        // parameter_code per line
+  std::vector<int32_t> unit_count;  // 0 basin, 1..2000 listed, > 2000 all, < 0 none
+  std::vector<int32_t> units;       // count x 2000: row i the unit list of line i
+  std::vector<int32_t> method;      // change_method per line
+  std::vector<FixedText<10>> name;  // parameter_name per line
+  std::vector<int32_t> line;        // line of "changepar.dat" the parameter stands on
+
+  void resize(int32_t n);
+  double lower_bound(int32_t i) const { return bounds[2 * static_cast<std::size_t>(i - 1)]; }
+  double upper_bound(int32_t i) const { return bounds[2 * static_cast<std::size_t>(i - 1) + 1]; }
+  int32_t parameter_code(int32_t i) const { return code[static_cast<std::size_t>(i - 1)]; }
+  int32_t units_listed(int32_t i) const { return unit_count[static_cast<std::size_t>(i - 1)]; }
+  int32_t change_method(int32_t i) const { return method[static_cast<std::size_t>(i - 1)]; }
+  // Entry j (from 1) of the unit list of line i.
+  int32_t unit(int32_t i, int32_t j) const {
+    return units[static_cast<std::size_t>(i - 1) * max_parameter_units +
+                 static_cast<std::size_t>(j - 1)];
+  }
+};
+
+// Counts the parameter lines of the open "changepar.dat" (cal_changepar_file)
+// from its current position (the title line): lines up to the end of the
+// file or a parameter code 0, a line whose unit list the end of the file
+// cuts off not counted. A file without its title line ends the run with an
+// InputError naming it.
+int32_t count_changepar_lines();
+
+// Reads the n counted parameter lines of "changepar.dat" from its first
+// line into the table and echoes them to the report (cal_report_file). A
+// lower bound above the upper one is an input error naming the line.
+void read_changepar(ParameterChangeTable& table, int32_t n);
+
+}  // namespace molv

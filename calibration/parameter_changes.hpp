@@ -1,0 +1,40 @@
+// Writing a parameter set into the model state: every line of the
+// parameter-change table changes the model values its code names (basin
+// values, or those of the listed or of all HRUs, reaches, subbasins, soil
+// layers, plant or pesticide records), each held within the limits of its
+// code, and recomputes what the readers derive from them at reading time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "calibration/parameter_change_file.hpp"
+
+namespace molv {
+
+// Limits of a code: the decimal numbers as the nearest 4-byte reals, held
+// in 8 bytes.
+struct ValueLimits {
+  double lower = 0.0;
+  double upper = 0.0;
+};
+
+// Change method 1 replaces the target by the value, 2 adds the value, 3
+// multiplies by (1 + value / 100); any other method keeps the target. The
+// result is then held within the limits (each step rounded to 4 bytes).
+void change_one_value(float& target, const double& value, const int32_t& method,
+                      const ValueLimits& limits);
+
+// USLE topographic factor of a slope steepness (m/m) and a slope length (m).
+float usle_topographic_factor_of_slope(const float& slope, const float& slope_length_m);
+
+// Applies one parameter set (value i for line i of the table) in file
+// order, writing "changing parameters" to the console first. A listed unit
+// or a soil layer outside the objects of its kind, and a change leaving a
+// value the readers refuse (layer bottoms not deepening down the profile, a
+// half-cover snow fraction through which no snow-cover curve fits), are
+// input errors naming "changepar.dat" and the line.
+void apply_parameter_changes(const std::vector<double>& parameter_set,
+                             const ParameterChangeTable& table);
+
+}  // namespace molv

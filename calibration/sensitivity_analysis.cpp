@@ -1,0 +1,109 @@
+#include "calibration/sensitivity_analysis.hpp"
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "calibration/calibration_roles.hpp"
+#include "calibration/lhoat_analysis.hpp"
+#include "calibration/lhoat_sampling.hpp"
+#include "calibration/model_rerun.hpp"
+#include "calibration/objective_functions.hpp"
+#include "calibration/parameter_change_file.hpp"
+#include "calibration/response_functions.hpp"
+#include "calibration/series_definitions.hpp"
+#include "control/shared/input_error.hpp"
+#include "control/shared/text_output.hpp"
+
+namespace molv {
+
+namespace {
+constexpr int32_t default_lh_seed = 1969;
+}
+
+void read_sensitivity_controls(double& step_fraction, int32_t& interval_count, int32_t& seed) {
+  CalibrationFile& in = cal_control_file;
+  CalibrationFile& report = cal_report_file;
+  console_output().write_list(" ENTER THE SENSITIVITY ANALYSIS SUBROUTINE --- ");
+  const std::string equals(49, '=');
+  report.write_list(equals);
+  static const Format title("(10X,'sensitivity analysis inputs and results')");
+  report.write(title);
+  report.write_list(equals);
+  in.read_list(interval_count);
+  if (interval_count < 1) {
+    // Without intervals there are no points, no chains and no runs.
+    raise_input_error(in.name(), in.line_number(), std::to_string(interval_count),
+                      "the number of Latin-hypercube intervals must be at least 1");
+  }
+  in.read_list(step_fraction);
+  in.read_list(seed);
+  if (seed == 0) seed = default_lh_seed;
+  if (step_fraction <= 0.0 || step_fraction > 0.5)
+    step_fraction = static_cast<double>(0.5f / static_cast<float>(interval_count));
+  report.write_list(equals);
+  report.write_list("Control parameter are :");
+  report.write_list("number of intervals in Latin Hypercube = ", interval_count);
+  report.write_list(" parameter change for OAT  = ", step_fraction);
+  report.write_list(" random seed number = ", seed);
+  report.write_list(equals);
+}
+
+void run_sensitivity_analysis(int32_t npar, int32_t nobj, int32_t nresp) {
+  cal_control_file.open_existing("sensin.dat");
+  CalibrationFile* const written[] = {&cal_report_file, &cal_objf_file,   &cal_par_file,
+                                      &cal_resp_file,   &cal_result_file, &cal_work_file_1,
+                                      &cal_work_file_2};
+  const char* const names[] = {"sensout.out",    "sensobjf.out",  "senspar.out", "sensrespons.out",
+                               "sensresult.out", "lathyppar.out", "oatpar.out"};
+  for (std::size_t k = 0; k < std::size(written); ++k) {
+    written[k]->open(names[k]);
+    written[k]->empty();
+  }
+
+  double step = 0.0;
+  int32_t m = 0;
+  int32_t seed = 0;
+  read_sensitivity_controls(step, m, seed);
+  CalibrationDefinitions defs;
+  read_objective_and_response_definitions(nobj, nresp, defs);
+  if (npar > max_lh_oat_parameters) {
+    raise_input_error(cal_changepar_file.name(), 0, std::to_string(npar),
+                      "the sensitivity analysis takes at most 100 parameters");
+  }
+  ParameterChangeTable table;
+  read_changepar(table, npar);
+
+  static const Format header("(13X,100A10)");
+  cal_result_file.write(header, std::span<const FixedText<10>>(table.name));
+
+  sample_latin_hypercube(npar, m, seed, table.bounds, step);
+  console_output().write_empty_line();
+  console_output().write_list("WARNING: the program will run ", m * npar + m, " times!!!");
+  console_output().write_empty_line();
+
+  cal_par_file.rewind();
+  static const Format set_record("(5X,100E12.5)");
+  std::vector<double> set(static_cast<std::size_t>(npar), 0.0);
+  std::vector<double> objective_values;
+  std::vector<double> response_values;
+  int32_t run = 0;
+  for (;;) {
+    const ReadStatus s = cal_par_file.try_read_fixed(set_record, std::span<double>(set));
+    if (s == ReadStatus::end_of_file) break;
+    cal_par_file.require(s);
+    ++run;
+    rerun_model(set, table, run, 0);
+    compute_objective_functions(objective_values, defs.objective, run, scoring_mode::values_only);
+    if (nresp > 0) compute_response_functions(defs.threshold, defs.response, run, response_values);
+  }
+
+  analyse_lh_oat_sensitivity(m, npar, nobj, nresp, table.name);
+
+  for (CalibrationFile* f : {&cal_control_file, &cal_report_file, &cal_objf_file, &cal_par_file,
+                             &cal_resp_file, &cal_result_file, &cal_objmet_file,
+                             &cal_responsmet_file, &cal_work_file_1, &cal_work_file_2})
+    f->close();
+}
+
+}  // namespace molv

@@ -1,0 +1,46 @@
+// "objmet.dat" and "responsmet.dat": the objective functions by which a
+// calibration method scores a run against observations, and the responses
+// it records of the simulated series alone.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace molv {
+
+inline constexpr int32_t max_series_definitions = 100;
+inline constexpr int32_t series_variable_count = 22;
+
+// One line of either file: the column of the series records compared
+// (1 flow ... 22 total P), the method, the load flag (1: compare loads) and
+// the location (file number n of a calibration-output command).
+struct SeriesDefinition {
+  int32_t variable = 0;
+  int32_t method = 0;
+  int32_t load_flag = 0;
+  int32_t location = 0;
+};
+
+struct CalibrationDefinitions {
+  std::vector<SeriesDefinition> objective;
+  std::vector<double> weight;  // per objective function; 0 or below read as 1; never applied
+  std::vector<SeriesDefinition> response;
+  std::vector<double> threshold;  // per response, as read
+  int32_t objective_count() const { return static_cast<int32_t>(objective.size()); }
+  int32_t response_count() const { return static_cast<int32_t>(response.size()); }
+};
+
+// Counts the definition lines of the open "objmet.dat" and "responsmet.dat"
+// (cal_objmet_file, cal_responsmet_file; a connection that is not open
+// counts 0) from their current position: up to the end of the file, a
+// variable number of 0 or below, or 100 lines.
+void count_objective_and_response_lines(int32_t& objective_count, int32_t& response_count);
+
+// Reads the counted definitions from the first line of each file and
+// describes them in the report (cal_report_file). A variable number outside
+// 1 to 22, or a location that no calibration-output command has, is an
+// input error naming the file, the line and the value.
+void read_objective_and_response_definitions(int32_t objective_count, int32_t response_count,
+                                             CalibrationDefinitions& defs);
+
+}  // namespace molv

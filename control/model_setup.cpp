@@ -1,0 +1,48 @@
+#include "control/model_setup.hpp"
+
+#include "control/basin_parameters.hpp"
+#include "control/input_summary.hpp"
+#include "control/management_databases.hpp"
+#include "control/master_control_file.hpp"
+#include "control/output_headers.hpp"
+#include "control/plant_database.hpp"
+#include "control/rain_nitrogen_and_land_use.hpp"
+#include "control/run_header.hpp"
+#include "control/urban_septic_databases.hpp"
+#include "control/watershed_water_quality.hpp"
+#include "input/model_initialisation.hpp"
+#include "input/watershed_configuration.hpp"
+#include "simulation/forecast_statistics.hpp"
+#include "simulation/measured_weather.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+void read_model_inputs() {
+  read_master_control_file();
+  read_basin_parameters();
+  read_watershed_water_quality_file();
+  if (forecast_start_year > 0 && forecast_start_day > 0) read_forecast_statistics();
+  read_plant_database();
+  read_tillage_database();
+  read_pesticide_database();
+  read_fertilizer_database();
+  read_urban_database();
+  read_septic_database();
+  read_land_use_update_schedule();
+  read_watershed_configuration();
+  read_subbasin_rain_nitrogen();
+}
+
+void derive_model_state_and_headers() {
+  init_model_state();
+  write_run_headers();
+  write_input_summary_tables();
+  open_measured_weather_files();
+  write_output_headers();
+  // Special-project code 2 simulates without the harvest-index targets of
+  // the management files.
+  if (special_project_code == 2) sched_harvest_index_target.fill(0.0f);
+}
+
+}  // namespace molv

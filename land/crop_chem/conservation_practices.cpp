@@ -1,0 +1,7 @@
+#include "land/crop_chem/conservation_practices.hpp"
+
+namespace molv {
+
+void apply_conservation_practice_updates() {}
+
+}  // namespace molv

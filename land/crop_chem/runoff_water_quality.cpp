@@ -1,0 +1,7 @@
+#include "land/crop_chem/runoff_water_quality.hpp"
+
+namespace molv {
+
+void compute_runoff_water_quality() {}
+
+}  // namespace molv

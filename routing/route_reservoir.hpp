@@ -1,0 +1,16 @@
+// The reservoir command (code 3): one day of water, sediment, nutrients and
+// pesticide through one reservoir, from storage location inum2 into ic.
+#pragma once
+
+namespace molv {
+
+// Reservoir cur_cmd_inum1, inflow location cur_cmd_inum2, output location
+// cur_cmd_ic. Before its first month of operation the reservoir passes its
+// inflow on unchanged; from then on it serves its irrigating HRUs, balances
+// water and sediment, nutrients and pesticide, sends its seepage to the
+// shallow aquifers of its subbasin, fills the output location, adds the day
+// into res_mon_sums (positions in state/reach_sum_slot.hpp) and writes the
+// daily reservoir line.
+void route_reservoir();
+
+}  // namespace molv
