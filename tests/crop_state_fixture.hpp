@@ -69,6 +69,12 @@ class CropState : public ::testing::Test {
     basin_n_fix_max_kg_ha = 20.0f;
     basin_manure_bact_factor = 0.15f;
     carbon_model_flag = 0;
+    hru_yr_yield_t_ha.fill(0.0f);
+    hru_yr_biomass_t_ha.fill(0.0f);
+    hru_yr_max_lai.fill(0.0f);
+    hru_yr_autofert_min_n_kg_ha.fill(0.0f);
+    hru_base0_heat_frac.fill(0.0f);
+    sol_root_fraction.fill(0.0f);
   }
 };
 
