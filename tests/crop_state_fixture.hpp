@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "simulation/daily_resets.hpp"
 #include "state/model_state.hpp"
 #include "tests/state_fixture.hpp"
 
@@ -69,6 +70,12 @@ class CropState : public ::testing::Test {
     basin_n_fix_max_kg_ha = 20.0f;
     basin_manure_bact_factor = 0.15f;
     carbon_model_flag = 0;
+    reset_annual_accumulators();  // every operation pointer at its first entry
+    for (float* v :
+         {&day_fert_n_kg_ha, &day_fert_p_kg_ha, &day_auto_fert_n_kg_ha, &day_auto_fert_p_kg_ha,
+          &day_cont_fert_n_kg_ha, &day_cont_fert_p_kg_ha, &day_graze_n_kg_ha, &day_graze_p_kg_ha,
+          &day_n_fixed_kg_ha, &day_plant_n_demand_kg_ha, &day_biomass_potential_kg_ha})
+      *v = 0.0f;
     hru_yr_yield_t_ha.fill(0.0f);
     hru_yr_biomass_t_ha.fill(0.0f);
     hru_yr_max_lai.fill(0.0f);
