@@ -132,3 +132,30 @@ TEST_F(ExampleRun, RunsThisVersionCannotMakeEndWithAMessage) {
     EXPECT_EQ(console_.find(" Executing year    1") != std::string::npos, c.simulated);
   }
 }
+
+// Each kind of ending has its own exit status: unusable input 1, a request
+// this version does not carry out 2, an output file that cannot be written 4.
+TEST_F(ExampleRun, EveryKindOfEndingHasItsOwnExitStatus) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const fs::path& dir);
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"basin file missing", [](const fs::path& d) { fs::remove(d / "brenlow.bas"); }, 1,
+       "brenlow.bas"},
+      {"output table cannot be created",
+       [](const fs::path& d) { fs::create_directory(d / "output.rch"); }, 4, "output.rch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    console_.clear();
+    copy_example();
+    c.spoil(dir_);
+    EXPECT_EQ(run_molv(), c.status) << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+    EXPECT_EQ(console_.find("Execution successfully completed"), std::string::npos) << console_;
+  }
+}
