@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "land/crop_chem/crop_common.hpp"
-#include "land/crop_chem/hru_bacteria.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -56,6 +55,28 @@ void add_watershed_sums(int32_t j, float mass, const FertilizerShares& s, float 
 
 }  // namespace
 
+float foliage_interception_fraction(float lai) {
+  const float gc = (1.99532f - std::erfc(1.333f * lai - 2.0f)) / 2.1f;
+  return std::max(0.0f, gc);
+}
+
+void apply_fertilizer_bacteria(int f, float amount_kg_ha) {
+  const int32_t j = cur_hru;
+  const float gc = foliage_interception_fraction(hru_lai(j));
+  const float t = basin_manure_bact_factor * amount_kg_ha / 1000.0f;
+  const float bp = fert_db_bactp(f) * t * 100.0f;
+  const float blp = fert_db_bactlp(f) * t * 100.0f;
+  hru_bact_p_foliage(j) += gc * bp;
+  hru_bact_lp_foliage(j) += gc * blp;
+  // The new bacteria reaching the soil are split between solution and
+  // sorbed pools; the bacteria already there keep their pools.
+  const float k = fert_db_bact_partition(f);
+  hru_bact_p_sol(j) += (1.0f - gc) * bp * k;
+  hru_bact_p_sorbed(j) += (1.0f - gc) * bp * (1.0f - k);
+  hru_bact_lp_sol(j) += (1.0f - gc) * blp * k;
+  hru_bact_lp_sorbed(j) += (1.0f - gc) * blp * (1.0f - k);
+}
+
 void apply_fertilizer_operation() {
   const int32_t j = cur_hru;
   const int32_t y = hru_rotation_year(j);
@@ -69,7 +90,7 @@ void apply_fertilizer_operation() {
   const FertilizerShares s = shares_of(f);
   add_to_layer(j, 1, surface * amount, s, s.min_p);
   add_to_layer(j, crop::second_layer(j), (1.0f - surface) * amount, s, s.min_p);
-  apply_manure_bacteria(f, amount);
+  apply_fertilizer_bacteria(f, amount);
   day_fert_n_kg_ha += amount * (s.min_n + s.org_n);
   day_fert_p_kg_ha += amount * (s.min_p + s.org_p);
   add_watershed_sums(j, amount, s, s.min_p);
@@ -130,7 +151,7 @@ void apply_continuous_fertilization() {
         sol_nh4(1, j) += s.nh4 * amount * s.min_n;
         sol_solp(1, j) += amount * s.min_p;
         sol_fop(1, j) += amount * s.org_p;
-        apply_manure_bacteria(f, amount);
+        apply_fertilizer_bacteria(f, amount);
       }
       day_cont_fert_n_kg_ha += amount * (s.min_n + s.org_n);
       day_cont_fert_p_kg_ha += amount * (s.min_p + s.org_p);

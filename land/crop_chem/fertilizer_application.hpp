@@ -19,4 +19,12 @@ void apply_continuous_fertilization();
 // and yearly limits; called by grow_plant.
 void apply_auto_fertilization();
 
+// Share of a surface application intercepted by the canopy at a leaf area
+// index: 0 on bare soil, about 0.95 at full cover.
+float foliage_interception_fraction(float lai);
+
+// Bacteria of fertilizer f applied at amount_kg_ha, to the foliage and to
+// the soil pools of layer 1 of cur_hru.
+void apply_fertilizer_bacteria(int f, float amount_kg_ha);
+
 }  // namespace molv

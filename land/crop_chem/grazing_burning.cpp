@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "land/crop_chem/crop_common.hpp"
-#include "land/crop_chem/hru_bacteria.hpp"
+#include "land/crop_chem/fertilizer_application.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -28,7 +28,7 @@ void deposit_manure(int32_t j, int32_t f, float m) {
     mancmass(1, j) += 10.0f * org_n * m;
     manpmass(1, j) += org_p * m;
   }
-  apply_manure_bacteria(f, m);
+  apply_fertilizer_bacteria(f, m);
   day_graze_n_kg_ha += m * (min_n + org_n);
   day_graze_p_kg_ha += m * (min_p + org_p);
   if (crop::printed_year()) {

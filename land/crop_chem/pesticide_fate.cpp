@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "land/crop_chem/crop_common.hpp"
-#include "land/crop_chem/hru_bacteria.hpp"
+#include "land/crop_chem/fertilizer_application.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -28,7 +28,7 @@ int32_t record_of(int32_t k) {
 // A spray of g kg/ha: the canopy intercepts its share, the rest reaches
 // layer 1.
 void spray(int32_t j, int32_t k, float g) {
-  const float gc = canopy_interception_fraction(hru_lai(j));
+  const float gc = foliage_interception_fraction(hru_lai(j));
   hru_foliage_pest_kg_ha(k, j) += gc * g;
   sol_pest_kg_ha(k, j, 1) += (1.0f - gc) * g;
 }
