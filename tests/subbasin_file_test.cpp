@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "control/shared/file_units.hpp"
+#include "control/shared/random_streams.hpp"
 #include "input/pond_wetland_file.hpp"
 #include "input/scheduled_operations_file.hpp"
 #include "input/septic_file.hpp"
 #include "input/water_use_file.hpp"
 #include "input/weather_statistics_file.hpp"
-#include "control/shared/random_streams.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/soil_test_fixture.hpp"
