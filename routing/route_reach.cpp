@@ -1,7 +1,421 @@
 #include "routing/route_reach.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "control/shared/units.hpp"
+#include "routing/reach_processes.hpp"
+#include "state/command_codes.hpp"
+#include "state/hyd_slot.hpp"
+#include "state/model_state.hpp"
+#include "state/reach_sum_slot.hpp"
+
 namespace molv {
 
-void route_reach() {}
+namespace {
+
+constexpr float min_spread_fraction = 0.0001f;
+constexpr float max_sed_conc_mg_l = 200000.0f;
+constexpr float min_sed_conc_flow_m3 = 0.01f;
+constexpr int32_t hours = units::hours_in_day;
+
+// The subbasin values of reach r (0 for a reach number without a subbasin).
+float subbasin_pet_mm(int32_t r) { return r <= max_subbasins ? sub_day_pet_mm(r) : 0.0f; }
+float subbasin_area_ha(int32_t r) {
+  return r <= max_subbasins ? basin_area_ha * sub_watershed_fraction(r) : 0.0f;
+}
+
+void reset_reach_day() {
+  const int32_t r = cur_cmd_inum1;
+  const int32_t out = cur_cmd_ic;
+  if (uses_hourly_routing()) {
+    for (int32_t h = 1; h <= hours; ++h) {
+      for (int32_t k = 1; k <= hyd_slot::count; ++k) hyd_storage_hourly(k, out, h) = 0.0f;
+    }
+  }
+  for (int32_t k = 1; k <= hyd_slot::count; ++k) hyd_storage(k, out) = 0.0f;
+  reach_outflow_m3 = 0.0f;
+  reach_sed_out_t = 0.0f;
+  for (int32_t k = 1; k <= hyd_slot::sediment_classes; ++k) reach_sed_out_by_class_t(k) = 0.0f;
+  reach_travel_time_h = 0.0f;
+  reach_evap_m3 = 0.0f;
+  reach_trans_loss_m3 = 0.0f;
+  reach_bank_return_m3 = 0.0f;
+  reach_bank_evap_m3 = 0.0f;
+  reach_irrigation_m3 = 0.0f;
+  reach_withdrawal_m3 = 0.0f;
+  reach_water_temp_c = 0.0f;
+  chan_flow_rate_m3s = 0.0f;
+  chan_flow_depth_m = 0.0f;
+  chan_flow_area_m2 = 0.0f;
+  reach_pest_reacted_mg = 0.0f;
+  reach_pest_volatilized_mg = 0.0f;
+  reach_pest_settled_mg = 0.0f;
+  reach_pest_resuspended_mg = 0.0f;
+  reach_pest_diffused_mg = 0.0f;
+  reach_bed_pest_reacted_mg = 0.0f;
+  reach_pest_buried_mg = 0.0f;
+  reach_sol_pest_out_conc = 0.0f;
+  reach_sorbed_pest_out_conc = 0.0f;
+  peak_flow_rate_m3s = 0.0f;
+  do_saturation_mg_l = 0.0f;
+  for (int32_t h = 1; h <= hours; ++h) {
+    reach_hr_start_storage_m3(h) = 0.0f;
+    reach_hr_end_storage_m3(h) = 0.0f;
+    reach_hr_outflow_m3(h) = 0.0f;
+    reach_hr_flow_rate_m3s(h) = 0.0f;
+    reach_hr_flow_depth_m(h) = 0.0f;
+    reach_hr_flow_area_m2(h) = 0.0f;
+    reach_hr_travel_time_h(h) = 0.0f;
+    reach_hr_sed_storage_t(h) = 0.0f;
+    reach_hr_sed_out_t(h) = 0.0f;
+    reach_hr_algae_mg_l(h) = 0.0f;
+    reach_hr_chla_mg_l(h) = 0.0f;
+    reach_hr_orgn_mg_l(h) = 0.0f;
+    reach_hr_nh4_mg_l(h) = 0.0f;
+    reach_hr_no2_mg_l(h) = 0.0f;
+    reach_hr_no3_mg_l(h) = 0.0f;
+    reach_hr_orgp_mg_l(h) = 0.0f;
+    reach_hr_minp_mg_l(h) = 0.0f;
+    reach_hr_cbod_mg_l(h) = 0.0f;
+    reach_hr_do_mg_l(h) = 0.0f;
+    reach_hr_sol_pest_conc(h) = 0.0f;
+    reach_hr_sorbed_pest_conc(h) = 0.0f;
+  }
+  const int32_t reaches = ch_velocity_m_s.extent(1);
+  for (int32_t i = 1; i <= reaches; ++i) ch_velocity_m_s(i) = 0.0f;
+  for (int32_t k = reach_day_slot::bank_erosion_t; k <= reach_day_slot::tss_mg_l; ++k) {
+    ch_day_sums(k, r) = 0.0f;
+  }
+  day_pet_mm = subbasin_pet_mm(r);
+  reach_start_storage_m3 = ch_storage_m3(r);
+}
+
+// The fraction f of the inflow is taken out of the channel and spread as
+// run-on and layer-1 nutrients over every HRU of the reach's subbasin.
+void spread_inflow_over_subbasin() {
+  const float f = cur_cmd_real_arg;
+  if (f <= min_spread_fraction) return;
+  const int32_t r = cur_cmd_inum1;
+  const int32_t in = cur_cmd_inum2;
+  const float area_ha = subbasin_area_ha(r);
+  if (area_ha <= 0.0f) return;
+  const float per_ha = f / area_ha;
+  for (int32_t j = 1; j <= num_hrus; ++j) {
+    if (hru_subbasin(j) != r) continue;
+    hru_runon_mm(j) = hyd_storage(hyd_slot::water_m3, in) * f / (units::m3_per_mm_ha * area_ha);
+    // Under the carbon model too the spread organic N joins the stable
+    // humus N of the surface layer, the pool that the nitrogen routines
+    // hold in kg/ha.
+    sol_stable_org_n(1, j) += hyd_storage(hyd_slot::org_n_kg, in) * per_ha;
+    sol_orgp(1, j) += hyd_storage(hyd_slot::org_p_kg, in) * per_ha;
+    sol_no3(1, j) +=
+        (hyd_storage(hyd_slot::no3_kg, in) + hyd_storage(hyd_slot::no2_kg, in)) * per_ha;
+    sol_solp(1, j) += hyd_storage(hyd_slot::min_p_kg, in) * per_ha;
+    sol_nh4(1, j) += hyd_storage(hyd_slot::nh4_kg, in) * per_ha;
+  }
+}
+
+void route_water() {
+  const bool hourly = uses_hourly_routing();
+  switch (basin_channel_routing_method) {
+    case 0:
+      hourly ? route_water_variable_storage_hourly() : route_water_variable_storage();
+      break;
+    case 1:
+      hourly ? route_water_muskingum_hourly() : route_water_muskingum();
+      break;
+    default:
+      break;  // no water is routed
+  }
+}
+
+// A closed reach keeps the day's routed outflow (every hour of it) in
+// storage; then bank storage takes its share of the transmission loss,
+// evaporates and returns part of its water to the outflow.
+void exchange_bank_storage() {
+  const int32_t r = cur_cmd_inum1;
+  const bool hourly = uses_hourly_routing();
+  if (ch_closed_flag(r) == 1) {
+    ch_storage_m3(r) += reach_outflow_m3;
+    reach_outflow_m3 = 0.0f;
+    if (hourly) {
+      for (int32_t h = 1; h <= hours; ++h) reach_hr_outflow_m3(h) = 0.0f;
+    }
+  }
+  const float loss = reach_trans_loss_m3;
+  const float deep = basin_trans_loss_deep_fraction;
+  if (loss > 0.0f) {
+    ch_bank_storage_m3(r) += (1.0f - deep) * loss;
+    const float area_ha = subbasin_area_ha(r);
+    if (basin_area_ha > 1e-9f && area_ha > 0.0f) {
+      const float depth_mm = deep * loss / (area_ha * units::m3_per_mm_ha);
+      for (int32_t j = 1; j <= num_hrus; ++j) {
+        if (hru_subbasin(j) == r) gw_deep_mm(j) += depth_mm;
+      }
+    }
+  }
+  const float evap = std::max(
+      0.0f, std::min(ch_bank_revap_coef(r) * day_pet_mm * ch_length_km(r) * ch_width_m(2, r),
+                     ch_bank_storage_m3(r)));
+  ch_bank_storage_m3(r) -= evap;
+  reach_bank_evap_m3 = evap;
+  const float ret = (1.0f - ch_bank_recession_factor(r)) * ch_bank_storage_m3(r);
+  ch_bank_storage_m3(r) -= ret;
+  reach_bank_return_m3 = ret;
+  reach_outflow_m3 += ret;
+  if (hourly) {
+    for (int32_t h = 1; h <= hours; ++h) reach_hr_outflow_m3(h) += ret / units::hours_per_day;
+  }
+}
+
+void route_sediment() {
+  const int32_t r = cur_cmd_inum1;
+  const int32_t in = cur_cmd_inum2;
+  const float g = 1.0f - cur_cmd_real_arg;
+  ch_eroded_orgn_kg(r) = 0.0f;
+  ch_eroded_orgp_kg(r) = 0.0f;
+  for (int32_t k = reach_day_slot::bank_erosion_t; k <= reach_day_slot::tss_mg_l; ++k) {
+    ch_day_sums(k, r) = 0.0f;
+  }
+  reach_sed_out_t = 0.0f;
+  for (int32_t k = 1; k <= hyd_slot::sediment_classes; ++k) reach_sed_out_by_class_t(k) = 0.0f;
+  if (route_option_flag == 0 && r == in) {
+    if (uses_hourly_routing()) {
+      float sum = 0.0f;
+      for (int32_t h = 1; h <= hours; ++h) {
+        if (reach_hr_outflow_m3(h) > 0.0f && reach_hr_flow_depth_m(h) > 0.0f) {
+          reach_hr_sed_out_t(h) = g * hyd_storage_hourly(hyd_slot::sediment_t, in, h);
+          sum += reach_hr_sed_out_t(h);
+        }
+      }
+      reach_sed_out_t = sum;
+      reach_sed_out_by_class_t(2) = sum;
+    } else if (reach_outflow_m3 > 0.0f && chan_flow_depth_m > 0.0f) {
+      reach_sed_out_t = g * hyd_storage(hyd_slot::sediment_t, in);
+      for (int32_t k = 1; k <= hyd_slot::sediment_classes; ++k) {
+        reach_sed_out_by_class_t(k) = g * hyd_storage(hyd_slot::first_sediment_class + k - 1, in);
+      }
+    }
+    return;
+  }
+  if (uses_hourly_routing()) {
+    route_sediment_hourly();
+    return;
+  }
+  switch (ch_sed_routing_method(r)) {
+    case 0:
+      route_sediment_bagnold();
+      break;
+    case 1:
+      route_sediment_bank_bed_erosion();
+      break;
+    case 2:
+      route_sediment_kodoatie();
+      break;
+    case 3:
+      route_sediment_molinas_wu();
+      break;
+    case 4:
+      route_sediment_yang();
+      break;
+    default:
+      break;
+  }
+}
+
+void route_quality() {
+  if (uses_hourly_routing()) {
+    // Kinetics with a stored temperature has no hourly form: sub-daily runs
+    // use the hourly kinetics for it.
+    if (basin_instream_kinetics_flag == 1 || basin_instream_kinetics_flag == 2) {
+      simulate_reach_kinetics_hourly();
+    } else if (basin_instream_kinetics_flag == 0) {
+      mix_reach_quality_hourly();
+    }
+    return;
+  }
+  switch (basin_instream_kinetics_flag) {
+    case 0:
+      mix_reach_quality();
+      break;
+    case 1:
+      simulate_reach_kinetics();
+      break;
+    case 2:
+      simulate_reach_kinetics_stored_temperature();
+      break;
+    default:
+      break;
+  }
+}
+
+// The water temperature the reach works with today: the stored one under
+// kinetics with a stored temperature, else the one derived from the air.
+float reach_temperature_c(int32_t r) {
+  if (basin_instream_kinetics_flag == 2 && !uses_hourly_routing()) return ch_water_temp_c(r);
+  const int32_t j0 = r <= max_subbasins ? sub_first_hru(r) : 0;
+  const float air = j0 >= 1 && j0 <= max_hrus ? hru_tavg_c(j0) : 0.0f;
+  return reach_water_temp_from_air_c(air);
+}
+
+void store_reach_outflow() {
+  const int32_t r = cur_cmd_inum1;
+  const int32_t in = cur_cmd_inum2;
+  const int32_t out = cur_cmd_ic;
+  const float g = 1.0f - cur_cmd_real_arg;
+  const float q = reach_outflow_m3;
+  auto put = [out](int32_t slot, float v) { hyd_storage(slot, out) = v; };
+  reach_water_temp_c = reach_temperature_c(r);
+  put(hyd_slot::water_temp_c, reach_water_temp_c);
+  put(hyd_slot::water_m3, q);
+  put(hyd_slot::sediment_t, reach_sed_out_t);
+  put(hyd_slot::bact_p, ch_bactp(r));
+  put(hyd_slot::bact_lp, ch_bactlp(r));
+  for (int32_t k = hyd_slot::metal_1_kg; k <= hyd_slot::metal_3_kg; ++k)
+    put(k, g * hyd_storage(k, in));
+  for (int32_t k = 1; k <= hyd_slot::sediment_classes; ++k) {
+    put(hyd_slot::first_sediment_class + k - 1, reach_sed_out_by_class_t(k));
+  }
+  constexpr float l = units::litres_per_m3;
+  if (!uses_hourly_routing()) {
+    put(hyd_slot::org_n_kg, ch_orgn_mg_l(r) * q / l + ch_eroded_orgn_kg(r));
+    put(hyd_slot::org_p_kg, ch_orgp_mg_l(r) * q / l + ch_eroded_orgp_kg(r));
+    put(hyd_slot::no3_kg, ch_no3_mg_l(r) * q / l);
+    put(hyd_slot::min_p_kg, ch_minp_mg_l(r) * q / l);
+    put(hyd_slot::pest_sol_mg, reach_sol_pest_out_conc * q);
+    put(hyd_slot::pest_sorb_mg, reach_sorbed_pest_out_conc * q);
+    put(hyd_slot::chla_kg, ch_chla_mg_l(r) * q / l);
+    put(hyd_slot::nh4_kg, ch_nh4_mg_l(r) * q / l);
+    put(hyd_slot::no2_kg, ch_no2_mg_l(r) * q / l);
+    put(hyd_slot::cbod_kg, ch_cbod_mg_l(r) * q / l);
+    put(hyd_slot::dis_ox_kg, ch_do_mg_l(r) * q / l);
+  } else {
+    for (int32_t h = 1; h <= hours; ++h) {
+      const float qh = reach_hr_outflow_m3(h);
+      auto hr = [out, h](int32_t slot, float v) {
+        hyd_storage_hourly(slot, out, h) = v;
+        hyd_storage(slot, out) += v;
+      };
+      hyd_storage_hourly(hyd_slot::water_temp_c, out, h) = reach_water_temp_c;
+      hyd_storage_hourly(hyd_slot::water_m3, out, h) = qh;
+      hyd_storage_hourly(hyd_slot::sediment_t, out, h) = reach_hr_sed_out_t(h);
+      hr(hyd_slot::org_n_kg, reach_hr_orgn_mg_l(h) * qh / l);
+      hr(hyd_slot::org_p_kg, reach_hr_orgp_mg_l(h) * qh / l);
+      hr(hyd_slot::no3_kg, reach_hr_no3_mg_l(h) * qh / l);
+      hr(hyd_slot::min_p_kg, reach_hr_minp_mg_l(h) * qh / l);
+      hr(hyd_slot::pest_sol_mg, reach_hr_sol_pest_conc(h) * qh);
+      hr(hyd_slot::pest_sorb_mg, reach_hr_sorbed_pest_conc(h) * qh);
+      hr(hyd_slot::chla_kg, reach_hr_chla_mg_l(h) * qh / l);
+      hr(hyd_slot::nh4_kg, reach_hr_nh4_mg_l(h) * qh / l);
+      hr(hyd_slot::no2_kg, reach_hr_no2_mg_l(h) * qh / l);
+      hr(hyd_slot::cbod_kg, reach_hr_cbod_mg_l(h) * qh / l);
+      hr(hyd_slot::dis_ox_kg, reach_hr_do_mg_l(h) * qh / l);
+      hyd_storage_hourly(hyd_slot::bact_p, out, h) = reach_hr_bactp(h);
+      hyd_storage_hourly(hyd_slot::bact_lp, out, h) = reach_hr_bactlp(h);
+      for (int32_t k = hyd_slot::metal_1_kg; k <= hyd_slot::metal_3_kg; ++k) {
+        hyd_storage_hourly(k, out, h) = g * hyd_storage_hourly(k, in, h);
+      }
+    }
+    // The eroded organic N and P leave with the water, hour by hour.
+    if (q > 0.0f) {
+      for (int32_t h = 1; h <= hours; ++h) {
+        const float share = reach_hr_outflow_m3(h) / q;
+        const float n = ch_eroded_orgn_kg(r) * share;
+        const float p = ch_eroded_orgp_kg(r) * share;
+        hyd_storage_hourly(hyd_slot::org_n_kg, out, h) += n;
+        hyd_storage_hourly(hyd_slot::org_p_kg, out, h) += p;
+        hyd_storage(hyd_slot::org_n_kg, out) += n;
+        hyd_storage(hyd_slot::org_p_kg, out) += p;
+      }
+    }
+  }
+
+  // The day's output vector.
+  namespace d = reach_day_slot;
+  auto in_load = [in, g](int32_t slot) { return g * hyd_storage(slot, in); };
+  auto out_load = [out](int32_t slot) { return hyd_storage(slot, out); };
+  auto set = [r](int32_t k, float v) { ch_day_sums(k, r) = v; };
+  set(d::flow_in_cms, in_load(hyd_slot::water_m3) / units::seconds_per_day);
+  set(d::flow_out_cms, q / units::seconds_per_day);
+  set(d::evap_cms, reach_evap_m3 / units::seconds_per_day);
+  set(d::trans_loss_cms, reach_trans_loss_m3 / units::seconds_per_day);
+  set(d::sed_in_t, in_load(hyd_slot::sediment_t));
+  set(d::sed_out_t, reach_sed_out_t);
+  set(d::sed_conc_mg_l, q > min_sed_conc_flow_m3
+                            ? std::min(max_sed_conc_mg_l, reach_sed_out_t / q * units::mg_per_kg)
+                            : 0.0f);
+  const int32_t pairs[][3] = {
+      {d::orgn_in_kg, d::orgn_out_kg, hyd_slot::org_n_kg},
+      {d::orgp_in_kg, d::orgp_out_kg, hyd_slot::org_p_kg},
+      {d::no3_in_kg, d::no3_out_kg, hyd_slot::no3_kg},
+      {d::nh4_in_kg, d::nh4_out_kg, hyd_slot::nh4_kg},
+      {d::no2_in_kg, d::no2_out_kg, hyd_slot::no2_kg},
+      {d::minp_in_kg, d::minp_out_kg, hyd_slot::min_p_kg},
+      {d::chla_in_kg, d::chla_out_kg, hyd_slot::chla_kg},
+      {d::cbod_in_kg, d::cbod_out_kg, hyd_slot::cbod_kg},
+      {d::disox_in_kg, d::disox_out_kg, hyd_slot::dis_ox_kg},
+      {d::sol_pest_in_mg, d::sol_pest_out_mg, hyd_slot::pest_sol_mg},
+      {d::sorbed_pest_in_mg, d::sorbed_pest_out_mg, hyd_slot::pest_sorb_mg},
+  };
+  for (const auto& p : pairs) {
+    set(p[0], in_load(p[2]));
+    set(p[1], out_load(p[2]));
+  }
+  set(d::pest_reacted_mg, reach_pest_reacted_mg);
+  set(d::pest_volatilized_mg, reach_pest_volatilized_mg);
+  set(d::pest_settled_mg, reach_pest_settled_mg);
+  set(d::pest_resuspended_mg, reach_pest_resuspended_mg);
+  set(d::pest_diffused_mg, -reach_pest_diffused_mg);
+  set(d::bed_pest_reacted_mg, reach_bed_pest_reacted_mg);
+  set(d::pest_buried_mg, reach_pest_buried_mg);
+  set(d::bed_pest_mg, ch_width_m(2, r) * ch_length_km(r) * 1000.0f * ch_bed_active_depth_m(r) *
+                          ch_bed_pest_conc(r));
+  set(d::bactp_out, out_load(hyd_slot::bact_p));
+  set(d::bactlp_out, out_load(hyd_slot::bact_lp));
+  set(d::metal1_out_kg, out_load(hyd_slot::metal_1_kg));
+  set(d::metal2_out_kg, out_load(hyd_slot::metal_2_kg));
+  set(d::metal3_out_kg, out_load(hyd_slot::metal_3_kg));
+  if (ch_sed_routing_method(r) != 0) {
+    for (int32_t k = 0; k < hyd_slot::sediment_classes; ++k) {
+      set(d::sand_in_t + 2 * k, in_load(hyd_slot::first_sediment_class + k));
+      set(d::sand_out_t + 2 * k, out_load(hyd_slot::first_sediment_class + k));
+    }
+  } else {
+    for (int32_t k = d::sand_in_t; k <= d::gravel_out_t; ++k) set(k, 0.0f);
+    set(d::silt_in_t, ch_day_sums(d::sed_in_t, r));
+    set(d::silt_out_t, out_load(hyd_slot::sediment_t));
+  }
+
+  // The month's sums.
+  for (int32_t k = 1; k <= d::count; ++k) {
+    const int32_t m = reach_mon_slot::of_day_value[k];
+    if (m > 0) ch_mon_sums(m, r) += ch_day_sums(k, r);
+  }
+}
+
+}  // namespace
+
+void route_reach() {
+  const int32_t r = cur_cmd_inum1;
+  reset_reach_day();
+  spread_inflow_over_subbasin();
+  ch_velocity_m_s(r) = 0.0f;
+  ch_flow_depth_m(r) = 0.0f;
+  route_water();
+  ch_flow_depth_m(r) = chan_flow_depth_m;
+  exchange_bank_storage();
+  route_sediment();
+  route_quality();
+  if (uses_hourly_routing()) {
+    route_reach_pesticide_hourly();
+  } else {
+    route_reach_pesticide();
+  }
+  route_reach_bacteria();
+  irrigate_from_reach();
+  remove_reach_withdrawal();
+  store_reach_outflow();
+}
 
 }  // namespace molv

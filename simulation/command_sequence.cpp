@@ -11,6 +11,7 @@
 #include "simulation/record_commands.hpp"
 #include "simulation/save_commands.hpp"
 #include "state/command_codes.hpp"
+#include "state/dimensions_helpers.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 
@@ -52,10 +53,17 @@ void run_command_sequence() {
         simulate_subbasin_hrus_day();
         break;
       case command_code::route:
+        checked_record_number(cur_cmd_inum1, reach_slots(), "route command (reach number)");
+        checked_storage_location(cur_cmd_inum2, "route command (inflow location)");
+        checked_storage_location(cur_cmd_ic, "route command (outflow location)");
         route_reach();
         adds_running_sums = true;
         break;
       case command_code::reservoir:
+        checked_record_number(cur_cmd_inum1, max_reservoirs,
+                              "reservoir command (reservoir number)");
+        checked_storage_location(cur_cmd_inum2, "reservoir command (inflow location)");
+        checked_storage_location(cur_cmd_ic, "reservoir command (outflow location)");
         route_reservoir();
         adds_running_sums = true;
         break;

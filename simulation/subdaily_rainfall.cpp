@@ -6,8 +6,8 @@
 
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
-#include "state/model_state.hpp"
 #include "control/shared/random_streams.hpp"
+#include "state/model_state.hpp"
 
 namespace molv {
 
@@ -64,7 +64,8 @@ void distribute_daily_rainfall(int32_t& hru) {
   float rmx = peak_intensity_mm_h(p, a, hru_conc_time_h(j));
 
   // Peak time fraction and the time constants of the two limbs.
-  const float b = draw_triangular(peak_frac_min, peak_frac_mode, peak_frac_max, storm_peak_time_seed());
+  const float b =
+      draw_triangular(peak_frac_min, peak_frac_mode, peak_frac_max, storm_peak_time_seed());
   const float kr = b / limb_constant;
   const float kf = (1.0f - b) / limb_constant;
   float d = p / (rmx * (kr + kf));

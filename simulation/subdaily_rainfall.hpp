@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "control/shared/random_streams.hpp"
 
 namespace molv {

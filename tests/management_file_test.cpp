@@ -539,7 +539,14 @@ void operation_kind_cases() {
     CHECK_EQUAL(sched_contpest_id(1, 1, h), 3);
     CHECK_EQUAL(sched_contpest_days(1, 1, h), 20);
     CHECK_EQUAL(sched_contpest_interval_days(1, 1, h), 1);
-    CHECK_NEAR(sched_contpest_amount_kg_ha(1, 1, h), 2.0f);  // whole kilograms
+    CHECK_NEAR(sched_contpest_amount_kg_ha(1, 1, h), 2.7f);  // as read
+    CHECK_EQUAL(hru_has_pesticide(h), 1);  // the continuous pesticide line alone sets it
+    // Each planting, harvest-and-kill and tillage line keeps its own curve
+    // number.
+    CHECK_NEAR(sched_till_cn2(1, 1, h), 77.0f);
+    CHECK_NEAR(sched_plant_cn2(1, 2, h), 80.0f);
+    CHECK_NEAR(sched_harvkill_cn2(1, 2, h), 70.0f);
+    CHECK_NEAR(sched_till_cn2(2, 1, h), 76.0f);
     // Year 2: every kind starts again at entry 1.
     CHECK_EQUAL(sched_burn_day(2, 1, h), 60);
     CHECK_NEAR(sched_burn_fraction(2, 1, h), 0.4f);
@@ -649,6 +656,11 @@ void unusable_line_cases() {
                 {op_line({5, 1, 0, 14, 30, 0, 0, 10})}, first, "0");
   check_refused("grazing that leaves manure of no fertilizer",
                 {op_line({5, 1, 0, 9, 10, 0, 0, 25})}, first, "0");
+  check_refused("grazing of 0 days", {op_line({5, 1, 0, 9, 0, 1, 0, 25})}, first, "0");
+  check_refused("continuous fertilizer of 0 days", {op_line({5, 1, 0, 14, 0, 1, 0, 10})}, first,
+                "0");
+  check_refused("continuous pesticide of -1 days", {op_line({5, 1, 0, 15, 1, -1, 0, 1})}, first,
+                "-1");
   check_refused("a third planting in a year of 4 crop slots",
                 {op_line({4, 1, 0, 1, 1, 0, 0, 1500}), op_line({6, 1, 0, 1, 2, 0, 0, 1500}),
                  op_line({8, 1, 0, 1, 1, 0, 0, 1500})},
@@ -721,7 +733,12 @@ void example_file_cases() {
   CHECK_EQUAL(sched_plant_id(1, 2, 1), 1);
   CHECK_EQUAL(sched_plant_id(2, 2, 1), 2);
   CHECK_EQUAL(sched_plant_id(2, 1, 1), 1);
-  CHECK_EQUAL(sched_plant_id(1, 1, 1), 2);
+  CHECK_EQUAL(sched_plant_id(1, 1, 1), 3);  // the winter-wheat cover planted last
+  CHECK_EQUAL(sched_plant_id(2, 3, 1), 3);
+  CHECK_EQUAL(sched_kill_day(2, 3, 1), 324);  // the cover killed on 20 November
+  CHECK_EQUAL(hru_autofert_id(1), 1);         // automatic fertilization of the corn
+  CHECK_NEAR(hru_autofert_n_stress_threshold(1), 0.9f);
+  CHECK_NEAR(hru_autofert_max_n_year_kg_ha(1), 150.0f);
   CHECK_EQUAL(sched_pest_id(1, 1, 1), 1);
   CHECK_NEAR(sched_pest_amount_kg_ha(1, 1, 1), 1.12f);
   CHECK_EQUAL(sched_till_id(1, 2, 1), 2);
@@ -771,11 +788,19 @@ void example_file_cases() {
   CHECK_EQUAL(sched_sweep_day(1, 2, 6), 288);
   CHECK_NEAR(sched_sweep_availability_fraction(1, 1, 6), 0.75f);
   CHECK_EQUAL(sched_plant_id(1, 1, 6), 6);
+  CHECK_EQUAL(sched_contfert_day(1, 1, 6), 110);  // the lawn fertilized continuously
+  CHECK_EQUAL(sched_contfert_days(1, 1, 6), 120);
+  CHECK_EQUAL(sched_contfert_interval_days(1, 1, 6), 30);
 
   read_example(3, "hru3.mgmt");
   CHECK_EQUAL(sched_plant_id(1, 2, 3), 3);
   read_example(7, "hru7.mgmt");
   CHECK_NEAR(sched_harv_efficiency(1, 1, 7), 0.8f);
+  CHECK_EQUAL(sched_burn_day(1, 1, 7), 74);
+  CHECK_NEAR(sched_burn_fraction(1, 1, 7), 0.4f);
+  CHECK_EQUAL(sched_contpest_id(1, 1, 7), 4);
+  CHECK_NEAR(sched_contpest_amount_kg_ha(1, 1, 7), 0.5f);
+  CHECK_EQUAL(hru_has_pesticide(7), 1);
 }
 
 class ManagementScheduleDeathTest : public molv::testing::ScratchDirectory {};

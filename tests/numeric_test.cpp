@@ -1,5 +1,4 @@
 #include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "control/shared/random_draws.hpp"
 #include "state/model_state.hpp"
 #include "tests/state_fixture.hpp"
 

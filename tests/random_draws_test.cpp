@@ -1,10 +1,11 @@
+#include "control/shared/random_draws.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 
 #include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
 
 using namespace molv;
 

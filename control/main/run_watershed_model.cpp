@@ -7,6 +7,7 @@
 #include "control/model_setup.hpp"
 #include "control/shared/exit_status.hpp"
 #include "control/shared/file_units.hpp"
+#include "output/run_summaries.hpp"
 #include "simulation/run_period.hpp"
 #include "state/model_state.hpp"
 
@@ -77,8 +78,9 @@ int run_watershed_model() {
   if (calibration_mode != 4) {
     cur_run = 1;
     run_simulation_period();
-    // The final watershed balance, the average-annual tables and the
-    // pesticide summary of the run are not written by this version.
+    compute_final_balance();
+    write_average_annual_summaries();
+    write_pesticide_summary();
   }
 
   output_rch_file.close();

@@ -1,0 +1,334 @@
+// Water routing through a reach by variable storage and by Muskingum, daily
+// and in 24 one-hour steps, with transmission losses and evaporation.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "control/shared/numeric.hpp"
+#include "control/shared/units.hpp"
+#include "routing/reach_processes.hpp"
+#include "state/hyd_slot.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+namespace {
+
+constexpr float depth_step_m = 0.01f;
+constexpr float sqrt_17 = 4.1231055f;  // length of a 4:1 floodplain side per metre of depth
+constexpr float floodplain_width_factor = 5.0f;
+constexpr float floodplain_side_slope = 4.0f;
+constexpr float min_hourly_volume_m3 = 0.0001f;
+// A reach holding less than this at the end of the day releases it all.
+constexpr float min_reach_storage_m3 = 10.0f;
+
+// Potential evaporation of a time step from the water surface (m3) over
+// evaporation depth a_m.
+float potential_evaporation_m3(const ChannelSection& c, const FlowSection& f, float length_km,
+                               float a_m) {
+  float top = f.top_width_m;
+  const float above = f.depth_m - c.bankfull_depth_m;
+  if (above > 0.0f && above < a_m) {
+    top = c.bottom_width_m + 2.0f * c.bankfull_depth_m * c.side_slope;
+  }
+  return a_m * length_km * 1000.0f * top;
+}
+
+float inflow_share() { return 1.0f - cur_cmd_real_arg; }
+
+// The daily losses of both methods: transmission loss and evaporation,
+// each shared between what stays and what leaves.
+void take_daily_losses(int32_t r, const ChannelSection& c, const FlowSection& f, float& stays,
+                       float& leaves) {
+  if (leaves > 0.0f) {
+    const float potential =
+        ch_conductivity_mm_h(2, r) * units::hours_per_day * ch_length_km(r) * f.perimeter_m;
+    reach_trans_loss_m3 = share_loss_m3(stays, leaves, potential);
+  }
+  if (leaves > 0.0f) {
+    const float a = basin_reach_evap_coef * day_pet_mm / units::mm_per_m;
+    reach_evap_m3 =
+        share_loss_m3(stays, leaves, potential_evaporation_m3(c, f, ch_length_km(r), a));
+  }
+}
+
+void close_day_with_10_m3_rule(int32_t r, float stays, float leaves) {
+  stays = std::max(0.0f, stays);
+  leaves = std::max(0.0f, leaves);
+  if (stays < min_reach_storage_m3) {
+    reach_outflow_m3 = stays + leaves;
+    ch_storage_m3(r) = 0.0f;
+  } else {
+    reach_outflow_m3 = leaves;
+    ch_storage_m3(r) = stays;
+  }
+}
+
+// One hour's depth search and travel time (both hourly methods).
+FlowSection hourly_hydraulics(int32_t r, const ChannelSection& c, int32_t h, float volume_m3) {
+  const float q = volume_m3 / units::seconds_per_hour;
+  const FlowSection f = find_flow_depth(c, q);
+  reach_hr_flow_depth_m(h) = f.depth_m;
+  reach_hr_flow_area_m2(h) = f.area_m2;
+  reach_hr_flow_rate_m3s(h) = q;
+  const float tt = q > 0.0f ? ch_length_km(r) * f.area_m2 / (q * 3.6f) : 0.0f;
+  reach_hr_travel_time_h(h) = tt;
+  reach_travel_time_h += tt;
+  return f;
+}
+
+// One hour's losses: one hour of seepage (capped at the hour's outflow) and
+// an hour of evaporation.
+void take_hourly_losses(int32_t r, const ChannelSection& c, const FlowSection& f, float& stays,
+                        float& leaves) {
+  if (leaves > 0.0f) {
+    const float potential =
+        std::min(ch_conductivity_mm_h(2, r) * ch_length_km(r) * f.perimeter_m, leaves);
+    reach_trans_loss_m3 += share_loss_m3(stays, leaves, potential);
+  }
+  if (leaves > 0.0f) {
+    const float a = basin_reach_evap_coef * day_pet_mm / (units::hours_per_day * units::mm_per_m);
+    reach_evap_m3 +=
+        share_loss_m3(stays, leaves, potential_evaporation_m3(c, f, ch_length_km(r), a));
+  }
+}
+
+// Hour 24 closing and the day values of both hourly methods.
+void close_hourly_day(int32_t r) {
+  const int32_t last = units::hours_in_day;
+  if (reach_hr_end_storage_m3(last) < min_reach_storage_m3) {
+    reach_hr_outflow_m3(last) += reach_hr_end_storage_m3(last);
+    reach_hr_end_storage_m3(last) = 0.0f;
+  }
+  reach_hr_outflow_m3(last) = std::max(0.0f, reach_hr_outflow_m3(last));
+  ch_storage_m3(r) = reach_hr_end_storage_m3(last);
+  float out = 0.0f, area = 0.0f, depth = 0.0f, rate = 0.0f;
+  for (int32_t h = 1; h <= last; ++h) {
+    out += reach_hr_outflow_m3(h);
+    area += reach_hr_flow_area_m2(h);
+    depth += reach_hr_flow_depth_m(h);
+    rate += reach_hr_flow_rate_m3s(h);
+  }
+  reach_outflow_m3 = out;
+  chan_flow_area_m2 = area / units::hours_per_day;
+  chan_flow_depth_m = depth / units::hours_per_day;
+  chan_flow_rate_m3s = rate / units::hours_per_day;
+  ch_velocity_m_s(r) = chan_flow_area_m2 > 0.0f ? chan_flow_rate_m3s / chan_flow_area_m2 : 0.0f;
+}
+
+// The two Muskingum weights normalised to sum 1 and stored back; twice the
+// storage constant of reach r (h).
+float muskingum_k2_h(int32_t r) {
+  const float sum = basin_msk_k_weight_bankfull + basin_msk_k_weight_low_flow;
+  if (sum > 0.0f) {
+    basin_msk_k_weight_bankfull = basin_msk_k_weight_bankfull / sum;
+    basin_msk_k_weight_low_flow = basin_msk_k_weight_low_flow / sum;
+  }
+  return 2.0f * (basin_msk_k_weight_bankfull * ch_hydraulic_table(10, r) +
+                 basin_msk_k_weight_low_flow * ch_hydraulic_table(13, r));
+}
+
+bool first_day_of_run() { return cur_sim_year == 1 && cur_index == year_start_day; }
+
+}  // namespace
+
+ChannelSection reach_channel_section(int32_t r) {
+  ChannelSection c;
+  c.bankfull_depth_m = ch_bankfull_depth_m(r);
+  c.bankfull_width_m = ch_width_m(2, r);
+  c.bottom_width_m = ch_hydraulic_table(6, r);
+  c.side_slope = ch_side_slope(r);
+  c.bankfull_area_m2 = ch_hydraulic_table(1, r);
+  c.manning_n = ch_manning_n(2, r);
+  c.slope = ch_slope(2, r);
+  return c;
+}
+
+FlowSection find_flow_depth(const ChannelSection& c, float flow_m3s) {
+  FlowSection f;
+  if (!(flow_m3s > 0.0f) || !std::isfinite(flow_m3s)) return f;
+  const float bank_side = std::sqrt(1.0f + c.side_slope * c.side_slope);
+  const float bankfull_perimeter = c.bottom_width_m + 2.0f * c.bankfull_depth_m * bank_side;
+  const float bankfull_radius =
+      bankfull_perimeter > 0.0f ? c.bankfull_area_m2 / bankfull_perimeter : 0.0f;
+  const float bankfull_flow =
+      compute_manning_flow(c.bankfull_area_m2, bankfull_radius, c.manning_n, c.slope);
+  if (flow_m3s > bankfull_flow) {
+    const float fp_bottom = floodplain_width_factor * c.bankfull_width_m;
+    float e = 0.0f;
+    float q = 0.0f;
+    do {
+      e += depth_step_m;
+      f.area_m2 = c.bankfull_area_m2 + (fp_bottom + floodplain_side_slope * e) * e;
+      f.perimeter_m = bankfull_perimeter + 4.0f * c.bankfull_width_m + 2.0f * e * sqrt_17;
+      q = compute_manning_flow(f.area_m2, f.area_m2 / f.perimeter_m, c.manning_n, c.slope);
+    } while (q < flow_m3s && e < max_floodplain_depth_m);
+    f.depth_m = c.bankfull_depth_m + e;
+    f.top_width_m = fp_bottom + 2.0f * floodplain_side_slope * e;
+  } else {
+    float y = 0.0f;
+    float q = 0.0f;
+    do {
+      y += depth_step_m;
+      f.area_m2 = (c.bottom_width_m + c.side_slope * y) * y;
+      f.perimeter_m = c.bottom_width_m + 2.0f * y * bank_side;
+      const float radius = f.perimeter_m > 0.0f ? f.area_m2 / f.perimeter_m : 0.0f;
+      q = compute_manning_flow(f.area_m2, radius, c.manning_n, c.slope);
+    } while (q < flow_m3s && y < c.bankfull_depth_m);
+    f.depth_m = y;
+    f.top_width_m = c.bottom_width_m + 2.0f * c.side_slope * y;
+  }
+  return f;
+}
+
+float share_loss_m3(float& storage_m3, float& outflow_m3, float potential_loss_m3) {
+  const float total = storage_m3 + outflow_m3;
+  float from_storage = 0.0f;
+  if (total > 0.0f) from_storage = std::min(storage_m3 * potential_loss_m3 / total, storage_m3);
+  from_storage = std::max(0.0f, from_storage);
+  storage_m3 -= from_storage;
+  const float from_outflow = std::max(0.0f, std::min(potential_loss_m3 - from_storage, outflow_m3));
+  outflow_m3 -= from_outflow;
+  return from_storage + from_outflow;
+}
+
+MuskingumCoefficients muskingum_coefficients(float k2_h, float x, float dt_h) {
+  MuskingumCoefficients m;
+  const float n = dt_h + k2_h * (1.0f - x);
+  if (n == 0.0f) return m;
+  m.c1 = (dt_h - k2_h * x) / n;
+  m.c2 = (dt_h + k2_h * x) / n;
+  m.c3 = (k2_h * (1.0f - x) - dt_h) / n;
+  return m;
+}
+
+void route_water_variable_storage() {
+  const int32_t r = cur_cmd_inum1;
+  const float v_in = inflow_share() * hyd_storage(hyd_slot::water_m3, cur_cmd_inum2);
+  const float s0 = ch_storage_m3(r);
+  const ChannelSection c = reach_channel_section(r);
+  const float q = (s0 + v_in) / units::seconds_per_day;
+  const FlowSection f = find_flow_depth(c, q);
+  chan_flow_depth_m = f.depth_m;
+  chan_flow_area_m2 = f.area_m2;
+  float stays = 0.0f, leaves = 0.0f;
+  if (q > 0.0f && f.area_m2 > 0.0f) {
+    chan_flow_rate_m3s = q;
+    const float v = q / f.area_m2;
+    ch_velocity_m_s(r) = v;
+    const float tt = ch_length_km(r) * 1000.0f / (v * units::seconds_per_hour);
+    reach_travel_time_h = tt;
+    const float coef = std::min(1.0f, 48.0f / (24.0f + 2.0f * tt));
+    const float total = v_in + s0;
+    leaves = coef * total;
+    stays = std::max(0.0f, total - leaves);
+    take_daily_losses(r, c, f, stays, leaves);
+  } else {
+    chan_flow_rate_m3s = 0.0f;
+    ch_velocity_m_s(r) = 0.0f;
+  }
+  close_day_with_10_m3_rule(r, stays, leaves);
+}
+
+void route_water_variable_storage_hourly() {
+  const int32_t r = cur_cmd_inum1;
+  const int32_t in = cur_cmd_inum2;
+  const ChannelSection c = reach_channel_section(r);
+  reach_trans_loss_m3 = 0.0f;
+  reach_evap_m3 = 0.0f;
+  reach_travel_time_h = 0.0f;
+  for (int32_t h = 1; h <= units::hours_in_day; ++h) {
+    const float s = h == 1 ? ch_storage_m3(r) : reach_hr_end_storage_m3(h - 1);
+    reach_hr_start_storage_m3(h) = s;
+    const float i = inflow_share() * hyd_storage_hourly(hyd_slot::water_m3, in, h);
+    const float v = std::max(s + i, min_hourly_volume_m3);
+    const FlowSection f = hourly_hydraulics(r, c, h, v);
+    const float coef = std::min(1.0f, 2.0f / (1.0f + 2.0f * reach_travel_time_h));
+    float leaves = coef * v;
+    float stays = s + i - leaves;
+    if (stays < 0.0f) {
+      leaves = std::max(0.0f, leaves + stays);
+      stays = 0.0f;
+    }
+    take_hourly_losses(r, c, f, stays, leaves);
+    reach_hr_end_storage_m3(h) = stays;
+    reach_hr_outflow_m3(h) = leaves;
+  }
+  close_hourly_day(r);
+}
+
+void route_water_muskingum() {
+  const int32_t r = cur_cmd_inum1;
+  const float v_in = inflow_share() * hyd_storage(hyd_slot::water_m3, cur_cmd_inum2);
+  const float s0 = ch_storage_m3(r);
+  const ChannelSection c = reach_channel_section(r);
+  const float q = (s0 + v_in) / units::seconds_per_day;
+  const FlowSection f = find_flow_depth(c, q);
+  chan_flow_depth_m = f.depth_m;
+  chan_flow_area_m2 = f.area_m2;
+  float stays = 0.0f, leaves = 0.0f;
+  if (q > 0.0f && f.area_m2 > 0.0f) {
+    chan_flow_rate_m3s = q;
+    const float v = q / f.area_m2;
+    ch_velocity_m_s(r) = v;
+    reach_travel_time_h = ch_length_km(r) * 1000.0f / (v * units::seconds_per_hour);
+    const MuskingumCoefficients m =
+        muskingum_coefficients(muskingum_k2_h(r), basin_muskingum_x, units::hours_per_day);
+    if (first_day_of_run()) {
+      ch_prev_inflow_m3(r) = s0;
+      ch_prev_outflow_m3(r) = s0;
+    }
+    leaves =
+        std::max(0.0f, m.c1 * v_in + m.c2 * ch_prev_inflow_m3(r) + m.c3 * ch_prev_outflow_m3(r));
+    leaves = std::min(leaves, s0 + v_in);
+    stays = std::max(0.0f, s0 + v_in - leaves);
+    take_daily_losses(r, c, f, stays, leaves);
+    ch_prev_inflow_m3(r) = v_in;
+    ch_prev_outflow_m3(r) = leaves;
+  } else {
+    chan_flow_rate_m3s = 0.0f;
+    ch_storage_m3(r) = 0.0f;
+    ch_velocity_m_s(r) = 0.0f;
+    ch_prev_inflow_m3(r) = 0.0f;
+    ch_prev_outflow_m3(r) = 0.0f;
+  }
+  close_day_with_10_m3_rule(r, stays, leaves);
+}
+
+void route_water_muskingum_hourly() {
+  const int32_t r = cur_cmd_inum1;
+  const int32_t in = cur_cmd_inum2;
+  const ChannelSection c = reach_channel_section(r);
+  const MuskingumCoefficients m =
+      muskingum_coefficients(muskingum_k2_h(r), basin_muskingum_x, 1.0f);
+  reach_trans_loss_m3 = 0.0f;
+  reach_evap_m3 = 0.0f;
+  reach_travel_time_h = 0.0f;
+  for (int32_t h = 1; h <= units::hours_in_day; ++h) {
+    const float s = h == 1 ? ch_storage_m3(r) : reach_hr_end_storage_m3(h - 1);
+    reach_hr_start_storage_m3(h) = s;
+    const float i = inflow_share() * hyd_storage_hourly(hyd_slot::water_m3, in, h);
+    const float v = std::max(s + i, min_hourly_volume_m3);
+    const FlowSection f = hourly_hydraulics(r, c, h, v);
+    if (h == 1 && first_day_of_run()) {
+      ch_prev_inflow_m3(r) = ch_storage_m3(r);
+      ch_prev_outflow_m3(r) = ch_storage_m3(r);
+    }
+    float leaves =
+        std::max(0.0f, m.c1 * i + m.c2 * ch_prev_inflow_m3(r) + m.c3 * ch_prev_outflow_m3(r));
+    leaves = std::min(leaves, s + i);
+    float stays = s + i - leaves;
+    if (stays < 0.0f) {
+      leaves = std::max(0.0f, leaves + stays);
+      stays = 0.0f;
+    }
+    take_hourly_losses(r, c, f, stays, leaves);
+    reach_hr_end_storage_m3(h) = stays;
+    reach_hr_outflow_m3(h) = leaves;
+    ch_prev_inflow_m3(r) = i;
+    ch_prev_outflow_m3(r) = leaves;
+  }
+  close_hourly_day(r);
+}
+
+}  // namespace molv

@@ -1,0 +1,406 @@
+// The route command on small hand-made reaches: the hand-worked water,
+// Muskingum and sediment cases, the transport capacities, and the water,
+// bank-storage and sediment balances of every day of a few weeks of
+// changing inflow, daily and hourly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "control/shared/reach_rating.hpp"
+#include "routing/reach_processes.hpp"
+#include "routing/route_reach.hpp"
+#include "state/hyd_slot.hpp"
+#include "state/model_state.hpp"
+#include "state/reach_sum_slot.hpp"
+#include "tests/simulation_state_fixture.hpp"
+
+namespace molv {
+namespace {
+
+constexpr int32_t reach = 1;
+constexpr int32_t inflow = 2;
+constexpr int32_t outflow = 3;
+
+class ReachRouting : public testing::PristineState {
+ protected:
+  void SetUp() override {
+    testing::PristineState::SetUp();
+    // The hand-worked channel: bankfull 10 m wide and 1 m deep, side slope 2
+    // (bottom 6 m, bankfull area 8 m2), n 0.04, slope 0.001, 40 km long.
+    ch_width_m(2, reach) = 10.0f;
+    ch_bankfull_depth_m(reach) = 1.0f;
+    ch_side_slope(reach) = 2.0f;
+    ch_manning_n(2, reach) = 0.04f;
+    ch_slope(2, reach) = 0.001f;
+    ch_length_km(reach) = 40.0f;
+    ch_conductivity_mm_h(2, reach) = 2.0f;
+    compute_reach_rating_coefficients(reach);
+    basin_reach_evap_coef = 0.6f;
+    day_pet_mm = 5.0f;
+    sub_day_pet_mm(reach) = 5.0f;
+    cur_cmd_inum1 = reach;
+    cur_cmd_inum2 = inflow;
+    cur_cmd_ic = outflow;
+    cur_cmd_real_arg = 0.0f;
+    cur_sim_year = 2;
+    cur_index = 100;
+    year_start_day = 1;
+    cur_month = 4;
+    cur_year = 2002;
+    output_skip_years = 0;
+    basin_peak_rate_factor = 1.0f;
+    basin_sed_capacity_coef = 1e-4f;
+    basin_sed_capacity_exp = 1.5f;
+    ch_bank_recession_factor(reach) = std::exp(-0.05f);
+    ch_bank_revap_coef(reach) = 0.02f;
+    basin_trans_loss_deep_fraction = 0.25f;
+    basin_area_ha = 5000.0f;
+    sub_watershed_fraction(reach) = 0.4f;
+    num_hrus = 2;
+    hru_subbasin(1) = reach;
+    hru_subbasin(2) = reach;
+    sub_first_hru(reach) = 1;
+    hru_tavg_c(1) = 12.0f;
+    basin_bact_temp_theta = 1.07f;
+  }
+};
+
+TEST_F(ReachRouting, VariableStorageDayWorkedByHand) {
+  ch_storage_m3(reach) = 50000.0f;
+  hyd_storage(hyd_slot::water_m3, inflow) = 200000.0f;
+  const FlowSection f = find_flow_depth(reach_channel_section(reach), 2.89352f);
+  EXPECT_NEAR(f.depth_m, 0.72f, 1e-5f);
+  EXPECT_NEAR(f.area_m2, 5.3568f, 1e-4f);
+  route_water_variable_storage();
+  EXPECT_NEAR(chan_flow_rate_m3s, 2.89352f, 1e-5f);
+  EXPECT_NEAR(reach_travel_time_h, 20.570f, 2e-3f);
+  EXPECT_NEAR(reach_trans_loss_m3, 17702.3f, 0.5f);
+  EXPECT_NEAR(reach_evap_m3, 1065.6f, 0.1f);
+  EXPECT_NEAR(reach_outflow_m3, 170388.4f, 2.0f);
+  EXPECT_NEAR(ch_storage_m3(reach), 60843.7f, 2.0f);
+}
+
+TEST_F(ReachRouting, DepthSearchEndsForEveryFlow) {
+  const ChannelSection c = reach_channel_section(reach);
+  EXPECT_EQ(find_flow_depth(c, 0.0f).depth_m, 0.0f);
+  EXPECT_EQ(find_flow_depth(c, -3.0f).depth_m, 0.0f);
+  EXPECT_EQ(find_flow_depth(c, std::nanf("")).depth_m, 0.0f);
+  EXPECT_EQ(find_flow_depth(c, INFINITY).depth_m, 0.0f);
+  // A tiny flow takes the first step; a flow just above bankfull the first
+  // floodplain step; a flood no channel carries stops at the bound.
+  EXPECT_NEAR(find_flow_depth(c, 1e-6f).depth_m, 0.01f, 1e-7f);
+  const float bankfull = ch_hydraulic_table(5, reach);
+  EXPECT_GT(find_flow_depth(c, bankfull * 1.0001f).depth_m, 1.0f);
+  EXPECT_NEAR(find_flow_depth(c, 1e12f).depth_m, 1.0f + max_floodplain_depth_m, 0.02f);
+  ChannelSection rough = c;
+  rough.manning_n = 0.0f;  // carries nothing: the search still ends
+  EXPECT_GT(find_flow_depth(rough, 5.0f).depth_m, 0.0f);
+}
+
+TEST_F(ReachRouting, MuskingumDayWorkedByHand) {
+  ch_hydraulic_table(10, reach) = 6.0f;
+  ch_hydraulic_table(13, reach) = 14.0f;
+  basin_msk_k_weight_bankfull = 3.0f;
+  basin_msk_k_weight_low_flow = 1.0f;
+  basin_muskingum_x = 0.2f;
+  ch_conductivity_mm_h(2, reach) = 0.0f;
+  day_pet_mm = 0.0f;
+  const MuskingumCoefficients d = muskingum_coefficients(16.0f, 0.2f, 24.0f);
+  EXPECT_NEAR(d.c1, 0.565217f, 1e-5f);
+  EXPECT_NEAR(d.c2, 0.739130f, 1e-5f);
+  EXPECT_NEAR(d.c3, -0.304348f, 1e-5f);
+  EXPECT_NEAR(muskingum_coefficients(16.0f, 0.2f, 1.0f).c1, -0.159420f, 1e-5f);
+
+  ch_storage_m3(reach) = 40000.0f;
+  ch_prev_inflow_m3(reach) = 60000.0f;
+  ch_prev_outflow_m3(reach) = 50000.0f;
+  hyd_storage(hyd_slot::water_m3, inflow) = 120000.0f;
+  route_water_muskingum();
+  EXPECT_FLOAT_EQ(basin_msk_k_weight_bankfull, 0.75f);
+  EXPECT_FLOAT_EQ(basin_msk_k_weight_low_flow, 0.25f);
+  EXPECT_NEAR(reach_outflow_m3, 96956.5f, 1.0f);
+  EXPECT_NEAR(ch_storage_m3(reach), 63043.5f, 1.0f);
+  EXPECT_FLOAT_EQ(ch_prev_inflow_m3(reach), 120000.0f);
+
+  // The run's first day starts from the storage as previous values.
+  cur_sim_year = 1;
+  cur_index = year_start_day;
+  ch_storage_m3(reach) = 40000.0f;
+  route_water_muskingum();
+  EXPECT_NEAR(reach_outflow_m3, 85217.4f, 1.0f);
+}
+
+TEST_F(ReachRouting, MuskingumHourWithNegativeWeightReleasesNothing) {
+  ch_hydraulic_table(10, reach) = 6.0f;
+  ch_hydraulic_table(13, reach) = 14.0f;
+  basin_msk_k_weight_bankfull = 0.75f;
+  basin_msk_k_weight_low_flow = 0.25f;
+  basin_muskingum_x = 0.2f;
+  ch_conductivity_mm_h(2, reach) = 0.0f;
+  day_pet_mm = 0.0f;
+  hyd_storage_hourly(hyd_slot::water_m3, inflow, 1) = 10000.0f;
+  route_water_muskingum_hourly();
+  EXPECT_EQ(reach_hr_outflow_m3(1), 0.0f);
+  EXPECT_NEAR(reach_hr_end_storage_m3(1), 10000.0f, 1e-2f);
+  float sum = 0.0f;
+  for (int32_t h = 1; h <= 24; ++h) sum += reach_hr_outflow_m3(h);
+  EXPECT_FLOAT_EQ(sum, reach_outflow_m3);
+}
+
+TEST_F(ReachRouting, SimplifiedSedimentWorkedByHand) {
+  reach_outflow_m3 = 100000.0f;
+  ch_storage_m3(reach) = 50000.0f;
+  chan_flow_area_m2 = 4.0f;
+  chan_flow_depth_m = 0.5f;
+  ch_length_km(reach) = 10.0f;
+  basin_reach_low_flow_limit = 0.0f;
+  // (a) deposition
+  chan_flow_rate_m3s = 2.0f;
+  hyd_storage(hyd_slot::sediment_t, inflow) = 20.0f;
+  ch_sed_storage_t(reach) = 2.0f;
+  route_sediment_bagnold();
+  EXPECT_NEAR(ch_day_sums(reach_day_slot::channel_deposition_t, reach), 3.86498f, 1e-4f);
+  EXPECT_NEAR(reach_sed_out_t, 12.0900f, 1e-4f);
+  EXPECT_NEAR(ch_sed_storage_t(reach), 6.04501f, 1e-4f);
+  EXPECT_NEAR(ch_day_sums(reach_day_slot::tss_mg_l, reach), 120.90f, 1e-2f);
+  EXPECT_FLOAT_EQ(reach_sed_out_by_class_t(2), reach_sed_out_t);
+  // (b) re-entrainment of the whole deposit, then bed erosion
+  chan_flow_rate_m3s = 8.0f;
+  hyd_storage(hyd_slot::sediment_t, inflow) = 2.0f;
+  ch_sed_storage_t(reach) = 0.0f;
+  ch_channel_deposit_t(reach) = 1.0f;
+  ch_erodibility_by_month(reach, cur_month) = 0.5f;
+  ch_cover_factor(reach) = 0.4f;
+  route_sediment_bagnold();
+  EXPECT_NEAR(ch_day_sums(reach_day_slot::bed_erosion_t, reach), 0.267898f, 1e-5f);
+  EXPECT_NEAR(reach_sed_out_t, 2.17860f, 1e-4f);
+  EXPECT_NEAR(ch_sed_storage_t(reach), 1.08930f, 1e-4f);
+  EXPECT_EQ(ch_channel_deposit_t(reach), 0.0f);
+}
+
+TEST_F(ReachRouting, SedimentOfADayWithoutOutflowStaysInTheReach) {
+  hyd_storage(hyd_slot::sediment_t, inflow) = 3.0f;
+  ch_sed_storage_t(reach) = 1.0f;
+  reach_outflow_m3 = 0.0f;
+  reach_sed_out_t = 0.0f;
+  route_sediment_bagnold();
+  EXPECT_FLOAT_EQ(ch_sed_storage_t(reach), 4.0f);
+  EXPECT_EQ(reach_sed_out_t, 0.0f);
+}
+
+TEST(TransportCapacity, HandWorkedCases) {
+  EXPECT_NEAR(grain_fall_velocity_m_s(0.5f), 0.0285417f, 1e-7f);
+  EXPECT_NEAR(molinas_wu_capacity_t_m3(1.0f, 1.0f, 500.0f), 7.7051e-4f, 1e-8f);
+  // The flow as deep as the bed grain: no capacity that day.
+  EXPECT_LT(molinas_wu_capacity_t_m3(1.0f, 500e-6f, 500.0f), 0.0f);
+  EXPECT_NEAR(kodoatie_capacity_t_m3(1.0f, 1.0f, 0.001f, 200.0f, 10.0f, 1e5f), 0.0164333f, 1e-6f);
+  // The bounds belong to the finer row: 0.05 mm uses a = 281.4, no slope term.
+  EXPECT_NEAR(kodoatie_capacity_t_m3(1.0f, 1.0f, 0.001f, 50.0f, 10.0f, 1e5f), 281.4f * 10.0f / 1e5f,
+              1e-7f);
+  EXPECT_NEAR(yang_capacity_t_m3(1.0f, 0.5f, 0.001f, 500.0f), 1.30560e-3f, 1e-7f);
+  EXPECT_EQ(yang_capacity_t_m3(1.0f, 0.0f, 0.001f, 500.0f), 0.0f);
+}
+
+// One day of route_reach with the day's balances checked: water of the
+// channel, bank storage and the deep share, and sediment.
+struct DayBalance {
+  float water_error = 0.0f;
+  float bank_error = 0.0f;
+  float deep_error = 0.0f;
+  float sediment_error = 0.0f;
+  float water_scale = 0.0f;
+  float sediment_scale = 0.0f;
+};
+
+DayBalance route_one_day() {
+  const float g = 1.0f - cur_cmd_real_arg;
+  const float s0 = ch_storage_m3(reach);
+  const float bank0 = ch_bank_storage_m3(reach);
+  const float deep0 = gw_deep_mm(1) + gw_deep_mm(2);
+  const float sed0 =
+      ch_sed_storage_t(reach) + ch_channel_deposit_t(reach) + ch_floodplain_deposit_t(reach);
+  const float inflow_m3 = g * hyd_storage(hyd_slot::water_m3, inflow);
+  const float inflow_t = g * hyd_storage(hyd_slot::sediment_t, inflow);
+  route_reach();
+  DayBalance b;
+  b.water_scale = s0 + inflow_m3 + bank0 + 1.0f;
+  b.water_error = s0 + inflow_m3 -
+                  (reach_outflow_m3 - reach_bank_return_m3 + ch_storage_m3(reach) +
+                   reach_trans_loss_m3 + reach_evap_m3 + reach_irrigation_m3 + reach_withdrawal_m3);
+  b.bank_error = bank0 + (1.0f - basin_trans_loss_deep_fraction) * reach_trans_loss_m3 -
+                 reach_bank_evap_m3 - reach_bank_return_m3 - ch_bank_storage_m3(reach);
+  const float area_ha = basin_area_ha * sub_watershed_fraction(reach);
+  // Both HRUs of the subbasin receive the same depth; their deep water over
+  // the subbasin area is that depth times the area.
+  b.deep_error = (gw_deep_mm(1) - deep0 / 2.0f) * area_ha * 10.0f -
+                 basin_trans_loss_deep_fraction * reach_trans_loss_m3;
+  const float eroded = ch_day_sums(reach_day_slot::bank_erosion_t, reach) +
+                       ch_day_sums(reach_day_slot::bed_erosion_t, reach);
+  const float sed1 =
+      ch_sed_storage_t(reach) + ch_channel_deposit_t(reach) + ch_floodplain_deposit_t(reach);
+  b.sediment_scale = sed0 + inflow_t + eroded + 1.0f;
+  b.sediment_error = sed0 + inflow_t + eroded - reach_sed_out_t - sed1;
+  return b;
+}
+
+void set_day_inflow(int32_t day) {
+  // A storm hydrograph with dry days: rising, falling and zero inflows.
+  const float q = day % 9 == 0 ? 0.0f : 40000.0f + 300000.0f * std::fabs(std::sin(0.4f * day));
+  hyd_storage(hyd_slot::water_m3, inflow) = q;
+  hyd_storage(hyd_slot::sediment_t, inflow) = q * 4e-5f;
+  for (int32_t k = 0; k < 6; ++k) {
+    hyd_storage(hyd_slot::first_sediment_class + k, inflow) = q * 4e-5f / 6.0f;
+  }
+  for (int32_t h = 1; h <= 24; ++h) {
+    const float share = (h >= 6 && h <= 18) ? 1.0f / 13.0f : 0.0f;
+    for (int32_t k : {hyd_slot::water_m3, hyd_slot::sediment_t}) {
+      hyd_storage_hourly(k, inflow, h) = hyd_storage(k, inflow) * share;
+    }
+  }
+}
+
+struct BalanceCase {
+  const char* name;
+  int32_t routing_method;
+  int32_t time_step_option;
+  int32_t sediment_method;
+  float spread_fraction;
+  int32_t closed;
+};
+
+TEST_F(ReachRouting, EveryDayBalancesWaterBankStorageAndSediment) {
+  const BalanceCase cases[] = {
+      {"variable storage, simplified sediment", 0, 0, 0, 0.0f, 0},
+      {"Muskingum, excess shear", 1, 0, 1, 0.0f, 0},
+      {"variable storage, Kodoatie, spread 0.1", 0, 0, 2, 0.1f, 0},
+      {"Muskingum, Molinas-Wu", 1, 0, 3, 0.0f, 0},
+      {"variable storage, Yang", 0, 0, 4, 0.0f, 0},
+      {"hourly variable storage", 0, 3, 0, 0.0f, 0},
+      {"hourly Muskingum", 1, 3, 0, 0.0f, 0},
+      {"closed reach, daily", 0, 0, 0, 0.0f, 1},
+      {"closed reach, hourly", 0, 3, 0, 0.0f, 1},
+  };
+  ch_hydraulic_table(13, reach) = 14.0f;
+  basin_msk_k_weight_bankfull = 0.75f;
+  basin_msk_k_weight_low_flow = 0.25f;
+  basin_muskingum_x = 0.2f;
+  ch_bank_erodibility_coef(reach) = 0.2f;
+  ch_bed_erodibility_coef(reach) = 0.1f;
+  ch_bank_bulk_density(reach) = 1.4f;
+  ch_bed_bulk_density(reach) = 1.5f;
+  ch_erodibility_factor(reach) = 0.5f;
+  ch_cover_factor(reach) = 0.5f;
+  ch_bank_silt_fraction(reach) = 0.6f;
+  ch_bank_clay_fraction(reach) = 0.4f;
+  ch_bed_sand_fraction(reach) = 1.0f;
+  ch_bed_d50_um(reach) = 300.0f;
+  for (int32_t m = 1; m <= 12; ++m) ch_erodibility_by_month(reach, m) = 0.3f;
+  for (const BalanceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    basin_channel_routing_method = c.routing_method;
+    rain_runoff_routing_option = c.time_step_option;
+    ch_sed_routing_method(reach) = c.sediment_method;
+    cur_cmd_real_arg = c.spread_fraction;
+    ch_closed_flag(reach) = c.closed;
+    ch_storage_m3(reach) = 30000.0f;
+    ch_bank_storage_m3(reach) = 5000.0f;
+    // The class storages and deposits start as the parts of their totals.
+    ch_sed_storage_t(reach) = 0.5f;
+    ch_channel_deposit_t(reach) = 0.0f;
+    for (Array<float, 1>* a :
+         {&ch_sand_storage_t, &ch_silt_storage_t, &ch_clay_storage_t, &ch_smag_storage_t,
+          &ch_lag_storage_t, &ch_gravel_storage_t, &ch_sand_deposit_t, &ch_silt_deposit_t,
+          &ch_clay_deposit_t, &ch_smag_deposit_t, &ch_lag_deposit_t, &ch_gravel_deposit_t}) {
+      (*a)(reach) = 0.0f;
+    }
+    ch_silt_storage_t(reach) = 0.5f;
+    for (int32_t day = 1; day <= 40; ++day) {
+      set_day_inflow(day);
+      const DayBalance b = route_one_day();
+      EXPECT_LE(std::fabs(b.water_error), 1e-5f * b.water_scale + 1e-6f) << "day " << day;
+      EXPECT_LE(std::fabs(b.bank_error), 1e-5f * b.water_scale + 1e-6f) << "day " << day;
+      EXPECT_LE(std::fabs(b.deep_error), 1e-5f * b.water_scale + 1e-6f) << "day " << day;
+      EXPECT_LE(std::fabs(b.sediment_error), 1e-5f * b.sediment_scale + 1e-5f)
+          << "day " << day << " out " << reach_sed_out_t << " stored " << ch_sed_storage_t(reach)
+          << " deposit " << ch_channel_deposit_t(reach) << " eroded "
+          << ch_day_sums(55, reach) + ch_day_sums(56, reach);
+      if (c.time_step_option == 3) {
+        float sum = 0.0f;
+        for (int32_t h = 1; h <= 24; ++h) sum += hyd_storage_hourly(hyd_slot::water_m3, outflow, h);
+        EXPECT_NEAR(sum, reach_outflow_m3, 1e-5f * b.water_scale) << "day " << day;
+        EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::water_m3, outflow), reach_outflow_m3);
+      }
+      if (c.closed == 1) {
+        // Only the bank return flow leaves, every hour of it alike.
+        EXPECT_NEAR(reach_outflow_m3, reach_bank_return_m3, 1e-3f);
+        if (c.time_step_option == 3) {
+          EXPECT_NEAR(reach_hr_outflow_m3(7), reach_bank_return_m3 / 24.0f, 1e-3f);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(ReachRouting, OutflowCarriesTheReachTemperatureAndPassesSedimentThrough) {
+  route_option_flag = 0;
+  cur_cmd_inum2 = reach;  // a headwater reach routing its own location
+  hyd_storage(hyd_slot::water_m3, reach) = 100000.0f;
+  hyd_storage(hyd_slot::sediment_t, reach) = 5.0f;
+  hyd_storage(hyd_slot::clay_t, reach) = 2.0f;
+  cur_cmd_real_arg = 0.2f;
+  route_reach();
+  EXPECT_FLOAT_EQ(reach_sed_out_t, 4.0f);
+  EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::clay_t, outflow), 1.6f);
+  EXPECT_FLOAT_EQ(hyd_storage(hyd_slot::water_temp_c, outflow), 0.75f * 12.0f + 5.0f);
+  // The spread fifth of the water reaches both HRUs as the same run-on.
+  const float area_ha = basin_area_ha * sub_watershed_fraction(reach);
+  EXPECT_FLOAT_EQ(hru_runon_mm(1), 100000.0f * 0.2f / (10.0f * area_ha));
+  EXPECT_FLOAT_EQ(hru_runon_mm(2), hru_runon_mm(1));
+  EXPECT_FLOAT_EQ(ch_day_sums(reach_day_slot::flow_in_cms, reach), 80000.0f / 86400.0f);
+  EXPECT_FLOAT_EQ(ch_mon_sums(reach_mon_slot::flow_in_cms, reach),
+                  ch_day_sums(reach_day_slot::flow_in_cms, reach));
+}
+
+TEST_F(ReachRouting, WithdrawalLeavesNoOutflowAndNoSediment) {
+  sub_wuse_reach_1e4_m3(cur_month, reach) = 100.0f;  // a million m3 a day
+  hyd_storage(hyd_slot::water_m3, inflow) = 200000.0f;
+  hyd_storage(hyd_slot::sediment_t, inflow) = 5.0f;
+  route_reach();
+  EXPECT_EQ(reach_outflow_m3, 0.0f);
+  EXPECT_EQ(reach_sed_out_t, 0.0f);
+  EXPECT_GT(reach_withdrawal_m3, 0.0f);
+}
+
+TEST_F(ReachRouting, IrrigationTakesTheAppliedDepthOverItsEfficiencyAndRetriesWhenDry) {
+  // HRU 2 irrigates 100 mm on 1 ha with a runoff share of 0.2 and
+  // efficiency 1 on day 100 from this reach.
+  hru_irr_source(2) = 1;
+  hru_irr_source_sub(2) = reach;
+  hru_irr_flow_fraction(2) = 1.0f;
+  hru_irr_max_diversion_mm(2) = 1000.0f;
+  hru_area_ha(2) = 1.0f;
+  hru_rotation_year(2) = 1;
+  hru_irr_op_counter(2) = 1;
+  hru_autoirr_op_counter(2) = 1;
+  hru_pothole_hru(2) = 0;
+  sched_irr_day(1, 1, 2) = 100;
+  sched_irr_amount_mm(1, 1, 2) = 100.0f;
+  sched_irr_runoff_fraction(1, 1, 2) = 0.2f;
+  sched_irr_efficiency(1, 1, 2) = 1.0f;
+  cur_day = 100;
+  // A dry reach: nothing is applied and the irrigation stays pending.
+  route_reach();
+  EXPECT_EQ(reach_irrigation_m3, 0.0f);
+  EXPECT_EQ(hru_irr_op_counter(2), 1);
+  // The next day has water: the whole 100 mm over 1 ha leave the reach.
+  cur_day = 101;
+  ch_storage_m3(reach) = 20000.0f;
+  hyd_storage(hyd_slot::water_m3, inflow) = 200000.0f;
+  route_reach();
+  EXPECT_NEAR(reach_irrigation_m3, 1000.0f, 1e-2f);
+  EXPECT_EQ(hru_irr_op_counter(2), 2);
+}
+
+}  // namespace
+}  // namespace molv
