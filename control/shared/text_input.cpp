@@ -326,7 +326,9 @@ bool TextInput::next_line() {
 }
 
 ReadStatus TextInput::fail(ReadStatus status, std::string_view value, std::string_view detail) {
-  failed_line_ = line_number_;
+  // The end of the file is reported at the line it lacks: the last line
+  // that exists plus one.
+  failed_line_ = status == ReadStatus::end_of_file ? line_number_ + 1 : line_number_;
   failed_value_.assign(value.data(), value.size());
   failed_detail_.assign(detail.data(), detail.size());
   return status;

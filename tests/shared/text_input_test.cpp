@@ -200,7 +200,7 @@ TEST_F(TextInputTest, EndOfFileRequiredAndTolerated) {
     ADD_FAILURE() << "no error at the end of the file";
   } catch (const InputError& e) {
     EXPECT_EQ(e.file(), "input.dat");
-    EXPECT_EQ(e.line(), 1);
+    EXPECT_EQ(e.line(), 2);  // the line it lacks: the last line plus one
   }
   // A read of two values that meets the end keeps the one it read.
   TextInput two;
