@@ -514,7 +514,13 @@ void read_management_file() {
     }
   }
   if (hru_irr_source(j) < 1) hru_irr_source(j) = 5;  // outside the watershed
-  if (hru_irr_source_sub(j) < 1) hru_irr_source_sub(j) = j;
+  // A source location below 1 is the HRU itself, or for the aquifer sources
+  // (3 shallow, 4 deep) the HRU's own subbasin, which the irrigation finds
+  // from the location 0.
+  if (hru_irr_source_sub(j) < 1) {
+    const bool aquifer = hru_irr_source(j) == 3 || hru_irr_source(j) == 4;
+    hru_irr_source_sub(j) = aquifer ? 0 : j;
+  }
   if (hru_irr_flow_fraction(j) <= 0.0f) hru_irr_flow_fraction(j) = 1.0f;
   if (hru_drain_depth_mm(j) > 0.001f) {
     if (hru_drain_time_h(j) <= 0.001f) hru_drain_time_h(j) = 24.0f;

@@ -6,7 +6,6 @@
 #include <array>
 #include <span>
 
-#include "output/channel_dimensions.hpp"
 #include "output/output_files.hpp"
 #include "output/run_summaries.hpp"
 #include "state/basin_sum_slot.hpp"

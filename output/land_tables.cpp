@@ -250,6 +250,8 @@ std::span<const float> select_hru_values(const HruVector& v, std::array<float, h
 
 bool is_printed_hru(int32_t h) {
   const int32_t n = bounded(num_hru_print, hru_print_list.extent(1));
+  // The default list holds every HRU at its own place.
+  if (h <= n && hru_print_list(h) == h) return true;
   for (int32_t i = 1; i <= n; ++i) {
     if (hru_print_list(i) == h) return true;
   }

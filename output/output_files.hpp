@@ -72,6 +72,9 @@ class LayoutByCount {
   std::vector<std::unique_ptr<Format>> made_;
 };
 
+// The run title as 60 words of 4 characters, written with the given layout.
+void write_run_title_words(TextOutput& out, const Format& layout);
+
 // The crop code of HRU h's current crop: the plant database code, or
 // `no_crop` when the rotation slot holds no plant record.
 inline FixedText<4> current_crop_code(int32_t h, const char* no_crop) {

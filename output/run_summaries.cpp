@@ -4,7 +4,6 @@
 #include <array>
 #include <span>
 
-#include "output/channel_dimensions.hpp"
 #include "output/output_files.hpp"
 #include "output/period_tables.hpp"
 #include "state/basin_sum_slot.hpp"

@@ -27,6 +27,7 @@ bool automatic_setting_exists(int32_t y, int32_t a) {
 
 // Sediment of the outflow follows the share of the outflow that stays.
 void scale_outflow_sediment(float ratio) {
+  const float before = reach_sed_out_t;
   if (reach_sed_out_t * ratio < tiny_t) {
     reach_sed_out_t = 0.0f;
     for (int32_t k = 1; k <= 6; ++k) reach_sed_out_by_class_t(k) = 0.0f;
@@ -34,6 +35,7 @@ void scale_outflow_sediment(float ratio) {
     reach_sed_out_t *= ratio;
     for (int32_t k = 1; k <= 6; ++k) reach_sed_out_by_class_t(k) *= ratio;
   }
+  reach_sed_withdrawn_t += before - reach_sed_out_t;
   if (uses_hourly_routing()) {
     for (int32_t h = 1; h <= units::hours_in_day; ++h) {
       reach_hr_sed_out_t(h) *= ratio;

@@ -5,12 +5,15 @@
 
 #include "control/shared/units.hpp"
 #include "routing/reach_processes.hpp"
+#include "routing/routed_day_observer.hpp"
 #include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "state/reach_sum_slot.hpp"
 
 namespace molv {
+
+RoutedDayObserver reach_day_observer = nullptr;
 
 namespace {
 
@@ -89,6 +92,9 @@ void reset_reach_day() {
   }
   day_pet_mm = subbasin_pet_mm(r);
   reach_start_storage_m3 = ch_storage_m3(r);
+  reach_start_bank_storage_m3 = ch_bank_storage_m3(r);
+  reach_start_sed_t = ch_sed_storage_t(r) + ch_channel_deposit_t(r) + ch_floodplain_deposit_t(r);
+  reach_sed_withdrawn_t = 0.0f;
 }
 
 // The fraction f of the inflow is taken out of the channel and spread as
@@ -416,6 +422,7 @@ void route_reach() {
   irrigate_from_reach();
   remove_reach_withdrawal();
   store_reach_outflow();
+  if (reach_day_observer != nullptr) reach_day_observer();
 }
 
 }  // namespace molv

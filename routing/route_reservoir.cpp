@@ -7,12 +7,15 @@
 #include "control/shared/text_io.hpp"
 #include "control/shared/units.hpp"
 #include "routing/reservoir_processes.hpp"
+#include "routing/routed_day_observer.hpp"
 #include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "state/reach_sum_slot.hpp"
 
 namespace molv {
+
+RoutedDayObserver reservoir_day_observer = nullptr;
 
 namespace {
 
@@ -200,6 +203,8 @@ void reset_reservoir_day() {
   for (int32_t k = 1; k <= hyd_slot::sediment_classes; ++k) {
     day_res_sed_in_by_class_t(k) = hyd_storage(hyd_slot::first_sediment_class + k - 1, in);
   }
+  day_res_start_volume_m3 = res_volume_m3(r);
+  day_res_start_pest_mg = res_pest_mass_mg(r) + res_bed_pest_mass_mg(r);
   day_res_sol_pest_in_mg = hyd_storage(hyd_slot::pest_sol_mg, in);
   day_res_sorbed_pest_in_mg = hyd_storage(hyd_slot::pest_sorb_mg, in);
 }
@@ -236,6 +241,7 @@ void route_reservoir() {
     basin_day_sums(basin_day_res_water_slot) += day_res_in_m3 - day_res_out_m3;
   }
   if (print_code == 1 && printed) write_reservoir_day_line(r, in, v);
+  if (reservoir_day_observer != nullptr) reservoir_day_observer();
 }
 
 }  // namespace molv

@@ -121,7 +121,8 @@ bool cycle_layer(int32_t k, int32_t r, int32_t j, float mass, LayerState& s) {
     basin_aa_denitrification_kg_ha += wdn * hru_watershed_fraction(j);
 
   // Tillage disturbance fades.
-  sol_tillage_factor(k, j) = std::max(0.0f, sol_tillage_factor(k, j) * (1.0f - 0.02f * sw / sat));
+  sol_tillage_factor(k, j) =
+      std::max(0.0f, sol_tillage_factor(k, j) * (1.0f - 0.02f * (sat > 0.0f ? sw / sat : 1.0f)));
 
   // Humus decomposition.
   const float ws = 0.0375f * sol_clay_pct(k, j) + 2.11f;

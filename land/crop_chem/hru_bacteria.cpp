@@ -55,33 +55,9 @@ GroupDay move_group(float& sol, float& sorbed, float sol_rate, float sorbed_rate
 
 }  // namespace
 
-float canopy_interception_fraction(float lai) {
-  return std::max(0.0f, (1.99532f - std::erfc(1.333f * lai - 2.0f)) / 2.1f);
-}
-
 float bacteria_after_die_off(float pool, float net_rate, float min_daily_loss) {
   const float next = std::max(0.0f, pool * std::exp(-net_rate) - min_daily_loss);
   return next < min_daily_loss ? 0.0f : next;
-}
-
-void apply_manure_bacteria(const int32_t& fert_id, const float& amount_kg_ha) {
-  const int32_t j = cur_hru;
-  const int32_t f = fert_id;
-  const float gc = canopy_interception_fraction(hru_lai(j));
-  const float t = basin_manure_bact_factor * amount_kg_ha / 1000.0f;
-  const float p_new = fert_db_bactp(f) * t * 100.0f;
-  const float lp_new = fert_db_bactlp(f) * t * 100.0f;
-  hru_bact_p_foliage(j) += gc * p_new;
-  hru_bact_lp_foliage(j) += gc * lp_new;
-  // Only the bacteria reaching the soil today are split between solution
-  // and particles; those already there keep their pools.
-  const float k = fert_db_bact_partition(f);
-  const float bp = (1.0f - gc) * p_new;
-  const float blp = (1.0f - gc) * lp_new;
-  hru_bact_p_sol(j) += bp * k;
-  hru_bact_p_sorbed(j) += bp * (1.0f - k);
-  hru_bact_lp_sol(j) += blp * k;
-  hru_bact_lp_sorbed(j) += blp * (1.0f - k);
 }
 
 void simulate_hru_bacteria() {

@@ -21,7 +21,7 @@ constexpr float chla_n_only = 3.1622777f;
 
 }  // namespace
 
-float oxygen_saturation_mg_l(float tk) {
+float oxygen_saturation_kelvin_mg_l(float tk) {
   const float t2 = tk * tk;
   return std::max(0.0f, std::exp(-139.3441f + 157570.1f / tk - 66423080.0f / t2 +
                                  1.2438e10f / (t2 * tk) - 8.621949e11f / (t2 * t2)));
@@ -30,7 +30,7 @@ float oxygen_saturation_mg_l(float tk) {
 void compute_runoff_water_quality() {
   const int32_t j = cur_hru;
   const float tk = std::max(0.1f, 0.75f * hru_tavg_c(j) + 5.0f) + kelvin_offset;
-  const float dosat = oxygen_saturation_mg_l(tk);
+  const float dosat = oxygen_saturation_kelvin_mg_l(tk);
 
   if (basin_algae_cbod_loading_flag != 1) {
     hru_runoff_chla(j) = 0.0f;

@@ -20,7 +20,7 @@ float usable_irrigation_efficiency(const float& efficiency);
 
 // Water use of one month over an HRU (mm a day) from the HRU's share of the
 // subbasin's use (10^4 m3 a day) and the HRU's area (ha).
-float water_use_depth_mm(const float& use_1e4_m3, const float& hru_area_ha);
+float water_use_depth_mm(const float& use_1e4_m3, const float& area_ha);
 
 // True when the current operation of the scheduled irrigation of cur_hru is
 // due today: a dated operation from its day on (one that found no water is

@@ -190,6 +190,12 @@ TEST_F(ManagementHeader, DefaultsLimitsAndUrbanCurveNumber) {
          EXPECT_EQ(hru_irr_source(j), 5);
          EXPECT_EQ(hru_irr_source_sub(j), j);
        }},
+      {"shallow-aquifer source without a location: the HRU's own subbasin (0)",
+       {{19, "3"}, {20, "0"}},
+       [j] {
+         EXPECT_EQ(hru_irr_source(j), 3);
+         EXPECT_EQ(hru_irr_source_sub(j), 0);
+       }},
       {"flow fraction 0 becomes 1",
        {{23, "0"}},
        [j] { EXPECT_FLOAT_EQ(hru_irr_flow_fraction(j), 1.0f); }},
@@ -736,6 +742,12 @@ void example_file_cases() {
   CHECK_EQUAL(sched_harvkill_day(3, 1, 2), 199);
   CHECK_EQUAL(sched_fert_id(1, 3, 2), 4);
   CHECK_NEAR(sched_fert_surface_fraction(1, 1, 2), 0.8f);
+  CHECK_EQUAL(hru_irr_source(2), 4);  // the corn irrigated from the deep aquifer of subbasin 1
+  CHECK_EQUAL(hru_irr_source_sub(2), 1);
+  CHECK_EQUAL(sched_irr_day(1, 1, 2), 196);
+  CHECK_NEAR(sched_irr_amount_mm(1, 1, 2), 40.0f);
+  CHECK_NEAR(sched_irr_efficiency(1, 1, 2), 0.85f);
+  CHECK_NEAR(sched_irr_runoff_fraction(1, 1, 2), 0.05f);
 
   read_example(4, "hru4.mgmt");
   CHECK_EQUAL(sched_plant_id(1, 1, 4), 4);
@@ -749,6 +761,14 @@ void example_file_cases() {
   CHECK_NEAR(sched_graze_eaten_kg_ha(1, 1, 4), 25.0f);
   CHECK_NEAR(sched_graze_trampled_kg_ha(1, 1, 4), 8.0f);
   CHECK_NEAR(sched_graze_manure_kg_ha(1, 1, 4), 12.0f);
+  CHECK_EQUAL(hru_irr_source(4), 3);  // automatic irrigation from the shallow aquifer
+  CHECK_EQUAL(hru_irr_source_sub(4), 2);
+  CHECK_EQUAL(sched_autoirr_day(1, 1, 4), 121);
+  CHECK_EQUAL(sched_autoirr_trigger(1, 2, 4), 2);
+  CHECK_NEAR(sched_autoirr_threshold(1, 2, 4), 40.0f);
+  CHECK_NEAR(sched_autoirr_efficiency(1, 2, 4), 0.8f);
+  CHECK_NEAR(sched_autoirr_max_mm(1, 2, 4), 20.0f);
+  CHECK_NEAR(sched_autoirr_runoff_fraction(1, 2, 4), 0.05f);
 
   read_example(5, "hru5.mgmt");
   CHECK_EQUAL(hru_tree_age(5), 28);
