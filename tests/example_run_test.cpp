@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -131,6 +132,17 @@ TEST_F(ExampleRun, CarbonModelVariantRunsAndKeepsItsBalances) {
   }
   for (const char* name : {"cmolv_daily.txt", "cmolv_profile.txt"})
     EXPECT_TRUE(exists(name)) << name;
+}
+
+TEST_F(ExampleRun, HourlyVariantRunsAndWritesTheHourlyFlows) {
+  copy_example("hourly");
+  ASSERT_EQ(run_molv(), 0) << console_;
+  EXPECT_NE(console_.find(" Execution successfully completed "), std::string::npos);
+  // Three header lines, then 24 lines per subbasin command and day, the
+  // years left out of the output included: 3 subbasins over 1095 days.
+  const std::string hourly = read_file("hourq.out");
+  const auto lines = static_cast<std::size_t>(std::count(hourly.begin(), hourly.end(), '\n'));
+  EXPECT_EQ(lines, 3u + 24u * 3u * 1095u);
 }
 
 // What this version cannot do yet ends the run with a message and a
