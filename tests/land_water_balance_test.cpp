@@ -218,6 +218,11 @@ TEST_F(LandWaterBalance, EveryHruDayOfTheExampleBalances) {
   EXPECT_GT(runoff_irrigation_mm, 0.0);
 }
 
+TEST_F(LandWaterBalance, EveryHruDayOfTheGeneratedWeatherSetWithHargreavesBalances) {
+  run_example("generated-weather");
+  expect_balances();
+}
+
 TEST_F(LandWaterBalance, EveryHruDayOfTheHourlyGreenAmptSetBalances) {
   run_example("hourly");
   expect_balances();
