@@ -90,7 +90,8 @@ void redistribute_seepage(int32_t h, int32_t layers) {
 // Sends the HRU's share of its runoff, sediment and runoff nitrate into the
 // pothole of HRU j.
 void send_share_to_pothole(int32_t h, int32_t j, float m3_per_mm, float area_ha) {
-  const float f = pot_inflow_fraction(h);
+  // A share above the whole is the whole runoff.
+  const float f = std::min(1.0f, pot_inflow_fraction(h));
   const float water = day_surq_mm * f * m3_per_mm;
   pot_volume_m3(j) += water;
   pot_water_in_m3(j) += water;
