@@ -130,8 +130,17 @@ TEST_F(ExampleRun, CarbonModelVariantRunsAndKeepsItsBalances) {
     for (std::size_t i : {4u, 7u, 10u})
       EXPECT_LE(std::fabs(v[i]), 1.0e-5f * v[i + 1] + 2.0e-3f) << line << ", column " << i + 1;
   }
-  for (const char* name : {"cmolv_daily.txt", "cmolv_profile.txt"})
-    EXPECT_TRUE(exists(name)) << name;
+  // HRU 1 writes one line per layer and day to the daily and balance files
+  // and one line per day to the profile file: 1095 days.
+  const auto data_lines = [&](const char* name) {
+    const std::string text = read_file(name);
+    return std::count(text.begin(), text.end(), '\n') - 1;
+  };
+  const auto days = data_lines("cmolv_profile.txt");
+  EXPECT_EQ(days, 1095);
+  EXPECT_GT(data_lines("cmolv_balance.txt"), days);
+  EXPECT_EQ(data_lines("cmolv_balance.txt") % 1095, 0);
+  EXPECT_EQ(data_lines("cmolv_daily.txt"), data_lines("cmolv_balance.txt"));
 }
 
 TEST_F(ExampleRun, HourlyVariantRunsAndWritesTheHourlyFlows) {
