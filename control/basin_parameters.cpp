@@ -117,6 +117,7 @@ struct CodeLines {
   int32_t routing_option = 0;
   int32_t channel_routing = 0;
   int32_t cn_update = 0;
+  int32_t muskingum_weights = 0;  // line of the second weight
 };
 
 void require_code(const TextInput& file, const int32_t& line, const int32_t& code,
@@ -200,8 +201,9 @@ void read_required_lines(BasinLineReader& r, float& soil_evap_comp, float& plant
   // Channel routing
   r.value(basin_channel_routing_method);  // 58
   code_lines.channel_routing = r.line();
-  r.value(basin_msk_k_weight_bankfull);     // 59
-  r.value(basin_msk_k_weight_low_flow);     // 60
+  r.value(basin_msk_k_weight_bankfull);  // 59
+  r.value(basin_msk_k_weight_low_flow);  // 60
+  code_lines.muskingum_weights = r.line();
   r.value(basin_muskingum_x);               // 61
   r.value(basin_channel_change_flag);       // 62
   r.value(basin_instream_kinetics_flag);    // 63
@@ -325,6 +327,14 @@ void check_codes(const TextInput& file, const CodeLines& lines, const int32_t& p
   require_code(file, lines.channel_routing, basin_channel_routing_method, 1,
                "channel routing method");
   require_code(file, lines.cn_update, basin_cn_update_method, 2, "daily curve-number method");
+  // The storage constant weighs the two travel times by their shares of
+  // the weights' sum, which must therefore be positive.
+  if (!(basin_msk_k_weight_bankfull + basin_msk_k_weight_low_flow > 0.0f)) {
+    raise_input_error(
+        file.name(), lines.muskingum_weights,
+        real_as_text(basin_msk_k_weight_bankfull) + " " + real_as_text(basin_msk_k_weight_low_flow),
+        "the two Muskingum weights of the travel times must add up to more than 0");
+  }
   if (basin_routed_pest < 0 || basin_routed_pest > max_pest_db) {
     raise_input_error(file.name(), pest_line, std::to_string(basin_routed_pest),
                       "routed pesticide id outside the pesticide database (0 for none, ids 1 "

@@ -393,7 +393,8 @@ void store_reach_outflow() {
     set(d::silt_out_t, out_load(hyd_slot::sediment_t));
   }
 
-  // The month's sums.
+  // The month's sums, after the years left out of the output.
+  if (cur_sim_year <= output_skip_years) return;
   for (int32_t k = 1; k <= d::count; ++k) {
     const int32_t m = reach_mon_slot::of_day_value[k];
     if (m > 0) ch_mon_sums(m, r) += ch_day_sums(k, r);

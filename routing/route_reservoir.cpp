@@ -8,6 +8,7 @@
 #include "control/shared/units.hpp"
 #include "routing/reservoir_processes.hpp"
 #include "routing/routed_day_observer.hpp"
+#include "state/basin_sum_slot.hpp"
 #include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
@@ -20,9 +21,6 @@ RoutedDayObserver reservoir_day_observer = nullptr;
 namespace {
 
 constexpr int32_t hours = units::hours_in_day;
-// Watershed day values of the yield lost to reservoirs.
-constexpr int32_t basin_day_res_sediment_slot = 11;
-constexpr int32_t basin_day_res_water_slot = 34;
 
 float concentration_mg_l(float mass_kg, float volume_m3) {
   return mass_kg / (volume_m3 + 0.1f) * units::mg_per_l_per_kg_per_m3;
@@ -237,8 +235,8 @@ void route_reservoir() {
   day_values(r, in, operating && printed, v);
   if (operating && printed) {
     for (int32_t k = 1; k <= res_sum_slot::count; ++k) res_mon_sums(k, r) += v[k];
-    basin_day_sums(basin_day_res_sediment_slot) += day_res_sed_deposited_t;
-    basin_day_sums(basin_day_res_water_slot) += day_res_in_m3 - day_res_out_m3;
+    basin_day_sums(basin_slot::res_sed_deposit_t) += day_res_sed_deposited_t;
+    basin_day_sums(basin_slot::res_retained_m3) += day_res_in_m3 - day_res_out_m3;
   }
   if (print_code == 1 && printed) write_reservoir_day_line(r, in, v);
   if (reservoir_day_observer != nullptr) reservoir_day_observer();

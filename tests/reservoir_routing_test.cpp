@@ -229,6 +229,32 @@ TEST_F(ReservoirRouting, AnEmptyReservoirReleasesNothingAndKeepsTheBalance) {
   EXPECT_GE(day_res_seep_m3, 0.0f);
 }
 
+TEST_F(ReservoirRouting, AlmostEmptyReservoirSendsItsNutrientsAndPesticideOut) {
+  res_volume_m3(res) = 0.5f;
+  res_minp_kg(res) = 2.0f;
+  res_pest_mass_mg(res) = 30.0f;
+  hyd_storage(hyd_slot::min_p_kg, inflow) = 1.0f;
+  day_res_out_m3 = 100.0f;
+  day_res_sol_pest_in_mg = 10.0f;
+  day_res_sorbed_pest_in_mg = 0.0f;
+  day_res_area_ha = 0.01f;
+  balance_reservoir_nutrients();
+  balance_reservoir_pesticide();
+  EXPECT_FLOAT_EQ(day_res_minp_out_kg, 3.0f);
+  EXPECT_EQ(res_minp_kg(res), 0.0f);
+  EXPECT_FLOAT_EQ(reach_sol_pest_out_conc + reach_sorbed_pest_out_conc, 40.0f);
+  EXPECT_EQ(res_pest_mass_mg(res), 0.0f);
+  // Without outflow it keeps them.
+  day_res_out_m3 = 0.0f;
+  day_res_minp_out_kg = 0.0f;
+  reach_sol_pest_out_conc = reach_sorbed_pest_out_conc = 0.0f;
+  balance_reservoir_nutrients();
+  balance_reservoir_pesticide();
+  EXPECT_FLOAT_EQ(res_minp_kg(res), 1.0f);
+  EXPECT_EQ(day_res_minp_out_kg, 0.0f);
+  EXPECT_FLOAT_EQ(res_pest_mass_mg(res), 10.0f);
+}
+
 TEST_F(ReservoirRouting, NutrientsSettleInSeasonAndLeaveInProportionToTheOutflow) {
   res_outflow_method(res) = 0;
   res_volume_m3(res) = 1.2e6f;

@@ -189,6 +189,38 @@ TEST_F(ReachRouting, SedimentOfADayWithoutOutflowStaysInTheReach) {
   EXPECT_EQ(reach_sed_out_t, 0.0f);
 }
 
+TEST_F(ReachRouting, ExcessShearReentrainsClayFirstAndSettlesEveryClass) {
+  // A capacity deficit of 5 t against a deposit of 8 t: clay (3 t) goes
+  // first, then 2 t of the silt; neither bank nor bed erodes.
+  reach_outflow_m3 = 100000.0f;
+  ch_storage_m3(reach) = 0.0f;
+  chan_flow_depth_m = 0.5f;
+  chan_flow_area_m2 = 4.0f;
+  chan_flow_rate_m3s = 2.0f;  // peak velocity 0.5 m/s
+  basin_sed_capacity_exp = 1.0f;
+  basin_sed_capacity_coef = 1.02e-4f;  // 1.02e-4 x 0.5 t/m3 over 1e5 m3: 5.1 t
+  hyd_storage(hyd_slot::sediment_t, inflow) = 0.1f;
+  hyd_storage(hyd_slot::sand_t, inflow) = 0.1f;
+  ch_channel_deposit_t(reach) = 8.0f;
+  ch_clay_deposit_t(reach) = 3.0f;
+  ch_silt_deposit_t(reach) = 4.0f;
+  ch_sand_deposit_t(reach) = 1.0f;
+  ch_bank_erodibility_coef(reach) = 0.2f;
+  ch_bed_erodibility_coef(reach) = 0.2f;
+  route_sediment_bank_bed_erosion();
+  const float settled_sand = 0.1f - ch_sand_storage_t(reach) - reach_sed_out_by_class_t(1);
+  EXPECT_EQ(ch_day_sums(reach_day_slot::bank_erosion_t, reach), 0.0f);
+  EXPECT_EQ(ch_day_sums(reach_day_slot::bed_erosion_t, reach), 0.0f);
+  EXPECT_NEAR(ch_clay_deposit_t(reach), 0.0f, 1e-6f);
+  EXPECT_NEAR(ch_silt_deposit_t(reach), 2.0f, 1e-5f);
+  EXPECT_NEAR(ch_sand_deposit_t(reach), 1.0f + settled_sand, 1e-5f);
+  // The 3 t of clay and 2 t of silt leave with the water (nothing stays).
+  EXPECT_NEAR(reach_sed_out_by_class_t(3), 3.0f, 1e-4f);
+  EXPECT_GT(settled_sand, 0.0f);
+  // Within banks, no floodplain deposit.
+  EXPECT_EQ(ch_floodplain_deposit_t(reach), 0.0f);
+}
+
 TEST(TransportCapacity, HandWorkedCases) {
   EXPECT_NEAR(grain_fall_velocity_m_s(0.5f), 0.0285417f, 1e-7f);
   EXPECT_NEAR(molinas_wu_capacity_t_m3(1.0f, 1.0f, 500.0f), 7.7051e-4f, 1e-8f);

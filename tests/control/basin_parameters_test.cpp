@@ -176,8 +176,8 @@ TEST_F(BasinParameterFile, MuskingumWeightsAreReplacedOnlyTogether) {
     float expected_low_flow;
   };
   const Case cases[] = {
-      {"0", "0", 0.75f, 0.25f},   {"-1", "0", 0.75f, 0.25f},  {"0", "0.3", 0.0f, 0.3f},
-      {"0.6", "-1", 0.6f, -1.0f}, {"0.5", "0.5", 0.5f, 0.5f},
+      {"0", "0", 0.75f, 0.25f},     {"-1", "0", 0.75f, 0.25f},  {"0", "0.3", 0.0f, 0.3f},
+      {"0.6", "-0.1", 0.6f, -0.1f}, {"0.5", "0.5", 0.5f, 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("weights ") + c.bankfull + " and " + c.low_flow);
@@ -288,6 +288,8 @@ TEST_F(BasinParameterFile, UnusableInputNamesTheFileAndTheLine) {
       {"routing option 4", {{18, "4"}}, 103, "basin.bsn", 18},
       {"channel routing method 2", {{58, "2"}}, 103, "basin.bsn", 58},
       {"curve-number method 3", {{68, "3"}}, 103, "basin.bsn", 68},
+      {"Muskingum weights adding up to below 0", {{59, "0.6"}, {60, "-1"}}, 103, "basin.bsn", 60},
+      {"Muskingum weights adding up to 0", {{59, "0.5"}, {60, "-0.5"}}, 103, "basin.bsn", 60},
       {"routed pesticide above the database", {{67, "4"}}, 103, "basin.bsn", 67},
       {"negative routed pesticide", {{67, "-1"}}, 103, "basin.bsn", 67},
       {"water-quality file that does not exist", {{64, "missing.wq"}}, 103, "missing.wq", 0},
