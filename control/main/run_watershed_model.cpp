@@ -90,14 +90,6 @@ int run_watershed_model() {
   cur_run = 1;
 
   if (calibration_mode > 0) {
-    if (!calibration_mode_is_built(calibration_mode)) {
-      std::printf(
-          " Calibration mode %d asks for the calibration tools, which this version does "
-          "not have.\n",
-          static_cast<int>(calibration_mode));
-      std::fflush(stdout);
-      return exit_code(ExitStatus::not_in_version);
-    }
     run_calibration();
   }
   return exit_code(ExitStatus::success);
