@@ -156,6 +156,28 @@ TEST_F(ExampleRun, HourlyVariantRunsAndWritesTheHourlyFlows) {
 
 // What this version cannot do yet ends the run with a message and a
 // non-zero status instead of a run that only looks complete.
+// The repeated-run configurations run end to end: the period twice
+// (special-project code 1) and once per forecast cycle.
+TEST_F(ExampleRun, RepeatedRunConfigurationsRunEveryRun) {
+  struct Case {
+    const char* variant;
+    int runs;
+  };
+  for (const Case& c : {Case{"repeated-runs", 2}, Case{"forecast", 3}}) {
+    SCOPED_TRACE(c.variant);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    console_.clear();
+    copy_example(c.variant);
+    ASSERT_EQ(run_molv(), 0) << console_;
+    int years = 0;
+    for (std::size_t at = console_.find(" Executing year    1"); at != std::string::npos;
+         at = console_.find(" Executing year    1", at + 1))
+      ++years;
+    EXPECT_EQ(years, c.runs) << console_;
+    EXPECT_NE(console_.find(" Execution successfully completed "), std::string::npos);
+  }
+}
+
 TEST_F(ExampleRun, RunsThisVersionCannotMakeEndWithAMessage) {
   struct Case {
     int line;  // line of "file.cio" (from 1) that is changed
@@ -165,7 +187,6 @@ TEST_F(ExampleRun, RunsThisVersionCannotMakeEndWithAMessage) {
     int status;
   };
   const Case cases[] = {
-      {55, "1", "no run was made", false, 2},  // special-project code 1: two runs
       // calibration mode 1 runs the tools after the period; their parameter
       // file is missing from the example
       {56, "1", "Input error in file \"changepar.dat\": file not found", true, 1},
