@@ -6,12 +6,11 @@
 #include "calibration/sensitivity_analysis.hpp"
 #include "calibration/series_definitions.hpp"
 #include "calibration/set_reruns.hpp"
+#include "calibration/sunglasses.hpp"
 #include "control/shared/text_output.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
-
-bool calibration_mode_is_built(int32_t mode) { return !(mode == 8 || mode == 9); }
 
 void run_calibration() {
   // "changepar.dat" must exist for every method; a missing definitions file
@@ -50,6 +49,14 @@ void run_calibration() {
   if (calibration_mode == 6) {
     console.write_list("rerun uncertainty analysis");
     rerun_parasol_uncertainty_analysis(npar, nobj, nresp);
+  }
+  if (calibration_mode == 8) {
+    console.write_list("start sunglasses method");
+    run_sunglasses(npar, nobj, nresp);
+  }
+  if (calibration_mode == 9) {
+    console.write_list("rerun uncertainty analysis");
+    rerun_sunglasses_uncertainty_analysis(npar, nobj, nresp);
   }
 }
 

@@ -31,6 +31,9 @@ CalibrationFile cal_bayes_table_file;
 CalibrationFile cal_unused_file;
 CalibrationFile cal_envelope_min_table;
 CalibrationFile cal_envelope_max_table;
+CalibrationFile cal_bias_limit_file;
+CalibrationFile cal_sg_objf_file;
+CalibrationFile cal_sg_resp_file;
 
 namespace {
 std::array<TextInput, max_calibration_output_files> simulated_readers;

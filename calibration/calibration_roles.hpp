@@ -33,6 +33,9 @@ extern CalibrationFile cal_bayes_table_file;    // sorted runs of the Bayesian t
 extern CalibrationFile cal_unused_file;         // opened and never written ("test.out")
 extern CalibrationFile cal_envelope_min_table;  // "minval.out"
 extern CalibrationFile cal_envelope_max_table;  // "maxval.out"
+extern CalibrationFile cal_bias_limit_file;     // "sunglasmet.in"
+extern CalibrationFile cal_sg_objf_file;        // SUNGLASSES objective functions of the selection
+extern CalibrationFile cal_sg_resp_file;        // SUNGLASSES responses of the selection
 
 // Closes every role above.
 void close_calibration_files();

@@ -475,6 +475,8 @@ TEST_F(SubbasinAggregation, UnitHydrographCarriesLateRunoffOverSeveralDays) {
   sub_uh_ordinate_count(1) = 30;
   for (int32_t j = 1; j <= 30; ++j) sub_uh_ordinates(1, j) = 1.0f / 30.0f;
   float total = 0.0f;
+  float hourly_water = 0.0f;
+  float daily_water = 0.0f;
   for (int32_t day = 1; day <= 3; ++day) {
     for (int32_t s = 1; s <= 24; ++s) sub_hourly_surq_mm(1, s) = sub_hourly_temp_c(1, s) = 0.0f;
     sub_day_wyld_mm.fill(0.0f);
@@ -482,16 +484,22 @@ TEST_F(SubbasinAggregation, UnitHydrographCarriesLateRunoffOverSeveralDays) {
     // 3 mm of runoff from HRU 1 in the last hour of day 1: over the
     // subbasin 1.8 mm, spread over 30 hours from hour 24 on.
     if (day == 1) day_hourly_surq_mm(24) = 3.0f;
+    day_surq_mm = day == 1 ? 3.0f : 0.0f;
     cur_hru = 1;
     cur_hru_in_subbasin = 1;
-    hru_wyld_mm(1) = 0.0f;
+    hru_wyld_mm(1) = day_surq_mm;
     aggregate_hrus_into_subbasin();
     day_hourly_surq_mm.fill(0.0f);
+    day_surq_mm = 0.0f;
     cur_hru = 2;
     cur_hru_in_subbasin = 2;
     hru_wyld_mm(2) = 0.0f;
     aggregate_hrus_into_subbasin();
-    for (int32_t hour = 1; hour <= 24; ++hour) total += sub_hourly_surq_mm(1, hour);
+    for (int32_t hour = 1; hour <= 24; ++hour) {
+      total += sub_hourly_surq_mm(1, hour);
+      hourly_water += hyd_storage_hourly(hyd_slot::water_m3, 1, hour);
+    }
+    daily_water += hyd_storage(hyd_slot::water_m3, 1);
     if (day == 3) {
       // Hours 25 to 29 after day 1's last hour arrive on day 3.
       EXPECT_NEAR(sub_hourly_surq_mm(1, 5), 1.8f / 30.0f, 1.0e-6f);
@@ -499,6 +507,10 @@ TEST_F(SubbasinAggregation, UnitHydrographCarriesLateRunoffOverSeveralDays) {
     }
   }
   EXPECT_NEAR(total, 1.8f, 1.0e-5f);
+  // The 1800 m3 of the first day's yield leave the location over the three
+  // days, hour by hour and day by day alike.
+  EXPECT_NEAR(daily_water, 1800.0f, 0.01f);
+  EXPECT_NEAR(hourly_water, 1800.0f, 0.01f);
 }
 
 TEST(HourlyAirTemperature, CurveRenewsItsMinimumAndMaximum) {

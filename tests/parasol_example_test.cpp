@@ -193,6 +193,43 @@ TEST_F(ParasolExample, RerunsOfBestAndGoodSets) {
   EXPECT_NE(console_.find("bestpar.out"), std::string::npos);
 }
 
+TEST_F(ParasolExample, SunglassesSelectsTheRunsWithinItsLimit) {
+  make_observed_series();
+  set_line("sunglasses.in", 1, "16");
+  ASSERT_EQ(run_molv(8), 0) << console_;
+  const std::string report = read_file("sunglasses.out");
+  EXPECT_LT(report.find("*** AUTOCALIBRATION SUCCESSFULLY ENDED ***"),
+            report.find("ENTER THE SHUFFLED COMPLEX EVOLUTION"));
+  const auto crit = records("sceparobj.dat", 10);
+  const auto bias = records("sunglasbias.out");
+  ASSERT_EQ(bias.size(), crit.size() + 1);
+  const std::string key = " Limit on global objective function = ";
+  const std::size_t block = report.rfind("*****  SUNGLASSES *****");
+  const std::size_t at = block == std::string::npos ? block : report.find(key, block);
+  if (at == std::string::npos) {
+    // The biases of the runs never straddled the limits: nothing selected.
+    EXPECT_NE(report.find("sunglasses couldnt make any selection"), std::string::npos);
+    EXPECT_EQ(read_file("SGgoodpar.out"), "");
+  } else {
+    const double limit = std::stod(report.substr(at + key.size()));
+    std::string expected;
+    for (std::size_t j = 0; j < crit.size(); ++j) {
+      const double q = static_cast<double>(static_cast<float>(crit[j].values.back()));
+      if (q / limit > static_cast<double>(1.01f)) continue;
+      char line[64];
+      std::snprintf(line, sizeof line, "%5zu", j + 1);
+      expected += line;
+    }
+    std::string got;
+    for (const Record& r : records("SGgoodpar.out")) got += r.head;
+    EXPECT_EQ(got, expected);
+  }
+  // Mode 9 on the files of mode 8 gives the same selection.
+  const std::string selection = read_file("SGgoodpar.out");
+  ASSERT_EQ(run_molv(9), 0) << console_;
+  EXPECT_EQ(read_file("SGgoodpar.out"), selection);
+}
+
 TEST_F(ParasolExample, ControlsOutsideTheirRangesStopBeforeAnyRun) {
   const struct {
     int line;

@@ -104,9 +104,10 @@ TEST(BackupPairs, EachBackupHasTheTypeAndExtentsOfItsLiveArray) {
   allocate_uneven_watershed_and_check_backups();
 }
 
-TEST(BackupPairs, SixtyLiveArraysAreBackedUp) {
+TEST(BackupPairs, SeventyEightLiveArraysAreBackedUp) {
   ensure_some_state();
-  EXPECT_EQ(backup_pairs().size(), 60u);
+  // The 60 pairs of the initial state, and 18 for the land-use updates and tree ages.
+  EXPECT_EQ(backup_pairs().size(), 78u);
   EXPECT_EQ(count_backup_pair_faults(), 0);
 }
 
