@@ -7,6 +7,7 @@
 #include "control/shared/text_output.hpp"
 #include "input/command_files.hpp"
 #include "input/reservoir_files.hpp"
+#include "output/run_summaries.hpp"
 #include "simulation/measured_weather.hpp"
 #include "simulation/run_period.hpp"
 #include "state/model_state.hpp"
@@ -40,8 +41,9 @@ void rerun_model(const std::vector<double>& parameter_set, const ParameterChange
 
   run_simulation_period();
   if (summary_flag == 1) {
-    // not yet wired: compute_final_balance, write_average_annual_summaries,
-    // write_pesticide_summary (end-of-run reports)
+    compute_final_balance();
+    write_average_annual_summaries();
+    write_pesticide_summary();
   }
   output_rch_file.close();
   output_rsv_file.close();

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "control/database_records.hpp"
-#include "control/numeric.hpp"
 #include "control/shared/file_units.hpp"
 #include "control/shared/master_control_lines.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "control/watershed_water_quality.hpp"
 #include "state/model_state.hpp"
 

@@ -15,7 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 

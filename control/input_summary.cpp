@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "control/shared/file_units.hpp"
+#include "output/channel_dimensions.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -216,14 +217,8 @@ void write_channel_table(TextOutput& out) {
 }
 
 // Initial depth, width and slope of the main channel of every routed reach.
-void write_initial_channel_dimensions(TextOutput& out) {
-  static const Format row("(I4,3F12.4)");
-  const int32_t n =
-      checked_row_count(num_route_cmds, ch_bankfull_depth_m.extent(1), "route command");
-  for (int32_t i = 1; i <= n; ++i) {
-    out.write(row, i, ch_bankfull_depth_m(i), ch_width_m(2, i), ch_slope(2, i));
-  }
-}
+// The reaches that route commands name, by reach number.
+void write_initial_channel_dimensions(TextOutput& out) { write_channel_dimension_rows(out); }
 
 }  // namespace
 

@@ -8,13 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "control/numeric.hpp"
 #include "control/output_column_labels.hpp"
 #include "control/setup_output_files.hpp"
 #include "control/shared/file_units.hpp"
 #include "control/shared/master_control_lines.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
+#include "control/shared/random_streams.hpp"
 #include "control/shared/text_io.hpp"
-#include "simulation/random_streams.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

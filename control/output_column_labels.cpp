@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "output/column_positions.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -64,11 +65,14 @@ void fill_labels(Array<FixedText<13>, 1>& table, const std::array<std::string_vi
   for (std::size_t k = 0; k < N; ++k) table(static_cast<int32_t>(k + 1)) = labels[k];
 }
 
-// Entries 1 to `count` hold first, first + step, ...; the others 0 (no
-// column position).
-void fill_positions(Array<int32_t, 1>& table, int32_t count, int32_t first, int32_t step) {
+// Entry i holds the column of the value at place i of a table line, by the
+// file's convention: "hru.dat" gives the column just before the field (the
+// blank or last character ahead of it), "sub.dat", "rch.dat" and "rsv.dat"
+// the field's first character.
+template <class Column>
+void fill_positions(Array<int32_t, 1>& table, int32_t places, int32_t offset, Column column) {
   const int32_t entries = table.extent(1);
-  for (int32_t k = 1; k <= entries; ++k) table(k) = k <= count ? first + step * (k - 1) : 0;
+  for (int32_t i = 1; i <= entries; ++i) table(i) = i <= places ? column(i) + offset : 0;
 }
 
 }  // namespace
@@ -79,12 +83,15 @@ void init_output_column_names() {
   fill_labels(reach_out_col_names, reach_labels);
   fill_labels(rsv_out_col_names, rsv_labels);
   fill_labels(wtr_out_col_names, wtr_labels);
-  // A table line starts with its identifying fields; the values follow, 10
-  // (HRU, subbasin) or 12 (reach, reservoir) columns each.
-  fill_positions(hru_dat_col_pos, 70, 43, 10);
-  fill_positions(sub_dat_col_pos, 18, 35, 10);
-  fill_positions(rch_dat_col_pos, 41, 38, 12);
-  fill_positions(rsv_dat_col_pos, 34, 38, 12);
+  // A table line starts with its identifying fields; the values follow in
+  // the order of the selection. "rsv.dat" entry k is reservoir value k + 1.
+  const bool all_fixed = special_project_code == 2;
+  fill_positions(hru_dat_col_pos, hru_label_count, -1,
+                 [&](int32_t i) { return hru_value_first_column(i, all_fixed); });
+  fill_positions(sub_dat_col_pos, sub_label_count, 0, sub_value_first_column);
+  fill_positions(rch_dat_col_pos, reach_label_count, 0, reach_value_first_column);
+  fill_positions(rsv_dat_col_pos, rsv_label_count - 1, 0,
+                 [](int32_t k) { return reservoir_value_first_column(k + 1); });
 }
 
 }  // namespace molv

@@ -93,7 +93,9 @@ void write_position_line(TextOutput& out, const FixedText<13>& label, int32_t po
 void write_position_file(TextOutput& out, const Array<FixedText<13>, 1>& labels,
                          const Array<int32_t, 1>& positions, std::span<const int32_t> codes,
                          int32_t width) {
-  for (const int32_t c : codes) write_position_line(out, labels(c), positions(c), width);
+  // Place i of the line holds the value of the i-th selected code.
+  int32_t place = 0;
+  for (const int32_t c : codes) write_position_line(out, labels(c), positions(++place), width);
   out.close();
 }
 

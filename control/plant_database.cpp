@@ -12,8 +12,9 @@
 #include <string>
 
 #include "control/database_records.hpp"
-#include "control/numeric.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "control/numeric.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

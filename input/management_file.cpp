@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"
@@ -77,6 +78,14 @@ void check_table_room(const TextInput& in, const int32_t& index, const int32_t& 
   raise_input_error(
       in.name(), in.line_number(), std::to_string(index),
       std::string(what) + " beyond the " + std::to_string(extent) + " the schedule tables hold");
+}
+
+// Raises InputError unless an operation that lasts several days lasts at
+// least one: one of 0 days or less would never end.
+void check_duration(const TextInput& in, const int32_t& days, const char* what) {
+  if (days >= 1) return;
+  raise_input_error(in.name(), in.line_number(), std::to_string(days),
+                    std::string("the number of days of the ") + what + " must be 1 or more");
 }
 
 // The reader's position in the schedule of one HRU.
@@ -173,6 +182,7 @@ class ScheduleReader {
         sched_till_day(y, k, j) = date;
         if (f > 0.0f) sched_till_hu_frac(y, k, j) = f;
         sched_till_id(y, k, j) = op.int1;
+        sched_till_cn2(y, k, j) = r[1];
         set_curve_number(r[1]);
         break;
       }
@@ -192,6 +202,7 @@ class ScheduleReader {
         if (f > 0.0f) sched_kill_hu_frac(y, c_, j) = f;
         break;
       case grazing: {
+        check_duration(in_, op.int1, "grazing");
         const float manure_kg_ha = r[3] <= 0.0f ? 0.95f * r[1] : r[3];
         if (manure_kg_ha > 0.0f)
           check_record_number(in_, op.int2, fert_db_min_n_frac.extent(1),
@@ -256,6 +267,7 @@ class ScheduleReader {
         break;
       }
       case continuous_fertilization: {
+        check_duration(in_, op.int1, "continuous fertilization");
         check_record_number(in_, op.int2, fert_db_min_n_frac.extent(1), "fertilizer number");
         const int32_t k = next_index(continuous_fertilization, sched_contfert_day.extent(2));
         sched_contfert_day(y, k, j) = date;
@@ -268,13 +280,15 @@ class ScheduleReader {
       }
       case continuous_pesticide: {
         check_record_number(in_, op.int1, pest_db_used_slot.extent(1), "pesticide number");
+        check_duration(in_, op.int2, "continuous pesticide application");
         const int32_t k = next_index(continuous_pesticide, sched_contpest_day.extent(2));
         sched_contpest_day(y, k, j) = date;
         if (f > 0.0f) sched_contpest_hu_frac(y, k, j) = f;
         sched_contpest_id(y, k, j) = op.int1;
         sched_contpest_days(y, k, j) = op.int2;
         sched_contpest_interval_days(y, k, j) = op.int3 < 1 ? 1 : op.int3;
-        sched_contpest_amount_kg_ha(y, k, j) = std::trunc(r[1]);
+        sched_contpest_amount_kg_ha(y, k, j) = r[1];
+        hru_has_pesticide(j) = 1;  // so that its pesticide washes off, decays and moves
         enter_pesticide_in_use(op.int1, in_);
         break;
       }
@@ -313,6 +327,7 @@ class ScheduleReader {
     float f = op.hu_frac;
     if (f > 0.5f) f = 0.15f;
     if (f > 0.0f) sched_plant_hu_frac(y, c, j) = f;
+    sched_plant_cn2(y, c, j) = r[6];
     set_curve_number(r[6]);
     hru_tree_age(j) = op.int3;
     sched_harvest_index_target(y, c, j) = r[4];
@@ -338,6 +353,7 @@ class ScheduleReader {
       sched_harvkill_hu_frac(y, c_, j) = op.hu_frac;
       sched_harvkill_hu_frac(y, c_ + 1, j) = op.hu_frac;
     }
+    sched_harvkill_cn2(y, c_, j) = op.real[1];
     set_curve_number(op.real[1]);
   }
 
@@ -498,7 +514,13 @@ void read_management_file() {
     }
   }
   if (hru_irr_source(j) < 1) hru_irr_source(j) = 5;  // outside the watershed
-  if (hru_irr_source_sub(j) < 1) hru_irr_source_sub(j) = j;
+  // A source location below 1 is the HRU itself, or for the aquifer sources
+  // (3 shallow, 4 deep) the HRU's own subbasin, which the irrigation finds
+  // from the location 0.
+  if (hru_irr_source_sub(j) < 1) {
+    const bool aquifer = hru_irr_source(j) == 3 || hru_irr_source(j) == 4;
+    hru_irr_source_sub(j) = aquifer ? 0 : j;
+  }
   if (hru_irr_flow_fraction(j) <= 0.0f) hru_irr_flow_fraction(j) = 1.0f;
   if (hru_drain_depth_mm(j) > 0.001f) {
     if (hru_drain_time_h(j) <= 0.001f) hru_drain_time_h(j) = 24.0f;

@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "control/numeric.hpp"
 #include "control/shared/input_error.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "input/tolerant_line_reads.hpp"
 #include "state/model_state.hpp"
 

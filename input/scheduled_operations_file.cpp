@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
+#include "control/shared/input_error.hpp"
+#include "control/shared/text_format.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"
 
@@ -19,10 +22,9 @@ struct SepticLine {
   float default_value;
 };
 
-// Lines 3 to 19 in file order.
-const std::array<SepticLine, 17>& septic_lines() {
-  static const std::array<SepticLine, 17> lines{{
-      {nullptr, 0.0f},                           // 3: not used
+// Lines 4 to 19 in file order.
+const std::array<SepticLine, 16>& septic_lines() {
+  static const std::array<SepticLine, 16> lines{{
       {&sep_biozone_depth_mm, 600.0f},           // 4
       {&sep_biozone_thickness_mm, 20.0f},        // 5
       {nullptr, 0.0f},                           // 6: not used
@@ -43,12 +45,35 @@ const std::array<SepticLine, 17>& septic_lines() {
   return lines;
 }
 
+// Line 3: the septic database record of the HRU's systems, a record number
+// of the septic database that has been read.
+void read_septic_record(TextInput& f, int32_t h) {
+  float value = 0.0f;
+  const ReadStatus status = f.try_read_list(value);
+  std::string text;
+  if (status == ReadStatus::bad_value) {
+    text = f.failed_value();
+  } else if (status == ReadStatus::ok) {
+    char buf[40];
+    text.assign(buf, static_cast<std::size_t>(format_real_shortest(buf, value)));
+  }
+  const int32_t line = status == ReadStatus::end_of_file ? f.line_number() + 1 : f.line_number();
+  if (status != ReadStatus::ok || !(value >= 1.0f) ||
+      !(value < static_cast<float>(max_septic_db) + 1.0f))
+    raise_input_error(f.name(), line, text,
+                      "the septic database record of the HRU's systems must be a record of the "
+                      "septic database, 1 to " +
+                          std::to_string(max_septic_db));
+  hru_septic_db_id(h) = static_cast<int32_t>(value);
+}
+
 }  // namespace
 
 void read_septic_file() {
   TextInput& f = septic_file;
   const int32_t h = cur_hru;
   f.skip_lines(2);
+  read_septic_record(f, h);
 
   // Every value starts from 0 at each reading, so a value the file does not
   // give (or gives unreadably) takes its default, at a rerun too.

@@ -26,13 +26,14 @@ void compute_area_fractions() {
   for (int32_t j = 1; j <= num_hrus; ++j)
     hru_watershed_fraction(j) = hru_area_km2(j) / basin_area_km2;
 
-  // Land HRUs: those whose first crop grows; open water (a radiation-use
-  // efficiency of 1e-6 or less) and HRUs without a crop are not land.
+  // Land HRUs: every HRU the day simulates as land. Open water is an HRU
+  // with a rotation whose first crop has a radiation-use efficiency of 1e-6
+  // or less; an HRU without a first crop, or without a rotation, is land.
   for (int32_t j = 1; j <= num_hrus; ++j) {
     const int32_t p = sched_plant_id(1, 1, j);
-    if (p < 1 || p > plant_db_rue.extent(1)) continue;
-    if (plant_db_rue(p) > 1.0e-6f)
-      sub_land_watershed_fraction(hru_subbasin(j)) += hru_watershed_fraction(j);
+    const bool open_water = hru_rotation_years(j) > 0 && p >= 1 && p <= plant_db_rue.extent(1) &&
+                            plant_db_rue(p) <= 1.0e-6f;
+    if (!open_water) sub_land_watershed_fraction(hru_subbasin(j)) += hru_watershed_fraction(j);
   }
 }
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "control/numeric.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "input/command_files.hpp"
 #include "input/input_warning.hpp"
 #include "input/reach_files.hpp"

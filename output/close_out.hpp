@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The end of every printed day, month and year of a run: the basin lines of
 // "output.std" (or "output2.std"), the daily soil files, the pesticide and
 // reservoir lines, the calls of the period table writers, and the carrying
@@ -22,6 +24,12 @@ void close_month();
 // Ends a year (and the run's last day): the yearly lines, "chan.deg", the
 // carry into the run sums. Called only by close_month.
 void close_year();
+
+// The printed days of month `month` closed on day of year `last_day` of a
+// year whose first printed day is `first_printed_day` (the first simulated
+// day of the year: every day of a printed year is printed).
+int32_t printed_days_of_month(int32_t month, int32_t last_day, int32_t first_printed_day,
+                              int32_t nonleap);
 
 // One line per HRU of "output.sol" for the day just simulated.
 void write_soil_nutrient_daily_table();

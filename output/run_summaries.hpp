@@ -25,3 +25,20 @@ void write_final_basin_summary();
 void write_pesticide_summary();
 
 }  // namespace molv
+
+#include <cstdint>
+
+namespace molv {
+
+// Printed years of a calendar: each printed year y (after the skipped years)
+// counts its printed days over its own length; forecast days count into a
+// first year that starts late and out of a last year that ends early.
+float count_printed_years(int32_t first_calendar_year, int32_t sim_years, int32_t skip_years,
+                          int32_t first_day, int32_t last_day, int32_t forecast_days);
+
+// How many times month m was printed: over the printed years, the printed
+// days of m that year over the days of m that year.
+float printed_month_count(int32_t month, int32_t first_calendar_year, int32_t sim_years,
+                          int32_t skip_years, int32_t first_day, int32_t last_day);
+
+}  // namespace molv

@@ -134,6 +134,13 @@ void reset_annual_accumulators() {
   hru_graze_op_counter.fill(1);
   hru_contfert_op_counter.fill(1);
   hru_autoirr_op_counter.fill(1);
+  hru_burn_op_counter.fill(0);  // burns are numbered by their place in the rotation year
+  // Every run's climatic water table starts from empty 30-day windows, not
+  // from the last days of the run before.
+  if (cur_sim_year == 1) {
+    hru_wtab_excess_window.fill(0.0f);
+    hru_wtab_pet_window.fill(0.0f);
+  }
 
   hru_base0_heat_frac.fill(0.0f);
   hru_yr_yield_t_ha.fill(0.0f);

@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <string>
 
-#include "control/numeric.hpp"
 #include "control/shared/master_control_lines.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
+#include "control/shared/random_streams.hpp"
 #include "control/shared/text_io.hpp"
+#include "land/crop_chem/soil_mixing.hpp"
+#include "output/close_out.hpp"
 #include "simulation/command_sequence.hpp"
 #include "simulation/daily_resets.hpp"
 #include "simulation/daily_weather.hpp"
 #include "simulation/land_use_update.hpp"
-#include "simulation/random_streams.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -48,24 +51,19 @@ void simulate_day(int32_t day) {
   run_command_sequence();
 
   if (written) {
-    // The daily tables (close_day, and write_soil_nutrient_daily_table when
-    // soil_nutrient_print_flag is 1) are written here once the output
-    // tables are part of the program.
+    close_day();
+    if (soil_nutrient_print_flag == 1) write_soil_nutrient_daily_table();
   }
   // The month of the next day: after the last day of a whole year it is 1.
   cur_day = cur_index + 1;
   compute_month_from_day_of_year();
-  if (written) {
-    // The month and year close-out (close_month, which compares
-    // day_start_month with cur_month) comes here with the output tables.
-  }
+  if (written) close_month();
 }
 
 void simulate_year(int32_t years) {
   write_progress_line();
   reset_annual_accumulators();
-  // The yearly header of "output.std" (write_annual_summary_header) is
-  // written here once the output tables are part of the program.
+  write_annual_summary_header();
 
   nonleap_flag = cur_year % 4 == 0 ? 0 : 1;
   const int32_t start_day =
@@ -159,11 +157,8 @@ void advance_rotations_at_year_end() {
   const int32_t crop_slots = sched_plant_id.extent(2);
   const float completed_years = static_cast<float>(cur_sim_year);
   for (int32_t j = 1; j <= hrus; ++j) {
-    if (hru_biomix_efficiency(j) > 0.001f) {
-      // Biological mixing of the soil layers (mix_soil_layers(j,
-      // hru_biomix_efficiency(j))) comes here once the soil processes are
-      // part of the program.
-    }
+    // Biological mixing of the soil layers by the soil organisms.
+    if (hru_biomix_efficiency(j) > 0.001f) mix_soil_layers(j, hru_biomix_efficiency(j));
 
     // The rotation year and crop of the year just ended; outside the
     // schedule tables there is no crop to carry.

@@ -4,16 +4,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
+#include "control/shared/random_streams.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
 
 namespace {
-
-constexpr int32_t peak_time_seed_start = 8;
-// The peak-time generator state of all HRUs together.
-int32_t peak_seed = peak_time_seed_start;
 
 // Smallest maximum half-hour fraction of a storm (about 1/48: the rain
 // spread evenly over the day).
@@ -45,10 +43,6 @@ float peak_intensity_mm_h(float p, float a, float tc) {
 
 }  // namespace
 
-void reset_peak_time_seed() { peak_seed = peak_time_seed_start; }
-
-int32_t peak_time_seed() { return peak_seed; }
-
 void distribute_daily_rainfall(int32_t& hru) {
   const int32_t j = hru;
   const int32_t n_steps = steps_per_day;
@@ -70,7 +64,8 @@ void distribute_daily_rainfall(int32_t& hru) {
   float rmx = peak_intensity_mm_h(p, a, hru_conc_time_h(j));
 
   // Peak time fraction and the time constants of the two limbs.
-  const float b = draw_triangular(peak_frac_min, peak_frac_mode, peak_frac_max, peak_seed);
+  const float b =
+      draw_triangular(peak_frac_min, peak_frac_mode, peak_frac_max, storm_peak_time_seed());
   const float kr = b / limb_constant;
   const float kf = (1.0f - b) / limb_constant;
   float d = p / (rmx * (kr + kf));

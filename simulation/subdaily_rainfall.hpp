@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "control/shared/random_streams.hpp"
+
 namespace molv {
 
 // Distributes hru_precip(hru) (mm, expected at least 0.01) over the
@@ -22,13 +24,5 @@ namespace molv {
 // random stream (hru_random_seeds(10, hru)) and once from the peak-time seed.
 // Nothing is written when there are no sub-daily steps or no rain.
 void distribute_daily_rainfall(int32_t& hru);
-
-// The peak-time seed, shared by all HRUs, back at its starting value (8):
-// called whenever the random streams are seeded, so that a repeated run or
-// a rerun with unchanged parameters repeats the first run's storms exactly.
-void reset_peak_time_seed();
-
-// The current state of the peak-time seed (for the repeated-run checks).
-int32_t peak_time_seed();
 
 }  // namespace molv

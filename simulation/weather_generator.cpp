@@ -5,7 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

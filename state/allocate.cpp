@@ -20,7 +20,7 @@ void create_every_sized_array() {
 }  // namespace
 
 void allocate_model_arrays() {
-  if (state_allocated) report_state_allocation_fault("model state", "allocated twice");
+  if (state_allocated) report_state_misuse("model state", "allocated twice");
   num_hyd_vars = 33;
   num_hru_out_vars = 71;
   num_reach_out_vars = 59;

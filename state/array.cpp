@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace molv {
 
@@ -12,11 +13,15 @@ void report_state_index_fault(const char* name, int dim, int32_t index, int32_t 
   std::abort();
 }
 
+StateAllocationFailure::StateAllocationFailure(const char* name, const char* why)
+    : message_(std::string("the model state cannot be allocated (") + name + ": " + why + ")") {}
+
 void report_state_allocation_fault(const char* name, const char* why) {
-  std::fflush(stdout);
-  std::printf(" Fatal error: the model state cannot be allocated (%s: %s)\n", name, why);
-  std::fflush(stdout);
-  std::exit(3);
+  throw StateAllocationFailure(name, why);
+}
+
+void report_state_misuse(const char* name, const char* why) {
+  throw StateFault(std::string("model state, ") + name + ": " + why);
 }
 
 }  // namespace molv

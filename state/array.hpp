@@ -15,14 +15,40 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 #include "state/fixed_text.hpp"
 
 namespace molv {
 
+// An array that cannot be given its storage (too large for the memory of
+// the machine, or an extent beyond the index type): the main program ends
+// the run with the out-of-memory status.
+class StateAllocationFailure : public std::bad_alloc {
+ public:
+  StateAllocationFailure(const char* name, const char* why);
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+// A misuse of the state by the program itself (an array created twice, a
+// copy between arrays of different shapes): the main program ends the run
+// with the internal-fault status.
+class StateFault : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// An index outside the extents (checked in the test build only): names the
+// array and the index on the error stream and aborts, as the sanitizers of
+// that build do.
 [[noreturn]] void report_state_index_fault(const char* name, int dim, int32_t index,
                                            int32_t extent);
 [[noreturn]] void report_state_allocation_fault(const char* name, const char* why);
+[[noreturn]] void report_state_misuse(const char* name, const char* why);
 
 // What every state array has whatever its element type: name, extents and
 // storage. The registry of the state walks arrays through this.
@@ -77,7 +103,7 @@ class Array : public ArrayBase {
   // and one call each keeps the allocation routine small.
   [[gnu::noinline]] void allocate_extents(int64_t e1, int64_t e2 = 1, int64_t e3 = 1,
                                           int64_t e4 = 1) {
-    if (allocated_) report_state_allocation_fault(name_, "array created twice");
+    if (allocated_) report_state_misuse(name_, "array created twice");
     const int64_t given[4] = {e1, e2, e3, e4};
     std::size_t count = 1;
     for (int d = 0; d < Rank; ++d) {
@@ -115,7 +141,7 @@ class Array : public ArrayBase {
   // Whole-array copy between two arrays of the same shape (the backups of
   // repeated runs).
   void copy_from(const Array& other) {
-    if (!same_shape(other)) report_state_allocation_fault(name_, "copy between shapes");
+    if (!same_shape(other)) report_state_misuse(name_, "copy between shapes");
     std::copy(other.begin(), other.end(), begin());
   }
   bool same_shape(const Array& other) const {

@@ -18,6 +18,7 @@
 #include "state/hru_weather.hpp"
 #include "state/hydrograph.hpp"
 #include "state/impoundments.hpp"
+#include "state/land_sediment_days.hpp"
 #include "state/land_water_day.hpp"
 #include "state/reaches.hpp"
 #include "state/reservoirs.hpp"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "control/shared/input_error.hpp"
+#include "control/shared/random_streams.hpp"
 #include "simulation/measured_weather.hpp"
-#include "simulation/random_streams.hpp"
 #include "simulation/weather_generator.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/scratch_directory.hpp"
 
@@ -101,6 +103,36 @@ TEST_F(ExampleRun, GeneratedWeatherVariantSetsUpAsWell) {
   EXPECT_NE(std_text.find("Multiple gages simulated for watershed"), std::string::npos);
 }
 
+TEST_F(ExampleRun, CarbonModelVariantRunsAndKeepsItsBalances) {
+  copy_example("carbon-model");
+  ASSERT_EQ(run_molv(), 0) << console_;
+  EXPECT_NE(console_.find(" Execution successfully completed "), std::string::npos);
+  // Every layer line of HRU 1 has carbon, nitrogen and phosphorus balances
+  // of 0 within single precision: columns 5, 8 and 11 against the initial
+  // totals beside them.
+  const std::string balance = read_file("cmolv_balance.txt");
+  ASSERT_EQ(balance.substr(0, 6), " bal_c");
+  std::size_t begin = balance.find('\n') + 1;
+  while (begin < balance.size()) {
+    const std::size_t end = balance.find('\n', begin);
+    const std::string line = balance.substr(begin, end - begin);
+    begin = end + 1;
+    std::vector<float> v;
+    std::size_t p = 0;
+    while (p < line.size()) {
+      const std::size_t q = line.find(';', p);
+      v.push_back(std::stof(line.substr(p, q - p)));
+      if (q == std::string::npos) break;
+      p = q + 1;
+    }
+    ASSERT_GE(v.size(), 13u) << line;
+    for (std::size_t i : {4u, 7u, 10u})
+      EXPECT_LE(std::fabs(v[i]), 1.0e-5f * v[i + 1] + 2.0e-3f) << line << ", column " << i + 1;
+  }
+  for (const char* name : {"cmolv_daily.txt", "cmolv_profile.txt"})
+    EXPECT_TRUE(exists(name)) << name;
+}
+
 // What this version cannot do yet ends the run with a message and a
 // non-zero status instead of a run that only looks complete.
 TEST_F(ExampleRun, RunsThisVersionCannotMakeEndWithAMessage) {
@@ -130,5 +162,32 @@ TEST_F(ExampleRun, RunsThisVersionCannotMakeEndWithAMessage) {
     EXPECT_EQ(run_molv(), c.status) << console_;
     EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
     EXPECT_EQ(console_.find(" Executing year    1") != std::string::npos, c.simulated);
+  }
+}
+
+// Each kind of ending has its own exit status: unusable input 1, a request
+// this version does not carry out 2, an output file that cannot be written 4.
+TEST_F(ExampleRun, EveryKindOfEndingHasItsOwnExitStatus) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const fs::path& dir);
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"basin file missing", [](const fs::path& d) { fs::remove(d / "brenlow.bas"); }, 1,
+       "brenlow.bas"},
+      {"output table cannot be created",
+       [](const fs::path& d) { fs::create_directory(d / "output.rch"); }, 4, "output.rch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    console_.clear();
+    copy_example();
+    c.spoil(dir_);
+    EXPECT_EQ(run_molv(), c.status) << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+    EXPECT_EQ(console_.find("Execution successfully completed"), std::string::npos) << console_;
   }
 }

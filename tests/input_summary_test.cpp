@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control/shared/file_units.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "tests/setup_scratch_dir.hpp"
 #include "tests/state_fixture.hpp"
@@ -425,10 +426,19 @@ TEST(InputSummary, ChannelTableByRoutingMethod) {
 TEST(InputSummary, ChannelDimensionsOnlyForRouteCommands) {
   SetupScratchDirectory dir("sumchandeg");
   prepare_state();
-  // Two subbasins, one route command: one line, from column 1.
+  // Two subbasins, one route command, through reach 1: one line, from column 1.
+  cmd_icode(1) = command_code::route;
+  cmd_inum1(1) = 1;
+  cmd_icode(2) = command_code::end_of_list;
   EXPECT_EQ(write_and_read("chan.deg"), (Lines{"   1      1.2500     12.5000      0.0040"}));
+  // A route command through reach 2 only lists reach 2, by its number.
+  SetupScratchDirectory through_2("sumchandeg3");
+  cmd_inum1(1) = 2;
+  const Lines got = write_and_read("chan.deg");
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].substr(0, 4), "   2");
   SetupScratchDirectory again("sumchandeg2");
-  num_route_cmds = 0;
+  cmd_icode(1) = command_code::end_of_list;
   EXPECT_EQ(write_and_read("chan.deg"), Lines{});
 }
 
@@ -440,7 +450,11 @@ TEST(InputSummary, StateThatNamesNoEntryIsAFault) {
       {"more HRUs than allocated", [] { num_hrus = 8; }},
       {"more subbasins than allocated", [] { num_subbasins = 5; }},
       {"first HRU 0 of a subbasin with HRUs", [] { sub_first_hru(2) = 0; }},
-      {"more route commands than reaches", [] { num_route_cmds = 6; }},
+      {"route command through a reach beyond the reach tables",
+       [] {
+         cmd_icode(1) = command_code::route;
+         cmd_inum1(1) = 6;
+       }},
   };
   for (const auto& [name, set] : cases) {
     SetupScratchDirectory dir("sumfault");

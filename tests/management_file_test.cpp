@@ -188,6 +188,12 @@ TEST_F(ManagementHeader, DefaultsLimitsAndUrbanCurveNumber) {
          EXPECT_EQ(hru_irr_source(j), 5);
          EXPECT_EQ(hru_irr_source_sub(j), j);
        }},
+      {"shallow-aquifer source without a location: the HRU's own subbasin (0)",
+       {{19, "3"}, {20, "0"}},
+       [j] {
+         EXPECT_EQ(hru_irr_source(j), 3);
+         EXPECT_EQ(hru_irr_source_sub(j), 0);
+       }},
       {"flow fraction 0 becomes 1",
        {{23, "0"}},
        [j] { EXPECT_FLOAT_EQ(hru_irr_flow_fraction(j), 1.0f); }},
@@ -539,7 +545,14 @@ void operation_kind_cases() {
     CHECK_EQUAL(sched_contpest_id(1, 1, h), 3);
     CHECK_EQUAL(sched_contpest_days(1, 1, h), 20);
     CHECK_EQUAL(sched_contpest_interval_days(1, 1, h), 1);
-    CHECK_NEAR(sched_contpest_amount_kg_ha(1, 1, h), 2.0f);  // whole kilograms
+    CHECK_NEAR(sched_contpest_amount_kg_ha(1, 1, h), 2.7f);  // as read
+    CHECK_EQUAL(hru_has_pesticide(h), 1);  // the continuous pesticide line alone sets it
+    // Each planting, harvest-and-kill and tillage line keeps its own curve
+    // number.
+    CHECK_NEAR(sched_till_cn2(1, 1, h), 77.0f);
+    CHECK_NEAR(sched_plant_cn2(1, 2, h), 80.0f);
+    CHECK_NEAR(sched_harvkill_cn2(1, 2, h), 70.0f);
+    CHECK_NEAR(sched_till_cn2(2, 1, h), 76.0f);
     // Year 2: every kind starts again at entry 1.
     CHECK_EQUAL(sched_burn_day(2, 1, h), 60);
     CHECK_NEAR(sched_burn_fraction(2, 1, h), 0.4f);
@@ -649,6 +662,11 @@ void unusable_line_cases() {
                 {op_line({5, 1, 0, 14, 30, 0, 0, 10})}, first, "0");
   check_refused("grazing that leaves manure of no fertilizer",
                 {op_line({5, 1, 0, 9, 10, 0, 0, 25})}, first, "0");
+  check_refused("grazing of 0 days", {op_line({5, 1, 0, 9, 0, 1, 0, 25})}, first, "0");
+  check_refused("continuous fertilizer of 0 days", {op_line({5, 1, 0, 14, 0, 1, 0, 10})}, first,
+                "0");
+  check_refused("continuous pesticide of -1 days", {op_line({5, 1, 0, 15, 1, -1, 0, 1})}, first,
+                "-1");
   check_refused("a third planting in a year of 4 crop slots",
                 {op_line({4, 1, 0, 1, 1, 0, 0, 1500}), op_line({6, 1, 0, 1, 2, 0, 0, 1500}),
                  op_line({8, 1, 0, 1, 1, 0, 0, 1500})},
@@ -721,7 +739,12 @@ void example_file_cases() {
   CHECK_EQUAL(sched_plant_id(1, 2, 1), 1);
   CHECK_EQUAL(sched_plant_id(2, 2, 1), 2);
   CHECK_EQUAL(sched_plant_id(2, 1, 1), 1);
-  CHECK_EQUAL(sched_plant_id(1, 1, 1), 2);
+  CHECK_EQUAL(sched_plant_id(1, 1, 1), 3);  // the winter-wheat cover planted last
+  CHECK_EQUAL(sched_plant_id(2, 3, 1), 3);
+  CHECK_EQUAL(sched_kill_day(2, 3, 1), 324);  // the cover killed on 20 November
+  CHECK_EQUAL(hru_autofert_id(1), 1);         // automatic fertilization of the corn
+  CHECK_NEAR(hru_autofert_n_stress_threshold(1), 0.9f);
+  CHECK_NEAR(hru_autofert_max_n_year_kg_ha(1), 150.0f);
   CHECK_EQUAL(sched_pest_id(1, 1, 1), 1);
   CHECK_NEAR(sched_pest_amount_kg_ha(1, 1, 1), 1.12f);
   CHECK_EQUAL(sched_till_id(1, 2, 1), 2);
@@ -736,6 +759,12 @@ void example_file_cases() {
   CHECK_EQUAL(sched_harvkill_day(3, 1, 2), 199);
   CHECK_EQUAL(sched_fert_id(1, 3, 2), 4);
   CHECK_NEAR(sched_fert_surface_fraction(1, 1, 2), 0.8f);
+  CHECK_EQUAL(hru_irr_source(2), 4);  // the corn irrigated from the deep aquifer of subbasin 1
+  CHECK_EQUAL(hru_irr_source_sub(2), 1);
+  CHECK_EQUAL(sched_irr_day(1, 1, 2), 196);
+  CHECK_NEAR(sched_irr_amount_mm(1, 1, 2), 40.0f);
+  CHECK_NEAR(sched_irr_efficiency(1, 1, 2), 0.85f);
+  CHECK_NEAR(sched_irr_runoff_fraction(1, 1, 2), 0.05f);
 
   read_example(4, "hru4.mgmt");
   CHECK_EQUAL(sched_plant_id(1, 1, 4), 4);
@@ -749,6 +778,14 @@ void example_file_cases() {
   CHECK_NEAR(sched_graze_eaten_kg_ha(1, 1, 4), 25.0f);
   CHECK_NEAR(sched_graze_trampled_kg_ha(1, 1, 4), 8.0f);
   CHECK_NEAR(sched_graze_manure_kg_ha(1, 1, 4), 12.0f);
+  CHECK_EQUAL(hru_irr_source(4), 3);  // automatic irrigation from the shallow aquifer
+  CHECK_EQUAL(hru_irr_source_sub(4), 2);
+  CHECK_EQUAL(sched_autoirr_day(1, 1, 4), 121);
+  CHECK_EQUAL(sched_autoirr_trigger(1, 2, 4), 2);
+  CHECK_NEAR(sched_autoirr_threshold(1, 2, 4), 40.0f);
+  CHECK_NEAR(sched_autoirr_efficiency(1, 2, 4), 0.8f);
+  CHECK_NEAR(sched_autoirr_max_mm(1, 2, 4), 20.0f);
+  CHECK_NEAR(sched_autoirr_runoff_fraction(1, 2, 4), 0.05f);
 
   read_example(5, "hru5.mgmt");
   CHECK_EQUAL(hru_tree_age(5), 28);
@@ -771,11 +808,19 @@ void example_file_cases() {
   CHECK_EQUAL(sched_sweep_day(1, 2, 6), 288);
   CHECK_NEAR(sched_sweep_availability_fraction(1, 1, 6), 0.75f);
   CHECK_EQUAL(sched_plant_id(1, 1, 6), 6);
+  CHECK_EQUAL(sched_contfert_day(1, 1, 6), 110);  // the lawn fertilized continuously
+  CHECK_EQUAL(sched_contfert_days(1, 1, 6), 120);
+  CHECK_EQUAL(sched_contfert_interval_days(1, 1, 6), 30);
 
   read_example(3, "hru3.mgmt");
   CHECK_EQUAL(sched_plant_id(1, 2, 3), 3);
   read_example(7, "hru7.mgmt");
   CHECK_NEAR(sched_harv_efficiency(1, 1, 7), 0.8f);
+  CHECK_EQUAL(sched_burn_day(1, 1, 7), 74);
+  CHECK_NEAR(sched_burn_fraction(1, 1, 7), 0.4f);
+  CHECK_EQUAL(sched_contpest_id(1, 1, 7), 4);
+  CHECK_NEAR(sched_contpest_amount_kg_ha(1, 1, 7), 0.5f);
+  CHECK_EQUAL(hru_has_pesticide(7), 1);
 }
 
 class ManagementScheduleDeathTest : public molv::testing::ScratchDirectory {};

@@ -14,7 +14,7 @@
 
 #include "control/shared/file_units.hpp"
 #include "control/shared/input_error.hpp"
-#include "simulation/random_streams.hpp"
+#include "control/shared/random_streams.hpp"
 #include "simulation/weather_generator.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"

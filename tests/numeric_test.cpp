@@ -1,4 +1,4 @@
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "control/shared/random_draws.hpp"
 #include "state/model_state.hpp"
 #include "tests/state_fixture.hpp"
 

@@ -95,11 +95,14 @@ TEST(OutputColumnLabels, LabelsAndPositionsByCode) {
     int32_t entry, expected;
   };
   const Position positions[] = {
-      {&hru_dat_col_pos, 1, 43}, {&hru_dat_col_pos, 70, 733}, {&hru_dat_col_pos, 71, 0},
-      {&sub_dat_col_pos, 1, 35}, {&sub_dat_col_pos, 18, 205}, {&sub_dat_col_pos, 19, 0},
-      {&sub_dat_col_pos, 21, 0}, {&rch_dat_col_pos, 41, 518}, {&rch_dat_col_pos, 42, 0},
-      {&rch_dat_col_pos, 59, 0}, {&rsv_dat_col_pos, 1, 38},   {&rsv_dat_col_pos, 34, 434},
-      {&rsv_dat_col_pos, 35, 0}, {&rsv_dat_col_pos, 41, 0},
+      // By place in the line; "hru.dat" one column before the field, the
+      // others at the field's first character.
+      {&hru_dat_col_pos, 1, 43},   {&hru_dat_col_pos, 66, 693}, {&hru_dat_col_pos, 67, 704},
+      {&hru_dat_col_pos, 68, 715}, {&hru_dat_col_pos, 69, 725}, {&hru_dat_col_pos, 71, 745},
+      {&sub_dat_col_pos, 1, 35},   {&sub_dat_col_pos, 18, 205}, {&sub_dat_col_pos, 19, 216},
+      {&sub_dat_col_pos, 21, 236}, {&rch_dat_col_pos, 41, 518}, {&rch_dat_col_pos, 42, 530},
+      {&rch_dat_col_pos, 59, 0},   {&rsv_dat_col_pos, 1, 32},   {&rsv_dat_col_pos, 18, 236},
+      {&rsv_dat_col_pos, 40, 500}, {&rsv_dat_col_pos, 41, 0},
   };
   for (const Position& p : positions) EXPECT_EQ((*p.table)(p.entry), p.expected) << p.entry;
 }
@@ -121,8 +124,8 @@ TEST(OutputHeaders, EveryColumnWhenNothingIsSelected) {
   const Lines hru_dat = read_lines("hru.dat");
   ASSERT_EQ(hru_dat.size(), 71u);
   EXPECT_EQ(hru_dat[0], "  PRECIPmm  " + blanks(12) + "  43" + blanks(4) + "  10");
-  EXPECT_EQ(hru_dat[69], " WTAB SOLm  " + blanks(12) + " 733" + blanks(4) + "  10");
-  EXPECT_EQ(hru_dat[70], "RCHG_Nmm    " + blanks(12) + "   0" + blanks(4) + "  10");
+  EXPECT_EQ(hru_dat[69], " WTAB SOLm  " + blanks(12) + " 735" + blanks(4) + "  10");
+  EXPECT_EQ(hru_dat[70], "RCHG_Nmm    " + blanks(12) + " 745" + blanks(4) + "  10");
 
   const Lines sub = read_lines("output.sub");
   ASSERT_EQ(sub.size(), 9u);
@@ -132,7 +135,8 @@ TEST(OutputHeaders, EveryColumnWhenNothingIsSelected) {
   const Lines sub_dat = read_lines("sub.dat");
   ASSERT_EQ(sub_dat.size(), 21u);
   EXPECT_EQ(sub_dat[17], "GWNO3kg/ha  " + blanks(12) + " 205" + blanks(4) + "  10");
-  for (int k = 18; k < 21; ++k) EXPECT_EQ(sub_dat[k].substr(24, 4), "   0") << k;
+  EXPECT_EQ(sub_dat[18].substr(24, 4), " 216");
+  EXPECT_EQ(sub_dat[20].substr(24, 4), " 236");
 
   const Lines rch = read_lines("output.rch");
   ASSERT_EQ(rch.size(), 9u);
@@ -141,7 +145,7 @@ TEST(OutputHeaders, EveryColumnWhenNothingIsSelected) {
   const Lines rch_dat = read_lines("rch.dat");
   ASSERT_EQ(rch_dat.size(), 42u);
   EXPECT_EQ(rch_dat[40], "  CMETAL#2kg" + blanks(12) + " 518" + blanks(4) + "  12");
-  EXPECT_EQ(rch_dat[41], "  CMETAL#3kg" + blanks(12) + "   0" + blanks(4) + "  12");
+  EXPECT_EQ(rch_dat[41], "  CMETAL#3kg" + blanks(12) + " 530" + blanks(4) + "  12");
 
   const Lines rsv = read_lines("output.rsv");
   ASSERT_EQ(rsv.size(), 9u);
@@ -150,8 +154,8 @@ TEST(OutputHeaders, EveryColumnWhenNothingIsSelected) {
   EXPECT_EQ(last(rsv[8], 12), "PSTCNCBmg/m3");
   const Lines rsv_dat = read_lines("rsv.dat");
   ASSERT_EQ(rsv_dat.size(), 18u);
-  EXPECT_EQ(rsv_dat.front(), "  FLOW_INcms" + blanks(12) + "  38" + blanks(4) + "  12");
-  EXPECT_EQ(rsv_dat.back(), "    NO2_INkg" + blanks(12) + " 242" + blanks(4) + "  12");
+  EXPECT_EQ(rsv_dat.front(), "  FLOW_INcms" + blanks(12) + "  32" + blanks(4) + "  12");
+  EXPECT_EQ(rsv_dat.back(), "    NO2_INkg" + blanks(12) + " 236" + blanks(4) + "  12");
 
   const Lines wtr = read_lines("output.wtr");
   ASSERT_EQ(wtr.size(), 9u);
@@ -171,7 +175,7 @@ TEST(OutputHeaders, EveryColumnWhenNothingIsSelected) {
   EXPECT_FALSE(file_exists("output2.hru"));
 }
 
-TEST(OutputHeaders, SelectedColumnsKeepTheirCodesPositions) {
+TEST(OutputHeaders, SelectedColumnsTakeThePositionsOfTheirPlaces) {
   SetupScratchDirectory dir("hdrsel");
   prepare_state();
   hru_out_cols(1) = 5;
@@ -188,18 +192,18 @@ TEST(OutputHeaders, SelectedColumnsKeepTheirCodesPositions) {
   EXPECT_EQ(read_lines("output.hru")[8],
             "LULC HRU      GIS  SUB  MGT  MON   AREAkm2     PETmm    PERCmm    WYLDmm");
   EXPECT_EQ(read_lines("hru.dat"),
-            (Lines{"     PETmm  " + blanks(12) + "  83" + blanks(4) + "  10",
-                   "    PERCmm  " + blanks(12) + " 123" + blanks(4) + "  10",
-                   "    WYLDmm  " + blanks(12) + " 253" + blanks(4) + "  10"}));
+            (Lines{"     PETmm  " + blanks(12) + "  43" + blanks(4) + "  10",
+                   "    PERCmm  " + blanks(12) + "  53" + blanks(4) + "  10",
+                   "    WYLDmm  " + blanks(12) + "  63" + blanks(4) + "  10"}));
   EXPECT_EQ(read_lines("oput00002.hru"),
             (Lines{"HRU   SUB  MON      PETmm     PERCmm     WYLDmm"}));
   EXPECT_EQ(read_lines("output.sub")[8], "       SUB      GIS  MON   AREAkm2CHOLAmic/L  PRECIPmm");
   EXPECT_EQ(read_lines("sub.dat"),
-            (Lines{"CHOLAmic/L  " + blanks(12) + "   0" + blanks(4) + "  10",
-                   "  PRECIPmm  " + blanks(12) + "  35" + blanks(4) + "  10"}));
+            (Lines{"CHOLAmic/L  " + blanks(12) + "  35" + blanks(4) + "  10",
+                   "  PRECIPmm  " + blanks(12) + "  45" + blanks(4) + "  10"}));
   EXPECT_EQ(read_lines("output.rch")[8], "       RCH      GIS   MON     AREAkm2 FLOW_OUTcms");
   EXPECT_EQ(read_lines("rch.dat"),
-            (Lines{" FLOW_OUTcms" + blanks(12) + "  50" + blanks(4) + "  12"}));
+            (Lines{" FLOW_OUTcms" + blanks(12) + "  38" + blanks(4) + "  12"}));
 }
 
 TEST(OutputHeaders, SecondRunTablesOfSpecialProjectOne) {

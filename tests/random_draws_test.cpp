@@ -1,9 +1,11 @@
+#include "control/shared/random_draws.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 
-#include "control/numeric.hpp"
+#include "control/shared/numeric.hpp"
 
 using namespace molv;
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "control/numeric.hpp"
 #include "control/shared/input_error.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "input/command_files.hpp"
 #include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "control/numeric.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "input/command_files.hpp"
 #include "input/watershed_configuration.hpp"
 #include "simulation/command_sequence.hpp"

@@ -91,9 +91,9 @@ class ScheduledOperationsFile : public molv::testing::ScratchDirectory {
   }
 };
 
-TEST_F(ScheduledOperationsFile, ExampleContouringAndFilterStripFrom1April2002) {
+TEST_F(ScheduledOperationsFile, ExampleContouringAndFilterStripFrom1April2002AndAWaterwayFrom2003) {
   read("hru3.prac", read_file(std::string(MOLV_SOURCE_DIR) + "/examples/hru3.prac"));
-  EXPECT_EQ(practice_record_index, 2);
+  EXPECT_EQ(practice_record_index, 3);
   EXPECT_EQ(sched_practice_day(1, hru), 91);
   EXPECT_EQ(sched_practice_year(1, hru), 2002);
   EXPECT_EQ(sched_practice_type(1, hru), 3);
@@ -105,7 +105,18 @@ TEST_F(ScheduledOperationsFile, ExampleContouringAndFilterStripFrom1April2002) {
   EXPECT_FLOAT_EQ(sched_filter_strip_area_ratio(2, hru), 40.0f);
   EXPECT_FLOAT_EQ(sched_filter_strip_conc_frac(2, hru), 0.5f);
   EXPECT_EQ(sched_filter_strip_chan_frac(2, hru), 0.0f);
-  EXPECT_EQ(sched_practice_type(3, hru), 0);
+  // A grassed waterway from 1 June 2003.
+  EXPECT_EQ(sched_practice_day(3, hru), 152);
+  EXPECT_EQ(sched_practice_year(3, hru), 2003);
+  EXPECT_EQ(sched_practice_type(3, hru), 7);
+  EXPECT_FLOAT_EQ(sched_waterway_flag(3, hru), 1.0f);
+  EXPECT_FLOAT_EQ(sched_waterway_manning_n(3, hru), 0.35f);
+  EXPECT_FLOAT_EQ(sched_waterway_sed_coef(3, hru), 0.005f);
+  EXPECT_FLOAT_EQ(sched_waterway_depth_m(3, hru), 0.5f);
+  EXPECT_FLOAT_EQ(sched_waterway_width_m(3, hru), 3.0f);
+  EXPECT_FLOAT_EQ(sched_waterway_length_km(3, hru), 0.4f);
+  EXPECT_FLOAT_EQ(sched_waterway_slope(3, hru), 0.02f);
+  EXPECT_EQ(sched_practice_type(4, hru), 0);
   EXPECT_FALSE(scheduled_operations_file.is_open());
 }
 

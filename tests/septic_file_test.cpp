@@ -50,8 +50,10 @@ class SepticFile : public molv::testing::ScratchDirectory {
     molv::testing::ensure_state_allocated();
     run_initialisation_sequence();
     cur_hru = hru;
+    max_septic_db = 4;  // the septic database read before: records 1 to 4
   }
   void TearDown() override {
+    max_septic_db = 0;
     close_all_file_units();
     ScratchDirectory::TearDown();
   }
@@ -62,11 +64,12 @@ class SepticFile : public molv::testing::ScratchDirectory {
     septic_file.open("home.sep");
     read_septic_file();
   }
-  // A complete file whose line n holds `value(n)`.
+  // A complete file of septic record 1 whose line n (4 to 19) holds
+  // `value(n)`.
   template <class F>
   static std::vector<std::string> file_with(F value) {
-    std::vector<std::string> lines = {"Septic systems", "one value per line"};
-    for (int n = 3; n <= 19; ++n) lines.push_back(value(n));
+    std::vector<std::string> lines = {"Septic systems", "one value per line", "1"};
+    for (int n = 4; n <= 19; ++n) lines.push_back(value(n));
     return lines;
   }
 };
@@ -98,7 +101,7 @@ TEST_F(SepticFile, DefaultsForValuesOfZeroNegativeOrNotGiven) {
     bool all_defaults;
   };
   const Case cases[] = {
-      {"titles only", {"Septic systems", "one value per line"}, true},
+      {"titles and record only", {"Septic systems", "one value per line", "1"}, true},
       {"every value 0", file_with([](int) { return std::string("0.0"); }), true},
       {"every value negative", file_with([](int) { return std::string("-3.5"); }), true},
       {"every value 1e-6", file_with([](int) { return std::string("1e-6"); }), true},
@@ -116,7 +119,7 @@ TEST_F(SepticFile, DefaultsForValuesOfZeroNegativeOrNotGiven) {
 TEST_F(SepticFile, FileEndingAtEachLineKeepsWhatItGave) {
   // A file with 7.0 on every value line, cut after line n: the values of
   // lines up to n are 7, the later ones take their defaults.
-  for (int n = 2; n <= 19; ++n) {
+  for (int n = 3; n <= 19; ++n) {
     std::vector<std::string> lines = file_with([](int) { return std::string("7.0"); });
     lines.resize(static_cast<std::size_t>(n));
     read(lines);
@@ -135,6 +138,34 @@ TEST_F(SepticFile, BiozoneFromDepthAndThickness) {
   read({"Septic systems", "one value per line", "1", "0.0", "35.0"});
   EXPECT_FLOAT_EQ(sep_biozone_depth_mm(hru), 600.0f);
   EXPECT_FLOAT_EQ(sep_biozone_thickness_mm(hru), 35.0f);
+}
+
+TEST_F(SepticFile, SepticRecordOfTheSystemsIsARecordOfTheDatabase) {
+  struct Case {
+    const char* record;  // line 3; nullptr: the file ends after its titles
+    int32_t expected;    // 0: an input error naming line 3
+  };
+  const Case cases[] = {{"1", 1},  {"4", 4}, {"2.0", 2}, {"0", 0},
+                        {"-1", 0}, {"5", 0}, {"x", 0},   {nullptr, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record == nullptr ? "no record" : c.record);
+    std::vector<std::string> lines = {"Septic systems", "one value per line"};
+    if (c.record != nullptr) lines.push_back(c.record);
+    hru_septic_db_id(hru) = 0;
+    if (c.expected > 0) {
+      read(lines);
+      EXPECT_EQ(hru_septic_db_id(hru), c.expected);
+      continue;
+    }
+    try {
+      read(lines);
+      ADD_FAILURE() << "accepted";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "home.sep");
+      EXPECT_EQ(e.line(), 3);
+    }
+    septic_file.close();
+  }
 }
 
 TEST_F(SepticFile, MissingTitleLinesAreAnInputError) {

@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "control/shared/file_units.hpp"
+#include "control/shared/random_streams.hpp"
 #include "input/pond_wetland_file.hpp"
 #include "input/scheduled_operations_file.hpp"
 #include "input/septic_file.hpp"
 #include "input/water_use_file.hpp"
 #include "input/weather_statistics_file.hpp"
-#include "simulation/random_streams.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/soil_test_fixture.hpp"
@@ -333,6 +333,7 @@ TEST_F(SubbasinFile, FlaggedRegularLineMakesItsHruThePotholeOfEveryRegularHru) {
 TEST_F(SubbasinFile, OperationsAndSepticFilesOfTheHruLines) {
   write_file("h.ops", "Scheduled operations\n");
   write_file("home.sep", join_lines({"Septic", "title", "1", "450.0", "0.0"}));
+  max_septic_db = 1;  // septic record 1 of the database read before
   SubbasinInput s;
   s.hru_count = "2";
   // A special line reads no septic name; a regular line does.
@@ -672,6 +673,7 @@ void read_example_subbasins() {
   max_pest_db = 4;
   max_fert_db = 5;
   max_urban_db = 4;
+  max_septic_db = 4;
   max_pest_used = 5;
   max_gages = 2;
   create_pest_db_used_flag();

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "simulation/random_streams.hpp"
+#include "control/shared/random_streams.hpp"
 #include "state/model_state.hpp"
 #include "tests/weather_test_fixture.hpp"
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "control/shared/exit_status.hpp"
 #include "control/shared/input_error.hpp"
 #include "control/shared/text_input.hpp"
 #include "control/shared/unformatted_output.hpp"
@@ -39,12 +40,14 @@ TEST_F(TextOutputTest, FileThatCannotBeCreatedNamesIt) {
   try {
     out.open("no_such_folder/output.std");
     ADD_FAILURE() << "created a file in a missing folder";
-  } catch (const InputError& e) {
-    EXPECT_EQ(e.file(), "no_such_folder/output.std");
+  } catch (const WriteError& e) {
+    // A write failure (exit status 4), not an input error: the file is named.
+    EXPECT_NE(std::string(e.what()).find("\"no_such_folder/output.std\""), std::string::npos)
+        << e.what();
   }
   EXPECT_FALSE(out.is_open());
   UnformattedOutput bin;
-  EXPECT_THROW(bin.open("no_such_folder/outputb.rch"), InputError);
+  EXPECT_THROW(bin.open("no_such_folder/outputb.rch"), WriteError);
 }
 
 TEST_F(TextOutputTest, FreeFormatLinesReadBackWithoutLoss) {

@@ -54,7 +54,7 @@ class WaterUseFile : public molv::testing::ScratchDirectory {
 
 constexpr const char* zero_line = "       0.0       0.0       0.0       0.0       0.0       0.0";
 
-TEST_F(WaterUseFile, ExampleTownWellsGoToEveryHruOfTheSubbasin) {
+TEST_F(WaterUseFile, ExampleTownAndCreameryWellsGoToEveryHruOfTheSubbasin) {
   water_use_file.open(std::string(MOLV_SOURCE_DIR) + "/examples/sub3.wuse");
   read_water_use_file();
   for (int32_t h = first_hru; h <= last_hru; ++h) {
@@ -64,7 +64,8 @@ TEST_F(WaterUseFile, ExampleTownWellsGoToEveryHruOfTheSubbasin) {
     EXPECT_FLOAT_EQ(hru_wuse_shallow_1e4_m3(12, h), 0.12f) << h;
     for (int32_t m = 1; m <= 12; ++m) {
       EXPECT_EQ(hru_wuse_pond_1e4_m3(m, h), 0.0f);
-      EXPECT_EQ(hru_wuse_deep_1e4_m3(m, h), 0.0f);
+      // The creamery's deep well runs from June to September.
+      EXPECT_FLOAT_EQ(hru_wuse_deep_1e4_m3(m, h), m >= 6 && m <= 9 ? 0.02f : 0.0f) << m;
     }
   }
   EXPECT_EQ(hru_wuse_shallow_1e4_m3(1, 4), 0.0f);  // an HRU of another subbasin

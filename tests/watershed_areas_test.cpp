@@ -90,15 +90,19 @@ TEST_F(WatershedAreas, SubbasinAndHruSharesAndTheLandShare) {
   set_subbasin(1, 25.0f);
   set_subbasin(2, 75.0f);
   num_hrus = 4;
-  // HRU 1: crop 1 grows; HRU 2: crop 2 of radiation-use efficiency exactly
-  // 1e-6 (open water); HRU 3: no crop; HRU 4 in subbasin 2, crop 1.
+  // The land share counts the HRUs the land phase simulates as land. HRU 1:
+  // crop 1 grows; HRU 2: crop 2 of radiation-use efficiency exactly 1e-6 with
+  // a rotation (open water); HRU 3: no crop (land); HRU 4 in subbasin 2: crop
+  // 2 without a rotation (land).
   const std::vector<float> km2{10.0f, 5.0f, 10.0f, 75.0f};
   const std::vector<int32_t> sub{1, 1, 1, 2};
-  const std::vector<int32_t> crop{1, 2, 0, 1};
+  const std::vector<int32_t> crop{1, 2, 0, 2};
+  const std::vector<int32_t> rotation{1, 1, 1, 0};
   for (int32_t j = 1; j <= 4; ++j) {
     hru_area_km2(j) = km2[static_cast<std::size_t>(j - 1)];
     hru_subbasin(j) = sub[static_cast<std::size_t>(j - 1)];
     sched_plant_id(1, 1, j) = crop[static_cast<std::size_t>(j - 1)];
+    hru_rotation_years(j) = rotation[static_cast<std::size_t>(j - 1)];
   }
   plant_db_rue(1) = 30.0f;
   plant_db_rue(2) = 1.0e-6f;
@@ -112,7 +116,7 @@ TEST_F(WatershedAreas, SubbasinAndHruSharesAndTheLandShare) {
   EXPECT_FLOAT_EQ(hru_watershed_fraction(1), 0.1f);
   EXPECT_FLOAT_EQ(hru_watershed_fraction(2), 0.05f);
   EXPECT_FLOAT_EQ(hru_watershed_fraction(4), 0.75f);
-  EXPECT_FLOAT_EQ(sub_land_watershed_fraction(1), 0.11f);
+  EXPECT_FLOAT_EQ(sub_land_watershed_fraction(1), 0.21f);
   EXPECT_FLOAT_EQ(sub_land_watershed_fraction(2), 0.75f);
 }
 

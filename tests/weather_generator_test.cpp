@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "control/master_control_file.hpp"
-#include "control/numeric.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
+#include "control/shared/random_streams.hpp"
 #include "input/weather_statistics_file.hpp"
-#include "simulation/random_streams.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/simulation_state_fixture.hpp"

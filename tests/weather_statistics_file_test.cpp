@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "control/shared/file_units.hpp"
-#include "simulation/random_streams.hpp"
+#include "control/shared/random_streams.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "control/numeric.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
+#include "control/shared/random_streams.hpp"
 #include "simulation/daily_resets.hpp"
 #include "simulation/measured_weather.hpp"
-#include "simulation/random_streams.hpp"
 #include "simulation/subdaily_rainfall.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"

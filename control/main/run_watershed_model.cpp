@@ -5,7 +5,9 @@
 #include "calibration/calibration_driver.hpp"
 #include "control/dimension_prepass.hpp"
 #include "control/model_setup.hpp"
+#include "control/shared/exit_status.hpp"
 #include "control/shared/file_units.hpp"
+#include "output/run_summaries.hpp"
 #include "simulation/run_period.hpp"
 #include "state/model_state.hpp"
 
@@ -70,14 +72,15 @@ int run_watershed_model() {
         " (special-project code 1 or forecast cycles): no run was made.\n",
         static_cast<int>(run_count));
     std::fflush(stdout);
-    return 2;
+    return exit_code(ExitStatus::not_in_version);
   }
 
   if (calibration_mode != 4) {
     cur_run = 1;
     run_simulation_period();
-    // The final watershed balance, the average-annual tables and the
-    // pesticide summary of the run are not written by this version.
+    compute_final_balance();
+    write_average_annual_summaries();
+    write_pesticide_summary();
   }
 
   output_rch_file.close();
@@ -93,11 +96,11 @@ int run_watershed_model() {
           "not have.\n",
           static_cast<int>(calibration_mode));
       std::fflush(stdout);
-      return 2;
+      return exit_code(ExitStatus::not_in_version);
     }
     run_calibration();
   }
-  return 0;
+  return exit_code(ExitStatus::success);
 }
 
 }  // namespace molv

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "control/shared/exit_status.hpp"
 #include "control/shared/input_error.hpp"
 
 namespace molv {
@@ -29,7 +30,7 @@ void BufferedFile::open(std::string_view name) {
   name_ = std::string(cut_trailing_blanks(name));
   if (name_.empty()) raise_input_error(name_, 0, "", "no name given for an output file");
   file_ = std::fopen(name_.c_str(), "wb");  // created, or truncated when it exists
-  if (!file_) raise_input_error(name_, 0, "", "the output file cannot be created");
+  if (!file_) throw WriteError("cannot create the output file \"" + name_ + "\"");
   attached_ = false;
   buffer_.resize(output_buffer_size);
   used_ = 0;
@@ -47,14 +48,14 @@ void BufferedFile::attach(std::FILE* stream, std::string_view name) {
 void BufferedFile::drain() {
   if (used_ == 0 || !file_) return;
   if (std::fwrite(buffer_.data(), 1, used_, file_) != used_)
-    throw std::runtime_error("cannot write to the file \"" + name_ + "\"");
+    throw WriteError("cannot write to the file \"" + name_ + "\"");
   used_ = 0;
 }
 
 void BufferedFile::flush() {
   drain();
   if (file_ && std::fflush(file_) != 0)
-    throw std::runtime_error("cannot write to the file \"" + name_ + "\"");
+    throw WriteError("cannot write to the file \"" + name_ + "\"");
 }
 
 void BufferedFile::close() {
@@ -69,7 +70,7 @@ void BufferedFile::close() {
   }
   file_ = nullptr;
   if (!attached_ && std::fclose(f) != 0)
-    throw std::runtime_error("cannot write to the file \"" + name_ + "\"");
+    throw WriteError("cannot write to the file \"" + name_ + "\"");
 }
 
 void BufferedFile::write(const void* bytes, std::size_t n) {
@@ -80,7 +81,7 @@ void BufferedFile::write(const void* bytes, std::size_t n) {
     drain();
     if (n > buffer_.size()) {
       if (std::fwrite(bytes, 1, n, file_) != n)
-        throw std::runtime_error("cannot write to the file \"" + name_ + "\"");
+        throw WriteError("cannot write to the file \"" + name_ + "\"");
       return;
     }
   }

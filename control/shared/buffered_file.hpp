@@ -19,8 +19,9 @@ class BufferedFile {
   BufferedFile& operator=(const BufferedFile&) = delete;
 
   // Creates the file in the working directory, or truncates it when it
-  // exists (closing any file open before). A file that cannot be created
-  // ends the run with an InputError naming it.
+  // exists (closing any file open before). A file that cannot be created,
+  // written or closed raises a WriteError naming it; no name at all is an
+  // InputError.
   void open(std::string_view name);
   // Writes through an already open stream that is never closed here (the
   // console).

@@ -61,3 +61,16 @@ inline int32_t layer_count(int32_t j) {
 inline int32_t second_layer(int32_t j) { return layer_count(j) >= 2 ? 2 : 1; }
 
 }  // namespace molv::crop
+
+namespace molv::crop {
+
+// Pesticide slots in use within the extents of the pesticide arrays.
+inline int32_t pest_slots() {
+  const int32_t room = hru_foliage_pest_kg_ha.extent(1);
+  return num_pest_used < 0 ? 0 : (num_pest_used > room ? room : num_pest_used);
+}
+
+// Applies the curve number II an operation line gave, when it gave one.
+void apply_operation_curve_number(float cn2, int32_t j);
+
+}  // namespace molv::crop

@@ -8,6 +8,6 @@ void compute_runoff_water_quality();
 
 // Oxygen saturation concentration (mg/L) of water at a temperature in
 // kelvin.
-float oxygen_saturation_mg_l(float water_temp_k);
+float oxygen_saturation_kelvin_mg_l(float water_temp_k);
 
 }  // namespace molv

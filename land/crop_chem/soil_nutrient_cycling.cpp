@@ -151,7 +151,7 @@ void nitrify_and_volatilize() {
     const float wp = sol_wp_water_mm(k, j);
     const float sw25 = wp + 0.25f * sol_fc_water_mm(k, j);
     const float swwp = wp + sol_water_mm(k, j);
-    const float wf = swwp < sw25 ? (swwp - wp) / (sw25 - wp) : 1.0f;
+    const float wf = swwp < sw25 && sw25 > wp ? (swwp - wp) / (sw25 - wp) : 1.0f;
 
     const float above = k >= 2 ? sol_depth_mm(k - 1, j) : 0.0f;
     const float dmidl = (sol_depth_mm(k, j) + above) / 2.0f;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "state/array.hpp"
+
 namespace molv {
 
 // Command code 1: the HRUs of subbasin cur_cmd_inum1 in number order; the
@@ -32,5 +34,50 @@ float open_water_pet_mm(float tavg_c, float solar_mj_m2);
 float updated_retention_mm(int32_t method, float retention_mm, float retention_max_mm,
                            float cn_et_coef, float pet_mm, float water_in_mm, float surq_mm,
                            float tile_mm, float latq_mm, float perc_mm, float cap_factor);
+
+// Points of a land HRU's day at which a watcher may look at the state: the
+// start (after the start-of-day reset), both sides of the septic effluent,
+// the water yield (before the wetland and the pond) and the end (before the
+// period sums).
+enum class HruDayPoint : int32_t { start, before_septic, after_septic, yield, end };
+
+// A watcher of the land HRU days, for the water-balance checks of the tests;
+// the program sets none (nullptr: no watcher).
+using HruDayWatcher = void (*)(int32_t hru, HruDayPoint point);
+void watch_hru_days(HruDayWatcher watcher);
+
+// Heat-unit fraction that schedules the fertilizer, burn, pesticide and
+// release/impound operations: the crop's while it grows, else the year's
+// base-zero fraction.
+float scheduling_heat_fraction(int32_t hru);
+
+// The operations of one kind due today for cur_hru: every one dated today in
+// schedule order (apply advances the counter), then once the next one when
+// the scheduling fraction has passed its trigger (which must be above 0 when
+// hu_needs_positive). The walk never leaves the year's operation slots.
+void run_dated_then_heat_unit_operations(const Array<int32_t, 3>& day_table,
+                                         const Array<float, 3>& hu_table,
+                                         Array<int32_t, 1>& counter, bool hu_needs_positive,
+                                         void (*apply)());
+
+// The burn due today (by date, then by heat units), read at the burn
+// counter + 1.
+void run_burn_operations(void (*apply)());
+
+// Moves the automatic-irrigation position on past an operation dated today
+// and past one whose heat-unit fraction the crop has passed.
+void advance_auto_irrigation_position();
+
+// Moves the release/impound position on by date or heat units; the new
+// position governs the surface water from the next day on.
+void advance_impound_position();
+
+// Impoundment state (1 not impounding, 0 impounding) of the HRU's current
+// release/impound position.
+int32_t current_impound_state(int32_t hru);
+
+// Automatic irrigation from an aquifer or from outside is set for the
+// current position (a water-stress threshold above 0).
+bool auto_aquifer_irrigation_set(int32_t hru);
 
 }  // namespace molv

@@ -1,9 +1,9 @@
-#include "simulation/random_streams.hpp"
+#include "control/shared/random_streams.hpp"
 
 #include <cstdint>
 
-#include "control/numeric.hpp"
-#include "simulation/subdaily_rainfall.hpp"
+#include "control/shared/numeric.hpp"
+#include "control/shared/random_draws.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -12,6 +12,10 @@ namespace {
 // The nine fixed seeds, in slot order.
 constexpr int32_t default_seeds[9] = {748932582,  1985072130, 1631331038, 67377721, 366304404,
                                       1094585182, 1767585417, 1980520317, 392682216};
+// Starting value of the storms' peak-time seed.
+constexpr int32_t peak_time_seed_start = 8;
+int32_t peak_seed = peak_time_seed_start;
+
 // Start of the local generator that derives new seeds for cycled runs.
 constexpr int32_t cycling_seed_start = 64298628;
 
@@ -73,5 +77,11 @@ void init_random_streams() {
   // The storms' peak times start again with the streams.
   reset_peak_time_seed();
 }
+
+int32_t& storm_peak_time_seed() { return peak_seed; }
+
+void reset_peak_time_seed() { peak_seed = peak_time_seed_start; }
+
+int32_t peak_time_seed() { return peak_seed; }
 
 }  // namespace molv

@@ -1,0 +1,194 @@
+// The crop scheduler: planting by date and by heat units, the dormancy
+// harvest of warm-season annuals, dormancy and waking of cool-season
+// annuals, perennials and trees, tillage by heat units, and the curve
+// number each planting, harvest-and-kill and tillage line gives.
+#include "land/crop_chem/crop_scheduler.hpp"
+
+#include <gtest/gtest.h>
+
+#include "control/shared/curve_number.hpp"
+#include "land/crop_chem/plant_growth.hpp"
+#include "land/crop_chem/soil_mixing.hpp"
+#include "tests/crop_state_fixture.hpp"
+
+using namespace molv;
+using molv::testing::corn;
+using molv::testing::crop_hru;
+using molv::testing::profile_total;
+
+namespace {
+
+class CropScheduler : public molv::testing::CropState {
+ protected:
+  void SetUp() override {
+    CropState::SetUp();
+    const int32_t j = crop_hru;
+    hru_rotation_years(j) = 1;
+    sub_min_day_length_h(1) = 9.0f;
+    hru_dormancy_threshold_h(j) = 1.0f;
+    hru_day_length_h(j) = 14.0f;
+    hru_sw_fc_mm(j) = 250.0f;
+    hru_sat_water_mm(j) = 400.0f;
+    hru_sw_fc_mm(2) = 250.0f;
+    hru_sat_water_mm(2) = 400.0f;
+    plant_db_type(2) = 6;  // a perennial grass
+    plant_db_min_lai(2) = 0.75f;
+    plant_db_dormancy_dieoff_frac(2) = 0.3f;
+    plant_db_type(3) = 7;  // trees
+    plant_db_leaf_fall_frac(3) = 0.1f;
+    plant_db_min_lai(3) = 0.5f;
+    plant_db_type(4) = 5;  // a cool-season annual
+  }
+  // Curve number III that a curve number II gives this profile.
+  static float cn3_of(float cn2) {
+    compute_curve_number_coefficients(cn2, 2);
+    return hru_cn3(2);
+  }
+  void grow(int32_t plant, float biomass, float heat_unit_frac) {
+    const int32_t j = crop_hru;
+    sched_plant_id(1, 1, j) = plant;
+    hru_growing_flag(j) = 1;
+    hru_biomass_kg_ha(j) = biomass;
+    hru_plant_n_kg_ha(j) = 40.0f;
+    hru_plant_p_kg_ha(j) = 5.0f;
+    hru_heat_unit_frac(j) = heat_unit_frac;
+    hru_lai(j) = 2.0f;
+  }
+};
+
+TEST_F(CropScheduler, PlantingByHeatUnitsFiresOnlyPastItsTrigger) {
+  const int32_t j = crop_hru;
+  sched_plant_day(1, 2, j) = 0;
+  sched_plant_hu_frac(1, 2, j) = 0.15f;
+  sched_plant_init_lai(1, 2, j) = 0.0f;
+  hru_base0_heat_frac(j) = 0.15f;
+  run_scheduled_operations();
+  EXPECT_EQ(hru_growing_flag(j), 0);
+  hru_base0_heat_frac(j) = 0.1501f;
+  run_scheduled_operations();
+  EXPECT_EQ(hru_growing_flag(j), 1);
+  EXPECT_EQ(hru_crop_index(j), 2);
+  EXPECT_FLOAT_EQ(hru_heat_unit_frac(j), 0.0f);
+  EXPECT_FLOAT_EQ(hru_lai(j), 0.0f);  // no leaf area given: none
+}
+
+TEST_F(CropScheduler, DormancyHarvestOfWarmSeasonAnnualsOnly) {
+  const int32_t j = crop_hru;
+  hru_day_length_h(j) = 9.5f;  // within the threshold of the shortest day
+  // A warm-season annual past 0.75 of its heat units is harvested and killed.
+  grow(corn, 8000.0f, 0.8f);
+  hru_root_frac(j) = 0.2f;
+  run_scheduled_operations();
+  EXPECT_EQ(hru_growing_flag(j), 0);
+  EXPECT_GT(profile_total(sol_rsd, j), 0.0f);
+  // A cool-season annual past 0.75 keeps growing, not dormant.
+  SetUp();
+  hru_day_length_h(j) = 9.5f;
+  grow(4, 8000.0f, 0.8f);
+  run_scheduled_operations();
+  EXPECT_EQ(hru_growing_flag(j), 1);
+  EXPECT_EQ(hru_dormant_flag(j), 0);
+  // Below 0.75 it goes dormant, and wakes when the day length minus the
+  // shortest reaches the threshold exactly.
+  grow(4, 8000.0f, 0.5f);
+  run_scheduled_operations();
+  EXPECT_EQ(hru_dormant_flag(j), 1);
+  hru_day_length_h(j) = 10.0f;
+  run_scheduled_operations();
+  EXPECT_EQ(hru_dormant_flag(j), 0);
+}
+
+TEST_F(CropScheduler, PerennialsAndTreesLoseTheirShareAtDormancy) {
+  const int32_t j = crop_hru;
+  hru_day_length_h(j) = 9.5f;
+  grow(2, 6000.0f, 0.6f);
+  const float n0 = hru_plant_n_kg_ha(j) + sol_fon(1, j);
+  const float p0 = hru_plant_p_kg_ha(j) + sol_fop(1, j);
+  update_plant_dormancy();
+  EXPECT_EQ(hru_dormant_flag(j), 1);
+  EXPECT_NEAR(sol_rsd(1, j), 1800.0f, 1.0e-3f);
+  EXPECT_NEAR(hru_biomass_kg_ha(j), 4200.0f, 1.0e-3f);
+  EXPECT_NEAR(hru_plant_n_kg_ha(j) + sol_fon(1, j), n0, 1.0e-5f);
+  EXPECT_NEAR(hru_plant_p_kg_ha(j) + sol_fop(1, j), p0, 1.0e-5f);
+  EXPECT_FLOAT_EQ(hru_heat_unit_frac(j), 0.0f);
+  EXPECT_FLOAT_EQ(hru_lai(j), 0.75f);
+  EXPECT_FLOAT_EQ(crop_biomass_sum_kg_ha(1, 1, j), 1800.0f);
+  // A dormant crop neither develops nor grows.
+  hru_tavg_c(j) = 20.0f;
+  grow_plant();
+  EXPECT_FLOAT_EQ(hru_heat_unit_frac(j), 0.0f);
+
+  // Trees: the leaves carry the optimal fractions, the whole stand is
+  // recorded.
+  SetUp();
+  hru_day_length_h(j) = 9.5f;
+  grow(3, 100000.0f, 0.9f);
+  hru_plant_n_kg_ha(j) = 400.0f;
+  hru_plant_n_frac_opt(j) = 0.002f;
+  hru_plant_p_frac_opt(j) = 0.0003f;
+  update_plant_dormancy();
+  EXPECT_NEAR(sol_rsd(1, j), 10000.0f, 1.0e-2f);
+  EXPECT_NEAR(sol_fon(1, j), 20.0f, 1.0e-4f);
+  EXPECT_NEAR(hru_plant_n_kg_ha(j), 380.0f, 1.0e-4f);
+  EXPECT_FLOAT_EQ(crop_biomass_sum_kg_ha(1, 1, j), 100000.0f);
+  EXPECT_NEAR(hru_yr_biomass_t_ha(j), 100.0f, 1.0e-3f);
+  // In a skipped year the crop sum takes nothing; the year's table still does.
+  SetUp();
+  output_skip_years = 1;
+  hru_day_length_h(j) = 9.5f;
+  grow(3, 100000.0f, 0.9f);
+  update_plant_dormancy();
+  EXPECT_FLOAT_EQ(crop_biomass_sum_kg_ha(1, 1, j), 0.0f);
+  EXPECT_NEAR(hru_yr_biomass_t_ha(j), 100.0f, 1.0e-3f);
+}
+
+TEST_F(CropScheduler, EachOperationAppliesTheCurveNumberOfItsOwnLine) {
+  const int32_t j = crop_hru;
+  // The shared entries say otherwise; each line's own number holds.
+  for (int k = 1; k <= sched_op_cn2.extent(2); ++k) sched_op_cn2(1, k, j) = 60.0f;
+  sched_plant_day(1, 2, j) = cur_day;
+  sched_plant_cn2(1, 2, j) = 70.0f;
+  sched_harvkill_day(1, 2, j) = cur_day + 1;
+  sched_harvkill_cn2(1, 2, j) = 80.0f;
+  sched_till_day(1, 1, j) = cur_day + 2;
+  sched_till_id(1, 1, j) = 1;
+  sched_till_cn2(1, 1, j) = 90.0f;
+  sched_harv_day(1, 1, j) = cur_day + 1;
+  sched_harv_type(1, 1, j) = 1;
+  sched_harv_efficiency(1, 1, j) = 1.0f;
+
+  run_scheduled_operations();
+  EXPECT_EQ(hru_growing_flag(j), 1);
+  EXPECT_FLOAT_EQ(hru_cn3(j), cn3_of(70.0f));
+  // The harvest and kill applies its own; the yield harvest due the same day
+  // applies none.
+  cur_day += 1;
+  run_scheduled_operations();
+  EXPECT_EQ(hru_growing_flag(j), 0);
+  EXPECT_FLOAT_EQ(hru_cn3(j), cn3_of(80.0f));
+  cur_day += 1;
+  run_scheduled_operations();
+  EXPECT_EQ(hru_till_op_counter(j), 2);
+  EXPECT_FLOAT_EQ(hru_cn3(j), cn3_of(90.0f));
+  // Biological mixing sets none.
+  const int32_t h = j;
+  const float biological = 0.2f;
+  sched_till_cn2(1, 2, j) = 50.0f;
+  mix_soil_layers(h, biological);
+  EXPECT_FLOAT_EQ(hru_cn3(j), cn3_of(90.0f));
+}
+
+TEST_F(CropScheduler, TillageByHeatUnitsWithoutACrop) {
+  const int32_t j = crop_hru;
+  sched_till_day(1, 1, j) = 0;
+  sched_till_hu_frac(1, 1, j) = 0.3f;
+  sched_till_id(1, 1, j) = 1;
+  hru_base0_heat_frac(j) = 0.29f;
+  run_scheduled_operations();
+  EXPECT_EQ(hru_till_op_counter(j), 1);
+  hru_base0_heat_frac(j) = 0.31f;
+  run_scheduled_operations();
+  EXPECT_EQ(hru_till_op_counter(j), 2);
+}
+
+}  // namespace

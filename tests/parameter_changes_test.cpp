@@ -1,0 +1,186 @@
+// Parameter changes: a parameter set written into the model state by code,
+// scope and change method, held within the code's limits, with the values
+// the readers derive at reading time recomputed.
+#include "calibration/parameter_changes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "control/shared/input_error.hpp"
+#include "state/model_state.hpp"
+#include "state/registry.hpp"
+#include "tests/simulation_state_fixture.hpp"
+
+namespace molv {
+namespace {
+
+struct Line {
+  int32_t code;
+  int32_t method;
+  int32_t unit_count;
+  std::vector<int32_t> units;
+  double value;
+};
+
+// The table and the set of the given lines (line k of the file is k + 1).
+void apply(const std::vector<Line>& lines) {
+  ParameterChangeTable t;
+  t.resize(static_cast<int32_t>(lines.size()));
+  std::vector<double> set;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    t.code[i] = lines[i].code;
+    t.method[i] = lines[i].method;
+    t.unit_count[i] = lines[i].unit_count;
+    t.line[i] = static_cast<int32_t>(i + 2);
+    for (std::size_t j = 0; j < lines[i].units.size(); ++j)
+      t.units[i * max_parameter_units + j] = lines[i].units[j];
+    set.push_back(lines[i].value);
+  }
+  apply_parameter_changes(set, t);
+}
+
+class ParameterChanges : public testing::PristineState {
+ protected:
+  void SetUp() override {
+    PristineState::SetUp();
+    for (int32_t j = 1; j <= max_hrus; ++j) {
+      hru_soil_layer_count(j) = 3;
+      for (int32_t k = 1; k <= 3; ++k) sol_depth_mm(k, j) = 100.0f * static_cast<float>(k);
+    }
+  }
+};
+
+TEST(ChangeOneValue, MethodsAndLimits) {
+  struct Case {
+    float target;
+    double value;
+    int32_t method;
+    float lower, upper;
+    float expected;
+  };
+  const Case cases[] = {
+      {80.0f, 120.0, 1, 30.0f, 98.0f, 98.0f},   // replaced, held at the upper limit
+      {80.0f, -100.0, 3, 30.0f, 98.0f, 30.0f},  // multiplied to 0, held at the lower limit
+      {80.0f, 5.0, 2, 30.0f, 98.0f, 85.0f},     // added
+      {80.0f, 10.0, 3, 30.0f, 98.0f, 88.0f},    // +10 %
+      {12.0f, 3.0, 5, 0.0f, 5.0f, 5.0f},        // another method only holds the limits
+      {3.0f, 3.0, 0, 0.0f, 5.0f, 3.0f},
+  };
+  for (const Case& c : cases) {
+    float t = c.target;
+    change_one_value(t, c.value, c.method,
+                     ValueLimits{static_cast<double>(c.lower), static_cast<double>(c.upper)});
+    EXPECT_FLOAT_EQ(t, c.expected) << c.target << " " << c.value << " " << c.method;
+  }
+}
+
+TEST(UsleTopographicFactor, OfSlopeAndLength) {
+  EXPECT_NEAR(usle_topographic_factor_of_slope(0.05f, 30.0f), 0.53076f, 5e-5f);
+}
+
+TEST_F(ParameterChanges, HruAndLayerCodes) {
+  hru_cn2(1) = 80.0f;
+  hru_cn2(2) = 80.0f;
+  hru_cn2(3) = 96.0f;
+  for (int32_t k = 1; k <= 3; ++k) sol_no3(k, 4) = 12.0f;
+  sol_awc_mm(2, 5) = 0.2f;
+  sol_awc_mm(3, 5) = 0.2f;
+  hru_slope(6) = 0.05f;
+  hru_slope_length_m(6) = 50.0f;
+  apply({{10, 1, 1, {1}, 120.0},
+         {10, 3, 1, {2}, -100.0},
+         {10, 2, 1, {3}, 5.0},
+         {10, 2, 1, {3}, -3.0},
+         {21, 5, 1, {4}, 0.0},
+         {203, 1, 1, {5}, 0.15},
+         {305, 1, 1, {5}, 0.9},
+         {24, 1, 1, {6}, 30.0}});
+  EXPECT_FLOAT_EQ(hru_cn2(1), 98.0f);
+  EXPECT_FLOAT_EQ(hru_cn2(2), 30.0f);
+  EXPECT_FLOAT_EQ(hru_cn2(3), 95.0f);  // 96 + 5 held at 98, then 3 less
+  for (int32_t k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(sol_no3(k, 4), 5.0f);
+  EXPECT_FLOAT_EQ(sol_awc_mm(2, 5), 0.15f);
+  EXPECT_FLOAT_EQ(sol_awc_mm(3, 5), 0.2f);  // kind 5 changes nothing
+  EXPECT_NEAR(hru_usle_ls(6), 0.53076f, 5e-5f);
+}
+
+TEST_F(ParameterChanges, RecomputedGroundwaterPlantAndPesticideValues) {
+  const float half_life = 100.0f;
+  hru_gw_no3_decay(3) = std::exp(-0.693f / half_life);
+  plant_db_ln_min_cfactor(2) = std::log(0.2f);
+  pest_db_solubility(1) = 5.0f;
+  pest_db_solubility(2) = 5.0f;
+  basin_routed_pest = 2;
+  apply({{1, 1, 1, {2}, 0.3},
+         {2, 1, 1, {2}, 0.005},
+         {55, 2, 1, {3}, 50.0},
+         {60, 3, 1, {2}, 10.0},
+         {61, 1, 1, {2}, 8.0},
+         {64, 1, 1, {1}, 0.0},
+         {67, 1, 1, {1}, 20.0},
+         {67, 1, 1, {2}, 30.0}});
+  EXPECT_FLOAT_EQ(gw_alpha(2), 0.3f);
+  EXPECT_FLOAT_EQ(gw_alpha_factor(2), std::exp(-0.3f));
+  EXPECT_FLOAT_EQ(gw_delay_days(2), 0.01f);
+  EXPECT_FLOAT_EQ(gw_delay_factor(2), std::exp(-1.0f / 0.010001f));
+  EXPECT_NEAR(hru_gw_no3_decay(3), std::exp(-0.693f / 150.0f), 1e-6f);
+  EXPECT_NEAR(plant_db_ln_min_cfactor(2), std::log(0.22f), 1e-6f);
+  EXPECT_FLOAT_EQ(plant_db_max_lai(2), 8.0f);  // held within 0.001 to 10
+  EXPECT_FLOAT_EQ(pest_db_foliage_decay(1), 0.0f);
+  EXPECT_FLOAT_EQ(pest_db_solubility(1), 20.0f);
+  EXPECT_FLOAT_EQ(routed_pest_solubility_x1000, 30000.0f);  // the routed record only
+}
+
+TEST_F(ParameterChanges, BasinCodesAndEveryUnit) {
+  apply({{40, 1, 0, {}, 0.5},
+         {44, 1, 0, {}, 0.3},
+         {8, 1, 0, {}, 0.4},
+         {32, 1, 0, {}, 9.0},
+         {7, 1, 2500, {}, 4.0},
+         {36, 1, 2500, {}, 0.5}});
+  EXPECT_NEAR(basin_snow_cover_curve(1), 1.86528f, 1e-4f);
+  EXPECT_NEAR(basin_snow_cover_curve(2), 5.11686f, 1e-4f);
+  EXPECT_FLOAT_EQ(basin_msk_k_weight_bankfull, 0.3f);
+  EXPECT_FLOAT_EQ(basin_msk_k_weight_low_flow, 0.7f);
+  EXPECT_FLOAT_EQ(basin_wq_algae_max_growth, 0.4f);
+  for (int32_t j = 1; j <= max_hrus; ++j) EXPECT_FLOAT_EQ(hru_canopy_water_max_mm(j), 4.0f);
+  for (int32_t r = 1; r <= max_subbasins; ++r) EXPECT_FLOAT_EQ(ch_cbod_decay_rate(r), 0.5f);
+}
+
+TEST_F(ParameterChanges, NegativeCountsAndCodesWithoutTargetsChangeNothing) {
+  const uint64_t before = state_checksum();
+  apply(
+      {{10, 1, -3, {}, 50.0}, {9, 1, 1, {1}, 50.0}, {32, 1, 0, {}, 1.0}, {299, 1, 2500, {}, 1.0}});
+  EXPECT_EQ(state_checksum(), before);
+}
+
+TEST_F(ParameterChanges, ValuesTheReadersRefuseAreInputErrors) {
+  struct Case {
+    const char* what;
+    std::vector<Line> lines;
+    int32_t line;
+  };
+  const Case cases[] = {
+      {"HRU beyond the HRUs", {{10, 1, 1, {1}, 70.0}, {10, 1, 2, {2, 8}, 70.0}}, 3},
+      {"reach 0", {{36, 1, 1, {0}, 0.5}}, 2},
+      {"layer beyond the profiles", {{1202, 1, 1, {1}, 1.0}}, 2},
+      {"layer 2 above layer 1", {{202, 1, 1, {1}, 50.0}}, 2},
+      {"every layer at one depth", {{16, 1, 2500, {}, 300.0}}, 2},
+      {"half cover at 0.95", {{40, 1, 0, {}, 0.95}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      apply(c.lines);
+      FAIL() << "the change must be refused";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "changepar.dat");
+      EXPECT_EQ(e.line(), c.line);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace molv
