@@ -2,16 +2,15 @@
 
 #include "calibration/calibration_roles.hpp"
 #include "calibration/parameter_change_file.hpp"
+#include "calibration/parasol.hpp"
 #include "calibration/sensitivity_analysis.hpp"
 #include "calibration/series_definitions.hpp"
+#include "calibration/set_reruns.hpp"
+#include "calibration/sunglasses.hpp"
 #include "control/shared/text_output.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
-
-bool calibration_mode_is_built(int32_t mode) {
-  return !((mode >= 2 && mode <= 6) || mode == 8 || mode == 9);
-}
 
 void run_calibration() {
   // "changepar.dat" must exist for every method; a missing definitions file
@@ -32,6 +31,32 @@ void run_calibration() {
     console.write_list("starting sensitivity analysis...");
     run_sensitivity_analysis(npar, nobj, nresp);
     console.write_list("sensitivity analysis completed!");
+  }
+  if (calibration_mode == 2 || calibration_mode == 3) {
+    console.write_list(" starting PARASOL method...");
+    run_parasol(npar, nobj, nresp);
+    console.write_list("PARASOL method completed!");
+  }
+  if (calibration_mode == 4) {
+    console.write_list("RERUN best parameter file...");
+    rerun_best_parameter_set(npar, nobj, nresp);
+  }
+  if (calibration_mode == 5) {
+    console.write_list("rerun good parameter sets...");
+    rerun_good_parameter_sets(npar);
+    console.write_list("Batchruns completed!");
+  }
+  if (calibration_mode == 6) {
+    console.write_list("rerun uncertainty analysis");
+    rerun_parasol_uncertainty_analysis(npar, nobj, nresp);
+  }
+  if (calibration_mode == 8) {
+    console.write_list("start sunglasses method");
+    run_sunglasses(npar, nobj, nresp);
+  }
+  if (calibration_mode == 9) {
+    console.write_list("rerun uncertainty analysis");
+    rerun_sunglasses_uncertainty_analysis(npar, nobj, nresp);
   }
 }
 

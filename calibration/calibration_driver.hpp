@@ -14,8 +14,4 @@ namespace molv {
 // selects nothing).
 void run_calibration();
 
-// Does this version carry the method of a calibration mode? Modes that
-// select no method count as built.
-bool calibration_mode_is_built(int32_t mode);
-
 }  // namespace molv

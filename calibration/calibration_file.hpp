@@ -44,6 +44,8 @@ class CalibrationFile : public RecordSink {
   void rewind() { pos_ = 0; }
   // Cuts the file to nothing (a file created or overwritten).
   void empty();
+  // Cuts off what stands after the position.
+  void end_here() { cut_after_position(); }
   // Lines before the position (the number of the last line read or written).
   int32_t line_number() const { return pos_; }
   // Lines the file holds.
@@ -99,6 +101,7 @@ class CalibrationFile : public RecordSink {
   }
   void write_list_items(std::span<const WriteItem> items);
   void write_line(std::string_view text);
+  void write_empty_line() { write_line(std::string_view()); }
 
   void emit_record(std::string_view line) override { write_line(line); }
 

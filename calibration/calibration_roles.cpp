@@ -23,6 +23,17 @@ CalibrationFile cal_bias_file;
 CalibrationFile cal_scratch_file;
 CalibrationFile cal_envelope_scratch;
 CalibrationFile cal_envelope_file;
+CalibrationFile cal_bestpar_file;
+CalibrationFile cal_goodpar_file;
+CalibrationFile cal_goodobjf_file;
+CalibrationFile cal_goodresp_file;
+CalibrationFile cal_bayes_table_file;
+CalibrationFile cal_unused_file;
+CalibrationFile cal_envelope_min_table;
+CalibrationFile cal_envelope_max_table;
+CalibrationFile cal_bias_limit_file;
+CalibrationFile cal_sg_objf_file;
+CalibrationFile cal_sg_resp_file;
 
 namespace {
 std::array<TextInput, max_calibration_output_files> simulated_readers;
@@ -30,10 +41,12 @@ std::array<TextInput, max_calibration_output_files> simulated_readers;
 
 void close_calibration_files() {
   for (CalibrationFile* f :
-       {&cal_changepar_file, &cal_objmet_file, &cal_responsmet_file, &cal_control_file,
-        &cal_report_file, &cal_objf_file, &cal_par_file, &cal_resp_file, &cal_result_file,
-        &cal_work_file_1, &cal_work_file_2, &cal_bias_file, &cal_scratch_file,
-        &cal_envelope_scratch, &cal_envelope_file})
+       {&cal_changepar_file, &cal_objmet_file,        &cal_responsmet_file,   &cal_control_file,
+        &cal_report_file,    &cal_objf_file,          &cal_par_file,          &cal_resp_file,
+        &cal_result_file,    &cal_work_file_1,        &cal_work_file_2,       &cal_bias_file,
+        &cal_scratch_file,   &cal_envelope_scratch,   &cal_envelope_file,     &cal_bestpar_file,
+        &cal_goodpar_file,   &cal_goodobjf_file,      &cal_goodresp_file,     &cal_bayes_table_file,
+        &cal_unused_file,    &cal_envelope_min_table, &cal_envelope_max_table})
     f->close();
   for (TextInput& r : simulated_readers) r.close();
 }

@@ -10,21 +10,32 @@
 
 namespace molv {
 
-extern CalibrationFile cal_changepar_file;    // "changepar.dat"
-extern CalibrationFile cal_objmet_file;       // "objmet.dat"
-extern CalibrationFile cal_responsmet_file;   // "responsmet.dat"
-extern CalibrationFile cal_control_file;      // the method's control file
-extern CalibrationFile cal_report_file;       // the method's text report
-extern CalibrationFile cal_objf_file;         // per-run objective-function records
-extern CalibrationFile cal_par_file;          // per-run parameter-set records
-extern CalibrationFile cal_resp_file;         // per-run response records
-extern CalibrationFile cal_result_file;       // the method's main result
-extern CalibrationFile cal_work_file_1;       // first method work file
-extern CalibrationFile cal_work_file_2;       // second method work file
-extern CalibrationFile cal_bias_file;         // per-run percent biases
-extern CalibrationFile cal_scratch_file;      // "help", "helprank"
-extern CalibrationFile cal_envelope_scratch;  // "helpmin", "helpmax"
-extern CalibrationFile cal_envelope_file;     // "mn01" ... "mx40" being written
+extern CalibrationFile cal_changepar_file;      // "changepar.dat"
+extern CalibrationFile cal_objmet_file;         // "objmet.dat"
+extern CalibrationFile cal_responsmet_file;     // "responsmet.dat"
+extern CalibrationFile cal_control_file;        // the method's control file
+extern CalibrationFile cal_report_file;         // the method's text report
+extern CalibrationFile cal_objf_file;           // per-run objective-function records
+extern CalibrationFile cal_par_file;            // per-run parameter-set records
+extern CalibrationFile cal_resp_file;           // per-run response records
+extern CalibrationFile cal_result_file;         // the method's main result
+extern CalibrationFile cal_work_file_1;         // first method work file
+extern CalibrationFile cal_work_file_2;         // second method work file
+extern CalibrationFile cal_bias_file;           // per-run percent biases
+extern CalibrationFile cal_scratch_file;        // "help", "helprank"
+extern CalibrationFile cal_envelope_scratch;    // "helpmin", "helpmax"
+extern CalibrationFile cal_envelope_file;       // "mn01" ... "mx40" being written
+extern CalibrationFile cal_bestpar_file;        // "bestpar.out": the best parameter set
+extern CalibrationFile cal_goodpar_file;        // good parameter sets
+extern CalibrationFile cal_goodobjf_file;       // objective functions of the good sets
+extern CalibrationFile cal_goodresp_file;       // responses of the good sets
+extern CalibrationFile cal_bayes_table_file;    // sorted runs of the Bayesian threshold
+extern CalibrationFile cal_unused_file;         // opened and never written ("test.out")
+extern CalibrationFile cal_envelope_min_table;  // "minval.out"
+extern CalibrationFile cal_envelope_max_table;  // "maxval.out"
+extern CalibrationFile cal_bias_limit_file;     // "sunglasmet.in"
+extern CalibrationFile cal_sg_objf_file;        // SUNGLASSES objective functions of the selection
+extern CalibrationFile cal_sg_resp_file;        // SUNGLASSES responses of the selection
 
 // Closes every role above.
 void close_calibration_files();

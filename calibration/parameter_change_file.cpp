@@ -66,25 +66,26 @@ int32_t count_changepar_lines() {
   return count;
 }
 
-void read_changepar(ParameterChangeTable& table, int32_t n) {
+void read_changepar(ParameterChangeTable& table, int32_t n, bool echo) {
   CalibrationFile& f = cal_changepar_file;
   CalibrationFile& report = cal_report_file;
   table.resize(n);
   f.rewind();
   f.skip_lines(1);
-  static const Format equals_line("(A)");
-  const std::string equals(49, '=');
-  report.write_list(equals);
-  static const Format title("(10X,'Parameter list of changepar.dat')");
-  report.write(title);
-  report.write_list(equals);
-  static const Format heading(
-      "(//8X,'INITIAL PARAMETER VALUES AND PARAMETER BOUNDS'/8X,45('=')//2X,'PARAMETER',5X,"
-      "'INITIAL VALUE',5X,'LOWER BOUND',5X,'UPPER BOUND'/2X,9('-'),5X,13('-'),5X,11('-'),5X,"
-      "11('-'))");
-  report.write(heading);
+  if (echo) {
+    const std::string equals(49, '=');
+    report.write_list(equals);
+    static const Format title("(10X,'Parameter list of changepar.dat')");
+    report.write(title);
+    report.write_list(equals);
+    static const Format heading(
+        "(//8X,'INITIAL PARAMETER VALUES AND PARAMETER BOUNDS'/8X,45('=')//2X,'PARAMETER',5X,"
+        "'INITIAL VALUE',5X,'LOWER BOUND',5X,'UPPER BOUND'/2X,9('-'),5X,13('-'),5X,11('-'),5X,"
+        "11('-'))");
+    report.write(heading);
+  }
   static const Format line_layout("(2F10.5,3I5,A10)");
-  static const Format echo("(I4,2F10.5,3I5,A10)");
+  static const Format echo_layout("(I4,2F10.5,3I5,A10)");
   for (int32_t i = 1; i <= n; ++i) {
     const std::size_t k = static_cast<std::size_t>(i - 1);
     double lower = 0.0;
@@ -95,7 +96,7 @@ void read_changepar(ParameterChangeTable& table, int32_t n) {
     FixedText<10> name;
     f.read_fixed(line_layout, lower, upper, code, method, units, name);
     table.line[k] = f.line_number();
-    report.write(echo, i, lower, upper, code, method, units, name);
+    if (echo) report.write(echo_layout, i, lower, upper, code, method, units, name);
     table.bounds[2 * k] = lower;
     table.bounds[2 * k + 1] = upper;
     table.code[k] = code;

@@ -44,7 +44,8 @@ int32_t count_changepar_lines();
 
 // Reads the n counted parameter lines of "changepar.dat" from its first
 // line into the table and echoes them to the report (cal_report_file). A
-// lower bound above the upper one is an input error naming the line.
-void read_changepar(ParameterChangeTable& table, int32_t n);
+// lower bound above the upper one is an input error naming the line. The
+// reruns of modes 4 and 5 read it without the echo.
+void read_changepar(ParameterChangeTable& table, int32_t n, bool echo = true);
 
 }  // namespace molv

@@ -3,8 +3,11 @@
 
 namespace molv {
 
+// Set once the state is allocated; only the test build's re-allocation
+// (state/test_reallocation.cpp) clears it again.
+bool model_arrays_allocated = false;
+
 namespace {
-bool state_allocated = false;
 
 #define MOLV_ARRAY(name, type, rank, extents, list, value) name.allocate extents;
 #define MOLV_PREPASS_ARRAY(name, type, rank, extents)
@@ -20,14 +23,14 @@ void create_every_sized_array() {
 }  // namespace
 
 void allocate_model_arrays() {
-  if (state_allocated) report_state_misuse("model state", "allocated twice");
+  if (model_arrays_allocated) report_state_misuse("model state", "allocated twice");
   num_hyd_vars = 33;
   num_hru_out_vars = 71;
   num_reach_out_vars = 59;
   num_sub_out_vars = 21;
   num_out_vars_112 = 112;
   create_every_sized_array();
-  state_allocated = true;
+  model_arrays_allocated = true;
   run_initialisation_sequence();
 }
 

@@ -129,6 +129,20 @@ class Array : public ArrayBase {
     allocated_ = true;
   }
 
+  // Gives the storage back and leaves the array as before its creation.
+  // Only the test build's re-allocation of the whole state uses it; the
+  // program creates every array once and keeps it.
+  void release() {
+    delete[] static_cast<T*>(raw_);
+    raw_ = nullptr;
+    count_ = 0;
+    for (int d = 0; d < 4; ++d) {
+      ext_[d] = 0;
+      stride_[d] = 0;
+    }
+    allocated_ = false;
+  }
+
   T* data() { return static_cast<T*>(raw_); }
   const T* data() const { return static_cast<const T*>(raw_); }
   T* begin() { return data(); }

@@ -90,7 +90,10 @@ TEST_F(Fertilization, BacteriaOfNewManureOnlyArePartitioned) {
   hru_lai(j) = 0.0f;  // bare soil: nothing on the foliage
   hru_bact_p_sol(j) = 100.0f;
   hru_bact_p_sorbed(j) = 50.0f;
-  apply_fertilizer_bacteria(manure, 1000.0f);
+  sched_fert_id(1, 1, j) = manure;
+  sched_fert_amount_kg_ha(1, 1, j) = 1000.0f;
+  sched_fert_surface_fraction(1, 1, j) = 0.2f;
+  apply_fertilizer_operation();
   const float added = 10000.0f * 0.15f * 1000.0f / 1000.0f * 100.0f;
   EXPECT_NEAR(hru_bact_p_sol(j), 100.0f + 0.9f * added, 1.0f);
   EXPECT_NEAR(hru_bact_p_sorbed(j), 50.0f + 0.1f * added, 1.0f);

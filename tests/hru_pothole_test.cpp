@@ -41,10 +41,8 @@ class HruPothole : public molv::testing::ImpoundmentDay {
     day_precip_eff_mm = 10.0f;
     pot_max_volume_m3(p) = 100000.0f;
     hru_soil_layer_count(p) = 2;
-    sol_depth_mm(1, p) = 300.0f;
-    sol_depth_mm(2, p) = 1000.0f;
-    sol_porosity(1, p) = 0.4f;
-    sol_porosity(2, p) = 0.4f;
+    sol_sat_water_mm(1, p) = 120.0f;
+    sol_sat_water_mm(2, p) = 280.0f;
     sol_water_mm(1, p) = 20.0f;
     sol_water_mm(2, p) = 40.0f;
     hru_sw_mm(p) = 60.0f;
@@ -131,10 +129,9 @@ TEST_F(HruPothole, SeepageFallsWithSoilWetnessAndFillsTheLayersDownward) {
   SetUp();
   hru_slope(p) = 0.0f;
   hru_soil_layer_count(p) = 3;
-  sol_depth_mm(1, p) = 10.0f;
-  sol_depth_mm(2, p) = 300.0f;
-  sol_depth_mm(3, p) = 1000.0f;
-  sol_porosity(3, p) = 0.4f;
+  sol_sat_water_mm(1, p) = 4.0f;
+  sol_sat_water_mm(2, p) = 116.0f;
+  sol_sat_water_mm(3, p) = 280.0f;
   sol_water_mm(1, p) = 3.0f;
   sol_water_mm(2, p) = 110.0f;
   sol_water_mm(3, p) = 270.0f;
@@ -146,8 +143,8 @@ TEST_F(HruPothole, SeepageFallsWithSoilWetnessAndFillsTheLayersDownward) {
   EXPECT_FLOAT_EQ(sol_water_mm(2, p), 116.0f);
   EXPECT_NEAR(sol_water_mm(3, p), 275.07f, 1e-4f);
   EXPECT_NEAR(hru_sw_mm(p), 395.07f, 1e-3f);
-  // Layers that can take only 1.6 mm more get 1.6 mm; the rest stays in the
-  // pothole.
+  // Layers that can take only 1.6 mm more up to their saturation water get
+  // 1.6 mm; the rest stays in the pothole.
   sol_water_mm(1, p) = 3.9f;
   sol_water_mm(2, p) = 115.5f;
   sol_water_mm(3, p) = 279.0f;

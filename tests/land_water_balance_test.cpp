@@ -62,6 +62,8 @@ struct Totals {
 std::vector<Stores> day_start;
 std::vector<Totals> totals;
 int64_t checked_days = 0;
+double irrigation_in_mm = 0.0;      // irrigation water that entered the HRUs
+double runoff_irrigation_mm = 0.0;  // of it, the share that ran off
 int64_t faults = 0;
 float worst_land = 0.0f;
 float worst_aquifer = 0.0f;
@@ -150,6 +152,8 @@ void watch_day(int32_t h, HruDayPoint point) {
         record_fault("aquifer", h, aquifer_residual, aquifer_scale);
       worst_aquifer = std::max(worst_aquifer, std::fabs(aquifer_residual));
 
+      irrigation_in_mm += static_cast<double>(s.irr + (s.irr_runoff - hru_irr_runoff_mm(h)));
+      runoff_irrigation_mm += static_cast<double>(s.irr_runoff - hru_irr_runoff_mm(h));
       Totals& t = totals[static_cast<std::size_t>(h)];
       t.precip += static_cast<double>(hru_precip(h));
       t.inflow += static_cast<double>(in);
@@ -208,6 +212,14 @@ class LandWaterBalance : public testing::ScratchDirectory {
 
 TEST_F(LandWaterBalance, EveryHruDayOfTheExampleBalances) {
   run_example("");
+  expect_balances();
+  // The balance covers irrigation days, with a share of the water running off.
+  EXPECT_GT(irrigation_in_mm, 0.0);
+  EXPECT_GT(runoff_irrigation_mm, 0.0);
+}
+
+TEST_F(LandWaterBalance, EveryHruDayOfTheGeneratedWeatherSetWithHargreavesBalances) {
+  run_example("generated-weather");
   expect_balances();
 }
 

@@ -799,3 +799,108 @@ TEST(OutputRouting, SpecialProjectTwoLinesEndWithTheYear) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Daily lines ----
+
+TEST(DailyTables, BasinLineSedimentPerHectareAndPesticideLinesOnlyWithALoad) {
+  SetupScratchDirectory dir("daily");
+  prepare_state();
+  pesticide_output_flag = 1;
+  open_files_and_headers();
+  num_pest_used = 1;
+  hru_has_pesticide(1) = 1;  // with a load today
+  hru_has_pesticide(2) = 1;  // without
+  hru_day_pest_sums(1, 1, 1) = 2.5e6f;
+  hru_day_pest_sums(1, 2, 1) = 0.5e6f;
+  basin_day_sums(basin_slot::sed_yield) = 2.0f;  // t, over 100 ha
+  basin_day_sums(basin_slot::precip_mm) = 12.25f;
+  cur_year = 2002;
+  cur_day = 15;
+  cur_index = 15;
+  close_day();
+  close_all_file_units();
+
+  const Lines std_lines = read_lines("output.std");
+  const std::string& line = std_lines.back();
+  EXPECT_EQ(line.size(), 131u);
+  EXPECT_EQ(line.substr(0, 12), "   15  12.25");
+  EXPECT_EQ(line.substr(75, 7), "   0.02");  // SED YIELD, t/ha
+  EXPECT_FLOAT_EQ(basin_mon_sums(basin_slot::sed_yield), 2.0f / (100.0f + 1e-6f));
+  EXPECT_FLOAT_EQ(basin_mon_sums(basin_slot::precip_mm), 12.25f);
+  EXPECT_FLOAT_EQ(hru_mon_pest_sums(1, 1, 1), 2.5e6f);
+
+  Lines pst;
+  for (const std::string& l : read_lines("output.pst"))
+    if (l.size() > 16 && l.substr(0, 15) == "    1 2002  15 ") pst.push_back(l);
+  ASSERT_EQ(pst.size(), 1u);
+  EXPECT_EQ(pst[0], "    1 2002  15       0.2500E+07       0.5000E+06");
+  for (const std::string& l : read_lines("output.pst")) EXPECT_NE(l.substr(0, 6), "    2 ") << l;
+}
+
+TEST(DailyTables, ImpoundmentLineOfAPondHru) {
+  SetupScratchDirectory dir("wtr");
+  prepare_state();
+  open_files_and_headers();
+  hru_pond_drain_frac(1) = 0.5f;  // HRU 1 has a pond
+  hru_pothole_hru(2) = 1;         // HRU 2 drains to another's pothole: no line
+  pnd_volume_m3(1) = 12345678.0f;
+  pnd_org_n_kg(1) = 12345.678f;  // 1 mg/L
+  wet_volume_m3(1) = 0.5f;       // 1 m3 or less: no concentrations
+  wet_org_n_kg(1) = 3.0f;
+  day_pnd_evap_m3 = 500.0f;  // over 50 ha: 1 mm
+  day_plant_et_mm = 2.5f;
+  for (cur_hru = 1; cur_hru <= 2; ++cur_hru) {
+    cur_cmd_inum1 = cur_hru;
+    cur_day = 15;
+    write_impoundment_daily_table();
+  }
+  close_all_file_units();
+  const Lines wtr = table_lines("output.wtr");
+  ASSERT_EQ(wtr.size(), 1u);
+  const std::string& l = wtr[0];
+  EXPECT_EQ(l.substr(0, 4), "BARR");
+  EXPECT_EQ(l.substr(4, 5), "    1");
+  // Columns: the area from 34, then value k from 44 + 10 (k - 1).
+  const auto value = [&](int32_t k) { return l.substr(static_cast<std::size_t>(33 + 10 * k), 10); };
+  EXPECT_EQ(value(4), "     1.000");   // pond evaporation
+  EXPECT_EQ(value(8), "0.1235E+08");   // pond volume
+  EXPECT_EQ(value(9), "     1.000");   // pond organic N, mg/L
+  EXPECT_EQ(value(22), "0.5000E+00");  // wetland volume
+  EXPECT_EQ(value(23), "     0.000");  // no concentration for 1 m3 or less
+  EXPECT_EQ(value(39), "     2.500");  // plant transpiration
+  EXPECT_EQ(l.size(), 43u + 10u * 40u);
+}
+
+TEST(DailyTables, SoilNutrientLinesOfEachHru) {
+  SetupScratchDirectory dir("sol");
+  prepare_state();
+  open_soil_nutrient_table();
+  open_files_and_headers();
+  hru_soil_layer_count(1) = 2;
+  hru_soil_layer_count(2) = 1;
+  for (int32_t l = 1; l <= 2; ++l) {
+    sol_no3(l, 1) = 10.0f;
+    sol_stable_org_n(l, 1) = 1000.0f;
+    sol_n(l, 1) = 0.125f;
+  }
+  sol_no3(1, 2) = 3.0f;
+  sol_rsd(1, 1) = 1500.0f;
+  hru_daily_cn(1) = 72.5f;
+  cur_index = 15;
+  write_soil_nutrient_daily_table();
+  carbon_model_flag = 1;
+  write_soil_nutrient_daily_table();
+  close_all_file_units();
+  Lines sol;
+  for (const std::string& l : read_lines("output.sol"))
+    if (l.substr(0, 6) == "SOL   ") sol.push_back(l);
+  ASSERT_EQ(sol.size(), 4u);
+  EXPECT_EQ(sol[0], "SOL     15   1    1500.00      0.00     20.00   2000.00      0.00     72.50");
+  EXPECT_EQ(sol[1], "SOL     15   2       0.00      0.00      3.00      0.00      0.00      0.00");
+  // Under the carbon model the organic N column sums the percentages.
+  EXPECT_EQ(sol[2].substr(45, 10), "      0.25");
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 // Tillage and biological mixing: every mixed pool and pesticide keeps its
 // profile total, a full mixing evens the contents per kg of soil (layer 1's
 // mass from its own rock percentage), shallow and zero-depth mixing, and
-// the efficiencies the run sum takes.
+// the efficiencies the run sum takes, and the tillage disturbance of the
+// carbon model.
 #include "land/crop_chem/soil_mixing.hpp"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,40 @@ TEST_F(SoilMixing, ShallowAndZeroDepthMixing) {
   EXPECT_FLOAT_EQ(hru_bact_p_sol(j), 1000.0f);
   EXPECT_FLOAT_EQ(hru_aa_mixing_eff(j), 0.01f);
   EXPECT_FLOAT_EQ(sol_no3(1, j), 11.0f);  // one layer: mixing with itself
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SoilMixing, TillageDisturbanceOfTheLayersReached) {
+  const int32_t j = crop_hru;
+  for (int l = 1; l <= 4; ++l) {
+    sol_clay_pct(l, j) = 20.0f;
+    sol_tillage_factor(l, j) = 0.0f;
+  }
+  const float thickness[] = {10.0f, 290.0f, 500.0f, 700.0f};
+  const float akt = 3.0f + 5.0f * std::exp(-0.055f * 20.0f);
+  auto factor = [&](float s) { return akt * s / (s + std::exp(1.0f - 2.0f * s)); };
+  // A tillage 150 mm deep: layer 1 at the full efficiency, layer 2 at the
+  // share of it above the depth; layer 3 lies below, so nothing is counted.
+  float e = 0.5f;
+  update_tillage_decomposition_factor(j, 0.0f, e, 150.0f, thickness);
+  EXPECT_NEAR(sol_tillage_factor(1, j), factor(0.5f), 1.0e-5f);
+  EXPECT_NEAR(sol_tillage_factor(2, j), factor(0.5f * 140.0f / 290.0f), 1.0e-5f);
+  EXPECT_FLOAT_EQ(sol_tillage_factor(3, j), 0.0f);
+  EXPECT_FLOAT_EQ(e, 0.0f);
+  // Reaching the bottom of the profile, the efficiency comes back whole.
+  e = 0.5f;
+  update_tillage_decomposition_factor(j, 0.0f, e, 1500.0f, thickness);
+  EXPECT_FLOAT_EQ(e, 0.5f);
+  EXPECT_GT(sol_tillage_factor(4, j), 0.0f);
+  // Biological mixing with a value above 0.01 disturbs nothing.
+  const float before = sol_tillage_factor(1, j);
+  e = 0.01f;
+  update_tillage_decomposition_factor(j, 0.2f, e, 11.0f, thickness);
+  EXPECT_NEAR(e, -0.19f, 1.0e-6f);
+  EXPECT_FLOAT_EQ(sol_tillage_factor(1, j), before);
 }
 
 }  // namespace

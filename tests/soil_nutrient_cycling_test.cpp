@@ -170,6 +170,34 @@ TEST_F(SoilNutrientCycling, SepticLayerFrozenReferenceAndSkippedYears) {
   }
 }
 
+TEST_F(SoilNutrientCycling, ResidueDecayRateByCropAndLimits) {
+  struct Case {
+    const char* what;
+    int32_t plant;
+    float min_decay, expected_rate;
+  };
+  const Case cases[] = {
+      {"the crop's coefficient, limited by C:N, C:P, water and warmth", 3, 0.0f, 0.0180146f},
+      {"no crop in the slot: 0.05 a day", 0, 0.0f, 0.05f},
+      {"the basin's lower limit", 3, 0.03f, 0.03f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    sched_plant_id(1, 1, h) = c.plant;
+    basin_min_residue_decay = c.min_decay;
+    sol_rsd(3, h) = 100.0f;  // a third layer's residue never decays here
+    hru_soil_layer_count(h) = 3;
+    sol_depth_mm(3, h) = 600.0f;
+    sol_tmp_c(3, h) = 20.0f;
+    sol_fc_water_mm(3, h) = 60.0f;
+    sol_water_mm(3, h) = 50.0f;
+    mineralize_and_decompose();
+    EXPECT_NEAR(sol_rsd(2, h), 3000.0f * (1.0f - c.expected_rate), 5e-3f);
+    EXPECT_EQ(sol_rsd(3, h), 100.0f);
+  }
+}
+
 TEST_F(SoilNutrientCycling, SingleLayerProfileTakesItsOwnTemperatureAndWater) {
   hru_soil_layer_count(h) = 1;
   sol_depth_mm(1, h) = 10.0f;

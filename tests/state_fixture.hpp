@@ -3,7 +3,13 @@
 // small hand-made dimension record.
 #pragma once
 
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
 #include "state/model_state.hpp"
+#include "state/test_reallocation.hpp"
 
 namespace molv::testing {
 
@@ -45,15 +51,30 @@ inline void set_small_dimension_record() {
   max_forecast_regions = 1;
 }
 
-// Allocates the state once per process (later calls do nothing) and returns
-// with the initialisation sequence run.
+// Allocates the state from the small record once per process and returns
+// with the initialisation sequence run; later calls do nothing unless a test
+// re-sized the state in between (reallocate_model_state_for_test), which
+// gives the small state back.
 inline void ensure_state_allocated() {
-  static bool done = false;
-  if (done) return;
+  static int32_t allocation = -1;
+  if (allocation == model_state_allocations()) return;
   set_small_dimension_record();
-  create_pest_db_used_flag();
-  allocate_model_arrays();
-  done = true;
+  reallocate_model_state_for_test();
+  allocation = model_state_allocations();
+}
+
+// Re-sizes the state from the dimension record as it stands (a test that
+// set its own record): the state as allocate_model_arrays leaves it.
+inline void allocate_state_for_this_record() { reallocate_model_state_for_test(); }
+
+// printf-style text for the message of a failed expectation.
+[[gnu::format(printf, 1, 2)]] inline std::string formatted(const char* format, ...) {
+  char buf[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
+  return buf;
 }
 
 }  // namespace molv::testing

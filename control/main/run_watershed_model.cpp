@@ -8,6 +8,8 @@
 #include "control/shared/exit_status.hpp"
 #include "control/shared/file_units.hpp"
 #include "output/run_summaries.hpp"
+#include "runs/restore_initial_state.hpp"
+#include "runs/save_initial_state.hpp"
 #include "simulation/run_period.hpp"
 #include "state/model_state.hpp"
 
@@ -56,31 +58,26 @@ int run_watershed_model() {
   read_model_inputs();
   derive_model_state_and_headers();
 
-  // Two runs for special-project code 1, one per forecast cycle otherwise.
+  // Two runs for special-project code 1, one per forecast cycle otherwise;
+  // every further run starts from the initial state saved before the first.
   if (special_project_code == 1) {
     run_count = 2;
+    save_initial_state();
   } else if (forecast_cycle_count > 1) {
     run_count = forecast_cycle_count;
+    save_initial_state();
   } else {
     run_count = 1;
   }
-  if (run_count > 1) {
-    // Every further run must start from the saved initial state; without
-    // that, a second pass would continue from the end of the first.
-    std::printf(
-        " This version cannot simulate the period %d times from one initial state\n"
-        " (special-project code 1 or forecast cycles): no run was made.\n",
-        static_cast<int>(run_count));
-    std::fflush(stdout);
-    return exit_code(ExitStatus::not_in_version);
-  }
 
   if (calibration_mode != 4) {
-    cur_run = 1;
-    run_simulation_period();
-    compute_final_balance();
-    write_average_annual_summaries();
-    write_pesticide_summary();
+    for (cur_run = 1; cur_run <= run_count; ++cur_run) {
+      run_simulation_period();
+      compute_final_balance();
+      write_average_annual_summaries();
+      write_pesticide_summary();
+      if (cur_run < run_count) restore_initial_state();
+    }
   }
 
   output_rch_file.close();
@@ -90,14 +87,6 @@ int run_watershed_model() {
   cur_run = 1;
 
   if (calibration_mode > 0) {
-    if (!calibration_mode_is_built(calibration_mode)) {
-      std::printf(
-          " Calibration mode %d asks for the calibration tools, which this version does "
-          "not have.\n",
-          static_cast<int>(calibration_mode));
-      std::fflush(stdout);
-      return exit_code(ExitStatus::not_in_version);
-    }
     run_calibration();
   }
   return exit_code(ExitStatus::success);

@@ -128,12 +128,13 @@ bool parse_integer_text(std::string_view s, int32_t& out) {
   return true;
 }
 
-// A fixed-column field without its blanks; false when it does not fit the
-// local buffer (fields are at most 255 columns, so it always does).
+// A fixed-column field without its blanks (a tab counts as a blank, as in
+// list-directed reading); false when it does not fit the local buffer
+// (fields are at most 255 columns, so it always does).
 std::string_view squeeze_blanks(std::string_view field, char* buf, std::size_t cap) {
   std::size_t n = 0;
   for (char c : field) {
-    if (c == ' ') continue;
+    if (is_blank(c)) continue;
     if (n < cap) buf[n++] = c;
   }
   return std::string_view(buf, n);
@@ -325,7 +326,9 @@ bool TextInput::next_line() {
 }
 
 ReadStatus TextInput::fail(ReadStatus status, std::string_view value, std::string_view detail) {
-  failed_line_ = line_number_;
+  // The end of the file is reported at the line it lacks: the last line
+  // that exists plus one.
+  failed_line_ = status == ReadStatus::end_of_file ? line_number_ + 1 : line_number_;
   failed_value_.assign(value.data(), value.size());
   failed_detail_.assign(detail.data(), detail.size());
   return status;
@@ -678,8 +681,8 @@ ReadStatus TextInput::read_fixed_targets(const Format& fmt, std::span<const Read
       }
       if (!ok) {
         std::string_view shown = raw;
-        while (!shown.empty() && shown.front() == ' ') shown.remove_prefix(1);
-        while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
+        while (!shown.empty() && is_blank(shown.front())) shown.remove_prefix(1);
+        while (!shown.empty() && is_blank(shown.back())) shown.remove_suffix(1);
         return fail(ReadStatus::bad_value, shown, "the value cannot be converted");
       }
     }

@@ -225,7 +225,7 @@ void apply_harvest_operation() {
                   : ag * hiad;
   cut = std::min(std::max(0.0f, cut), ag);
   const float e = sched_harv_efficiency(y, h, j);
-  const float yield = std::max(0.0f, e * cut);
+  const float yield = std::min(cut, std::max(0.0f, e * cut));
   const float left = std::max(0.0f, (1.0f - e) * cut);
   const float fn = override_hi > 0.0f ? hru_plant_n_frac_opt(j) : plant_db_yield_n_fraction(p);
   const float fp = override_hi > 0.0f ? hru_plant_p_frac_opt(j) : plant_db_yield_p_frac(p);

@@ -219,7 +219,8 @@ void transport_soil_pesticide() {
 }
 
 void compute_sediment_pesticide_loss(const int32_t& selector) {
-  const int32_t j = selector == 0 ? cur_hru : selector;
+  static_cast<void>(selector);  // every caller means the current HRU
+  const int32_t j = cur_hru;
   if (hru_has_pesticide(j) == 0 || crop::layer_count(j) < 1 || hru_area_ha(j) <= 0.0f) return;
   const int32_t slots = crop::pest_slots();
   for (int32_t k = 1; k <= slots; ++k) {

@@ -152,8 +152,10 @@ void apply_grassed_waterway() {
   float flow_depth = depth;
   if (peak <= hru_waterway_chan_table(rating::bankfull_flow_m3s, h)) {
     const float bottom = hru_waterway_chan_table(rating::bottom_width_m, h);
-    const int32_t steps = static_cast<int32_t>(std::ceil(depth / waterway_depth_step_m));
-    for (int32_t n = 1; n < steps; ++n) {
+    // Depth steps below the channel depth; at the depth itself the bankfull
+    // values hold.
+    const float steps_below = depth / waterway_depth_step_m - 1.0e-3f;
+    for (int32_t n = 1; static_cast<float>(n) < steps_below; ++n) {
       const float d = static_cast<float>(n) * waterway_depth_step_m;
       const float a = (bottom + waterway_side_slope * d) * d;
       const float perimeter = bottom + 2.0f * d * waterway_bank_length;

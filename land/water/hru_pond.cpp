@@ -191,7 +191,7 @@ void balance_pond_water_and_loads(int32_t& h) {
 
 void simulate_hru_pond() {
   int32_t h = cur_hru;
-  const float b = hru_pond_drain_frac(h);
+  const float b = std::min(1.0f, hru_pond_drain_frac(h));  // at most the whole HRU
   const float area_ha = hru_area_ha(h);
   if (b <= no_pond_fraction || area_ha <= 0.0f) {
     limit_hru_yields(h);

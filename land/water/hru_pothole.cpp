@@ -62,26 +62,21 @@ void release_pothole_loads(int32_t h, float x, float area_ha) {
   hru_surq_no3_kg_ha(h) += no3 / area_ha;
 }
 
-// Water the soil profile of HRU h can still take up to its layers'
-// capacities (thickness x porosity), mm.
+// Water the soil profile of HRU h can still take up to the saturation water
+// of its layers, mm.
 float soil_room_mm(int32_t h, int32_t layers) {
   float room = 0.0f;
-  float top = 0.0f;
   for (int32_t i = 1; i <= layers; ++i) {
-    const float capacity = (sol_depth_mm(i, h) - top) * sol_porosity(i, h);
-    room += std::max(0.0f, capacity - sol_water_mm(i, h));
-    top = sol_depth_mm(i, h);
+    room += std::max(0.0f, sol_sat_water_mm(i, h) - sol_water_mm(i, h));
   }
   return room;
 }
 
-// Fills the layers from the top down to their capacities with the water
-// added to layer 1; the excess of a full layer passes to the next.
+// Fills the layers from the top down to their saturation water with the
+// water added to layer 1; the excess of a saturated layer passes to the next.
 void redistribute_seepage(int32_t h, int32_t layers) {
-  float top = 0.0f;
   for (int32_t i = 1; i <= layers; ++i) {
-    const float capacity = (sol_depth_mm(i, h) - top) * sol_porosity(i, h);
-    top = sol_depth_mm(i, h);
+    const float capacity = sol_sat_water_mm(i, h);
     if (sol_water_mm(i, h) <= capacity) break;
     const float excess = sol_water_mm(i, h) - capacity;
     sol_water_mm(i, h) = capacity;
@@ -95,7 +90,8 @@ void redistribute_seepage(int32_t h, int32_t layers) {
 // Sends the HRU's share of its runoff, sediment and runoff nitrate into the
 // pothole of HRU j.
 void send_share_to_pothole(int32_t h, int32_t j, float m3_per_mm, float area_ha) {
-  const float f = pot_inflow_fraction(h);
+  // A share above the whole is the whole runoff.
+  const float f = std::min(1.0f, pot_inflow_fraction(h));
   const float water = day_surq_mm * f * m3_per_mm;
   pot_volume_m3(j) += water;
   pot_water_in_m3(j) += water;

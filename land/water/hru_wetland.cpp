@@ -62,7 +62,7 @@ struct NutrientLink {
 
 void simulate_hru_wetland() {
   const int32_t h = cur_hru;
-  const float b = wet_drain_frac(h);
+  const float b = std::min(1.0f, wet_drain_frac(h));  // at most the whole HRU
   const float area_ha = hru_area_ha(h);
   if (b <= 0.0f || area_ha <= 0.0f) {
     limit_hru_yields(h);

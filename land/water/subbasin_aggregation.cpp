@@ -24,8 +24,6 @@ constexpr float load_floor_kg_ha = 1.0e-6f;
 // given; storage flow (m3) above which bacteria concentrations are.
 constexpr float min_temperature_yield_mm = 0.1f;
 constexpr float min_bacteria_flow_m3 = 0.1f;
-// Subbasin water yield (mm) above which the hourly shares are formed.
-constexpr float min_hourly_share_yield_mm = 0.001f;
 // Land share of the watershed below which the subbasin has no land.
 constexpr float min_land_fraction = 1.0e-6f;
 constexpr float mg_per_kg = 1.0e6f;
@@ -94,8 +92,15 @@ void add_hru_into_subbasin(int32_t h, int32_t s) {
       kg_per_g;
   sub_day_water_temp_c(s) += runoff_temperature_c(hru_tavg_c(h)) * hru_wyld_mm(h) * f;
   if (uses_hourly_routing()) {
+    // The hours carry the surface runoff that reached the channel today,
+    // after transmission losses and the impoundments: their shape is the
+    // lagged hourly runoff, their sum the day's.
+    float hours_sum = 0.0f;
+    for (int32_t hour = 1; hour <= 24; ++hour) hours_sum += day_hourly_surq_mm(hour);
+    const float scale = hours_sum > 0.0f ? day_surq_mm / hours_sum : 0.0f;
+    const float even = hours_sum > 0.0f ? 0.0f : day_surq_mm / units::hours_per_day;
     for (int32_t hour = 1; hour <= 24; ++hour) {
-      const float q = day_hourly_surq_mm(hour);
+      const float q = day_hourly_surq_mm(hour) * scale + even;
       sub_hourly_surq_mm(s, hour) += q * f;
       sub_hourly_temp_c(s, hour) +=
           q * hru_area_frac(h) * runoff_temperature_c(compute_hourly_air_temperature(hour, h));
@@ -166,9 +171,11 @@ void complete_subbasin_day(int32_t s) {
                                 : 0.0f;
 
   const bool hourly = uses_hourly_routing();
+  float surface_before_uh_mm = 0.0f;
   if (hourly) {
     for (int32_t hour = 1; hour <= 24; ++hour) {
       sub_hourly_surq_mm(s, hour) *= per_whole;
+      surface_before_uh_mm += sub_hourly_surq_mm(s, hour);
       const float q = sub_hourly_surq_mm(s, hour);
       sub_hourly_temp_c(s, hour) =
           q > min_temperature_yield_mm ? sub_hourly_temp_c(s, hour) / q : 0.0f;
@@ -176,10 +183,27 @@ void complete_subbasin_day(int32_t s) {
     convolve_unit_hydrograph(s);
   }
 
+  // The hourly water: the unit-hydrograph runoff of each hour and an even
+  // share of the rest of the yield (the yield less today's surface runoff
+  // before the unit hydrograph), both as volumes over the subbasin. The day's
+  // water is their sum: the yield volume of the HRUs, shifted in time by
+  // what the unit hydrograph carries into and out of the day.
+  const float to_m3 = area * units::m3_per_mm_ha;
+  float flow = yield_m3;
+  if (hourly) {
+    const float rest_m3 = std::max(0.0f, yield_m3 - surface_before_uh_mm * to_m3);
+    float hourly_m3 = 0.0f;
+    for (int32_t hour = 1; hour <= 24; ++hour) {
+      const float m3 = sub_hourly_surq_mm(s, hour) * to_m3 + rest_m3 / units::hours_per_day;
+      sub_hourly_flow_mm(hour) = to_m3 > 0.0f ? m3 / to_m3 : 0.0f;
+      hourly_m3 += m3;
+    }
+    flow = hourly_m3;
+  }
+
   // Daily storage location.
   const int32_t ic = cur_cmd_ic;
   for (int32_t v = 1; v <= hyd_storage.extent(1); ++v) hyd_storage(v, ic) = 0.0f;
-  const float flow = yield_m3;
   hyd_storage(hyd_slot::water_temp_c, ic) = sub_day_water_temp_c(s);
   hyd_storage(hyd_slot::water_m3, ic) = flow;
   hyd_storage(hyd_slot::sediment_t, ic) = sub_day_sed_t(s);
@@ -209,27 +233,14 @@ void complete_subbasin_day(int32_t s) {
     hyd_storage_running_sum(k, ic) += hyd_storage(hyd_sum::summed_slot[k - 1], ic);
 
   if (hourly) {
-    // The hourly water: the unit-hydrograph runoff of each hour and an even
-    // share of the rest of the yield, both as volumes over the subbasin.
-    const float to_m3 = area * units::m3_per_mm_ha;
-    float surface_m3 = 0.0f;
-    for (int32_t hour = 1; hour <= 24; ++hour) surface_m3 += sub_hourly_surq_mm(s, hour) * to_m3;
-    const float rest_m3 = std::max(0.0f, flow - surface_m3);
-    float hourly_m3 = 0.0f;
-    for (int32_t hour = 1; hour <= 24; ++hour) {
-      const float m3 = sub_hourly_surq_mm(s, hour) * to_m3 + rest_m3 / units::hours_per_day;
-      sub_hourly_flow_mm(hour) = to_m3 > 0.0f ? m3 / to_m3 : 0.0f;
-      hourly_m3 += m3;
-    }
     for (int32_t v = 1; v <= hyd_storage_hourly.extent(1); ++v)
       for (int32_t hour = 1; hour <= 24; ++hour) hyd_storage_hourly(v, ic, hour) = 0.0f;
-    const float share_base = std::max(flow, hourly_m3);
+    // Shares of the day's flow, so that the hours carry the day's loads
+    // whole; a day without flow spreads its loads evenly.
     for (int32_t hour = 1; hour <= 24; ++hour) {
-      if (!(sub_hourly_flow_mm(hour) > 0.0f)) continue;
       const float m3 = sub_hourly_flow_mm(hour) * to_m3;
-      const float r = sub_day_wyld_mm(s) > min_hourly_share_yield_mm && share_base > 0.0f
-                          ? m3 / share_base
-                          : 0.0f;
+      if (flow > 0.0f && !(m3 > 0.0f)) continue;
+      const float r = flow > 0.0f ? m3 / flow : 1.0f / units::hours_per_day;
       hyd_storage_hourly(hyd_slot::water_temp_c, ic, hour) = sub_hourly_temp_c(s, hour);
       hyd_storage_hourly(hyd_slot::water_m3, ic, hour) = m3;
       for (int32_t v :

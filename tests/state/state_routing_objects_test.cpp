@@ -11,6 +11,7 @@
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "state/registry.hpp"
+#include "state/test_reallocation.hpp"
 #include "tests/state_fixture.hpp"
 
 using namespace molv;
@@ -103,41 +104,33 @@ constexpr ExtentCase kExtentCases[] = {
     {"uh_convolution_work", 1, 73, 0, 0},
 };
 
-// Run in a fresh process: allocates the state from the small watershed and
-// exits 0 when every extent matches, else names the mismatches and exits 1.
-[[noreturn]] void allocate_small_watershed_and_check_extents() {
+// Re-sizes the state from the small watershed and names every extent that
+// does not match.
+void allocate_small_watershed_and_check_extents() {
   set_small_watershed_dimensions();
-  create_pest_db_used_flag();
-  allocate_model_arrays();
-  int mismatches = 0;
+  reallocate_model_state_for_test();
   for (const ExtentCase& c : kExtentCases) {
     const StateEntry* e = find_state_entry(c.name);
     if (e == nullptr || e->rank != c.rank) {
-      std::fprintf(stderr, "%s: missing or of another rank\n", c.name);
-      ++mismatches;
+      ADD_FAILURE() << molv::testing::formatted("%s: missing or of another rank", c.name);
       continue;
     }
     const int32_t want[3] = {c.e1, c.e2, c.e3};
     for (int d = 1; d <= c.rank; ++d) {
       if (e->extent(d) != want[d - 1]) {
-        std::fprintf(stderr, "%s: extent %d is %d, expected %d\n", c.name, d, e->extent(d),
-                     want[d - 1]);
-        ++mismatches;
+        ADD_FAILURE() << molv::testing::formatted("%s: extent %d is %d, expected %d", c.name, d,
+                                                  e->extent(d), want[d - 1]);
       }
     }
   }
   if (!rec_ext_first_call.allocated()) {
-    std::fprintf(stderr, "rec_ext_first_call: not created\n");
-    ++mismatches;
+    ADD_FAILURE() << molv::testing::formatted("rec_ext_first_call: not created");
   }
-  std::exit(mismatches == 0 ? 0 : 1);
 }
 
 // The value tests work on whatever state this process holds; when none is
 // allocated yet they take the shared small one.
-void ensure_some_state() {
-  if (!hyd_storage.allocated()) molv::testing::ensure_state_allocated();
-}
+void ensure_some_state() { molv::testing::ensure_state_allocated(); }
 
 }  // namespace
 
@@ -156,11 +149,9 @@ TEST(ReachSlots, LargerOfSubbasinAndRouteCommandCounts) {
   max_reaches = keep_rch;
 }
 
-// The state can be allocated once per process, so the allocation under a
-// dimension record of its own runs in a child process.
-TEST(RoutingObjectsExtentsDeathTest, SizedByTheWatershedCounts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(allocate_small_watershed_and_check_extents(), ::testing::ExitedWithCode(0), "");
+// The state re-sized under a dimension record of its own.
+TEST(RoutingObjectsExtents, SizedByTheWatershedCounts) {
+  allocate_small_watershed_and_check_extents();
 }
 
 TEST(RoutingObjectsState, StartingValuesCoverEveryElement) {

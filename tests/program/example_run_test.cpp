@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -129,12 +130,54 @@ TEST_F(ExampleRun, CarbonModelVariantRunsAndKeepsItsBalances) {
     for (std::size_t i : {4u, 7u, 10u})
       EXPECT_LE(std::fabs(v[i]), 1.0e-5f * v[i + 1] + 2.0e-3f) << line << ", column " << i + 1;
   }
-  for (const char* name : {"cmolv_daily.txt", "cmolv_profile.txt"})
-    EXPECT_TRUE(exists(name)) << name;
+  // HRU 1 writes one line per layer and day to the daily and balance files
+  // and one line per day to the profile file: 1095 days.
+  const auto data_lines = [&](const char* name) {
+    const std::string text = read_file(name);
+    return std::count(text.begin(), text.end(), '\n') - 1;
+  };
+  const auto days = data_lines("cmolv_profile.txt");
+  EXPECT_EQ(days, 1095);
+  EXPECT_GT(data_lines("cmolv_balance.txt"), days);
+  EXPECT_EQ(data_lines("cmolv_balance.txt") % 1095, 0);
+  EXPECT_EQ(data_lines("cmolv_daily.txt"), data_lines("cmolv_balance.txt"));
+}
+
+TEST_F(ExampleRun, HourlyVariantRunsAndWritesTheHourlyFlows) {
+  copy_example("hourly");
+  ASSERT_EQ(run_molv(), 0) << console_;
+  EXPECT_NE(console_.find(" Execution successfully completed "), std::string::npos);
+  // Three header lines, then 24 lines per subbasin command and day, the
+  // years left out of the output included: 3 subbasins over 1095 days.
+  const std::string hourly = read_file("hourq.out");
+  const auto lines = static_cast<std::size_t>(std::count(hourly.begin(), hourly.end(), '\n'));
+  EXPECT_EQ(lines, 3u + 24u * 3u * 1095u);
 }
 
 // What this version cannot do yet ends the run with a message and a
 // non-zero status instead of a run that only looks complete.
+// The repeated-run configurations run end to end: the period twice
+// (special-project code 1) and once per forecast cycle.
+TEST_F(ExampleRun, RepeatedRunConfigurationsRunEveryRun) {
+  struct Case {
+    const char* variant;
+    int runs;
+  };
+  for (const Case& c : {Case{"repeated-runs", 2}, Case{"forecast", 3}}) {
+    SCOPED_TRACE(c.variant);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    console_.clear();
+    copy_example(c.variant);
+    ASSERT_EQ(run_molv(), 0) << console_;
+    int years = 0;
+    for (std::size_t at = console_.find(" Executing year    1"); at != std::string::npos;
+         at = console_.find(" Executing year    1", at + 1))
+      ++years;
+    EXPECT_EQ(years, c.runs) << console_;
+    EXPECT_NE(console_.find(" Execution successfully completed "), std::string::npos);
+  }
+}
+
 TEST_F(ExampleRun, RunsThisVersionCannotMakeEndWithAMessage) {
   struct Case {
     int line;  // line of "file.cio" (from 1) that is changed
@@ -144,7 +187,6 @@ TEST_F(ExampleRun, RunsThisVersionCannotMakeEndWithAMessage) {
     int status;
   };
   const Case cases[] = {
-      {55, "1", "no run was made", false, 2},  // special-project code 1: two runs
       // calibration mode 1 runs the tools after the period; their parameter
       // file is missing from the example
       {56, "1", "Input error in file \"changepar.dat\": file not found", true, 1},

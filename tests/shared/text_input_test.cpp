@@ -200,7 +200,7 @@ TEST_F(TextInputTest, EndOfFileRequiredAndTolerated) {
     ADD_FAILURE() << "no error at the end of the file";
   } catch (const InputError& e) {
     EXPECT_EQ(e.file(), "input.dat");
-    EXPECT_EQ(e.line(), 1);
+    EXPECT_EQ(e.line(), 2);  // the line it lacks: the last line plus one
   }
   // A read of two values that meets the end keeps the one it read.
   TextInput two;
@@ -262,6 +262,9 @@ TEST_F(TextInputTest, FixedColumnFields) {
       {"(T7,F4.0,T1,F4.1)", "  15  3.5", 2, {3.5f, 1.5f, 9}},
       {"(F5.3)", "00001", 1, {0.001f, 9, 9}},
       {"(f8.3)", "   1.5d1", 1, {15.0f, 9, 9}},
+      // A tab is a blank in a fixed-column field, as in list-directed reads.
+      {"(3F6.2)", "\t1.50\t  125\t-2.25", 3, {1.5f, 1.25f, -2.25f}},
+      {"(2F4.1)", "\t\t\t\t 2.5", 2, {0, 2.5f, 9}},
   };
   for (const Case& c : cases) {
     TextInput in;

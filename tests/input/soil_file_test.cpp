@@ -302,8 +302,8 @@ TEST_F(SoilFile, FileEndingEarly) {
     ASSERT_TRUE(soil_file.open("short.sol"));
     const InputError e = input_error_of([] { read_soil_file(); });
     EXPECT_EQ(e.file(), "short.sol") << lines;
-    // The line it lacks, or the last line it has.
-    EXPECT_TRUE(e.line() == lines + 1 || e.line() == lines) << lines << ": " << e.what();
+    // The line it lacks: the last line it has plus one.
+    EXPECT_EQ(e.line(), lines + 1) << e.what();
     at = full.find('\n', at) + 1;
   }
   // Without line 19 the file reads.

@@ -6,8 +6,8 @@
 // example management files, and unusable lines.
 //
 // Schedules need more rotation years, crop slots and operations than the
-// shared small state holds, so their tests run in a fresh process that
-// allocates the state with the example watershed's dimensions.
+// shared small state holds, so their tests re-size the state with the
+// example watershed's dimensions.
 #include "input/management_file.hpp"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,8 @@
 
 #include "control/shared/file_units.hpp"
 #include "state/model_state.hpp"
+#include "state/test_reallocation.hpp"
+#include "tests/input_error_expectation.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"
 
@@ -304,22 +306,16 @@ TEST_F(ManagementHeader, UnusableHeadersAreInputErrors) {
 }
 
 // ---------------------------------------------------------------------------
-// Schedules, each group of cases in a fresh process.
-
-int faults = 0;
+// Schedules, each group of cases in a state re-sized for the example.
 
 template <class A, class B>
 void check_equal(const char* what, const A& actual, const B& expected, int line) {
   if (actual == expected) return;
-  std::cerr << "line " << line << ": " << what << " is " << actual << ", expected " << expected
-            << "\n";
-  ++faults;
+  ADD_FAILURE_AT(__FILE__, line) << what << " is " << actual << ", expected " << expected;
 }
 void check_near(const char* what, const float& actual, const float& expected, int line) {
   if (std::fabs(actual - expected) <= 1e-4f * std::fmax(1.0f, std::fabs(expected))) return;
-  std::cerr << "line " << line << ": " << what << " is " << actual << ", expected " << expected
-            << "\n";
-  ++faults;
+  ADD_FAILURE_AT(__FILE__, line) << what << " is " << actual << ", expected " << expected;
 }
 #define CHECK_EQUAL(a, b) check_equal(#a, (a), (b), __LINE__)
 #define CHECK_NEAR(a, b) check_near(#a, (a), (b), __LINE__)
@@ -341,8 +337,7 @@ void allocate_example_watershed_state() {
   max_fert_db = 5;
   max_urban_db = 4;
   max_pest_used = 5;
-  create_pest_db_used_flag();
-  allocate_model_arrays();
+  reallocate_model_state_for_test();
 }
 
 void start_hru(const int32_t& hru) {
@@ -367,18 +362,15 @@ void read_schedule(const std::string& name, const std::vector<std::string>& head
   read_management_file();
 }
 
-// Runs a group of cases in this fresh process and ends it: exit status 0
-// when every check held.
-[[noreturn]] void run_cases(void (*cases)()) {
+// Runs a group of cases in a state sized for the example watershed.
+void run_cases(void (*cases)()) {
   try {
     allocate_example_watershed_state();
     cases();
   } catch (const InputError& e) {
-    std::cerr << "input error: " << e.what() << " (file " << e.file() << ", line " << e.line()
-              << ", value \"" << e.value() << "\")\n";
-    std::exit(2);
+    ADD_FAILURE() << "input error: " << e.what() << " (file " << e.file() << ", line " << e.line()
+                  << ", value \"" << e.value() << "\")";
   }
-  std::exit(faults == 0 ? 0 : 1);
 }
 
 void crop_slot_cases() {
@@ -633,17 +625,10 @@ void pesticide_list_cases() {
 void check_refused(const char* what, const std::vector<std::string>& ops, const int& line,
                    const std::string& value, int rotation_years = 1) {
   start_hru(1);
-  try {
-    read_schedule("refused.mgmt", header_lines(0, 0, 0.0, rotation_years), ops);
-    std::cerr << what << ": accepted\n";
-    ++faults;
-  } catch (const InputError& e) {
-    if (e.file() != "refused.mgmt" || e.line() != line || e.value() != value) {
-      std::cerr << what << ": file " << e.file() << ", line " << e.line() << ", value \""
-                << e.value() << "\"; expected line " << line << ", value \"" << value << "\"\n";
-      ++faults;
-    }
-  }
+  EXPECT_TRUE(molv::testing::raises_input_error(
+      [&] { read_schedule("refused.mgmt", header_lines(0, 0, 0.0, rotation_years), ops); },
+      "refused.mgmt", line, value))
+      << what;
   management_file.close();
 }
 
@@ -681,15 +666,14 @@ void unusable_line_cases() {
                 first + 3, "4");
   check_refused("an unreadable operation line", {"  4  1          x3    1"}, first, "x3");
   check_refused("a schedule without its last end-of-year line",
-                {op_line({4, 1, 0, 3, 1}), end_of_year, op_line({4, 1, 0, 3, 1})}, first + 2, "",
+                {op_line({4, 1, 0, 3, 1}), end_of_year, op_line({4, 1, 0, 3, 1})}, first + 3, "",
                 2);
   // A list of pesticides in use that is already full (5 places).
   start_hru(1);
   num_pest_used = 6;
   try {
     enter_pesticide_in_use(4, management_file);
-    std::cerr << "a full list of pesticides in use took one more\n";
-    ++faults;
+    ADD_FAILURE() << "a full list of pesticides in use took one more";
   } catch (const InputError&) {
   }
 }
@@ -711,8 +695,7 @@ void unknown_code_cases() {
   std::fclose(f);
   if (report.find("\"codes.mgmt\", line 31, value \"17\"") == std::string::npos ||
       report.find("\"codes.mgmt\", line 32, value \"-1\"") == std::string::npos) {
-    std::cerr << "warnings of the unknown codes missing:\n" << report;
-    ++faults;
+    ADD_FAILURE() << "warnings of the unknown codes missing:" << report;
   }
 }
 
@@ -823,33 +806,31 @@ void example_file_cases() {
   CHECK_EQUAL(hru_has_pesticide(7), 1);
 }
 
-class ManagementScheduleDeathTest : public molv::testing::ScratchDirectory {};
+class ManagementSchedule : public molv::testing::ScratchDirectory {};
 
-#define RUN_CASES_IN_FRESH_STATE(cases)           \
-  GTEST_FLAG_SET(death_test_style, "threadsafe"); \
-  EXPECT_EXIT(run_cases(cases), ::testing::ExitedWithCode(0), "")
+#define RUN_CASES_IN_FRESH_STATE(cases) run_cases(cases)
 
-TEST_F(ManagementScheduleDeathTest, CropSlotsAndTheirCarryOverBetweenYears) {
+TEST_F(ManagementSchedule, CropSlotsAndTheirCarryOverBetweenYears) {
   RUN_CASES_IN_FRESH_STATE(crop_slot_cases);
 }
 
-TEST_F(ManagementScheduleDeathTest, OperationKindsIndexesAndDefaults) {
+TEST_F(ManagementSchedule, OperationKindsIndexesAndDefaults) {
   RUN_CASES_IN_FRESH_STATE(operation_kind_cases);
 }
 
-TEST_F(ManagementScheduleDeathTest, PesticidesEnterTheWatershedListOnce) {
+TEST_F(ManagementSchedule, PesticidesEnterTheWatershedListOnce) {
   RUN_CASES_IN_FRESH_STATE(pesticide_list_cases);
 }
 
-TEST_F(ManagementScheduleDeathTest, UnusableLinesAreInputErrors) {
+TEST_F(ManagementSchedule, UnusableLinesAreInputErrors) {
   RUN_CASES_IN_FRESH_STATE(unusable_line_cases);
 }
 
-TEST_F(ManagementScheduleDeathTest, UnknownOperationCodesArePassedOverWithAWarning) {
+TEST_F(ManagementSchedule, UnknownOperationCodesArePassedOverWithAWarning) {
   RUN_CASES_IN_FRESH_STATE(unknown_code_cases);
 }
 
-TEST_F(ManagementScheduleDeathTest, ExampleManagementFilesFitTheirCountedTables) {
+TEST_F(ManagementSchedule, ExampleManagementFilesFitTheirCountedTables) {
   RUN_CASES_IN_FRESH_STATE(example_file_cases);
 }
 

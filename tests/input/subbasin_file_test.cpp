@@ -25,6 +25,7 @@
 #include "input/water_use_file.hpp"
 #include "input/weather_statistics_file.hpp"
 #include "state/model_state.hpp"
+#include "state/test_reallocation.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/soil_test_fixture.hpp"
 #include "tests/state_fixture.hpp"
@@ -647,15 +648,12 @@ TEST_F(SubbasinFile, InputErrors) {
 // ---------------------------------------------------------------------------
 // The three subbasin files of the example watershed with every file they
 // name. Their management schedules need more rotation years, crops and
-// operations than the shared small state holds, so the cases run in a fresh
-// process that allocates the state with the example's dimensions.
-
-int example_faults = 0;
+// operations than the shared small state holds, so the cases re-size the
+// state with the example's dimensions.
 
 void check(const bool& ok, const char* what, const int line) {
   if (ok) return;
-  std::fprintf(stderr, "line %d: %s\n", line, what);
-  ++example_faults;
+  ADD_FAILURE_AT(__FILE__, line) << what;
 }
 #define CHECK(cond) check((cond), #cond, __LINE__)
 #define CHECK_NEAR(a, b) \
@@ -676,8 +674,7 @@ void read_example_subbasins() {
   max_septic_db = 4;
   max_pest_used = 5;
   max_gages = 2;
-  create_pest_db_used_flag();
-  allocate_model_arrays();
+  reallocate_model_state_for_test();
   init_random_streams();
   cur_year = 2001;
   first_year_start_day = 1;
@@ -743,24 +740,21 @@ void read_example_subbasins() {
   CHECK(cur_hru == 7);
 }
 
-[[noreturn]] void run_example_cases() {
+void run_example_cases() {
   try {
     read_example_subbasins();
   } catch (const InputError& e) {
-    std::fprintf(stderr, "input error: %s\n", e.what());
-    std::exit(2);
+    ADD_FAILURE() << "input error: " << e.what();
   }
-  std::exit(example_faults == 0 ? 0 : 1);
 }
 
-class SubbasinFileDeathTest : public molv::testing::ScratchDirectory {};
+class SubbasinFileExample : public molv::testing::ScratchDirectory {};
 
-TEST_F(SubbasinFileDeathTest, ExampleSubbasinsWithTheirHruFileSets) {
+TEST_F(SubbasinFileExample, ExampleSubbasinsWithTheirHruFileSets) {
   namespace fs = std::filesystem;
   for (const auto& entry : fs::directory_iterator(fs::path(MOLV_SOURCE_DIR) / "examples"))
     if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(run_example_cases(), ::testing::ExitedWithCode(0), "");
+  run_example_cases();
 }
 
 }  // namespace

@@ -12,15 +12,14 @@
 
 #include "state/model_state.hpp"
 #include "state/registry.hpp"
+#include "state/test_reallocation.hpp"
 #include "tests/state_fixture.hpp"
 
 using namespace molv;
 
 namespace {
 
-void ensure_some_state() {
-  if (!hyd_storage.allocated()) molv::testing::ensure_state_allocated();
-}
+void ensure_some_state() { molv::testing::ensure_state_allocated(); }
 
 bool same_bytes(const StateEntry& a, const StateEntry& b) {
   const std::size_t n = a.element_count() * a.element_bytes;
@@ -28,11 +27,11 @@ bool same_bytes(const StateEntry& a, const StateEntry& b) {
 }
 
 // Checks every backup pair against the state this process holds; returns the
-// number of faults and names each on stderr.
+// number of faults and names each as a failure of the test.
 int count_backup_pair_faults() {
   int faults = 0;
   auto fault = [&faults](const char* what, const char* name) {
-    std::fprintf(stderr, "%s: %s\n", name, what);
+    ADD_FAILURE() << molv::testing::formatted("%s: %s", name, what);
     ++faults;
   };
   for (const BackupPair& p : backup_pairs()) {
@@ -69,10 +68,10 @@ int count_backup_pair_faults() {
   return faults;
 }
 
-// Run in a fresh process: a watershed of 2 subbasins and 5 route commands (the
+// Re-sizes the state for a watershed of 2 subbasins and 5 route commands (the
 // reach tables take 6 slots, the subbasin tables 3) with 25 HRUs, 3 pesticides
 // in use and 6 soil layers.
-[[noreturn]] void allocate_uneven_watershed_and_check_backups() {
+void allocate_uneven_watershed_and_check_backups() {
   molv::testing::set_small_dimension_record();
   max_hrus = 25;
   max_subbasins = 3;
@@ -82,36 +81,33 @@ int count_backup_pair_faults() {
   max_soil_layers = 6;
   max_rotation_years = 3;
   max_crops_per_year = 3;
-  create_pest_db_used_flag();
-  allocate_model_arrays();
-  int faults = count_backup_pair_faults();
+  reallocate_model_state_for_test();
+  EXPECT_EQ(count_backup_pair_faults(), 0);
   if (ch_bed_pest_conc_saved.extent(1) != 6) {
-    std::fprintf(stderr, "ch_bed_pest_conc_saved: %d reach slots\n",
-                 ch_bed_pest_conc_saved.extent(1));
-    ++faults;
+    ADD_FAILURE() << molv::testing::formatted("ch_bed_pest_conc_saved: %d reach slots",
+                                              ch_bed_pest_conc_saved.extent(1));
   }
   if (wgn_tmax_mean_saved.extent(2) != 3) {
-    std::fprintf(stderr, "wgn_tmax_mean_saved: %d subbasins\n", wgn_tmax_mean_saved.extent(2));
-    ++faults;
+    ADD_FAILURE() << molv::testing::formatted("wgn_tmax_mean_saved: %d subbasins",
+                                              wgn_tmax_mean_saved.extent(2));
   }
   // More HRUs than the 20 numbers of "file.cio": the print list holds them all.
   if (hru_print_list.extent(1) != 25) {
-    std::fprintf(stderr, "hru_print_list: %d elements\n", hru_print_list.extent(1));
-    ++faults;
+    ADD_FAILURE() << molv::testing::formatted("hru_print_list: %d elements",
+                                              hru_print_list.extent(1));
   }
-  std::exit(faults == 0 ? 0 : 1);
 }
 
 }  // namespace
 
-TEST(BackupPairsDeathTest, EachBackupHasTheTypeAndExtentsOfItsLiveArray) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(allocate_uneven_watershed_and_check_backups(), ::testing::ExitedWithCode(0), "");
+TEST(BackupPairs, EachBackupHasTheTypeAndExtentsOfItsLiveArray) {
+  allocate_uneven_watershed_and_check_backups();
 }
 
-TEST(BackupPairs, SixtyLiveArraysAreBackedUp) {
+TEST(BackupPairs, SeventyEightLiveArraysAreBackedUp) {
   ensure_some_state();
-  EXPECT_EQ(backup_pairs().size(), 60u);
+  // The 60 pairs of the initial state, and 18 for the land-use updates and tree ages.
+  EXPECT_EQ(backup_pairs().size(), 78u);
   EXPECT_EQ(count_backup_pair_faults(), 0);
 }
 

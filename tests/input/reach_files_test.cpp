@@ -290,7 +290,7 @@ TEST_F(ReachFiles, RequiredLinesAndChannelSizeAreInputErrors) {
   std::vector<std::string> no_depth = required_reach_lines();
   no_depth[2] = "-0.5";
   const std::vector<Case> cases{
-      {"the file ends after the length line", short_file, 5, ""},
+      {"the file ends after the length line", short_file, 6, ""},  // the line it lacks
       {"Manning n cannot be converted", bad_n, 6, "rough"},
       {"width 0", no_width, 2, "0"},
       {"negative depth", no_depth, 3, "-0.5"},

@@ -2,9 +2,8 @@
 // end of the model initialisation: the command table, the counts, the
 // record tables, the open record files, the area shares and drainage areas
 // and the pesticides in use, against values worked out by hand from the
-// example's files (examples/README.md). The example needs larger tables
-// than the shared small test state, so the reading runs in a fresh process
-// that sizes the state by the dimension pre-pass, as the program does.
+// example's files (examples/README.md). The state is sized by the
+// dimension pre-pass, as the program sizes it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,16 +28,14 @@
 #include "input/model_initialisation.hpp"
 #include "input/watershed_configuration.hpp"
 #include "state/model_state.hpp"
+#include "tests/example_watershed_fixture.hpp"
 
 namespace molv {
 namespace {
 
-int example_faults = 0;
-
 void check(const bool& ok, const char* what, const int line) {
   if (ok) return;
-  std::fprintf(stderr, "line %d: %s\n", line, what);
-  ++example_faults;
+  ADD_FAILURE_AT(__FILE__, line) << what;
 }
 #define EXAMPLE_CHECK(cond) check((cond), #cond, __LINE__)
 #define EXAMPLE_NEAR(a, b) \
@@ -50,24 +47,7 @@ std::string next_line(TextInput& in) {
   return std::string(line);
 }
 
-void read_example_input() {
-  count_dimensions_prepass();
-  allocate_model_arrays();
-  remember_allocated_dimensions();
-  read_master_control_file();
-  read_basin_parameters();
-  read_watershed_water_quality_file();
-  read_plant_database();
-  read_tillage_database();
-  read_pesticide_database();
-  read_fertilizer_database();
-  read_urban_database();
-  read_septic_database();
-  read_land_use_update_schedule();
-  read_watershed_configuration();
-  read_subbasin_rain_nitrogen();
-  init_model_state();
-
+void check_example_input() {
   // Command table: 19 commands and the closing line fill its 20 rows.
   const int32_t expected_codes[20] = {1, 1,  1, 7, 5, 2,  13, 5, 2, 5,
                                       5, 11, 5, 8, 5, 10, 5,  2, 3, 0};
@@ -138,43 +118,17 @@ void read_example_input() {
   EXAMPLE_CHECK(!config_file.is_open());
 }
 
-[[noreturn]] void run_example_input() {
+class ExampleWatershedInput : public molv::testing::ExampleWatershed {};
+
+TEST_F(ExampleWatershedInput, ConfigurationAndInitialisationOfTheExample) {
+  copy_example();
   try {
-    read_example_input();
+    read_example_inputs();
+    init_model_state();
   } catch (const InputError& e) {
-    std::fprintf(stderr, "input error: %s\n", e.what());
-    std::exit(2);
+    FAIL() << "input error: " << e.what();
   }
-  std::exit(example_faults == 0 ? 0 : 1);
-}
-
-class ExampleWatershedInputDeathTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    dir_ =
-        std::filesystem::temp_directory_path() /
-        ("molv_example_input_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(MOLV_SOURCE_DIR) / "examples"))
-      if (entry.is_regular_file())
-        std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename());
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::filesystem::path previous_;
-  std::filesystem::path dir_;
-};
-
-TEST_F(ExampleWatershedInputDeathTest, ConfigurationAndInitialisationOfTheExample) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(run_example_input(), ::testing::ExitedWithCode(0), "");
+  check_example_input();
 }
 
 }  // namespace

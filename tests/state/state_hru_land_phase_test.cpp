@@ -10,6 +10,7 @@
 
 #include "state/model_state.hpp"
 #include "state/registry.hpp"
+#include "state/test_reallocation.hpp"
 #include "tests/state_fixture.hpp"
 
 using namespace molv;
@@ -73,35 +74,28 @@ const ExtentCase kExtentCases[] = {
     {"hru_aa_pest_sums", 3, kPestUsed, 4, kHrus},
 };
 
-// Run in a fresh process: allocates the state from the small watershed and
-// exits 0 when every extent matches, else names the mismatches and exits 1.
-[[noreturn]] void allocate_land_phase_watershed_and_check_extents() {
+// Re-sizes the state from the small watershed and names every extent that
+// does not match.
+void allocate_land_phase_watershed_and_check_extents() {
   set_land_phase_dimensions();
-  create_pest_db_used_flag();
-  allocate_model_arrays();
-  int mismatches = 0;
+  reallocate_model_state_for_test();
   for (const ExtentCase& c : kExtentCases) {
     const StateEntry* e = find_state_entry(c.name);
     if (e == nullptr || e->rank != c.rank) {
-      std::fprintf(stderr, "%s: missing or of another rank\n", c.name);
-      ++mismatches;
+      ADD_FAILURE() << molv::testing::formatted("%s: missing or of another rank", c.name);
       continue;
     }
     const int32_t want[3] = {c.e1, c.e2, c.e3};
     for (int d = 1; d <= c.rank; ++d) {
       if (e->extent(d) != want[d - 1]) {
-        std::fprintf(stderr, "%s: extent %d is %d, expected %d\n", c.name, d, e->extent(d),
-                     want[d - 1]);
-        ++mismatches;
+        ADD_FAILURE() << molv::testing::formatted("%s: extent %d is %d, expected %d", c.name, d,
+                                                  e->extent(d), want[d - 1]);
       }
     }
   }
-  std::exit(mismatches == 0 ? 0 : 1);
 }
 
-void ensure_some_state() {
-  if (!hru_precip.allocated()) molv::testing::ensure_state_allocated();
-}
+void ensure_some_state() { molv::testing::ensure_state_allocated(); }
 
 template <typename T, int R>
 bool every_element_is(const Array<T, R>& a, const T& v) {
@@ -138,11 +132,9 @@ void expect_land_phase_starting_values() {
 
 }  // namespace
 
-// The state can be allocated once per process, so the allocation under a
-// dimension record of its own runs in a child process.
-TEST(HruLandPhaseExtentsDeathTest, SizedByTheWatershedCounts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(allocate_land_phase_watershed_and_check_extents(), ::testing::ExitedWithCode(0), "");
+// The state re-sized under a dimension record of its own.
+TEST(HruLandPhaseExtents, SizedByTheWatershedCounts) {
+  allocate_land_phase_watershed_and_check_extents();
 }
 
 TEST(HruLandPhaseState, StartingValuesInEveryElement) {

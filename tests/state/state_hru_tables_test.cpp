@@ -8,6 +8,7 @@
 
 #include "state/model_state.hpp"
 #include "state/registry.hpp"
+#include "state/test_reallocation.hpp"
 
 using namespace molv;
 
@@ -59,17 +60,11 @@ void set_small_dimension_record() {
 
 class HruTablesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (sol_water_mm.allocated()) return;  // another suite of this process allocated first
+  // Every test sizes the state from the small watershed's record.
+  void SetUp() override {
     set_small_dimension_record();
-    create_pest_db_used_flag();
-    allocate_model_arrays();
-    ours = true;
+    reallocate_model_state_for_test();
   }
-  // The extents below are those of the small watershed; a suite that
-  // allocated the state first leaves only the starting values to check.
-  static bool allocated_here() { return ours; }
-  static inline bool ours = false;
 };
 
 std::vector<int32_t> extents_of(const char* name) {
@@ -81,7 +76,6 @@ std::vector<int32_t> extents_of(const char* name) {
 }
 
 TEST_F(HruTablesTest, ExtentsFollowTheDimensionRecord) {
-  if (!allocated_here()) GTEST_SKIP() << "model state allocated with another dimension record";
   const int32_t layers = max_soil_layers + 1;
   struct Case {
     const char* name;
@@ -126,7 +120,6 @@ TEST_F(HruTablesTest, ExtentsFollowTheDimensionRecord) {
 }
 
 TEST_F(HruTablesTest, CurveNumberEntriesHoldEveryLineOfAYear) {
-  if (!allocated_here()) GTEST_SKIP() << "model state allocated with another dimension record";
   // 3 plantings, 4 harvest-and-kill and 4 tillage lines share one numbering.
   const int32_t lines_in_year = 3 + 4 + 4;
   EXPECT_GE(sched_op_cn2.extent(2), lines_in_year);

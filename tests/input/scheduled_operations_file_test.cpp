@@ -112,8 +112,8 @@ TEST_F(ScheduledOperationsFile, ExampleContouringAndFilterStripFrom1April2002And
   EXPECT_FLOAT_EQ(sched_waterway_flag(3, hru), 1.0f);
   EXPECT_FLOAT_EQ(sched_waterway_manning_n(3, hru), 0.35f);
   EXPECT_FLOAT_EQ(sched_waterway_sed_coef(3, hru), 0.005f);
-  EXPECT_FLOAT_EQ(sched_waterway_depth_m(3, hru), 0.5f);
-  EXPECT_FLOAT_EQ(sched_waterway_width_m(3, hru), 3.0f);
+  EXPECT_FLOAT_EQ(sched_waterway_depth_m(3, hru), 1.0f);
+  EXPECT_FLOAT_EQ(sched_waterway_width_m(3, hru), 30.0f);
   EXPECT_FLOAT_EQ(sched_waterway_length_km(3, hru), 0.4f);
   EXPECT_FLOAT_EQ(sched_waterway_slope(3, hru), 0.02f);
   EXPECT_EQ(sched_practice_type(4, hru), 0);

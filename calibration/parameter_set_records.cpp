@@ -1,0 +1,70 @@
+#include "calibration/parameter_set_records.hpp"
+
+#include <span>
+#include <string>
+
+#include "calibration/calibration_roles.hpp"
+#include "calibration/envelope_files.hpp"
+#include "control/shared/input_error.hpp"
+
+namespace molv {
+
+bool read_parameter_set_record(CalibrationFile& f, int32_t npar, int32_t& number,
+                               std::vector<double>& set) {
+  std::string_view line;
+  if (f.try_read_line(line) != ReadStatus::ok) return false;
+  const std::string text(line);
+  const int32_t at = f.line_number();
+  // Values stand in fields of 12 columns after the 5 of the number.
+  int32_t values = 0;
+  for (std::size_t start = 5; start < text.size(); start += 12) {
+    const std::string field = text.substr(start, 12);
+    if (field.find_first_not_of(' ') != std::string::npos) ++values;
+  }
+  if (values != npar) {
+    raise_input_error(f.name(), at, std::to_string(values),
+                      "the parameter set holds " + std::to_string(values) + " values, " +
+                          "changepar.dat " + std::to_string(npar) + " parameters");
+  }
+  // The number field as written; asterisks (a number beyond 99999) give 0.
+  std::string_view head = std::string_view(text).substr(0, std::min<std::size_t>(5, text.size()));
+  while (!head.empty() && head.front() == ' ') head.remove_prefix(1);
+  number = 0;
+  if (!convert_integer(head, number)) number = 0;
+  set.assign(static_cast<std::size_t>(npar), 0.0);
+  f.rewind();
+  f.skip_lines(at - 1);
+  static const Format reader("(5X,100E12.5)");
+  f.read_fixed(reader, std::span<double>(set));
+  return true;
+}
+
+void merge_envelope_tables(int32_t nobj, const char* layout) {
+  if (nobj < 1) return;
+  const int32_t n = std::min(nobj, max_envelope_definitions);
+  std::vector<CalibrationFile> minima(static_cast<std::size_t>(n));
+  std::vector<CalibrationFile> maxima(static_cast<std::size_t>(n));
+  for (int32_t k = 0; k < n; ++k) {
+    minima[static_cast<std::size_t>(k)].open(envelope_minimum_file_name(k + 1));
+    maxima[static_cast<std::size_t>(k)].open(envelope_maximum_file_name(k + 1));
+  }
+  static const Format reader("(1X,I4,2X,I3,1X,I2,22E11.3)");
+  const Format writer(layout);
+  std::vector<double> low(static_cast<std::size_t>(n)), high(static_cast<std::size_t>(n));
+  for (;;) {
+    int32_t year = 0;
+    int32_t day = 0;
+    int32_t hour = 0;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+      double v = 0.0;
+      if (minima[k].try_read_fixed(reader, year, day, hour, v) != ReadStatus::ok) return;
+      low[k] = v;
+      if (maxima[k].try_read_fixed(reader, year, day, hour, v) != ReadStatus::ok) return;
+      high[k] = v;
+    }
+    cal_envelope_min_table.write(writer, year, day, hour, std::span<const double>(low));
+    cal_envelope_max_table.write(writer, year, day, hour, std::span<const double>(high));
+  }
+}
+
+}  // namespace molv

@@ -1,0 +1,135 @@
+#include "calibration/sce_controls.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "calibration/calibration_roles.hpp"
+#include "control/shared/input_error.hpp"
+#include "control/shared/text_output.hpp"
+
+namespace molv {
+
+namespace {
+constexpr int32_t default_sce_seed = 1969;
+constexpr int32_t max_complexes = 1319;
+constexpr int32_t max_sce_parameters = 100;
+constexpr int32_t max_criterion_terms = 40;
+}  // namespace
+
+void read_sce_controls(SceControls& c, int32_t npar, int32_t nobj) {
+  CalibrationFile& in = cal_control_file;
+  CalibrationFile& report = cal_report_file;
+  console_output().write_list(" ENTER THE SCEIN SUBROUTINE --- ");
+  report.write_list(" sce control parameters ");
+  in.read_list(c.max_runs);
+  c.line_max_runs = in.line_number();
+  in.read_list(c.stop_loops);
+  in.read_list(c.required_change);
+  in.read_list(c.complexes);
+  c.line_complexes = in.line_number();
+  in.read_list(c.seed);
+  if (c.seed == 0) c.seed = default_sce_seed;
+  in.skip_lines(2);
+  int32_t unused_steps = 0;
+  in.read_list(unused_steps);
+  in.read_list(c.statistic);
+  c.line_statistic = in.line_number();
+  in.read_list(c.level);
+  c.line_level = in.line_number();
+  in.read_list(c.criterion_count);
+  c.line_criterion = in.line_number();
+  if (c.criterion_count == 0) c.criterion_count = nobj;
+  in.read_list(c.class_count);
+  c.line_classes = in.line_number();
+
+  const int32_t n = std::min(npar, 16);
+  c.points_per_complex = 2 * n + 1;
+  c.points_per_subcomplex = n + 1;
+  c.steps_per_complex = c.points_per_complex;
+
+  bool error = false;
+  bool warning = false;
+  if (c.complexes <= 0 || c.complexes >= max_complexes + 1) {
+    error = true;
+    static const Format f(
+        "(//1X,'**ERROR** NUMBER OF COMPLEXES IN INITIAL ',' POPULATION ',I5,' IS NOT A VALID "
+        "CHOICE')");
+    report.write(f, c.complexes);
+  }
+  if (c.stop_loops < 0 || c.stop_loops >= 20) {
+    warning = true;
+    static const Format f(
+        "(//1X,'**WARNING** THE NUMBER OF SHUFFLING LOOPS IN',' WHICH THE CRITERION VALUE MUST "
+        "CHANGE '/13X,'SHOULD BE',' GREATER THAN 0 AND LESS THAN 10.  ','kstop = ',I2,' WAS "
+        "SPECIFIED.'/13X,'BUT kstop = 5 WILL BE USED INSTEAD.')");
+    report.write(f, c.stop_loops);
+    c.stop_loops = 5;
+  }
+  c.population = c.points_per_complex * c.complexes;
+  if (error) {
+    static const Format f("(//1X,'*** TOTAL NUMBER OF ERROR MESSAGES IS ',I2)");
+    report.write(f, 1);
+  }
+  if (warning) {
+    static const Format f("(//1X,'*** TOTAL NUMBER OF WARNING MESSAGES IS ',I2)");
+    report.write(f, 1);
+  }
+  static const Format control_table(
+      "(//2X,'SCE CONTROL',5X,'MAX TRIALS',5X,'REQUIRED IMPROVEMENT',5X,'RANDOM'/3X,'PARAMETER',"
+      "8X,'ALLOWED',6X,'PERCENT',4X,'NO. LOOPS',6X,'SEED'/2X,11('-'),5X,10('-'),5X,7('-'),4X,"
+      "9('-'),5X,6('-'))");
+  report.write(control_table);
+  static const Format control_row("(3X,A10,7X,I5,10X,F3.1,9X,I2,9X,I5)");
+  report.write(control_row, std::string_view(" DEFAULT  "), c.max_runs, c.required_change * 100.0,
+               c.stop_loops, c.seed);
+  static const Format algorithm_table(
+      "(//18X,'SCE ALGORITHM CONTROL PARAMETERS'/18X,32('=')//2X,'NUMBER OF',5X,'POINTS PER',5X,"
+      "'POINTS IN',6X,'POINTS PER',4X,'EVOL. STEPS'/2X,'COMPLEXES',6X,'COMPLEX',6X,'INI. "
+      "POPUL.',5X,'SUB-COMPLX',4X,'PER COMPLEX'/2X,9('-'),5X,10('-'),4X,11('-'),5X,10('-'),4X,"
+      "11('-'),5X/2X,5(I5,10X))");
+  report.write(algorithm_table, c.complexes, c.points_per_complex, c.population,
+               c.points_per_subcomplex, c.steps_per_complex);
+  static const Format parameter_heading(
+      "(//8X,'INITIAL PARAMETER VALUES AND PARAMETER BOUNDS'/8X,45('=')//2X,'PARAMETER',5X,"
+      "'INITIAL VALUE',5X,'LOWER BOUND',5X,'UPPER BOUND'/2X,9('-'),5X,13('-'),5X,11('-'),5X,"
+      "11('-'))");
+  report.write(parameter_heading);
+  if (error) {
+    static const Format f(
+        "(//'*** THE OPTIMIZATION SEARCH IS NOT CONDUCTED BECAUSE',' OF INPUT DATA ERROR ***')");
+    report.write(f);
+  }
+}
+
+void check_sce_controls(const SceControls& c, int32_t npar, int32_t nobj, bool search_runs) {
+  const std::string& file = cal_control_file.name();
+  auto refuse = [&](int32_t line, int32_t value, const std::string& why) {
+    cal_report_file.flush();
+    raise_input_error(file, line, std::to_string(value), why);
+  };
+  if (npar > max_sce_parameters)
+    raise_input_error(cal_changepar_file.name(), 0, std::to_string(npar),
+                      "the search and the good-set selection take at most 100 parameters");
+  if (npar < 1)
+    raise_input_error(cal_changepar_file.name(), 0, std::to_string(npar),
+                      "the search needs at least one parameter");
+  if (c.complexes < 1 || c.complexes > max_complexes)
+    refuse(c.line_complexes, c.complexes, "the number of complexes must be 1 to 1319");
+  if (search_runs && c.max_runs < 1)
+    refuse(c.line_max_runs, c.max_runs, "the search needs a limit of at least 1 model run");
+  const int32_t most = std::min(nobj, max_criterion_terms);
+  if (c.criterion_count < 1 || c.criterion_count > most)
+    refuse(c.line_criterion, c.criterion_count,
+           "the criterion takes 1 to " + std::to_string(most) +
+               " of the objective functions of objmet.dat");
+  if (c.statistic != 1 && c.statistic != 2)
+    refuse(c.line_statistic, c.statistic, "the statistic must be 1 (chi-squared) or 2 (Bayesian)");
+  if (c.statistic == 1 && (c.level < 1 || c.level > 5))
+    refuse(c.line_level, c.level, "the probability level of the chi-squared statistic is 1 to 5");
+  if (c.statistic == 2 && (c.level < 1 || c.level > 3))
+    refuse(c.line_level, c.level, "the probability level of the Bayesian statistic is 1 to 3");
+  if (c.statistic == 2 && c.class_count < 1)
+    refuse(c.line_classes, c.class_count, "the Bayesian statistic needs at least one class");
+}
+
+}  // namespace molv

@@ -1,0 +1,43 @@
+// The SCE control file ("parasolin.dat" of ParaSol, "sunglasses.in" of
+// SUNGLASSES): the search's run limit, stopping rule, complexes and seed,
+// and the statistic, level, criterion count and class count of the
+// good-set selection.
+#pragma once
+
+#include <cstdint>
+
+namespace molv {
+
+struct SceControls {
+  int32_t max_runs = 0;               // MAXN
+  int32_t stop_loops = 0;             // KSTOP
+  double required_change = 0.0;       // PCENTO, a fraction
+  int32_t complexes = 0;              // NGS
+  int32_t seed = 0;                   // ISEED
+  int32_t points_per_complex = 0;     // NPG
+  int32_t points_per_subcomplex = 0;  // NPS
+  int32_t steps_per_complex = 0;      // NSPL
+  int32_t population = 0;             // NPT
+  int32_t statistic = 0;              // 1 chi-squared, 2 Bayesian
+  int32_t level = 0;                  // 1 = 90 %, 2 = 95 %, 3 = 97.5 % (chi-squared also 4, 5)
+  int32_t criterion_count = 0;        // m: the first objective functions of the criterion
+  int32_t class_count = 0;            // K of the Bayesian threshold
+  // Lines of the file the checked values stand on.
+  int32_t line_max_runs = 0, line_complexes = 0, line_statistic = 0, line_level = 0,
+          line_criterion = 0, line_classes = 0;
+};
+
+// Reads the twelve lines of the open control file (cal_control_file) with
+// the derived sizes for npar parameters and nobj objective functions, and
+// writes the control tables to the report (cal_report_file).
+void read_sce_controls(SceControls& c, int32_t npar, int32_t nobj);
+
+// The checks before any run, each an input error naming the control file
+// (or "changepar.dat", "objmet.dat") and the value: complexes outside
+// 1..1319; a run limit below 1 when a search runs; a criterion count
+// outside 1..min(nobj, 40); a statistic other than 1 or 2; a level outside
+// 1..5 (chi-squared) or 1..3 (Bayesian); a class count below 1 (Bayesian);
+// more than 100 parameters, or none.
+void check_sce_controls(const SceControls& c, int32_t npar, int32_t nobj, bool search_runs);
+
+}  // namespace molv

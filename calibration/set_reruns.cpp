@@ -1,0 +1,147 @@
+#include "calibration/set_reruns.hpp"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "calibration/calibration_roles.hpp"
+#include "calibration/model_rerun.hpp"
+#include "calibration/objective_functions.hpp"
+#include "calibration/parameter_set_records.hpp"
+#include "calibration/response_functions.hpp"
+#include "calibration/series_records.hpp"
+#include "control/shared/input_error.hpp"
+#include "control/shared/text_output.hpp"
+
+namespace molv {
+
+namespace {
+
+const Format& definition_layout() {
+  static const Format f("(4I3,F8.3)");
+  return f;
+}
+
+void read_definitions(CalibrationFile& f, int32_t most, std::vector<SeriesDefinition>& defs,
+                      std::vector<double>& reals) {
+  f.rewind();
+  defs.clear();
+  reals.clear();
+  while (static_cast<int32_t>(defs.size()) < most) {
+    SeriesDefinition d;
+    double r = 0.0;
+    const ReadStatus s =
+        f.try_read_fixed(definition_layout(), d.variable, d.method, d.load_flag, d.location, r);
+    if (s == ReadStatus::end_of_file) break;
+    f.require(s);
+    if (d.variable < 1) break;
+    if (d.variable > series_variable_count)
+      raise_input_error(f.name(), f.line_number(), std::to_string(d.variable),
+                        "the variable number must be 1 to 22 (a column of the series files)");
+    if (!calibration_location_exists(d.location))
+      raise_input_error(f.name(), f.line_number(), std::to_string(d.location),
+                        "no calibration-output command of the watershed configuration writes "
+                        "this location (file number)");
+    defs.push_back(d);
+    reals.push_back(r);
+  }
+}
+
+void echo_definitions(const std::vector<SeriesDefinition>& defs, const std::vector<double>& reals) {
+  for (std::size_t i = 0; i < defs.size(); ++i)
+    cal_report_file.write(definition_layout(), defs[i].variable, defs[i].method, defs[i].load_flag,
+                          defs[i].location, reals[i]);
+}
+
+}  // namespace
+
+void read_batch_inputs(ParameterChangeTable& table, CalibrationDefinitions& defs) {
+  console_output().write_list(" ENTER THE BATCH RUN SUBROUTINE --- ");
+  static const Format header("(10X,'BATCH RUNS '/10X,46('='))");
+  cal_report_file.write(header);
+  console_output().write_list(" READING CHANGEPAR.DAT ");
+  read_definitions(cal_responsmet_file, max_series_definitions, defs.response, defs.threshold);
+  cal_report_file.write_list(" output codes are : ");
+  echo_definitions(defs.response, defs.threshold);
+  read_definitions(cal_objmet_file, max_batch_objectives, defs.objective, defs.weight);
+  for (double& w : defs.weight)
+    if (w <= 0.0) w = 1.0;
+  cal_report_file.write_list(" objective codes are : ");
+  echo_definitions(defs.objective, defs.weight);
+  // The parameter table as the counter takes it, without the echo.
+  cal_changepar_file.rewind();
+  const int32_t n = count_changepar_lines();
+  if (n > 100)
+    raise_input_error(cal_changepar_file.name(), 0, std::to_string(n),
+                      "a parameter-set record holds at most 100 parameters");
+  cal_changepar_file.rewind();
+  read_changepar(table, n, false);
+}
+
+void rerun_best_parameter_set(int32_t /*npar*/, int32_t /*nobj*/, int32_t /*nresp*/) {
+  cal_objf_file.open("objf.out");
+  cal_bestpar_file.open_existing("bestpar.out");
+  cal_resp_file.open("respons.out");
+  cal_report_file.open("batchout.dat");
+  cal_objf_file.empty();
+  cal_resp_file.empty();
+  ParameterChangeTable table;
+  CalibrationDefinitions defs;
+  read_batch_inputs(table, defs);
+  std::vector<double> set;
+  std::vector<double> of;
+  std::vector<double> resp;
+  int32_t number = 0;
+  int32_t reruns = 0;
+  while (read_parameter_set_record(cal_bestpar_file, table.count, number, set)) {
+    ++reruns;
+    // A run number written as asterisks: the record's position.
+    const int32_t run = number > 0 ? number : cal_bestpar_file.line_number();
+    rerun_model(set, table, run, 1);
+    compute_objective_functions(of, defs.objective, run, scoring_mode::values_only);
+    compute_response_functions(defs.threshold, defs.response, run, resp);
+  }
+  if (reruns == 0) write_calibration_warning("bestpar.out", "no parameter set: nothing is rerun");
+  for (CalibrationFile* f : {&cal_objf_file, &cal_bestpar_file, &cal_resp_file, &cal_report_file})
+    f->close();
+}
+
+void rerun_good_parameter_sets(int32_t /*npar*/) {
+  cal_report_file.open("batchout.dat");
+  cal_objf_file.open("batchobjf.out");
+  cal_par_file.open("batchpar.out");
+  cal_result_file.open_existing("goodpar.out");
+  cal_resp_file.open("batchrespons.out");
+  cal_envelope_min_table.open("minval.out");
+  cal_envelope_max_table.open("maxval.out");
+  for (CalibrationFile* f : {&cal_report_file, &cal_objf_file, &cal_resp_file,
+                             &cal_envelope_min_table, &cal_envelope_max_table})
+    f->empty();
+  ParameterChangeTable table;
+  CalibrationDefinitions defs;
+  read_batch_inputs(table, defs);
+  std::vector<double> set;
+  std::vector<double> of;
+  std::vector<double> resp;
+  int32_t ordinal = 0;
+  int32_t run = 0;
+  while (read_parameter_set_record(cal_result_file, table.count, ordinal, set)) {
+    ++run;
+    rerun_model(set, table, run, 0);
+    compute_objective_functions(of, defs.objective, run, scoring_mode::with_envelopes);
+    compute_response_functions(defs.threshold, defs.response, run, resp);
+  }
+  if (run == 0) {
+    // No rerun: the envelope files on disk belong to another series.
+    write_calibration_warning("goodpar.out", "no good parameter set: nothing is rerun");
+  } else {
+    merge_envelope_tables(defs.objective_count(), "(1X,I4,2X,I3,1X,I2,40E11.3)");
+  }
+  for (CalibrationFile* f :
+       {&cal_changepar_file, &cal_report_file, &cal_objf_file, &cal_par_file, &cal_result_file,
+        &cal_resp_file, &cal_envelope_min_table, &cal_envelope_max_table})
+    f->close();
+}
+
+}  // namespace molv

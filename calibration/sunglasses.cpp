@@ -1,0 +1,350 @@
+#include "calibration/sunglasses.hpp"
+
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "calibration/calibration_roles.hpp"
+#include "calibration/objective_functions.hpp"
+#include "calibration/parameter_change_file.hpp"
+#include "calibration/sce_controls.hpp"
+#include "calibration/sce_search.hpp"
+#include "calibration/series_definitions.hpp"
+#include "calibration/uncertainty_analysis.hpp"
+#include "control/shared/input_error.hpp"
+#include "control/shared/text_output.hpp"
+#include "input/input_warning.hpp"
+
+namespace molv {
+
+namespace {
+
+const Format& run_record_reader() {
+  static const Format f("(5X,100E12.5)");
+  return f;
+}
+const Format& set_record() {
+  static const Format f("(I5,100E12.5)");
+  return f;
+}
+
+// Lower and upper bias limits per objective function from "sunglasmet.in".
+void read_bias_limits(int32_t nobj, std::vector<double>& lower, std::vector<double>& upper) {
+  CalibrationFile& f = cal_bias_limit_file;
+  lower.assign(static_cast<std::size_t>(nobj), 0.0);
+  upper.assign(static_cast<std::size_t>(nobj), 0.0);
+  if (!f.is_open()) return;
+  f.rewind();
+  static const Format number_layout("(I5)");
+  static const Format line_layout("(I5,2F10.3)");
+  for (;;) {
+    int32_t k = 0;
+    const ReadStatus s = f.try_read_fixed(number_layout, k);
+    if (s == ReadStatus::end_of_file) break;
+    f.require(s);
+    const int32_t at = f.line_number();
+    if (k < 1 || k > nobj)
+      raise_input_error(f.name(), at, std::to_string(k),
+                        "the objective function number must be 1 to " + std::to_string(nobj));
+    f.rewind();
+    f.skip_lines(at - 1);
+    double& lo = lower[static_cast<std::size_t>(k - 1)];
+    double& hi = upper[static_cast<std::size_t>(k - 1)];
+    if (f.try_read_fixed(line_layout, k, lo, hi) == ReadStatus::bad_value) {
+      // The limits before the bad field are taken, the others kept.
+      cal_report_file.write_line(compose_input_warning(
+          f.name(), at, "", "a bias limit cannot be read; the earlier limit is kept"));
+    }
+  }
+}
+
+struct SunglassesInputs {
+  ParameterChangeTable table;
+  CalibrationDefinitions defs;
+  SceControls controls;
+  std::vector<int32_t> nobs;
+  std::vector<double> means;
+  std::vector<double> variances;
+};
+
+void open_sunglasses_files() {
+  cal_control_file.open_existing("sunglasses.in");
+  cal_report_file.open("sunglasses.out");
+  cal_objf_file.open("sceobjf.out");
+  cal_resp_file.open("respons.out");
+  cal_par_file.open("scepar.out");
+  cal_work_file_1.open("sceparobj.dat");
+  cal_work_file_2.open("scegoc.out");
+  cal_bestpar_file.open("bestpar.out");
+  cal_goodresp_file.open("paruncbias.out");
+  cal_goodpar_file.open("pargoodpar.out");
+  cal_goodobjf_file.open("paruncobjf.out");
+  cal_bias_file.open("sunglasbias.out");
+  cal_sg_resp_file.open("sunglasuncbias.out");
+  cal_sg_objf_file.open("sunglasuncobjf.out");
+  cal_bias_limit_file.open("sunglasmet.in");
+  if (!cal_bayes_table_file.is_open()) {
+    cal_bayes_table_file.open("sunglasbayes.out");
+    cal_bayes_table_file.empty();
+  }
+}
+
+void read_sunglasses_inputs(SunglassesInputs& in, int32_t npar, int32_t nobj, int32_t nresp,
+                            bool search_runs) {
+  read_changepar(in.table, npar);
+  read_objective_and_response_definitions(nobj, nresp, in.defs);
+  read_sce_controls(in.controls, npar, nobj);
+  check_sce_controls(in.controls, npar, nobj, search_runs);
+  compute_observation_statistics(in.nobs, in.defs.objective, in.means, in.variances);
+  for (int32_t k = 0; k < in.controls.criterion_count; ++k)
+    if (in.nobs[static_cast<std::size_t>(k)] < 1)
+      raise_input_error(cal_objmet_file.name(), k + 1, std::to_string(k + 1),
+                        "an objective function of the criterion has no observations");
+  CalibrationFile& report = cal_report_file;
+  report.write_list("# observations |average   |variance    ");
+  for (std::size_t k = 0; k < in.nobs.size(); ++k)
+    report.write_list(static_cast<int32_t>(k + 1), in.nobs[k], in.means[k], in.variances[k]);
+  report.write_empty_line();
+  report.write_list("*** AUTOCALIBRATION SUCCESSFULLY ENDED ***");
+  report.write_empty_line();
+}
+
+void switch_to_sunglasses_good_sets() {
+  cal_goodpar_file.close();
+  cal_goodpar_file.open("SGgoodpar.out");
+}
+
+}  // namespace
+
+void sort_ascending_with_index(std::vector<double>& values, std::vector<int32_t>& index,
+                               int32_t n) {
+  if (n <= 0) return;
+  index.resize(static_cast<std::size_t>(n));
+  for (int32_t i = 0; i < n; ++i) index[static_cast<std::size_t>(i)] = i + 1;
+  for (int32_t p = 1; p <= n; ++p) {
+    for (int32_t j = 0; j + 1 < n - p + 1; ++j) {
+      const std::size_t a = static_cast<std::size_t>(j);
+      if (values[a] > values[a + 1]) {
+        std::swap(values[a], values[a + 1]);
+        std::swap(index[a], index[a + 1]);
+      }
+    }
+  }
+}
+
+void select_sunglasses_sets(int32_t nobj, int32_t npar, int32_t runs,
+                            const std::vector<double>& bounds, const std::vector<int32_t>& nobs,
+                            int32_t nresp) {
+  CalibrationFile& report = cal_report_file;
+  std::vector<double> lower_limit;
+  std::vector<double> upper_limit;
+  read_bias_limits(nobj, lower_limit, upper_limit);
+  report.write_empty_line();
+  report.write_empty_line();
+  report.write_list("*** UNCERTAINTY ANALYSIS RESULT ***");
+  report.write_empty_line();
+  report.write_list("Results using SUNGLASSES");
+  // The result files hold this selection only, also after a failed one.
+  cal_sg_objf_file.empty();
+  cal_goodpar_file.empty();
+  cal_sg_resp_file.empty();
+
+  const std::size_t no = static_cast<std::size_t>(nobj);
+  const std::size_t np = static_cast<std::size_t>(npar);
+  const std::size_t nr = static_cast<std::size_t>(std::max(nresp, 0));
+  const std::size_t n = static_cast<std::size_t>(std::max(runs, 0));
+  static const Format criterion_reader("(10X,100E12.5)");
+  std::vector<double> crit(n, 0.0);
+  std::vector<double> row(np + 1, 0.0);
+  cal_work_file_1.rewind();
+  for (std::size_t i = 0; i < n; ++i) {
+    cal_work_file_1.read_fixed(criterion_reader, std::span<double>(row));
+    crit[i] = row[np];
+  }
+  // The biases of runs 0..N, held in memory.
+  std::vector<double> bias((n + 1) * no, 0.0);
+  cal_bias_file.rewind();
+  for (std::size_t r = 0; r <= n; ++r)
+    cal_bias_file.read_fixed(run_record_reader(), std::span<double>(&bias[r * no], no));
+  std::vector<int32_t> idx;
+  sort_ascending_with_index(crit, idx, runs);
+  std::vector<double> bmax(no, -1.0e10), bmin(no, 1.0e10);
+  std::vector<int32_t> covered(no, 0);
+  static const Format vector_record("(5X,100E12.5)");
+  std::size_t m = 0;
+  bool selected_limit = false;
+  for (m = 1; m <= n; ++m) {
+    const std::size_t r = static_cast<std::size_t>(idx[m - 1]);
+    for (std::size_t k = 0; k < no; ++k) {
+      bmax[k] = std::max(bmax[k], bias[r * no + k]);
+      bmin[k] = std::min(bmin[k], bias[r * no + k]);
+      if (lower_limit[k] > bmin[k] && bmax[k] > upper_limit[k]) covered[k] = 1;
+    }
+    if (m == n) break;
+    if (std::all_of(covered.begin(), covered.end(), [](int32_t c) { return c == 1; })) {
+      selected_limit = true;
+      break;
+    }
+  }
+  if (!selected_limit) {
+    report.write_list("sunglasses couldnt make any selection");
+    report.write_list("maximum biases");
+    report.write(vector_record, std::span<const double>(bmax));
+    report.write_list("minimum biases");
+    report.write(vector_record, std::span<const double>(bmin));
+    report.write_list(std::span<const int32_t>(covered));
+    return;
+  }
+  const double limit = crit[m - 1];
+  console_output().write_list("objective function limit", limit);
+  report.write_list("objective function limit", limit);
+  report.write_list("maximum biases");
+  report.write_list(std::span<const double>(bmax));
+  report.write_list("minimum biases");
+  report.write_list(std::span<const double>(bmin));
+
+  std::vector<double> par_min(np), par_max(np);
+  for (std::size_t p = 0; p < np; ++p) {
+    par_min[p] = bounds[2 * p + 1];
+    par_max[p] = bounds[2 * p];
+  }
+  std::vector<double> of_min(no, 1.0e10), of_max(no, -1.0e10);
+  std::vector<double> resp_min(nr, 1.0e10), resp_max(nr, -1.0e10);
+  std::vector<double> all_min(nr, 1.0e10), all_max(nr, -1.0e10);
+  std::vector<double> of(no, 0.0), resp(nr, 0.0);
+  cal_objf_file.rewind();
+  cal_objf_file.skip_lines(1);
+  cal_work_file_1.rewind();
+  cal_resp_file.rewind();
+  int32_t kept = 0;
+  const double slack = static_cast<double>(1.01f);
+  for (std::size_t i = 1; i <= n; ++i) {
+    cal_objf_file.read_fixed(run_record_reader(), std::span<double>(of));
+    cal_work_file_1.read_fixed(criterion_reader, std::span<double>(row));
+    const bool have_response =
+        nr > 0 ? cal_resp_file.try_read_fixed(run_record_reader(), std::span<double>(resp)) ==
+                     ReadStatus::ok
+               : false;
+    if (have_response) {
+      for (std::size_t r = 0; r < nr; ++r) {
+        all_min[r] = std::min(all_min[r], resp[r]);
+        all_max[r] = std::max(all_max[r], resp[r]);
+      }
+    }
+    const double q = static_cast<double>(static_cast<float>(row[np]));
+    // A limit of 0 (runs matching their observations) keeps the runs of 0.
+    const bool keep = limit > 0.0 ? q / limit <= slack : q <= 0.0;
+    if (!keep) continue;
+    for (std::size_t p = 0; p < np; ++p) {
+      par_min[p] = std::min(par_min[p], row[p]);
+      par_max[p] = std::max(par_max[p], row[p]);
+    }
+    for (std::size_t k = 0; k < no; ++k) {
+      of_min[k] = std::min(of_min[k], of[k]);
+      of_max[k] = std::max(of_max[k], of[k]);
+    }
+    const int32_t run = static_cast<int32_t>(i);
+    cal_sg_objf_file.write(set_record(), run, std::span<const double>(of));
+    cal_goodpar_file.write(set_record(), run, std::span<const double>(row.data(), np));
+    if (nr > 0) {
+      cal_sg_resp_file.write(set_record(), run, std::span<const double>(resp));
+      for (std::size_t r = 0; r < nr; ++r) {
+        resp_min[r] = std::min(resp_min[r], resp[r]);
+        resp_max[r] = std::max(resp_max[r], resp[r]);
+      }
+    }
+    ++kept;
+  }
+  std::vector<double> par_pct(np, 0.0);
+  for (std::size_t p = 0; p < np; ++p) {
+    const double range = bounds[2 * p + 1] - bounds[2 * p];
+    par_pct[p] = range > 0.0 ? (par_max[p] - par_min[p]) * 100.0 / range : 0.0;
+  }
+  std::vector<double> resp_pct(nr, 0.0);
+  for (std::size_t r = 0; r < nr; ++r) {
+    const double range = all_max[r] - all_min[r];
+    if (static_cast<float>(range) > 1.0e-6f)
+      resp_pct[r] = (resp_max[r] - resp_min[r]) * 100.0 / range;
+  }
+  static const Format fixed_record("(5X,100F12.5)");
+  auto vector_line = [&](const char* label, const std::vector<double>& v, const Format& f) {
+    report.write_list(label);
+    report.write(f, std::span<const double>(v));
+  };
+  report.write_list("*****statistics of selected space  *****");
+  report.write_list("       *****  SUNGLASSES *****");
+  report.write_list(" Number of observations = ", std::span<const int32_t>(nobs));
+  report.write_list(" Number of free parameters = ", npar);
+  report.write_list(" Limit on global objective function = ", limit);
+  report.write_list(" number of selections", kept);
+  console_output().write_list(" number of selections", kept);
+  report.write_empty_line();
+  vector_line("minimum parameter values", par_min, vector_record);
+  vector_line("maximum parameter values", par_max, vector_record);
+  vector_line("percentage of range ", par_pct, fixed_record);
+  report.write_empty_line();
+  vector_line("mimimum objective function values", of_min, vector_record);
+  vector_line("maximum objective function values", of_max, vector_record);
+  report.write_empty_line();
+  vector_line("minimum output values", resp_min, vector_record);
+  vector_line("maximum output values", resp_max, vector_record);
+  vector_line("percentage of range", resp_pct, fixed_record);
+}
+
+void run_sunglasses(int32_t npar, int32_t nobj, int32_t nresp) {
+  open_sunglasses_files();
+  SunglassesInputs in;
+  read_sunglasses_inputs(in, npar, nobj, nresp, true);
+  SceSearch s;
+  s.npar = npar;
+  s.nobj = nobj;
+  s.nresp = nresp;
+  s.mode_flag = scoring_mode::with_biases;
+  s.controls = in.controls;
+  s.bounds = in.table.bounds;
+  s.nobs = in.nobs;
+  s.variances = in.variances;
+  s.table = &in.table;
+  s.defs = &in.defs;
+  std::vector<double> lowest;
+  double best = 0.0;
+  const int32_t runs = run_sce_ua_optimiser(s, lowest, best);
+  switch_to_sunglasses_good_sets();
+  select_sunglasses_sets(nobj, npar, runs, in.table.bounds, in.nobs, nresp);
+  close_calibration_files();
+}
+
+void rerun_sunglasses_uncertainty_analysis(int32_t npar, int32_t nobj, int32_t nresp) {
+  open_sunglasses_files();
+  SunglassesInputs in;
+  read_sunglasses_inputs(in, npar, nobj, nresp, false);
+  std::vector<double> lowest(static_cast<std::size_t>(nobj), 1.0e10);
+  std::vector<double> of(static_cast<std::size_t>(nobj), 0.0);
+  cal_objf_file.rewind();
+  cal_objf_file.skip_lines(1);
+  int32_t runs = 0;
+  while (cal_objf_file.try_read_fixed(run_record_reader(), std::span<double>(of)) ==
+         ReadStatus::ok) {
+    ++runs;
+    for (std::size_t k = 0; k < of.size(); ++k) lowest[k] = std::min(lowest[k], of[k]);
+  }
+  // The run files must come from one search.
+  auto check = [&](CalibrationFile& f, int32_t expected) {
+    if (f.line_count() != expected)
+      raise_input_error(f.name(), 0, std::to_string(f.line_count()),
+                        "the records do not belong to the " + std::to_string(runs) +
+                            " runs of sceobjf.out (one search)");
+  };
+  check(cal_par_file, runs);
+  check(cal_bias_file, runs + 1);
+  if (nresp > 0) check(cal_resp_file, runs);
+  int32_t total_obs = 0;
+  run_uncertainty_analysis(nobj, in.controls.criterion_count, npar, runs, in.controls.statistic,
+                           in.controls.level, in.table.bounds, total_obs, lowest, in.nobs,
+                           in.controls.class_count, nresp);
+  switch_to_sunglasses_good_sets();
+  select_sunglasses_sets(nobj, npar, runs, in.table.bounds, in.nobs, nresp);
+  close_calibration_files();
+}
+
+}  // namespace molv

@@ -1,0 +1,251 @@
+// ParaSol and the reruns of best and good sets on the example's
+// calibration set: the files of a search agree with each other, the
+// analysis again on them repeats them, and the reruns score the sets.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/scratch_directory.hpp"
+
+namespace fs = std::filesystem;
+
+namespace molv {
+namespace {
+
+struct Record {
+  std::string head;
+  std::vector<double> values;
+};
+
+class ParasolExample : public testing::ScratchDirectory {
+ protected:
+  void SetUp() override {
+    ScratchDirectory::SetUp();
+    const fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
+    for (const fs::path& source : {examples, examples / "calibration-parasol"})
+      for (const auto& entry : fs::directory_iterator(source))
+        if (entry.is_regular_file())
+          fs::copy_file(entry.path(), dir_ / entry.path().filename(),
+                        fs::copy_options::overwrite_existing);
+  }
+  void set_line(const std::string& file, int line, const std::string& value) {
+    std::string text = read_file(file);
+    std::size_t begin = 0;
+    for (int l = 1; l < line; ++l) begin = text.find('\n', begin) + 1;
+    const std::size_t end = text.find_first_of(" |\n", begin);
+    text.replace(begin, end - begin, value);
+    write_file(file, text);
+  }
+  int run_molv(int mode) {
+    set_line("file.cio", 56, std::to_string(mode));
+    console_.clear();
+    const std::string command = std::string("'") + MOLV_BINARY + "' 2>&1";
+    std::FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return -1;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) console_.append(buf, n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // Records of a per-run file: the leading field of `head` columns, then
+  // fields of `width` columns.
+  static std::vector<Record> records(const std::string& name, std::size_t head = 5,
+                                     std::size_t width = 12) {
+    std::vector<Record> out;
+    std::string text = read_file(name);
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      const std::string line = text.substr(start, end - start);
+      Record r;
+      r.head = line.substr(0, head);
+      for (std::size_t k = head; k + width <= line.size(); k += width)
+        r.values.push_back(std::stod(line.substr(k, width)));
+      out.push_back(r);
+      start = end + 1;
+    }
+    return out;
+  }
+  // The observed outlet series of the known set: a mode-4 rerun with
+  // "bestpar.out", its flows multiplied alternately by 1.02 and 0.98.
+  void make_observed_series() {
+    ASSERT_EQ(run_molv(4), 0) << console_;
+    const std::string sim = read_file("autocal1.out");
+    std::string obs;
+    std::size_t start = 0;
+    int k = 0;
+    while (start < sim.size()) {
+      const std::size_t end = sim.find('\n', start);
+      const std::string line = sim.substr(start, end - start);
+      const double q = std::stod(line.substr(13, 11)) * (k++ % 2 == 0 ? 1.02 : 0.98);
+      char field[64];
+      std::snprintf(field, sizeof field, "%s%11.3E\n", line.substr(0, 13).c_str(), q);
+      obs += field;
+      start = end + 1;
+    }
+    write_file("outlet.obs", obs);
+  }
+  std::string console_;
+};
+
+TEST_F(ParasolExample, SearchFilesAgreeAndTheAnalysisRepeatsThem) {
+  make_observed_series();
+  set_line("parasolin.dat", 1, "24");
+  ASSERT_EQ(run_molv(2), 0) << console_;
+  EXPECT_NE(console_.find("PARASOL method completed!"), std::string::npos);
+  EXPECT_NE(console_.find("ParaSol is rerunning the best parameter set"), std::string::npos);
+
+  const auto objf = records("sceobjf.out");
+  const auto par = records("scepar.out");
+  const auto crit = records("sceparobj.dat", 10);
+  const std::size_t n = par.size();
+  ASSERT_GE(n, 24u);
+  ASSERT_EQ(objf.size(), n + 1);  // run 0 first
+  ASSERT_EQ(crit.size(), n);
+  // GOF = nobs x OF / (2 OFmin), 365 observations.
+  double of_min = 1e300;
+  for (std::size_t j = 1; j <= n; ++j) of_min = std::min(of_min, objf[j].values[0]);
+  std::size_t best = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    const double gof = crit[j].values.back();
+    EXPECT_NEAR(gof, 365.0 * objf[j + 1].values[0] / (2.0 * of_min), 1e-4 * gof) << j;
+    if (gof < crit[best].values.back()) best = j;
+  }
+  const auto bestpar = records("bestpar.out");
+  ASSERT_EQ(bestpar.size(), 1u);
+  EXPECT_EQ(bestpar[0].values, par[best].values);
+  const auto good = records("goodpar.out");
+  const auto unc = records("uncobjf.out");
+  ASSERT_EQ(good.size(), unc.size());
+  const std::string report = read_file("parasolout.out");
+  const std::string key = " number of selections ";
+  const std::size_t at = report.rfind(key);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(std::stoul(report.substr(at + key.size())), good.size());
+  for (std::size_t g = 0; g < good.size(); ++g) {
+    const std::size_t j = std::stoul(good[g].head) - 1;
+    EXPECT_EQ(good[g].values, par[j].values);
+    EXPECT_EQ(unc[g].values, objf[j + 1].values);
+  }
+
+  // Mode 6 on these files rewrites the analysis files identically.
+  const char* rewritten[] = {"sceparobj.dat", "bestpar.out", "goodpar.out", "uncobjf.out"};
+  std::vector<std::string> before;
+  for (const char* f : rewritten) before.push_back(read_file(f));
+  ASSERT_EQ(run_molv(6), 0) << console_;
+  for (std::size_t k = 0; k < std::size(rewritten); ++k)
+    EXPECT_EQ(read_file(rewritten[k]), before[k]) << rewritten[k];
+  EXPECT_TRUE(exists("parasolout2.out"));
+
+  // Mode 6 on the files of another search: the counts do not agree.
+  std::string par_text = read_file("scepar.out");
+  write_file("scepar.out", par_text.substr(0, par_text.rfind('\n', par_text.size() - 2) + 1));
+  EXPECT_EQ(run_molv(6), 1) << console_;
+  EXPECT_NE(console_.find("scepar.out"), std::string::npos);
+}
+
+TEST_F(ParasolExample, RerunsOfBestAndGoodSets) {
+  make_observed_series();
+  // Mode 4 on a best-set file given twice: two equal records.
+  const std::string best = read_file("bestpar.out");
+  write_file("bestpar.out", best + best);
+  ASSERT_EQ(run_molv(4), 0) << console_;
+  const auto objf = records("objf.out");
+  ASSERT_EQ(objf.size(), 2u);
+  EXPECT_EQ(objf[0].values, objf[1].values);
+
+  // Mode 5 on three good sets: one record per set, numbered 1, 2, 3, and
+  // envelopes with the minimum below the maximum.
+  write_file("goodpar.out",
+             "   17 0.60000E+01 0.12000E+00\n    4-0.50000E+01 0.30000E+00\n"
+             "  230 0.10000E+02 0.45000E+00\n");
+  ASSERT_EQ(run_molv(5), 0) << console_;
+  EXPECT_NE(console_.find("Batchruns completed!"), std::string::npos);
+  const auto batch = records("batchobjf.out");
+  ASSERT_EQ(batch.size(), 3u);
+  EXPECT_EQ(batch[0].head, "    1");
+  EXPECT_EQ(batch[2].head, "    3");
+  const auto mn = records("minval.out", 13, 11);
+  const auto mx = records("maxval.out", 13, 11);
+  ASSERT_EQ(mn.size(), 365u);
+  ASSERT_EQ(mx.size(), 365u);
+  for (std::size_t k = 0; k < mn.size(); ++k) {
+    ASSERT_EQ(mn[k].values.size(), 1u);
+    EXPECT_LE(mn[k].values[0], mx[k].values[0]);
+  }
+
+  // Faults of the set files: missing, empty, a value short.
+  fs::remove("goodpar.out");
+  EXPECT_EQ(run_molv(5), 1) << console_;
+  EXPECT_FALSE(exists("goodpar.out"));
+  write_file("goodpar.out", "");
+  ASSERT_EQ(run_molv(5), 0) << console_;
+  EXPECT_NE(console_.find("nothing is rerun"), std::string::npos);
+  write_file("bestpar.out", "    1 0.60000E+01\n");
+  EXPECT_EQ(run_molv(4), 1) << console_;
+  EXPECT_NE(console_.find("bestpar.out"), std::string::npos);
+}
+
+TEST_F(ParasolExample, SunglassesSelectsTheRunsWithinItsLimit) {
+  make_observed_series();
+  set_line("sunglasses.in", 1, "16");
+  ASSERT_EQ(run_molv(8), 0) << console_;
+  const std::string report = read_file("sunglasses.out");
+  EXPECT_LT(report.find("*** AUTOCALIBRATION SUCCESSFULLY ENDED ***"),
+            report.find("ENTER THE SHUFFLED COMPLEX EVOLUTION"));
+  const auto crit = records("sceparobj.dat", 10);
+  const auto bias = records("sunglasbias.out");
+  ASSERT_EQ(bias.size(), crit.size() + 1);
+  const std::string key = " Limit on global objective function = ";
+  const std::size_t block = report.rfind("*****  SUNGLASSES *****");
+  const std::size_t at = block == std::string::npos ? block : report.find(key, block);
+  if (at == std::string::npos) {
+    // The biases of the runs never straddled the limits: nothing selected.
+    EXPECT_NE(report.find("sunglasses couldnt make any selection"), std::string::npos);
+    EXPECT_EQ(read_file("SGgoodpar.out"), "");
+  } else {
+    const double limit = std::stod(report.substr(at + key.size()));
+    std::string expected;
+    for (std::size_t j = 0; j < crit.size(); ++j) {
+      const double q = static_cast<double>(static_cast<float>(crit[j].values.back()));
+      if (q / limit > static_cast<double>(1.01f)) continue;
+      char line[64];
+      std::snprintf(line, sizeof line, "%5zu", j + 1);
+      expected += line;
+    }
+    std::string got;
+    for (const Record& r : records("SGgoodpar.out")) got += r.head;
+    EXPECT_EQ(got, expected);
+  }
+  // Mode 9 on the files of mode 8 gives the same selection.
+  const std::string selection = read_file("SGgoodpar.out");
+  ASSERT_EQ(run_molv(9), 0) << console_;
+  EXPECT_EQ(read_file("SGgoodpar.out"), selection);
+}
+
+TEST_F(ParasolExample, ControlsOutsideTheirRangesStopBeforeAnyRun) {
+  const struct {
+    int line;
+    const char* value;
+  } cases[] = {{4, "0"}, {4, "1320"}, {1, "0"}, {11, "2"}, {9, "3"}, {10, "6"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + " " + c.value);
+    const std::string saved = read_file("parasolin.dat");
+    set_line("parasolin.dat", c.line, c.value);
+    EXPECT_EQ(run_molv(2), 1) << console_;
+    EXPECT_NE(console_.find("parasolin.dat"), std::string::npos) << console_;
+    EXPECT_EQ(console_.find(" simulation  1"), std::string::npos);
+    EXPECT_EQ(console_.find("PARASOL method completed!"), std::string::npos);
+    write_file("parasolin.dat", saved);
+  }
+}
+
+}  // namespace
+}  // namespace molv

@@ -1,0 +1,123 @@
+// Repeated runs in one process: every further run starts from the state the
+// first run started from. The example watershed laid over with the
+// repeated-runs configuration (special-project code 1, a land-use update in
+// 2002) runs twice, and the forecast configuration three cycles; the state
+// is compared value for value through the state registry.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "output/run_summaries.hpp"
+#include "runs/restore_initial_state.hpp"
+#include "runs/save_initial_state.hpp"
+#include "simulation/run_period.hpp"
+#include "state/model_state.hpp"
+#include "state/registry.hpp"
+#include "tests/example_watershed_fixture.hpp"
+
+namespace molv {
+namespace {
+
+// The bytes of every array and scalar of the state, by name.
+using StateImage = std::map<std::string, std::vector<unsigned char>>;
+
+StateImage image_of_state() {
+  StateImage image;
+  for (const StateEntry& e : state_registry()) {
+    const std::size_t n = e.element_count() * e.element_bytes;
+    const auto* p = static_cast<const unsigned char*>(e.data());
+    image[e.name] =
+        n > 0 && p != nullptr ? std::vector<unsigned char>(p, p + n) : std::vector<unsigned char>();
+  }
+  return image;
+}
+
+// The names of the entries whose bytes differ, but those left out.
+std::vector<std::string> differing(const StateImage& a, const StateImage& b,
+                                   const std::vector<std::string>& left_out) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : a) {
+    bool skip = false;
+    for (const std::string& l : left_out) skip = skip || name == l;
+    if (skip) continue;
+    const auto it = b.find(name);
+    if (it == b.end() || it->second != bytes) names.push_back(name);
+  }
+  return names;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string s;
+  for (const std::string& n : names) s += " " + n;
+  return s;
+}
+
+void one_run() {
+  run_simulation_period();
+  compute_final_balance();
+  write_average_annual_summaries();
+  write_pesticide_summary();
+}
+
+class RepeatedRuns : public molv::testing::ExampleWatershed {};
+
+TEST_F(RepeatedRuns, SecondRunEndsInTheStateOfTheFirst) {
+  copy_example("repeated-runs");
+  set_up_example();
+  ASSERT_EQ(special_project_code, 1);
+  ASSERT_GT(lup_update_year(1), 0) << "the configuration holds a land-use update";
+  const float wheat_share = hru_area_frac(3);
+  save_initial_state();
+  const StateImage start_of_run_1 = image_of_state();
+
+  cur_run = 1;
+  one_run();
+  EXPECT_NE(hru_area_frac(3), wheat_share) << "the update of 2002 changed the areas";
+  const StateImage end_of_run_1 = image_of_state();
+
+  restore_initial_state();
+  EXPECT_EQ(hru_area_frac(3), wheat_share) << "the restore gives back the areas";
+  EXPECT_EQ(land_use_update_index, 1);
+  const StateImage start_of_run_2 = image_of_state();
+  const std::vector<std::string> at_start = differing(start_of_run_1, start_of_run_2, {"cur_run"});
+  EXPECT_TRUE(at_start.empty()) << "differ at the start of run 2:" << joined(at_start);
+  cur_run = 2;
+  one_run();
+  const StateImage end_of_run_2 = image_of_state();
+
+  const std::vector<std::string> names = differing(end_of_run_1, end_of_run_2, {"cur_run"});
+  EXPECT_TRUE(names.empty()) << "differ at the end of run 2:" << joined(names);
+}
+
+TEST_F(RepeatedRuns, ForecastCyclesRestoreTheSameStateEachTime) {
+  copy_example("forecast");
+  set_up_example();
+  ASSERT_EQ(forecast_cycle_count, 3);
+  save_initial_state();
+  const StateImage start = image_of_state();
+
+  std::vector<StateImage> restored;
+  for (cur_run = 1; cur_run <= 3; ++cur_run) {
+    one_run();
+    EXPECT_EQ(forecast_active_flag, 1) << "cycle " << cur_run << " reached the forecast";
+    if (cur_run < 3) {
+      restore_initial_state();
+      restored.push_back(image_of_state());
+    }
+  }
+  ASSERT_EQ(restored.size(), 2u);
+  // Both restores put back the same values, and what they put back is the
+  // state the first cycle started from (the accumulators and run counters
+  // aside, which the restore clears where the set-up left values of its own).
+  const std::vector<std::string> between = differing(restored[0], restored[1], {"cur_run"});
+  EXPECT_TRUE(between.empty()) << "the two restores differ in:" << joined(between);
+  for (const char* name : {"wgn_tmax_mean", "wgn_precip_stats", "sol_water_mm", "gw_shallow_mm",
+                           "hru_random_seeds", "precip_source", "cur_year", "hru_area_frac"})
+    EXPECT_EQ(restored[0].at(name), start.at(name)) << name;
+}
+
+}  // namespace
+}  // namespace molv
