@@ -273,5 +273,18 @@ TEST_F(ParasolExample, ControlsOutsideTheirRangesStopBeforeAnyRun) {
   }
 }
 
+TEST_F(ParasolExample, BatchRerunsRefuseMoreObjectiveFunctionsThanTheirEnvelopesKeep) {
+  // Mode 5 keeps envelopes of at most 40 objective functions: a 41st
+  // definition is an input error naming "objmet.dat", not passed over.
+  std::string many;
+  for (int k = 0; k < 41; ++k) many += "  1  1  0  1   1.000\n";
+  write_file("objmet.dat", many);
+  write_file("goodpar.out", "   17 0.60000E+01 0.12000E+00\n");
+  EXPECT_EQ(run_molv(5), 1) << console_;
+  EXPECT_NE(console_.find("objmet.dat"), std::string::npos) << console_;
+  EXPECT_NE(console_.find("at most 40 definitions"), std::string::npos) << console_;
+  EXPECT_EQ(console_.find(" simulation  1"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace molv
