@@ -96,10 +96,17 @@ void read_sunglasses_inputs(SunglassesInputs& in, int32_t npar, int32_t nobj, in
   read_sce_controls(in.controls, npar, nobj);
   check_sce_controls(in.controls, npar, nobj, search_runs);
   compute_observation_statistics(in.nobs, in.defs.objective, in.means, in.variances);
-  for (int32_t k = 0; k < in.controls.criterion_count; ++k)
+  int32_t criterion_obs = 0;
+  for (int32_t k = 0; k < in.controls.criterion_count; ++k) {
     if (in.nobs[static_cast<std::size_t>(k)] < 1)
       raise_input_error(cal_objmet_file.name(), k + 1, std::to_string(k + 1),
                         "an objective function of the criterion has no observations");
+    criterion_obs += in.nobs[static_cast<std::size_t>(k)];
+  }
+  if (in.controls.statistic == 1 && criterion_obs <= npar)
+    raise_input_error(cal_objmet_file.name(), 0, std::to_string(criterion_obs),
+                      "the chi-squared statistic needs more observations than the " +
+                          std::to_string(npar) + " parameters");
   CalibrationFile& report = cal_report_file;
   report.write_list("# observations |average   |variance    ");
   for (std::size_t k = 0; k < in.nobs.size(); ++k)

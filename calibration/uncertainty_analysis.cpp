@@ -160,7 +160,11 @@ void compute_bayesian_threshold(int32_t classes, const std::vector<double>& lowe
                           std::span<const double>(x), gof);
   }
   cal_work_file_1.end_here();
-  if (best_run > 0) cal_bestpar_file.write(set_record(), best_run, std::span<const double>(best));
+  if (best_run > 0) {
+    cal_bestpar_file.write(set_record(), best_run, std::span<const double>(best));
+  } else if (nr == 0) {
+    cal_bestpar_file.empty();  // no run: no best set of this call
+  }
   for (std::size_t j = 0; j < nr; ++j) table[3 * j + 1] = std::exp(gof_min - table[3 * j]);
   // Density of the sampling around each run: the geometric mean over the
   // parameters of (even share of a class) / (runs in the run's class), in

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "control/shared/units.hpp"
+#include "land/water/aquifer_irrigation.hpp"
 #include "routing/reach_processes.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
@@ -131,9 +132,8 @@ void irrigate_from_reach() {
     const bool scheduled = due == IrrigationDue::scheduled;
     irr_runoff_fraction =
         scheduled ? sched_irr_runoff_fraction(y, k, i) : sched_autoirr_runoff_fraction(y, a, i);
-    float efficiency =
-        scheduled ? sched_irr_efficiency(y, k, i) : sched_autoirr_efficiency(y, a, i);
-    if (!(efficiency > 0.0f)) efficiency = 1.0f;
+    const float efficiency = usable_irrigation_efficiency(
+        scheduled ? sched_irr_efficiency(y, k, i) : sched_autoirr_efficiency(y, a, i));
     const float q = reach_outflow_m3;
     const float min_volume = hru_irr_min_stream_flow_m3s(i) * units::seconds_per_day;
     const float g = hru_area_ha(i) * units::m3_per_mm_ha;
@@ -161,7 +161,7 @@ void irrigate_from_reach() {
     if (hru_pothole_hru(i) == i) {
       pot_volume_m3(i) += depth * g;
     } else {
-      // not yet wired: apply_irrigation_water(i, depth)
+      apply_irrigation_water(i, depth);
     }
     // The whole applied depth over the operation's efficiency, first from
     // the water stored in the reach, then from its outflow.

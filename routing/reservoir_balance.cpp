@@ -8,6 +8,7 @@
 #include "control/shared/text_io.hpp"
 #include "control/shared/units.hpp"
 #include "input/reservoir_files.hpp"
+#include "land/water/aquifer_irrigation.hpp"
 #include "routing/reach_processes.hpp"
 #include "routing/reservoir_processes.hpp"
 #include "state/hyd_slot.hpp"
@@ -95,9 +96,8 @@ void irrigate_from_reservoir() {
     const bool scheduled = due == IrrigationDue::scheduled;
     irr_runoff_fraction =
         scheduled ? sched_irr_runoff_fraction(y, k, i) : sched_autoirr_runoff_fraction(y, a, i);
-    float efficiency =
-        scheduled ? sched_irr_efficiency(y, k, i) : sched_autoirr_efficiency(y, a, i);
-    if (!(efficiency > 0.0f)) efficiency = 1.0f;
+    const float efficiency = usable_irrigation_efficiency(
+        scheduled ? sched_irr_efficiency(y, k, i) : sched_autoirr_efficiency(y, a, i));
     const float g = hru_area_ha(i) * units::m3_per_mm_ha;
     if (g <= 0.0f) continue;
     // The whole applied depth over the efficiency leaves the reservoir, so
@@ -118,7 +118,7 @@ void irrigate_from_reservoir() {
     if (hru_pothole_hru(i) == i) {
       pot_volume_m3(i) += depth * g;
     } else {
-      // not yet wired: apply_irrigation_water(i, depth)
+      apply_irrigation_water(i, depth);
     }
     const float taken = std::min(res_volume_m3(r), depth * g / efficiency);
     res_volume_m3(r) = std::max(0.0f, res_volume_m3(r) - taken);

@@ -249,14 +249,17 @@ class SepticBiozone : public ::testing::Test {
 };
 
 TEST_F(SepticBiozone, EffluentNutrientsAndTheirRemovalBalance) {
-  // Effluent of 0.8 m3/day with factor 1000: 0.8 x the concentrations.
+  // Effluent of 0.8 m3/day with factor 1000 (litres per m3) over 0.2 ha:
+  // 0.8 m3 x 1000 L/m3 / 1e6 mg/kg / 0.2 ha = 0.004 kg/ha per mg/L, the
+  // load spread over the HRU like its water (0.4 mm).
+  constexpr float e = 0.004f;
   cur_hru = h;
   const float n0 = layer_n(h);
   const float p0 = layer_p(h);
   simulate_septic_biozone();
   // Without live biomass at the start nothing is removed.
-  EXPECT_NEAR(layer_n(h), n0 + 0.8f * (0.5f + 0.05f + 55.0f + 18.0f), 1e-4f);
-  EXPECT_NEAR(layer_p(h), p0 + 0.8f * (2.5f + 7.5f), 1e-5f);
+  EXPECT_NEAR(layer_n(h), n0 + e * (0.5f + 0.05f + 55.0f + 18.0f), 1e-5f);
+  EXPECT_NEAR(layer_p(h), p0 + e * (2.5f + 7.5f), 1e-6f);
   EXPECT_NEAR(sol_water_mm(2, h), 10.0f + 0.8f / 2.0f, 1e-6f);
   EXPECT_GT(sep_live_biomass(h), 0.0f);
 
@@ -264,8 +267,8 @@ TEST_F(SepticBiozone, EffluentNutrientsAndTheirRemovalBalance) {
   // effluent: nitrification and denitrification leave the system.
   cur_hru = other;
   const float m = 1.4f * 10000.0f * 50.0f;
-  const float a = 1.0f + 0.8f * 55.0f;
-  const float n = 5.0f + 0.8f * 0.55f;
+  const float a = 1.0f + e * 55.0f;
+  const float n = 5.0f + e * 0.55f;
   simulate_septic_biozone();
   const float b = sep_live_biomass(other);
   EXPECT_NEAR(sol_nh4(2, other), a * std::exp(-1.2f * b / m), 1e-4f);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/batch_runs.hpp"
 #include "calibration/calibration_roles.hpp"
 #include "calibration/model_rerun.hpp"
 #include "calibration/objective_functions.hpp"
@@ -216,6 +217,32 @@ TEST_F(CalibrationExample, SensitivityAnalysisEndToEnd) {
   const std::string objf = read_file("sensobjf.out");
   EXPECT_EQ(std::count(objf.begin(), objf.end(), '\n'), 20);
   for (const std::string& name : inputs_) EXPECT_TRUE(exists(name)) << name;
+}
+
+TEST_F(CalibrationExample, BatchMonteCarloRunsANumberedRange) {
+  copy_example();
+  write_file("outlet.obs", " 2001    1  0  0.100E+01\n");
+  set_calibration_mode(0);
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(run_watershed_model(), 0);
+  write_file(
+      "batchin.dat",
+      "batch parameters\n  -8.00000   4.00000   10    3 2500\n   0.30000   0.30000    1    1 "
+      "2500\n");
+  write_file("mcin.dat", "        17         5         7\n");
+  write_file("molvfilenames.prn", "run5.q\nrun6.q\nrun7.q\n");
+  run_batch_monte_carlo_unused();
+  ::testing::internal::GetCapturedStdout();
+  const std::string sets = read_file("batchpar.dat");
+  EXPECT_EQ(sets.substr(0, 5), "    5");
+  EXPECT_NE(sets.find("\n    7"), std::string::npos);
+  EXPECT_EQ(std::count(sets.begin(), sets.end(), '\n'), 3);
+  EXPECT_NE(sets.find(" 0.30000E+00\n"), std::string::npos);  // equal bounds: that value
+  const std::string copy = read_file("run6.q");
+  EXPECT_EQ(std::count(copy.begin(), copy.end(), '\n'), 365);
+  EXPECT_EQ(copy.substr(0, 11), " 2001    1 ");
+  const std::string objf = read_file("batchobjf.out");
+  EXPECT_EQ(std::count(objf.begin(), objf.end(), '\n'), 3);
 }
 
 TEST_F(CalibrationExample, ModeSevenCountsModeZeroOpensNothing) {

@@ -11,6 +11,7 @@ namespace {
 
 // Mass of soil per mm of depth and Mg/m3 of bulk density, kg/ha.
 constexpr float soil_kg_ha_per_mm_mg_m3 = 10000.0f;
+constexpr float mg_per_kg = 1.0e6f;
 
 }  // namespace
 
@@ -59,8 +60,11 @@ void simulate_septic_biozone() {
   sep_live_biomass(j) = std::max(0.0f, b + sep_biomass_growth_today);
   const float b_new = sep_live_biomass(j);
 
-  // Effluent nutrients, then their removal by the biozone's biomass.
-  const float e = q * sep_effluent_nutrient_factor(j) / 1000.0f;
+  // Effluent nutrients, then their removal by the biozone's biomass. The
+  // day's flow Q (m3) times the volume factor (litres per m3 at its default
+  // of 1000) carries e mg of each constituent per mg/L of its concentration;
+  // like the effluent water, the load is spread over the HRU's area (kg/ha).
+  const float e = q * sep_effluent_nutrient_factor(j) / mg_per_kg / area;
   const float no3 = sol_no3(l, j) + (septic_db_no3_conc(r) + septic_db_no2_conc(r)) * e;
   const float nh4 = sol_nh4(l, j) + septic_db_nh4_conc(r) * e;
   sol_stable_org_n(l, j) += 0.5f * septic_db_orgn_conc(r) * e;

@@ -405,6 +405,26 @@ TEST_F(ReachRouting, WithdrawalLeavesNoOutflowAndNoSediment) {
   EXPECT_GT(reach_withdrawal_m3, 0.0f);
 }
 
+TEST_F(ReachRouting, WithdrawalInAnHourlyRunKeepsTheHoursSummingToTheDay) {
+  rain_runoff_routing_option = 3;
+  sub_wuse_reach_1e4_m3(cur_month, reach) = 0.5f;  // 5000 m3 a day
+  ch_storage_m3(reach) = 30000.0f;
+  for (int32_t h = 1; h <= 24; ++h) {
+    hyd_storage_hourly(hyd_slot::water_m3, inflow, h) = h < 12 ? 8000.0f : 2000.0f;
+    hyd_storage_hourly(hyd_slot::sediment_t, inflow, h) = 0.01f;
+  }
+  route_reach();
+  ASSERT_NEAR(reach_withdrawal_m3, 5000.0f, 1e-2f);
+  ASSERT_GT(reach_outflow_m3, 0.0f);
+  float water = 0.0f, sediment = 0.0f;
+  for (int32_t h = 1; h <= 24; ++h) {
+    water += hyd_storage_hourly(hyd_slot::water_m3, outflow, h);
+    sediment += hyd_storage_hourly(hyd_slot::sediment_t, outflow, h);
+  }
+  EXPECT_NEAR(water, reach_outflow_m3, 1e-5f * reach_outflow_m3);
+  EXPECT_NEAR(sediment, reach_sed_out_t, 1e-5f);
+}
+
 TEST_F(ReachRouting, IrrigationTakesTheAppliedDepthOverItsEfficiencyAndRetriesWhenDry) {
   // HRU 2 irrigates 100 mm on 1 ha with a runoff share of 0.2 and
   // efficiency 1 on day 100 from this reach.

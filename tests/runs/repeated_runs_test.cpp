@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "output/run_summaries.hpp"
+#include "routing/routed_day_observer.hpp"
 #include "runs/restore_initial_state.hpp"
 #include "runs/save_initial_state.hpp"
 #include "simulation/run_period.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "state/registry.hpp"
 #include "tests/example_watershed_fixture.hpp"
@@ -62,7 +64,26 @@ void one_run() {
   write_pesticide_summary();
 }
 
-class RepeatedRuns : public molv::testing::ExampleWatershed {};
+// The water leaving every reach on every day of a run, in the order routed.
+struct RoutedDay {
+  int32_t year, day, reach;
+  float outflow_m3;
+};
+std::vector<RoutedDay>* routed_days = nullptr;
+void note_routed_day() {
+  if (routed_days == nullptr) return;
+  routed_days->push_back(
+      {cur_year, cur_index, cur_cmd_inum1, hyd_storage(hyd_slot::water_m3, cur_cmd_ic)});
+}
+
+class RepeatedRuns : public molv::testing::ExampleWatershed {
+ protected:
+  void TearDown() override {
+    reach_day_observer = nullptr;
+    routed_days = nullptr;
+    ExampleWatershed::TearDown();
+  }
+};
 
 TEST_F(RepeatedRuns, SecondRunEndsInTheStateOfTheFirst) {
   copy_example("repeated-runs");
@@ -100,7 +121,10 @@ TEST_F(RepeatedRuns, ForecastCyclesRestoreTheSameStateEachTime) {
   const StateImage start = image_of_state();
 
   std::vector<StateImage> restored;
+  std::vector<std::vector<RoutedDay>> cycles(3);
+  reach_day_observer = note_routed_day;
   for (cur_run = 1; cur_run <= 3; ++cur_run) {
+    routed_days = &cycles[static_cast<std::size_t>(cur_run - 1)];
     one_run();
     EXPECT_EQ(forecast_active_flag, 1) << "cycle " << cur_run << " reached the forecast";
     if (cur_run < 3) {
@@ -109,6 +133,25 @@ TEST_F(RepeatedRuns, ForecastCyclesRestoreTheSameStateEachTime) {
     }
   }
   ASSERT_EQ(restored.size(), 2u);
+  // The reaches carry the same water in every cycle up to the day before the
+  // forecast start (1 July 2003), and other water after it: each cycle draws
+  // its own forecast weather.
+  for (std::size_t c = 1; c < 3; ++c) {
+    SCOPED_TRACE("cycle " + std::to_string(c + 1));
+    ASSERT_EQ(cycles[c].size(), cycles[0].size());
+    ASSERT_FALSE(cycles[0].empty());
+    int32_t before_differ = 0, after_differ = 0;
+    for (std::size_t i = 0; i < cycles[0].size(); ++i) {
+      const RoutedDay& a = cycles[0][i];
+      const RoutedDay& b = cycles[c][i];
+      ASSERT_TRUE(a.year == b.year && a.day == b.day && a.reach == b.reach);
+      const bool before = a.year < forecast_start_year ||
+                          (a.year == forecast_start_year && a.day < forecast_start_day);
+      if (a.outflow_m3 != b.outflow_m3) ++(before ? before_differ : after_differ);
+    }
+    EXPECT_EQ(before_differ, 0);
+    EXPECT_GT(after_differ, 0);
+  }
   // Both restores put back the same values, and what they put back is the
   // state the first cycle started from (the accumulators and run counters
   // aside, which the restore clears where the set-up left values of its own).

@@ -39,6 +39,13 @@ void check_balance(float error, float scale, float floor, const char* what) {
   }
 }
 
+float inflow_of_day(int32_t slot, int32_t location) {
+  if (!uses_hourly_routing()) return hyd_storage(slot, location);
+  float sum = 0.0f;
+  for (int32_t h = 1; h <= 24; ++h) sum += hyd_storage_hourly(slot, location, h);
+  return sum;
+}
+
 void check_reach_day() {
   ++reach_days;
   if (reach_irrigation_m3 > 0.0f) ++reach_irrigation_days;
@@ -47,7 +54,8 @@ void check_reach_day() {
   const int32_t in = cur_cmd_inum2;
   const int32_t out = cur_cmd_ic;
   const float g = 1.0f - cur_cmd_real_arg;
-  const float inflow_m3 = g * hyd_storage(hyd_slot::water_m3, in);
+  // An hourly run routes the hourly inflows.
+  const float inflow_m3 = g * inflow_of_day(hyd_slot::water_m3, in);
   const float scale = reach_start_storage_m3 + inflow_m3 + reach_start_bank_storage_m3;
   check_balance(
       reach_start_storage_m3 + inflow_m3 -
@@ -58,7 +66,7 @@ void check_reach_day() {
                     (1.0f - basin_trans_loss_deep_fraction) * reach_trans_loss_m3 -
                     reach_bank_evap_m3 - reach_bank_return_m3 - ch_bank_storage_m3(r),
                 scale, 1e-6f, "bank storage");
-  const float sed_in = g * hyd_storage(hyd_slot::sediment_t, in);
+  const float sed_in = g * inflow_of_day(hyd_slot::sediment_t, in);
   const float eroded = ch_day_sums(reach_day_slot::bank_erosion_t, r) +
                        ch_day_sums(reach_day_slot::bed_erosion_t, r);
   const float sed_end = ch_sed_storage_t(r) + ch_channel_deposit_t(r) + ch_floodplain_deposit_t(r);
