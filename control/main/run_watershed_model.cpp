@@ -7,6 +7,7 @@
 #include "control/model_setup.hpp"
 #include "control/shared/exit_status.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/text_format.hpp"
 #include "output/run_summaries.hpp"
 #include "runs/restore_initial_state.hpp"
 #include "runs/save_initial_state.hpp"
@@ -43,6 +44,10 @@ void write_banner() {
 }  // namespace
 
 int run_watershed_model() {
+  // Every table layout was parsed and checked against its items when the
+  // program was loaded; one that does not suit ends the run before any input
+  // is read, not when its line is first written.
+  check_registered_layouts();
   set_flush_to_zero_mode();
   program_id_text = "MOLV  Sept '05 VERSION2005";
   write_banner();

@@ -536,6 +536,21 @@ Format::Format(std::string_view layout) : layout_(layout) {
   has_data_ = p.has_data_;
 }
 
+Format::Format(std::string_view layout, KeepFault) : layout_(layout) {
+  try {
+    LayoutParser p(layout_, nodes_, literals_);
+    p.parse();
+    reversion_node_ = p.last_top_group_;
+    has_data_ = p.has_data_;
+  } catch (const std::logic_error& e) {
+    parse_fault_ = e.what();
+    nodes_.clear();
+    literals_.clear();
+    reversion_node_ = 0;
+    has_data_ = false;
+  }
+}
+
 int32_t format_integer_minimal(char* out, int64_t value) {
   const auto r = std::to_chars(out, out + 24, value);
   return static_cast<int32_t>(r.ptr - out);
@@ -978,6 +993,180 @@ std::string format_text_items(const Format& fmt, std::span<const WriteItem> item
   for (const WriteItem& it : items) w.put_item(it);
   w.finish();
   return std::move(sink.text);
+}
+
+// ---------------------------------------------------------------------------
+// Checking a layout against its items
+
+namespace {
+
+// Layouts whose first pass and reverted pass together hold more data fields
+// than this are not checked field by field (no table comes near it).
+constexpr std::size_t max_checked_fields = 200000;
+
+enum class FieldKind : uint8_t { integer, real, general, text };
+
+FieldKind field_kind(FormatNode::Op op) {
+  switch (op) {
+    case FormatNode::Op::integer:
+      return FieldKind::integer;
+    case FormatNode::Op::general:
+      return FieldKind::general;
+    case FormatNode::Op::text:
+      return FieldKind::text;
+    default:
+      return FieldKind::real;
+  }
+}
+
+// The data fields of nodes [b, e) in write order, repeat counts and groups
+// expanded; false when there are too many to check.
+bool expand_fields(const std::vector<FormatNode>& nodes, std::size_t b, std::size_t e,
+                   std::vector<FieldKind>& out) {
+  for (std::size_t i = b; i < e; ++i) {
+    const FormatNode& n = nodes[i];
+    if (n.is_data()) {
+      for (int32_t r = 0; r < n.repeat; ++r) {
+        if (out.size() >= max_checked_fields) return false;
+        out.push_back(field_kind(n.op));
+      }
+    } else if (n.op == FormatNode::Op::group_open) {
+      const auto close = static_cast<std::size_t>(n.link);
+      for (int32_t r = 0; r < n.repeat; ++r)
+        if (!expand_fields(nodes, i + 1, close, out)) return false;
+      i = close;
+    }
+  }
+  return true;
+}
+
+bool suits(ItemKind item, FieldKind field) {
+  switch (item) {
+    case ItemKind::integer:
+    case ItemKind::integer_run:
+      return field == FieldKind::integer || field == FieldKind::general;
+    case ItemKind::real:
+    case ItemKind::real_run:
+      return field == FieldKind::real || field == FieldKind::general;
+    default:
+      return field == FieldKind::text;
+  }
+}
+
+const char* kind_name(ItemKind k) {
+  switch (k) {
+    case ItemKind::integer:
+      return "an integer item";
+    case ItemKind::real:
+      return "a real item";
+    case ItemKind::text:
+      return "a text item";
+    case ItemKind::integer_run:
+      return "a run of integers";
+    case ItemKind::real_run:
+      return "a run of reals";
+    default:
+      return "a run of texts";
+  }
+}
+
+const char* field_name(FieldKind k) {
+  switch (k) {
+    case FieldKind::integer:
+      return "an I field";
+    case FieldKind::real:
+      return "an F or E field";
+    case FieldKind::general:
+      return "a G field";
+    default:
+      return "an A field";
+  }
+}
+
+}  // namespace
+
+// The fields form a first pass f[0..P) followed by the reverted pass
+// f[P..S), repeated: state s < S names the next field, the state after
+// f[S-1] is P again; when the reverted pass holds no field, state S = P
+// takes no further item. A set of states is carried through the items: a
+// single item moves each state whose field suits it, a run moves to every
+// state that one or more fields of its kind reach (and may also stay, being
+// empty). The items suit the layout when none is left without a move and
+// the last can end a pass (state P).
+std::string check_layout_items(const Format& fmt, std::span<const ItemKind> items) {
+  const std::vector<FormatNode>& nodes = fmt.nodes();
+  std::vector<FieldKind> fields;
+  if (!expand_fields(nodes, 0, nodes.size(), fields)) return "too many fields to check";
+  const std::size_t first = fields.size();
+  if (!expand_fields(nodes, fmt.reversion_node(), nodes.size(), fields))
+    return "too many fields to check";
+  const std::size_t states = fields.size();
+  const auto next = [&](std::size_t s) { return s + 1 < states ? s + 1 : first; };
+
+  std::vector<char> at(states + 1, 0);
+  std::vector<char> to(states + 1, 0);
+  std::vector<std::size_t> work;
+  at[0] = 1;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const ItemKind item = items[k];
+    const bool run = item >= ItemKind::integer_run;
+    std::fill(to.begin(), to.end(), 0);
+    bool moved = false;
+    bool met_any = false;
+    FieldKind met = FieldKind::text;
+    work.clear();
+    for (std::size_t s = 0; s < states; ++s)
+      if (at[s]) work.push_back(s);
+    while (!work.empty()) {
+      const std::size_t s = work.back();
+      work.pop_back();
+      if (!suits(item, fields[s])) {
+        met = fields[s];
+        met_any = true;
+        continue;
+      }
+      const std::size_t t = next(s);
+      if (to[t]) continue;
+      to[t] = 1;
+      moved = true;
+      if (run && t < states) work.push_back(t);
+    }
+    if (!moved) {
+      std::string why = "item " + std::to_string(k + 1) + " (" + kind_name(item) + ")";
+      if (met_any) {
+        why += " meets ";
+        why += field_name(met);
+      } else {
+        why += " finds no field: more items than the layout takes";
+      }
+      return why;
+    }
+    if (run) {
+      for (std::size_t s = 0; s <= states; ++s)
+        if (at[s]) to[s] = 1;
+    }
+    at.swap(to);
+  }
+  if (!at[first]) return "fewer items than the fields of the layout";
+  return std::string();
+}
+
+namespace {
+std::vector<LayoutRecord>& layout_registry() {
+  static std::vector<LayoutRecord> r;
+  return r;
+}
+}  // namespace
+
+const std::vector<LayoutRecord>& registered_layouts() { return layout_registry(); }
+
+void register_layout(const Format* layout, std::string fault) {
+  layout_registry().push_back(LayoutRecord{layout, std::move(fault)});
+}
+
+void check_registered_layouts() {
+  for (const LayoutRecord& r : layout_registry())
+    if (!r.fault.empty()) throw std::logic_error(r.fault);
 }
 
 }  // namespace molv

@@ -79,6 +79,12 @@ struct FormatNode {
 class Format {
  public:
   explicit Format(std::string_view layout);
+  // As above, but a layout that cannot be parsed is left empty, with the
+  // reason in parse_fault(), instead of raising (for layouts built before
+  // the program starts, whose faults are raised when it starts).
+  struct KeepFault {};
+  Format(std::string_view layout, KeepFault);
+  const std::string& parse_fault() const { return parse_fault_; }
 
   const std::string& layout() const { return layout_; }
   const std::vector<FormatNode>& nodes() const { return nodes_; }
@@ -96,6 +102,7 @@ class Format {
   std::string literals_;
   std::size_t reversion_node_ = 0;
   bool has_data_ = false;
+  std::string parse_fault_;
 };
 
 // Number formatting into a field of exactly `width` characters at `out`
@@ -271,6 +278,143 @@ class FormattedWrite {
 std::string format_text_items(const Format& fmt, std::span<const WriteItem> items);
 template <class... Items>
 std::string format_text(const Format& fmt, const Items&... items) {
+  const std::array<WriteItem, sizeof...(Items)> list{make_write_item(items)...};
+  return format_text_items(fmt, list);
+}
+
+// ---------------------------------------------------------------------------
+// Typed layouts: a layout declared with the kinds of the items its writes
+// take, checked against them when it is parsed.
+//
+//   const Layout<Int, Int, Run<Real>> line("('REACH ',I4,1X,I8,43E12.4)");
+//   out.write(line, i, day, std::span<const float>(values));
+//
+// Item kinds: Int (any integer), Real (float or double), Text (a text or a
+// FixedText), Times<N, K> (N items of kind K, one after another) and Run<K>
+// (a std::span of values of kind K, whose length is known only when the line
+// is written). The walk goes through the layout in write order, with repeat
+// counts, groups and format reversion, and finds a layout whose fields do
+// not suit its items: an integer on an F, E or A field, a real on an I or A
+// field, a text on a numeric field, more items than the layout takes (also
+// after reversion) or fewer than its first pass needs. A run may stand for
+// any number of values that the fields following it take, so a run only has
+// to suit at least one such number.
+//
+// A write through a typed layout whose item types are not the layout's does
+// not compile. Layouts are declared at namespace scope, so every one is
+// parsed and checked before the program reads its first input; a fault is
+// kept in the registry of layouts and raised as a fault of the program (a
+// std::logic_error naming the layout) by check_registered_layouts() at the
+// start of the run.
+
+enum class ItemKind : uint8_t { integer, real, text, integer_run, real_run, text_run };
+
+struct Int {
+  static constexpr ItemKind kind = ItemKind::integer;
+  static constexpr std::size_t count = 1;
+};
+struct Real {
+  static constexpr ItemKind kind = ItemKind::real;
+  static constexpr std::size_t count = 1;
+};
+struct Text {
+  static constexpr ItemKind kind = ItemKind::text;
+  static constexpr std::size_t count = 1;
+};
+template <class K>
+struct Run {
+  static_assert(K::count == 1 && K::kind <= ItemKind::text, "a run of single values");
+  static constexpr ItemKind kind = static_cast<ItemKind>(static_cast<int>(K::kind) + 3);
+  static constexpr std::size_t count = 1;
+};
+template <std::size_t N, class K>
+struct Times {
+  static_assert(K::count == 1, "Times of a single kind");
+  static constexpr ItemKind kind = K::kind;
+  static constexpr std::size_t count = N;
+};
+
+// The kind of a C++ item type, as make_write_item takes it.
+template <class T>
+constexpr ItemKind item_kind_of() {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<U, float> || std::is_same_v<U, double>) {
+    return ItemKind::real;
+  } else if constexpr (std::is_integral_v<U> && !std::is_same_v<U, bool>) {
+    return ItemKind::integer;
+  } else if constexpr (detail::is_fixed_text<U>::value) {
+    return ItemKind::text;
+  } else if constexpr (detail::span_traits<U>::is_span) {
+    using E = typename detail::span_traits<U>::element;
+    if constexpr (std::is_same_v<E, float> || std::is_same_v<E, double>) {
+      return ItemKind::real_run;
+    } else if constexpr (detail::is_fixed_text<E>::value) {
+      return ItemKind::text_run;
+    } else {
+      return ItemKind::integer_run;
+    }
+  } else {
+    return ItemKind::text;
+  }
+}
+
+// Checks a parsed layout against the item kinds, in write order; returns
+// the reason when they do not suit (empty when they do).
+std::string check_layout_items(const Format& fmt, std::span<const ItemKind> items);
+
+// Every typed layout, in the order of construction, with its fault (empty
+// when it suits its items).
+struct LayoutRecord {
+  const Format* layout;
+  std::string fault;
+};
+const std::vector<LayoutRecord>& registered_layouts();
+void register_layout(const Format* layout, std::string fault);
+// Raises the first registered fault (std::logic_error naming the layout).
+void check_registered_layouts();
+
+template <class... Kinds>
+class Layout : public Format {
+ public:
+  static constexpr std::size_t item_count = (std::size_t{0} + ... + Kinds::count);
+  static constexpr std::array<ItemKind, item_count> kinds = [] {
+    std::array<ItemKind, item_count> k{};
+    std::size_t i = 0;
+    (
+        (void)[&] {
+          for (std::size_t n = 0; n < Kinds::count; ++n) k[i++] = Kinds::kind;
+        }(),
+        ...);
+    return k;
+  }();
+
+  explicit Layout(std::string_view layout) : Format(layout, KeepFault{}) {
+    std::string fault = parse_fault();
+    if (fault.empty()) fault = check_layout_items(*this, kinds);
+    if (!fault.empty() && parse_fault().empty())
+      fault = "layout \"" + std::string(layout) + "\": " + fault;
+    register_layout(this, std::move(fault));
+  }
+  Layout(const Layout&) = delete;
+  Layout& operator=(const Layout&) = delete;
+
+  template <class... Items>
+  static constexpr bool takes() {
+    constexpr std::array<ItemKind, sizeof...(Items)> given{item_kind_of<Items>()...};
+    if constexpr (sizeof...(Items) != item_count) {
+      return false;
+    } else {
+      for (std::size_t i = 0; i < item_count; ++i)
+        if (given[i] != kinds[i]) return false;
+      return true;
+    }
+  }
+};
+
+template <class... Kinds, class... Items>
+std::string format_text(const Layout<Kinds...>& fmt, const Items&... items) {
+  static_assert(Layout<Kinds...>::template takes<Items...>(),
+                "the items of this write are not the items of its layout");
   const std::array<WriteItem, sizeof...(Items)> list{make_write_item(items)...};
   return format_text_items(fmt, list);
 }

@@ -38,6 +38,14 @@ class TextOutput : public RecordSink {
     const std::array<WriteItem, sizeof...(Items)> list{make_write_item(items)...};
     write_items(fmt, list);
   }
+  // Through a typed layout: the items must be the layout's (checked when compiled).
+  template <class... Kinds, class... Items>
+  void write(const Layout<Kinds...>& fmt, const Items&... items) {
+    static_assert(Layout<Kinds...>::template takes<Items...>(),
+                  "the items of this write are not the items of its layout");
+    const std::array<WriteItem, sizeof...(Items)> list{make_write_item(items)...};
+    write_items(fmt, list);
+  }
   void write_items(const Format& fmt, std::span<const WriteItem> items);
 
   // One line of text exactly as given (no line end in `text`).
