@@ -11,6 +11,7 @@
 #include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
+#include "state/reach_sum_slot.hpp"
 
 namespace molv {
 
@@ -70,9 +71,29 @@ struct OutflowValue {
   int32_t month;  // position in ch_mon_sums
 };
 constexpr OutflowValue reach_outflow_values[] = {
-    {2, 2},   {6, 4},   {9, 7},   {11, 9},  {13, 16}, {15, 33}, {17, 35}, {19, 18},
-    {21, 31}, {23, 37}, {25, 39}, {27, 20}, {29, 22}, {40, 12}, {41, 13}, {42, 14},
-    {44, 43}, {46, 45}, {48, 47}, {50, 49}, {52, 51}, {54, 53}};
+    {reach_day_slot::flow_out_cms, reach_mon_slot::flow_out_cms},
+    {reach_day_slot::sed_out_t, reach_mon_slot::sed_out_t},
+    {reach_day_slot::orgn_out_kg, reach_mon_slot::orgn_out_kg},
+    {reach_day_slot::orgp_out_kg, reach_mon_slot::orgp_out_kg},
+    {reach_day_slot::no3_out_kg, reach_mon_slot::no3_out_kg},
+    {reach_day_slot::nh4_out_kg, reach_mon_slot::nh4_out_kg},
+    {reach_day_slot::no2_out_kg, reach_mon_slot::no2_out_kg},
+    {reach_day_slot::minp_out_kg, reach_mon_slot::minp_out_kg},
+    {reach_day_slot::chla_out_kg, reach_mon_slot::chla_out_kg},
+    {reach_day_slot::cbod_out_kg, reach_mon_slot::cbod_out_kg},
+    {reach_day_slot::disox_out_kg, reach_mon_slot::disox_out_kg},
+    {reach_day_slot::sol_pest_out_mg, reach_mon_slot::sol_pest_out_mg},
+    {reach_day_slot::sorbed_pest_out_mg, reach_mon_slot::sorbed_pest_out_mg},
+    {reach_day_slot::metal1_out_kg, reach_mon_slot::metal1_out_kg},
+    {reach_day_slot::metal2_out_kg, reach_mon_slot::metal2_out_kg},
+    {reach_day_slot::metal3_out_kg, reach_mon_slot::metal3_out_kg},
+    {reach_day_slot::sand_out_t, reach_mon_slot::sand_out_t},
+    {reach_day_slot::silt_out_t, reach_mon_slot::silt_out_t},
+    {reach_day_slot::clay_out_t, reach_mon_slot::clay_out_t},
+    {reach_day_slot::small_agg_out_t, reach_mon_slot::small_agg_out_t},
+    {reach_day_slot::large_agg_out_t, reach_mon_slot::large_agg_out_t},
+    {reach_day_slot::gravel_out_t, reach_mon_slot::gravel_out_t},
+};
 
 // Takes up to `wanted` m3 from the day's outflow of a reach, held in storage
 // location `location`; returns the water actually taken. The location keeps
@@ -96,7 +117,7 @@ float take_from_reach_outflow(int32_t reach, int32_t location, float wanted) {
     }
   }
 
-  const float outflow_m3 = ch_day_sums(2, reach) * seconds_per_day;
+  const float outflow_m3 = ch_day_sums(reach_day_slot::flow_out_cms, reach) * seconds_per_day;
   if (outflow_m3 > 0.0f) {
     const float reach_kept = std::max(0.0f, outflow_m3 - taken) / outflow_m3;
     for (const OutflowValue& v : reach_outflow_values) {
@@ -234,9 +255,10 @@ void transfer_water() {
 
   // The water there is: a reservoir's store, or a reach's outflow of the
   // day with the water stored in it.
-  const float available = from_reservoir
-                              ? res_volume_m3(source)
-                              : ch_day_sums(2, source) * seconds_per_day + ch_storage_m3(source);
+  const float available =
+      from_reservoir ? res_volume_m3(source)
+                     : ch_day_sums(reach_day_slot::flow_out_cms, source) * seconds_per_day +
+                           ch_storage_m3(source);
   if (available <= 0.0f) return;
 
   float amount = 0.0f;
