@@ -82,6 +82,41 @@ IrrigationDue irrigation_due(int32_t i) {
   return IrrigationDue::none;
 }
 
+DueIrrigation due_irrigation(int32_t i) {
+  DueIrrigation op;
+  op.due = irrigation_due(i);
+  if (op.due == IrrigationDue::none) return op;
+  const int32_t y = hru_rotation_year(i);
+  const int32_t k = hru_irr_op_counter(i);
+  const int32_t a = hru_autoirr_op_counter(i);
+  const bool scheduled = op.due == IrrigationDue::scheduled;
+  irr_runoff_fraction =
+      scheduled ? sched_irr_runoff_fraction(y, k, i) : sched_autoirr_runoff_fraction(y, a, i);
+  op.efficiency = usable_irrigation_efficiency(scheduled ? sched_irr_efficiency(y, k, i)
+                                                         : sched_autoirr_efficiency(y, a, i));
+  if (scheduled) {
+    float amount = sched_irr_amount_mm(y, k, i);
+    if (amount < 1e-6f) amount = hru_sw_fc_mm(i);
+    op.wanted_mm = amount;
+  } else {
+    op.wanted_mm = hru_sw_fc_mm(i);
+  }
+  return op;
+}
+
+bool apply_due_irrigation(int32_t i, IrrigationDue due, float depth_mm) {
+  if (!(depth_mm > 0.0f)) {
+    if (due == IrrigationDue::scheduled) close_scheduled_irrigation(i, false);
+    return false;
+  }
+  if (hru_pothole_hru(i) == i) {
+    pot_volume_m3(i) += depth_mm * (hru_area_ha(i) * units::m3_per_mm_ha);
+  } else {
+    apply_irrigation_water(i, depth_mm);
+  }
+  return true;
+}
+
 void close_scheduled_irrigation(int32_t i, bool applied) {
   const int32_t y = hru_rotation_year(i);
   const int32_t k = hru_irr_op_counter(i);
@@ -124,16 +159,9 @@ void irrigate_from_reach() {
   const int32_t first =
       r >= 1 && r <= reach_first_irrigator.extent(1) ? reach_first_irrigator(r) : 0;
   for (int32_t i = first; i != 0; i = hru_next_reach_irrigator(i)) {
-    const IrrigationDue due = irrigation_due(i);
-    if (due == IrrigationDue::none) continue;
-    const int32_t y = hru_rotation_year(i);
-    const int32_t k = hru_irr_op_counter(i);
-    const int32_t a = hru_autoirr_op_counter(i);
-    const bool scheduled = due == IrrigationDue::scheduled;
-    irr_runoff_fraction =
-        scheduled ? sched_irr_runoff_fraction(y, k, i) : sched_autoirr_runoff_fraction(y, a, i);
-    const float efficiency = usable_irrigation_efficiency(
-        scheduled ? sched_irr_efficiency(y, k, i) : sched_autoirr_efficiency(y, a, i));
+    const DueIrrigation op = due_irrigation(i);
+    if (op.due == IrrigationDue::none) continue;
+    const bool scheduled = op.due == IrrigationDue::scheduled;
     const float q = reach_outflow_m3;
     const float min_volume = hru_irr_min_stream_flow_m3s(i) * units::seconds_per_day;
     const float g = hru_area_ha(i) * units::m3_per_mm_ha;
@@ -146,26 +174,11 @@ void irrigate_from_reach() {
     const float available = q + ch_storage_m3(r);
     const float possible =
         std::min((available - min_volume) * hru_irr_flow_fraction(i) / g, largest);
-    float depth = 0.0f;
-    if (scheduled) {
-      float amount = sched_irr_amount_mm(y, k, i);
-      if (amount < 1e-6f) amount = hru_sw_fc_mm(i);
-      depth = std::min(amount, possible);
-    } else {
-      depth = std::min(hru_sw_fc_mm(i), possible);
-    }
-    if (!(depth > 0.0f)) {
-      if (scheduled) close_scheduled_irrigation(i, false);
-      continue;
-    }
-    if (hru_pothole_hru(i) == i) {
-      pot_volume_m3(i) += depth * g;
-    } else {
-      apply_irrigation_water(i, depth);
-    }
+    const float depth = std::min(op.wanted_mm, possible);
+    if (!apply_due_irrigation(i, op.due, depth)) continue;
     // The whole applied depth over the operation's efficiency, first from
     // the water stored in the reach, then from its outflow.
-    float wanted = depth * g / efficiency;
+    float wanted = depth * g / op.efficiency;
     const float taken = std::min((available - min_volume) * hru_irr_flow_fraction(i), wanted);
     if (ch_storage_m3(r) < taken) {
       wanted -= ch_storage_m3(r);

@@ -88,39 +88,17 @@ void irrigate_from_reservoir() {
   const int32_t r = cur_cmd_inum1;
   for (int32_t i = 1; i <= num_hrus; ++i) {
     if (hru_irr_source(i) != irrigation_source_reservoir || hru_irr_source_sub(i) != r) continue;
-    const IrrigationDue due = irrigation_due(i);
-    if (due == IrrigationDue::none) continue;
-    const int32_t y = hru_rotation_year(i);
-    const int32_t k = hru_irr_op_counter(i);
-    const int32_t a = hru_autoirr_op_counter(i);
-    const bool scheduled = due == IrrigationDue::scheduled;
-    irr_runoff_fraction =
-        scheduled ? sched_irr_runoff_fraction(y, k, i) : sched_autoirr_runoff_fraction(y, a, i);
-    const float efficiency = usable_irrigation_efficiency(
-        scheduled ? sched_irr_efficiency(y, k, i) : sched_autoirr_efficiency(y, a, i));
+    const DueIrrigation op = due_irrigation(i);
+    if (op.due == IrrigationDue::none) continue;
+    const bool scheduled = op.due == IrrigationDue::scheduled;
     const float g = hru_area_ha(i) * units::m3_per_mm_ha;
     if (g <= 0.0f) continue;
     // The whole applied depth over the efficiency leaves the reservoir, so
     // the depth is limited to what that leaves possible.
-    const float available_mm = res_volume_m3(r) * efficiency / g;
-    float depth = 0.0f;
-    if (scheduled) {
-      float amount = sched_irr_amount_mm(y, k, i);
-      if (amount < 1e-6f) amount = hru_sw_fc_mm(i);
-      depth = std::min(amount, available_mm);
-    } else {
-      depth = std::min(hru_sw_fc_mm(i), available_mm);
-    }
-    if (!(depth > 0.0f)) {
-      if (scheduled) close_scheduled_irrigation(i, false);
-      continue;
-    }
-    if (hru_pothole_hru(i) == i) {
-      pot_volume_m3(i) += depth * g;
-    } else {
-      apply_irrigation_water(i, depth);
-    }
-    const float taken = std::min(res_volume_m3(r), depth * g / efficiency);
+    const float available_mm = res_volume_m3(r) * op.efficiency / g;
+    const float depth = std::min(op.wanted_mm, available_mm);
+    if (!apply_due_irrigation(i, op.due, depth)) continue;
+    const float taken = std::min(res_volume_m3(r), depth * g / op.efficiency);
     res_volume_m3(r) = std::max(0.0f, res_volume_m3(r) - taken);
     day_res_irrigation_m3 += taken;
     if (scheduled) close_scheduled_irrigation(i, true);
