@@ -130,6 +130,40 @@ float muskingum_k2_h(int32_t r) {
 
 bool first_day_of_run() { return cur_sim_year == 1 && cur_index == year_start_day; }
 
+// The day's water of the reach being routed, with the flow that passes
+// through its channel (both daily methods).
+struct DailyFlow {
+  float inflow_m3 = 0.0f;
+  float start_storage_m3 = 0.0f;
+  ChannelSection section;
+  FlowSection flow;
+  bool flowing = false;  // water flows through a wetted section
+};
+
+// Finds the day's flow depth and area; where water flows also the flow rate,
+// velocity and travel time, otherwise the flow rate and velocity are zero.
+DailyFlow daily_hydraulics(int32_t r) {
+  DailyFlow d;
+  d.inflow_m3 = inflow_share() * hyd_storage(hyd_slot::water_m3, cur_cmd_inum2);
+  d.start_storage_m3 = ch_storage_m3(r);
+  d.section = reach_channel_section(r);
+  const float q = (d.start_storage_m3 + d.inflow_m3) / units::seconds_per_day;
+  d.flow = find_flow_depth(d.section, q);
+  chan_flow_depth_m = d.flow.depth_m;
+  chan_flow_area_m2 = d.flow.area_m2;
+  d.flowing = q > 0.0f && d.flow.area_m2 > 0.0f;
+  if (d.flowing) {
+    chan_flow_rate_m3s = q;
+    const float v = q / d.flow.area_m2;
+    ch_velocity_m_s(r) = v;
+    reach_travel_time_h = ch_length_km(r) * 1000.0f / (v * units::seconds_per_hour);
+  } else {
+    chan_flow_rate_m3s = 0.0f;
+    ch_velocity_m_s(r) = 0.0f;
+  }
+  return d;
+}
+
 }  // namespace
 
 ChannelSection reach_channel_section(int32_t r) {
@@ -204,28 +238,14 @@ MuskingumCoefficients muskingum_coefficients(float k2_h, float x, float dt_h) {
 
 void route_water_variable_storage() {
   const int32_t r = cur_cmd_inum1;
-  const float v_in = inflow_share() * hyd_storage(hyd_slot::water_m3, cur_cmd_inum2);
-  const float s0 = ch_storage_m3(r);
-  const ChannelSection c = reach_channel_section(r);
-  const float q = (s0 + v_in) / units::seconds_per_day;
-  const FlowSection f = find_flow_depth(c, q);
-  chan_flow_depth_m = f.depth_m;
-  chan_flow_area_m2 = f.area_m2;
+  const DailyFlow d = daily_hydraulics(r);
   float stays = 0.0f, leaves = 0.0f;
-  if (q > 0.0f && f.area_m2 > 0.0f) {
-    chan_flow_rate_m3s = q;
-    const float v = q / f.area_m2;
-    ch_velocity_m_s(r) = v;
-    const float tt = ch_length_km(r) * 1000.0f / (v * units::seconds_per_hour);
-    reach_travel_time_h = tt;
-    const float coef = std::min(1.0f, 48.0f / (24.0f + 2.0f * tt));
-    const float total = v_in + s0;
+  if (d.flowing) {
+    const float coef = std::min(1.0f, 48.0f / (24.0f + 2.0f * reach_travel_time_h));
+    const float total = d.inflow_m3 + d.start_storage_m3;
     leaves = coef * total;
     stays = std::max(0.0f, total - leaves);
-    take_daily_losses(r, c, f, stays, leaves);
-  } else {
-    chan_flow_rate_m3s = 0.0f;
-    ch_velocity_m_s(r) = 0.0f;
+    take_daily_losses(r, d.section, d.flow, stays, leaves);
   }
   close_day_with_10_m3_rule(r, stays, leaves);
 }
@@ -259,19 +279,11 @@ void route_water_variable_storage_hourly() {
 
 void route_water_muskingum() {
   const int32_t r = cur_cmd_inum1;
-  const float v_in = inflow_share() * hyd_storage(hyd_slot::water_m3, cur_cmd_inum2);
-  const float s0 = ch_storage_m3(r);
-  const ChannelSection c = reach_channel_section(r);
-  const float q = (s0 + v_in) / units::seconds_per_day;
-  const FlowSection f = find_flow_depth(c, q);
-  chan_flow_depth_m = f.depth_m;
-  chan_flow_area_m2 = f.area_m2;
+  const DailyFlow d = daily_hydraulics(r);
+  const float v_in = d.inflow_m3;
+  const float s0 = d.start_storage_m3;
   float stays = 0.0f, leaves = 0.0f;
-  if (q > 0.0f && f.area_m2 > 0.0f) {
-    chan_flow_rate_m3s = q;
-    const float v = q / f.area_m2;
-    ch_velocity_m_s(r) = v;
-    reach_travel_time_h = ch_length_km(r) * 1000.0f / (v * units::seconds_per_hour);
+  if (d.flowing) {
     const MuskingumCoefficients m =
         muskingum_coefficients(muskingum_k2_h(r), basin_muskingum_x, units::hours_per_day);
     if (first_day_of_run()) {
@@ -282,13 +294,11 @@ void route_water_muskingum() {
         std::max(0.0f, m.c1 * v_in + m.c2 * ch_prev_inflow_m3(r) + m.c3 * ch_prev_outflow_m3(r));
     leaves = std::min(leaves, s0 + v_in);
     stays = std::max(0.0f, s0 + v_in - leaves);
-    take_daily_losses(r, c, f, stays, leaves);
+    take_daily_losses(r, d.section, d.flow, stays, leaves);
     ch_prev_inflow_m3(r) = v_in;
     ch_prev_outflow_m3(r) = leaves;
   } else {
-    chan_flow_rate_m3s = 0.0f;
     ch_storage_m3(r) = 0.0f;
-    ch_velocity_m_s(r) = 0.0f;
     ch_prev_inflow_m3(r) = 0.0f;
     ch_prev_outflow_m3(r) = 0.0f;
   }
