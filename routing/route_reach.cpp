@@ -51,15 +51,7 @@ void reset_reach_day() {
   chan_flow_rate_m3s = 0.0f;
   chan_flow_depth_m = 0.0f;
   chan_flow_area_m2 = 0.0f;
-  reach_pest_reacted_mg = 0.0f;
-  reach_pest_volatilized_mg = 0.0f;
-  reach_pest_settled_mg = 0.0f;
-  reach_pest_resuspended_mg = 0.0f;
-  reach_pest_diffused_mg = 0.0f;
-  reach_bed_pest_reacted_mg = 0.0f;
-  reach_pest_buried_mg = 0.0f;
-  reach_sol_pest_out_conc = 0.0f;
-  reach_sorbed_pest_out_conc = 0.0f;
+  clear_day_pesticide_balance();
   peak_flow_rate_m3s = 0.0f;
   do_saturation_mg_l = 0.0f;
   for (int32_t h = 1; h <= hours; ++h) {

@@ -6,6 +6,7 @@
 #include "control/shared/file_units.hpp"
 #include "control/shared/text_io.hpp"
 #include "control/shared/units.hpp"
+#include "routing/reach_processes.hpp"
 #include "routing/reservoir_processes.hpp"
 #include "routing/routed_day_observer.hpp"
 #include "state/basin_sum_slot.hpp"
@@ -183,15 +184,7 @@ void reset_reservoir_day() {
   day_res_no2_out_kg = 0.0f;
   day_res_minp_out_kg = 0.0f;
   day_res_chla_out_kg = 0.0f;
-  reach_pest_reacted_mg = 0.0f;
-  reach_pest_volatilized_mg = 0.0f;
-  reach_pest_settled_mg = 0.0f;
-  reach_pest_resuspended_mg = 0.0f;
-  reach_pest_diffused_mg = 0.0f;
-  reach_bed_pest_reacted_mg = 0.0f;
-  reach_pest_buried_mg = 0.0f;
-  reach_sol_pest_out_conc = 0.0f;
-  reach_sorbed_pest_out_conc = 0.0f;
+  clear_day_pesticide_balance();
   for (int32_t k = 1; k <= hyd_slot::sediment_classes; ++k) day_res_sed_out_by_class_t(k) = 0.0f;
   const int32_t s = res_subbasin(r);
   day_pet_mm = s >= 1 && s <= max_subbasins ? sub_day_pet_mm(s) : 0.0f;
