@@ -93,6 +93,22 @@ void take_hourly_losses(int32_t r, const ChannelSection& c, const FlowSection& f
   }
 }
 
+// Ends an hour of either hourly method: the outflow is at most the water
+// there is (`water_m3`, the hour's start storage and inflow), the hour's
+// losses are taken, and its end storage and outflow kept; returns the outflow.
+float close_hour(int32_t r, const ChannelSection& c, const FlowSection& f, int32_t h,
+                 float water_m3, float leaves) {
+  float stays = water_m3 - leaves;
+  if (stays < 0.0f) {
+    leaves = std::max(0.0f, leaves + stays);
+    stays = 0.0f;
+  }
+  take_hourly_losses(r, c, f, stays, leaves);
+  reach_hr_end_storage_m3(h) = stays;
+  reach_hr_outflow_m3(h) = leaves;
+  return leaves;
+}
+
 // Hour 24 closing and the day values of both hourly methods.
 void close_hourly_day(int32_t r) {
   const int32_t last = units::hours_in_day;
@@ -264,15 +280,7 @@ void route_water_variable_storage_hourly() {
     const float v = std::max(s + i, min_hourly_volume_m3);
     const FlowSection f = hourly_hydraulics(r, c, h, v);
     const float coef = std::min(1.0f, 2.0f / (1.0f + 2.0f * reach_travel_time_h));
-    float leaves = coef * v;
-    float stays = s + i - leaves;
-    if (stays < 0.0f) {
-      leaves = std::max(0.0f, leaves + stays);
-      stays = 0.0f;
-    }
-    take_hourly_losses(r, c, f, stays, leaves);
-    reach_hr_end_storage_m3(h) = stays;
-    reach_hr_outflow_m3(h) = leaves;
+    close_hour(r, c, f, h, s + i, coef * v);
   }
   close_hourly_day(r);
 }
@@ -327,16 +335,8 @@ void route_water_muskingum_hourly() {
     float leaves =
         std::max(0.0f, m.c1 * i + m.c2 * ch_prev_inflow_m3(r) + m.c3 * ch_prev_outflow_m3(r));
     leaves = std::min(leaves, s + i);
-    float stays = s + i - leaves;
-    if (stays < 0.0f) {
-      leaves = std::max(0.0f, leaves + stays);
-      stays = 0.0f;
-    }
-    take_hourly_losses(r, c, f, stays, leaves);
-    reach_hr_end_storage_m3(h) = stays;
-    reach_hr_outflow_m3(h) = leaves;
+    ch_prev_outflow_m3(r) = close_hour(r, c, f, h, s + i, leaves);
     ch_prev_inflow_m3(r) = i;
-    ch_prev_outflow_m3(r) = leaves;
   }
   close_hourly_day(r);
 }
