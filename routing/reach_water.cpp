@@ -77,6 +77,25 @@ FlowSection hourly_hydraulics(int32_t r, const ChannelSection& c, int32_t h, flo
   return f;
 }
 
+// The hour's start storage and inflow of the reach being routed, with its
+// hydraulics (both hourly methods).
+struct HourFlow {
+  float start_storage_m3 = 0.0f;
+  float inflow_m3 = 0.0f;
+  float volume_m3 = 0.0f;  // the water there is, at least the least hourly volume
+  FlowSection flow;
+};
+
+HourFlow open_hour(int32_t r, const ChannelSection& c, int32_t h) {
+  HourFlow o;
+  o.start_storage_m3 = h == 1 ? ch_storage_m3(r) : reach_hr_end_storage_m3(h - 1);
+  reach_hr_start_storage_m3(h) = o.start_storage_m3;
+  o.inflow_m3 = inflow_share() * hyd_storage_hourly(hyd_slot::water_m3, cur_cmd_inum2, h);
+  o.volume_m3 = std::max(o.start_storage_m3 + o.inflow_m3, min_hourly_volume_m3);
+  o.flow = hourly_hydraulics(r, c, h, o.volume_m3);
+  return o;
+}
+
 // One hour's losses: one hour of seepage (capped at the hour's outflow) and
 // an hour of evaporation.
 void take_hourly_losses(int32_t r, const ChannelSection& c, const FlowSection& f, float& stays,
@@ -268,19 +287,16 @@ void route_water_variable_storage() {
 
 void route_water_variable_storage_hourly() {
   const int32_t r = cur_cmd_inum1;
-  const int32_t in = cur_cmd_inum2;
   const ChannelSection c = reach_channel_section(r);
   reach_trans_loss_m3 = 0.0f;
   reach_evap_m3 = 0.0f;
   reach_travel_time_h = 0.0f;
   for (int32_t h = 1; h <= units::hours_in_day; ++h) {
-    const float s = h == 1 ? ch_storage_m3(r) : reach_hr_end_storage_m3(h - 1);
-    reach_hr_start_storage_m3(h) = s;
-    const float i = inflow_share() * hyd_storage_hourly(hyd_slot::water_m3, in, h);
-    const float v = std::max(s + i, min_hourly_volume_m3);
-    const FlowSection f = hourly_hydraulics(r, c, h, v);
+    const HourFlow o = open_hour(r, c, h);
+    const float s = o.start_storage_m3;
+    const float i = o.inflow_m3;
     const float coef = std::min(1.0f, 2.0f / (1.0f + 2.0f * reach_travel_time_h));
-    close_hour(r, c, f, h, s + i, coef * v);
+    close_hour(r, c, o.flow, h, s + i, coef * o.volume_m3);
   }
   close_hourly_day(r);
 }
@@ -315,7 +331,6 @@ void route_water_muskingum() {
 
 void route_water_muskingum_hourly() {
   const int32_t r = cur_cmd_inum1;
-  const int32_t in = cur_cmd_inum2;
   const ChannelSection c = reach_channel_section(r);
   const MuskingumCoefficients m =
       muskingum_coefficients(muskingum_k2_h(r), basin_muskingum_x, 1.0f);
@@ -323,11 +338,9 @@ void route_water_muskingum_hourly() {
   reach_evap_m3 = 0.0f;
   reach_travel_time_h = 0.0f;
   for (int32_t h = 1; h <= units::hours_in_day; ++h) {
-    const float s = h == 1 ? ch_storage_m3(r) : reach_hr_end_storage_m3(h - 1);
-    reach_hr_start_storage_m3(h) = s;
-    const float i = inflow_share() * hyd_storage_hourly(hyd_slot::water_m3, in, h);
-    const float v = std::max(s + i, min_hourly_volume_m3);
-    const FlowSection f = hourly_hydraulics(r, c, h, v);
+    const HourFlow o = open_hour(r, c, h);
+    const float s = o.start_storage_m3;
+    const float i = o.inflow_m3;
     if (h == 1 && first_day_of_run()) {
       ch_prev_inflow_m3(r) = ch_storage_m3(r);
       ch_prev_outflow_m3(r) = ch_storage_m3(r);
@@ -335,7 +348,7 @@ void route_water_muskingum_hourly() {
     float leaves =
         std::max(0.0f, m.c1 * i + m.c2 * ch_prev_inflow_m3(r) + m.c3 * ch_prev_outflow_m3(r));
     leaves = std::min(leaves, s + i);
-    ch_prev_outflow_m3(r) = close_hour(r, c, f, h, s + i, leaves);
+    ch_prev_outflow_m3(r) = close_hour(r, c, o.flow, h, s + i, leaves);
     ch_prev_inflow_m3(r) = i;
   }
   close_hourly_day(r);
