@@ -262,40 +262,11 @@ void select_sunglasses_sets(int32_t nobj, int32_t npar, int32_t runs,
     }
     ++kept;
   }
-  std::vector<double> par_pct(np, 0.0);
-  for (std::size_t p = 0; p < np; ++p) {
-    const double range = bounds[2 * p + 1] - bounds[2 * p];
-    par_pct[p] = range > 0.0 ? (par_max[p] - par_min[p]) * 100.0 / range : 0.0;
-  }
-  std::vector<double> resp_pct(nr, 0.0);
-  for (std::size_t r = 0; r < nr; ++r) {
-    const double range = all_max[r] - all_min[r];
-    if (static_cast<float>(range) > 1.0e-6f)
-      resp_pct[r] = (resp_max[r] - resp_min[r]) * 100.0 / range;
-  }
-  static const Format fixed_record("(5X,100F12.5)");
-  auto vector_line = [&](const char* label, const std::vector<double>& v, const Format& f) {
-    report.write_list(label);
-    report.write(f, std::span<const double>(v));
-  };
   report.write_list("*****statistics of selected space  *****");
   report.write_list("       *****  SUNGLASSES *****");
   report.write_list(" Number of observations = ", std::span<const int32_t>(nobs));
-  report.write_list(" Number of free parameters = ", npar);
-  report.write_list(" Limit on global objective function = ", limit);
-  report.write_list(" number of selections", kept);
-  console_output().write_list(" number of selections", kept);
-  report.write_empty_line();
-  vector_line("minimum parameter values", par_min, vector_record);
-  vector_line("maximum parameter values", par_max, vector_record);
-  vector_line("percentage of range ", par_pct, fixed_record);
-  report.write_empty_line();
-  vector_line("mimimum objective function values", of_min, vector_record);
-  vector_line("maximum objective function values", of_max, vector_record);
-  report.write_empty_line();
-  vector_line("minimum output values", resp_min, vector_record);
-  vector_line("maximum output values", resp_max, vector_record);
-  vector_line("percentage of range", resp_pct, fixed_record);
+  write_selected_space_statistics(npar, limit, kept, bounds, par_min, par_max, of_min, of_max,
+                                  resp_min, resp_max, all_min, all_max);
 }
 
 void run_sunglasses(int32_t npar, int32_t nobj, int32_t nresp) {
