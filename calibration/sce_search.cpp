@@ -358,7 +358,9 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
   pop.resize(npt);
   std::vector<double> of;
   std::vector<double> xi;
-  for (int32_t i = 0; i < npt; ++i) {
+  // A fresh random feasible point at place i of the population: one run,
+  // its scores, and the lowest values so far.
+  auto draw_random_point = [&](int32_t i) {
     ++runs;
     generate_feasible_point(npar, 1, seed, xi, lower, upper, spread_one, lower);
     std::copy(xi.begin(), xi.end(), pop.point(i));
@@ -367,6 +369,9 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
       pop.scores(i)[k] = of[k];
       lowest[k] = std::min(lowest[k], of[k]);
     }
+  };
+  for (int32_t i = 0; i < npt; ++i) {
+    draw_random_point(i);
     if (runs >= ctl.max_runs) {
       npt = i + 1;
       break;
@@ -413,14 +418,7 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
     // The NGS + 1 worst points give way to fresh random points.
     for (int32_t r = std::max(npt - ngs, 1); r <= npt; ++r) {
       const int32_t i = r - 1;
-      ++runs;
-      generate_feasible_point(npar, 1, seed, xi, lower, upper, spread_one, lower);
-      std::copy(xi.begin(), xi.end(), pop.point(i));
-      evaluate_parameter_set(s, xi, runs, of);
-      for (std::size_t k = 0; k < static_cast<std::size_t>(m); ++k) {
-        pop.scores(i)[k] = of[k];
-        lowest[k] = std::min(lowest[k], of[k]);
-      }
+      draw_random_point(i);
       pop.c[static_cast<std::size_t>(i)] = criterion_of(scale, pop.scores(i), nullptr);
       pop.id[static_cast<std::size_t>(i)] = runs;
       write_criterion_record(runs, scale, pop.scores(i));
