@@ -193,6 +193,24 @@ void evolve_sub_complex(const SceSearch& s, Population& sub, int32_t p, int32_t&
 
 void set_point_evaluator(PointEvaluator evaluator) { custom_evaluator = std::move(evaluator); }
 
+SceSearch make_sce_search(int32_t npar, int32_t nobj, int32_t nresp, int32_t mode_flag,
+                          const SceControls& controls, const ParameterChangeTable& table,
+                          CalibrationDefinitions& defs, const std::vector<int32_t>& nobs,
+                          const std::vector<double>& variances) {
+  SceSearch s;
+  s.npar = npar;
+  s.nobj = nobj;
+  s.nresp = nresp;
+  s.mode_flag = mode_flag;
+  s.controls = controls;
+  s.bounds = table.bounds;
+  s.nobs = nobs;
+  s.variances = variances;
+  s.table = &table;
+  s.defs = &defs;
+  return s;
+}
+
 void evaluate_parameter_set(const SceSearch& s, const std::vector<double>& x, int32_t run_number,
                             std::vector<double>& objective_values) {
   if (run_number > 0) cal_par_file.write(set_record(), run_number, std::span<const double>(x));
