@@ -96,6 +96,15 @@ struct Population {
   }
 };
 
+// Point i of one population (parameters, scores, criterion and run number)
+// into place j of another of the same dimensions.
+void copy_point(Population& from, int32_t i, Population& to, int32_t j) {
+  std::copy(from.point(i), from.point(i) + to.npar, to.point(j));
+  std::copy(from.scores(i), from.scores(i) + to.m, to.scores(j));
+  to.c[static_cast<std::size_t>(j)] = from.c[static_cast<std::size_t>(i)];
+  to.id[static_cast<std::size_t>(j)] = from.id[static_cast<std::size_t>(i)];
+}
+
 // Sorts the first n points by criterion, ascending.
 void sort_population(Population& p, int32_t n) {
   std::vector<int32_t> idx;
@@ -104,10 +113,7 @@ void sort_population(Population& p, int32_t n) {
   Population old = p;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t from = idx[static_cast<std::size_t>(i)] - 1;
-    std::copy(old.point(from), old.point(from) + p.npar, p.point(i));
-    std::copy(old.scores(from), old.scores(from) + p.m, p.scores(i));
-    p.c[static_cast<std::size_t>(i)] = old.c[static_cast<std::size_t>(from)];
-    p.id[static_cast<std::size_t>(i)] = old.id[static_cast<std::size_t>(from)];
+    copy_point(old, from, p, i);
   }
 }
 
@@ -449,10 +455,7 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
       complex.resize(members);
       for (int32_t k = 0; k < members; ++k) {
         const int32_t place = k * ngs + g - 1;
-        std::copy(pop.point(place), pop.point(place) + npar, complex.point(k));
-        std::copy(pop.scores(place), pop.scores(place) + m, complex.scores(k));
-        complex.c[static_cast<std::size_t>(k)] = pop.c[static_cast<std::size_t>(place)];
-        complex.id[static_cast<std::size_t>(k)] = pop.id[static_cast<std::size_t>(place)];
+        copy_point(pop, place, complex, k);
       }
       for (int32_t step = 1; step <= ctl.steps_per_complex; ++step) {
         if (nps == npg) {
@@ -480,18 +483,12 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
         sub.resize(nps);
         for (int32_t k = 0; k < nps; ++k) {
           const int32_t from = pos[static_cast<std::size_t>(k)] - 1;
-          std::copy(complex.point(from), complex.point(from) + npar, sub.point(k));
-          std::copy(complex.scores(from), complex.scores(from) + m, sub.scores(k));
-          sub.c[static_cast<std::size_t>(k)] = complex.c[static_cast<std::size_t>(from)];
-          sub.id[static_cast<std::size_t>(k)] = complex.id[static_cast<std::size_t>(from)];
+          copy_point(complex, from, sub, k);
         }
         evolve_sub_complex(s, sub, nps, runs, scale, lowest);
         for (int32_t k = 0; k < nps; ++k) {
           const int32_t to = pos[static_cast<std::size_t>(k)] - 1;
-          std::copy(sub.point(k), sub.point(k) + npar, complex.point(to));
-          std::copy(sub.scores(k), sub.scores(k) + m, complex.scores(to));
-          complex.c[static_cast<std::size_t>(to)] = sub.c[static_cast<std::size_t>(k)];
-          complex.id[static_cast<std::size_t>(to)] = sub.id[static_cast<std::size_t>(k)];
+          copy_point(sub, k, complex, to);
         }
         sort_population(complex, members);
         if (runs >= ctl.max_runs) {
@@ -504,10 +501,7 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
       }
       for (int32_t k = 0; k < members; ++k) {
         const int32_t place = k * ngs + g - 1;
-        std::copy(complex.point(k), complex.point(k) + npar, pop.point(place));
-        std::copy(complex.scores(k), complex.scores(k) + m, pop.scores(place));
-        pop.c[static_cast<std::size_t>(place)] = complex.c[static_cast<std::size_t>(k)];
-        pop.id[static_cast<std::size_t>(place)] = complex.id[static_cast<std::size_t>(k)];
+        copy_point(complex, k, pop, place);
       }
     }
     sort_population(pop, npt);
