@@ -233,32 +233,20 @@ void select_sunglasses_sets(int32_t nobj, int32_t npar, int32_t runs,
                      ReadStatus::ok
                : false;
     if (have_response) {
-      for (std::size_t r = 0; r < nr; ++r) {
-        all_min[r] = std::min(all_min[r], resp[r]);
-        all_max[r] = std::max(all_max[r], resp[r]);
-      }
+      widen_ranges(all_min, all_max, resp);
     }
     const double q = static_cast<double>(static_cast<float>(row[np]));
     // A limit of 0 (runs matching their observations) keeps the runs of 0.
     const bool keep = limit > 0.0 ? q / limit <= slack : q <= 0.0;
     if (!keep) continue;
-    for (std::size_t p = 0; p < np; ++p) {
-      par_min[p] = std::min(par_min[p], row[p]);
-      par_max[p] = std::max(par_max[p], row[p]);
-    }
-    for (std::size_t k = 0; k < no; ++k) {
-      of_min[k] = std::min(of_min[k], of[k]);
-      of_max[k] = std::max(of_max[k], of[k]);
-    }
+    widen_ranges(par_min, par_max, row);
+    widen_ranges(of_min, of_max, of);
     const int32_t run = static_cast<int32_t>(i);
     cal_sg_objf_file.write(set_record(), run, std::span<const double>(of));
     cal_goodpar_file.write(set_record(), run, std::span<const double>(row.data(), np));
     if (nr > 0) {
       cal_sg_resp_file.write(set_record(), run, std::span<const double>(resp));
-      for (std::size_t r = 0; r < nr; ++r) {
-        resp_min[r] = std::min(resp_min[r], resp[r]);
-        resp_max[r] = std::max(resp_max[r], resp[r]);
-      }
+      widen_ranges(resp_min, resp_max, resp);
     }
     ++kept;
   }

@@ -198,6 +198,14 @@ void compute_bayesian_threshold(int32_t classes, const std::vector<double>& lowe
   }
 }
 
+void widen_ranges(std::vector<double>& lo, std::vector<double>& hi,
+                  const std::vector<double>& values) {
+  for (std::size_t k = 0; k < lo.size(); ++k) {
+    lo[k] = std::min(lo[k], values[k]);
+    hi[k] = std::max(hi[k], values[k]);
+  }
+}
+
 void write_selected_space_statistics(
     int32_t npar, double limit, int32_t kept, const std::vector<double>& bounds,
     const std::vector<double>& par_min, const std::vector<double>& par_max,
@@ -303,35 +311,20 @@ void run_uncertainty_analysis(int32_t nof, int32_t m, int32_t npar, int32_t runs
       have_responses = cal_resp_file.try_skip_lines(1) == ReadStatus::ok;
     }
     if (have_responses) {
-      for (std::size_t r = 0; r < nr; ++r) {
-        resp_min[r] = std::min(resp_min[r], resp[r]);
-        resp_max[r] = std::max(resp_max[r], resp[r]);
-      }
+      widen_ranges(resp_min, resp_max, resp);
     }
-    for (std::size_t k = 0; k < no; ++k) {
-      of_min[k] = std::min(of_min[k], of[k]);
-      of_max[k] = std::max(of_max[k], of[k]);
-    }
+    widen_ranges(of_min, of_max, of);
     // A limit of 0 (a run matching its observations) keeps the runs whose
     // criterion is 0.
     const bool keep = limit > 0.0 ? gof / limit <= slack : gof <= 0.0;
     if (!keep) continue;
-    for (std::size_t p = 0; p < np; ++p) {
-      sel_par_min[p] = std::min(sel_par_min[p], x[p]);
-      sel_par_max[p] = std::max(sel_par_max[p], x[p]);
-    }
-    for (std::size_t k = 0; k < no; ++k) {
-      sel_of_min[k] = std::min(sel_of_min[k], of[k]);
-      sel_of_max[k] = std::max(sel_of_max[k], of[k]);
-    }
+    widen_ranges(sel_par_min, sel_par_max, x);
+    widen_ranges(sel_of_min, sel_of_max, of);
     cal_goodobjf_file.write(set_record(), j, std::span<const double>(of));
     cal_goodpar_file.write(set_record(), j, std::span<const double>(x.data(), np));
     if (nr > 0) {
       cal_goodresp_file.write(set_record(), j, std::span<const double>(resp));
-      for (std::size_t r = 0; r < nr; ++r) {
-        sel_resp_min[r] = std::min(sel_resp_min[r], resp[r]);
-        sel_resp_max[r] = std::max(sel_resp_max[r], resp[r]);
-      }
+      widen_ranges(sel_resp_min, sel_resp_max, resp);
     }
     ++kept;
   }

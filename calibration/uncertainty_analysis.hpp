@@ -40,6 +40,11 @@ void compute_bayesian_threshold(int32_t classes, const std::vector<double>& lowe
 // index vector carried along.
 void sort_runs_by_criterion(std::vector<double>& table, std::vector<int32_t>& index, int32_t n);
 
+// Widens the ranges lo .. hi to take in the first lo.size() values (a
+// parameter set's record may hold its criterion after them).
+void widen_ranges(std::vector<double>& lo, std::vector<double>& hi,
+                  const std::vector<double>& values);
+
 // The report lines of a selected space after its heading: the number of
 // free parameters, the limit, the number of selections (also on the
 // console), the selected parameter, objective-function and response ranges,
