@@ -28,10 +28,9 @@ const double contraction_factor = static_cast<double>(0.2f);
 // process.
 std::array<double, 20> best_history{};
 
-const Format& set_record() {
-  static const Format f("(I5,100E12.5)");
-  return f;
-}
+const Layout<Int, Run<Real>> set_record_f("(I5,100E12.5)");
+
+const auto& set_record() { return set_record_f; }
 
 // Criterion scale v(k) = L(k) / n(k) and its sum S.
 struct CriterionScale {
@@ -60,12 +59,13 @@ double criterion_of(const CriterionScale& c, const double* of, std::vector<doubl
   return c.sum * sum;
 }
 
+const Layout<Int, Run<Real>> criterion_record_f("(I5,41E12.5)");
+
 void write_criterion_record(int32_t run, const CriterionScale& c, const double* of) {
   std::vector<double> terms(c.v.size(), 0.0);
   const double crit = criterion_of(c, of, &terms);
   terms.push_back(crit);
-  static const Format f("(I5,41E12.5)");
-  cal_work_file_2.write(f, run, std::span<const double>(terms));
+  cal_work_file_2.write(criterion_record_f, run, std::span<const double>(terms));
 }
 
 // Nash-Sutcliffe efficiency 1 - L / n / var of an objective function.
@@ -117,8 +117,9 @@ void write_best_set(const Population& pop) {
                          std::span<const double>(pop.x.data(), static_cast<std::size_t>(pop.npar)));
 }
 
+const Layout<> head("(/1X,'LOOP',1X,'TRIALS',1X,'COMPLXS',2X,'PAR RNG')");
+
 void write_loop_line(int32_t loop, int32_t runs, int32_t complexes, double spread) {
-  static const Format head("(/1X,'LOOP',1X,'TRIALS',1X,'COMPLXS',2X,'PAR RNG')");
   static const Format row("(I5,1X,I5,3X,I5,G10.3)");
   cal_report_file.write(head);
   cal_report_file.write(row, loop, runs, complexes, spread);
@@ -278,6 +279,10 @@ void compute_population_spread(int32_t n, int32_t npar, const std::vector<double
   flag = spread <= 0.001 ? 1 : 0;
 }
 
+const Layout<> enter(
+    "(//2X,50('=')/2X,'ENTER THE SHUFFLED COMPLEX EVOLUTION',' GLOBAL SEARCH'/2X,50('='))");
+const Layout<Int> results("(/1X,'RESULTS FOR LOOP ',I3/1X,22('-'))");
+
 int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
                              double& best_criterion) {
   const SceControls& ctl = s.controls;
@@ -301,8 +306,6 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
   const int32_t ngs = ctl.complexes;
   const int32_t npg = ctl.points_per_complex;
   const int32_t nps = ctl.points_per_subcomplex;
-  static const Format enter(
-      "(//2X,50('=')/2X,'ENTER THE SHUFFLED COMPLEX EVOLUTION',' GLOBAL SEARCH'/2X,50('='))");
   report.write(enter);
   console.write_list(" ***  Evolution Loop Number ", 0);
 
@@ -382,7 +385,6 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
   sort_population(pop, npt);
   compute_population_spread(npt, npar, pop.x, range, spread, converged);
   write_best_set(pop);
-  static const Format results("(/1X,'RESULTS FOR LOOP ',I3/1X,22('-'))");
   report.write(results, 0);
   report.write_list("best result corresponds to simulation", pop.id[0]);
   write_loop_line(0, runs, ngs, spread);
