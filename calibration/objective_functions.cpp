@@ -74,6 +74,15 @@ int32_t write_pairs_to_scratch(const SeriesDefinition& d) {
   return count;
 }
 
+// The percent bias of a definition's count pairs in the scratch file; a
+// definition without pairs is warned of and its bias taken as 0.
+double percent_bias_of_pairs(const SeriesDefinition& d, int32_t count) {
+  if (count == 0)
+    write_calibration_warning(location_text(d.location),
+                              "no observation pairs: the percent bias is taken as 0");
+  return compute_percent_bias(count);
+}
+
 void read_pairs(int32_t count, std::vector<double>& o, std::vector<double>& s) {
   cal_scratch_file.rewind();
   o.assign(static_cast<std::size_t>(std::max(count, 0)), 0.0);
@@ -167,10 +176,7 @@ void compute_objective_functions(std::vector<double>& values,
       compute_ranked_objective_functions(count, sums);
       values[i] = sums[d.method - 5];
     } else if (d.method >= 8) {
-      if (count == 0)
-        write_calibration_warning(location_text(d.location),
-                                  "no observation pairs: the percent bias is taken as 0");
-      const double bias = compute_percent_bias(count);
+      const double bias = percent_bias_of_pairs(d, count);
       if (d.method == 8) values[i] = bias;
       if (d.method == 9) values[i] = std::fabs(bias);
     }
@@ -182,11 +188,7 @@ void compute_objective_functions(std::vector<double>& values,
   } else if (mode_flag == scoring_mode::with_biases) {
     std::vector<double> bias(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
-      const int32_t count = write_pairs_to_scratch(defs[i]);
-      if (count == 0)
-        write_calibration_warning(location_text(defs[i].location),
-                                  "no observation pairs: the percent bias is taken as 0");
-      bias[i] = compute_percent_bias(count);
+      bias[i] = percent_bias_of_pairs(defs[i], write_pairs_to_scratch(defs[i]));
     }
     cal_bias_file.write(record, run_number, std::span<const double>(bias));
   }

@@ -151,17 +151,8 @@ void run_parasol(int32_t npar, int32_t nobj, int32_t nresp) {
   open_parasol_files(false);
   ParasolInputs in;
   read_parasol_inputs(in, npar, nobj, nresp, true);
-  SceSearch s;
-  s.npar = npar;
-  s.nobj = nobj;
-  s.nresp = nresp;
-  s.mode_flag = scoring_mode::values_only;
-  s.controls = in.controls;
-  s.bounds = in.table.bounds;
-  s.nobs = in.nobs;
-  s.variances = in.variances;
-  s.table = &in.table;
-  s.defs = &in.defs;
+  const SceSearch s = make_sce_search(npar, nobj, nresp, scoring_mode::values_only, in.controls,
+                                      in.table, in.defs, in.nobs, in.variances);
   std::vector<double> lowest;
   double best = 0.0;
   const int32_t runs = run_sce_ua_optimiser(s, lowest, best);

@@ -96,6 +96,15 @@ struct Population {
   }
 };
 
+// Point i of one population (parameters, scores, criterion and run number)
+// into place j of another of the same dimensions.
+void copy_point(Population& from, int32_t i, Population& to, int32_t j) {
+  std::copy(from.point(i), from.point(i) + to.npar, to.point(j));
+  std::copy(from.scores(i), from.scores(i) + to.m, to.scores(j));
+  to.c[static_cast<std::size_t>(j)] = from.c[static_cast<std::size_t>(i)];
+  to.id[static_cast<std::size_t>(j)] = from.id[static_cast<std::size_t>(i)];
+}
+
 // Sorts the first n points by criterion, ascending.
 void sort_population(Population& p, int32_t n) {
   std::vector<int32_t> idx;
@@ -104,10 +113,7 @@ void sort_population(Population& p, int32_t n) {
   Population old = p;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t from = idx[static_cast<std::size_t>(i)] - 1;
-    std::copy(old.point(from), old.point(from) + p.npar, p.point(i));
-    std::copy(old.scores(from), old.scores(from) + p.m, p.scores(i));
-    p.c[static_cast<std::size_t>(i)] = old.c[static_cast<std::size_t>(from)];
-    p.id[static_cast<std::size_t>(i)] = old.id[static_cast<std::size_t>(from)];
+    copy_point(old, from, p, i);
   }
 }
 
@@ -193,6 +199,24 @@ void evolve_sub_complex(const SceSearch& s, Population& sub, int32_t p, int32_t&
 }  // namespace
 
 void set_point_evaluator(PointEvaluator evaluator) { custom_evaluator = std::move(evaluator); }
+
+SceSearch make_sce_search(int32_t npar, int32_t nobj, int32_t nresp, int32_t mode_flag,
+                          const SceControls& controls, const ParameterChangeTable& table,
+                          CalibrationDefinitions& defs, const std::vector<int32_t>& nobs,
+                          const std::vector<double>& variances) {
+  SceSearch s;
+  s.npar = npar;
+  s.nobj = nobj;
+  s.nresp = nresp;
+  s.mode_flag = mode_flag;
+  s.controls = controls;
+  s.bounds = table.bounds;
+  s.nobs = nobs;
+  s.variances = variances;
+  s.table = &table;
+  s.defs = &defs;
+  return s;
+}
 
 void evaluate_parameter_set(const SceSearch& s, const std::vector<double>& x, int32_t run_number,
                             std::vector<double>& objective_values) {
@@ -361,7 +385,9 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
   pop.resize(npt);
   std::vector<double> of;
   std::vector<double> xi;
-  for (int32_t i = 0; i < npt; ++i) {
+  // A fresh random feasible point at place i of the population: one run,
+  // its scores, and the lowest values so far.
+  auto draw_random_point = [&](int32_t i) {
     ++runs;
     generate_feasible_point(npar, 1, seed, xi, lower, upper, spread_one, lower);
     std::copy(xi.begin(), xi.end(), pop.point(i));
@@ -370,6 +396,9 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
       pop.scores(i)[k] = of[k];
       lowest[k] = std::min(lowest[k], of[k]);
     }
+  };
+  for (int32_t i = 0; i < npt; ++i) {
+    draw_random_point(i);
     if (runs >= ctl.max_runs) {
       npt = i + 1;
       break;
@@ -415,14 +444,7 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
     // The NGS + 1 worst points give way to fresh random points.
     for (int32_t r = std::max(npt - ngs, 1); r <= npt; ++r) {
       const int32_t i = r - 1;
-      ++runs;
-      generate_feasible_point(npar, 1, seed, xi, lower, upper, spread_one, lower);
-      std::copy(xi.begin(), xi.end(), pop.point(i));
-      evaluate_parameter_set(s, xi, runs, of);
-      for (std::size_t k = 0; k < static_cast<std::size_t>(m); ++k) {
-        pop.scores(i)[k] = of[k];
-        lowest[k] = std::min(lowest[k], of[k]);
-      }
+      draw_random_point(i);
       pop.c[static_cast<std::size_t>(i)] = criterion_of(scale, pop.scores(i), nullptr);
       pop.id[static_cast<std::size_t>(i)] = runs;
       write_criterion_record(runs, scale, pop.scores(i));
@@ -435,10 +457,7 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
       complex.resize(members);
       for (int32_t k = 0; k < members; ++k) {
         const int32_t place = k * ngs + g - 1;
-        std::copy(pop.point(place), pop.point(place) + npar, complex.point(k));
-        std::copy(pop.scores(place), pop.scores(place) + m, complex.scores(k));
-        complex.c[static_cast<std::size_t>(k)] = pop.c[static_cast<std::size_t>(place)];
-        complex.id[static_cast<std::size_t>(k)] = pop.id[static_cast<std::size_t>(place)];
+        copy_point(pop, place, complex, k);
       }
       for (int32_t step = 1; step <= ctl.steps_per_complex; ++step) {
         if (nps == npg) {
@@ -466,18 +485,12 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
         sub.resize(nps);
         for (int32_t k = 0; k < nps; ++k) {
           const int32_t from = pos[static_cast<std::size_t>(k)] - 1;
-          std::copy(complex.point(from), complex.point(from) + npar, sub.point(k));
-          std::copy(complex.scores(from), complex.scores(from) + m, sub.scores(k));
-          sub.c[static_cast<std::size_t>(k)] = complex.c[static_cast<std::size_t>(from)];
-          sub.id[static_cast<std::size_t>(k)] = complex.id[static_cast<std::size_t>(from)];
+          copy_point(complex, from, sub, k);
         }
         evolve_sub_complex(s, sub, nps, runs, scale, lowest);
         for (int32_t k = 0; k < nps; ++k) {
           const int32_t to = pos[static_cast<std::size_t>(k)] - 1;
-          std::copy(sub.point(k), sub.point(k) + npar, complex.point(to));
-          std::copy(sub.scores(k), sub.scores(k) + m, complex.scores(to));
-          complex.c[static_cast<std::size_t>(to)] = sub.c[static_cast<std::size_t>(k)];
-          complex.id[static_cast<std::size_t>(to)] = sub.id[static_cast<std::size_t>(k)];
+          copy_point(sub, k, complex, to);
         }
         sort_population(complex, members);
         if (runs >= ctl.max_runs) {
@@ -490,10 +503,7 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
       }
       for (int32_t k = 0; k < members; ++k) {
         const int32_t place = k * ngs + g - 1;
-        std::copy(complex.point(k), complex.point(k) + npar, pop.point(place));
-        std::copy(complex.scores(k), complex.scores(k) + m, pop.scores(place));
-        pop.c[static_cast<std::size_t>(place)] = complex.c[static_cast<std::size_t>(k)];
-        pop.id[static_cast<std::size_t>(place)] = complex.id[static_cast<std::size_t>(k)];
+        copy_point(complex, k, pop, place);
       }
     }
     sort_population(pop, npt);

@@ -40,6 +40,14 @@ struct SceSearch {
   CalibrationDefinitions* defs = nullptr;
 };
 
+// The search over a parameter table and its objective functions, scored
+// in the given mode; table and defs are held by reference and must outlive
+// the search.
+SceSearch make_sce_search(int32_t npar, int32_t nobj, int32_t nresp, int32_t mode_flag,
+                          const SceControls& controls, const ParameterChangeTable& table,
+                          CalibrationDefinitions& defs, const std::vector<int32_t>& nobs,
+                          const std::vector<double>& variances);
+
 // One evaluation: the parameter-set record, then the run and its scores.
 void evaluate_parameter_set(const SceSearch& s, const std::vector<double>& x, int32_t run_number,
                             std::vector<double>& objective_values);

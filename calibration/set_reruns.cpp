@@ -45,6 +45,15 @@ void read_definitions(CalibrationFile& f, int32_t most, std::vector<SeriesDefini
     defs.push_back(d);
     reals.push_back(r);
   }
+  if (static_cast<int32_t>(defs.size()) < most) return;
+  // A definition beyond the last one kept would be passed over unseen.
+  SeriesDefinition d;
+  double r = 0.0;
+  const ReadStatus s =
+      f.try_read_fixed(definition_layout(), d.variable, d.method, d.load_flag, d.location, r);
+  if (s == ReadStatus::ok && d.variable >= 1)
+    raise_input_error(f.name(), f.line_number(), std::to_string(d.variable),
+                      "the batch reruns keep at most " + std::to_string(most) + " definitions");
 }
 
 void echo_definitions(const std::vector<SeriesDefinition>& defs, const std::vector<double>& reals) {

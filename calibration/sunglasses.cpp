@@ -233,85 +233,36 @@ void select_sunglasses_sets(int32_t nobj, int32_t npar, int32_t runs,
                      ReadStatus::ok
                : false;
     if (have_response) {
-      for (std::size_t r = 0; r < nr; ++r) {
-        all_min[r] = std::min(all_min[r], resp[r]);
-        all_max[r] = std::max(all_max[r], resp[r]);
-      }
+      widen_ranges(all_min, all_max, resp);
     }
     const double q = static_cast<double>(static_cast<float>(row[np]));
     // A limit of 0 (runs matching their observations) keeps the runs of 0.
     const bool keep = limit > 0.0 ? q / limit <= slack : q <= 0.0;
     if (!keep) continue;
-    for (std::size_t p = 0; p < np; ++p) {
-      par_min[p] = std::min(par_min[p], row[p]);
-      par_max[p] = std::max(par_max[p], row[p]);
-    }
-    for (std::size_t k = 0; k < no; ++k) {
-      of_min[k] = std::min(of_min[k], of[k]);
-      of_max[k] = std::max(of_max[k], of[k]);
-    }
+    widen_ranges(par_min, par_max, row);
+    widen_ranges(of_min, of_max, of);
     const int32_t run = static_cast<int32_t>(i);
     cal_sg_objf_file.write(set_record(), run, std::span<const double>(of));
     cal_goodpar_file.write(set_record(), run, std::span<const double>(row.data(), np));
     if (nr > 0) {
       cal_sg_resp_file.write(set_record(), run, std::span<const double>(resp));
-      for (std::size_t r = 0; r < nr; ++r) {
-        resp_min[r] = std::min(resp_min[r], resp[r]);
-        resp_max[r] = std::max(resp_max[r], resp[r]);
-      }
+      widen_ranges(resp_min, resp_max, resp);
     }
     ++kept;
   }
-  std::vector<double> par_pct(np, 0.0);
-  for (std::size_t p = 0; p < np; ++p) {
-    const double range = bounds[2 * p + 1] - bounds[2 * p];
-    par_pct[p] = range > 0.0 ? (par_max[p] - par_min[p]) * 100.0 / range : 0.0;
-  }
-  std::vector<double> resp_pct(nr, 0.0);
-  for (std::size_t r = 0; r < nr; ++r) {
-    const double range = all_max[r] - all_min[r];
-    if (static_cast<float>(range) > 1.0e-6f)
-      resp_pct[r] = (resp_max[r] - resp_min[r]) * 100.0 / range;
-  }
-  auto vector_line = [&](const char* label, const std::vector<double>& v, const Format& f) {
-    report.write_list(label);
-    report.write(f, std::span<const double>(v));
-  };
   report.write_list("*****statistics of selected space  *****");
   report.write_list("       *****  SUNGLASSES *****");
   report.write_list(" Number of observations = ", std::span<const int32_t>(nobs));
-  report.write_list(" Number of free parameters = ", npar);
-  report.write_list(" Limit on global objective function = ", limit);
-  report.write_list(" number of selections", kept);
-  console_output().write_list(" number of selections", kept);
-  report.write_empty_line();
-  vector_line("minimum parameter values", par_min, vector_record);
-  vector_line("maximum parameter values", par_max, vector_record);
-  vector_line("percentage of range ", par_pct, fixed_record);
-  report.write_empty_line();
-  vector_line("mimimum objective function values", of_min, vector_record);
-  vector_line("maximum objective function values", of_max, vector_record);
-  report.write_empty_line();
-  vector_line("minimum output values", resp_min, vector_record);
-  vector_line("maximum output values", resp_max, vector_record);
-  vector_line("percentage of range", resp_pct, fixed_record);
+  write_selected_space_statistics(npar, limit, kept, bounds, par_min, par_max, of_min, of_max,
+                                  resp_min, resp_max, all_min, all_max);
 }
 
 void run_sunglasses(int32_t npar, int32_t nobj, int32_t nresp) {
   open_sunglasses_files();
   SunglassesInputs in;
   read_sunglasses_inputs(in, npar, nobj, nresp, true);
-  SceSearch s;
-  s.npar = npar;
-  s.nobj = nobj;
-  s.nresp = nresp;
-  s.mode_flag = scoring_mode::with_biases;
-  s.controls = in.controls;
-  s.bounds = in.table.bounds;
-  s.nobs = in.nobs;
-  s.variances = in.variances;
-  s.table = &in.table;
-  s.defs = &in.defs;
+  const SceSearch s = make_sce_search(npar, nobj, nresp, scoring_mode::with_biases, in.controls,
+                                      in.table, in.defs, in.nobs, in.variances);
   std::vector<double> lowest;
   double best = 0.0;
   const int32_t runs = run_sce_ua_optimiser(s, lowest, best);

@@ -196,8 +196,59 @@ void compute_bayesian_threshold(int32_t classes, const std::vector<double>& lowe
   }
 }
 
-const Layout<Run<Real>> values("(5X,100E12.5)");
-const Layout<Run<Real>> fixed_values("(5X,100F12.5)");
+const Layout<Run<Real>> value_record("(5X,100E12.5)");
+const Layout<Run<Real>> fixed_value_record("(5X,100F12.5)");
+
+void widen_ranges(std::vector<double>& lo, std::vector<double>& hi,
+                  const std::vector<double>& values) {
+  for (std::size_t k = 0; k < lo.size(); ++k) {
+    lo[k] = std::min(lo[k], values[k]);
+    hi[k] = std::max(hi[k], values[k]);
+  }
+}
+
+void write_selected_space_statistics(
+    int32_t npar, double limit, int32_t kept, const std::vector<double>& bounds,
+    const std::vector<double>& par_min, const std::vector<double>& par_max,
+    const std::vector<double>& of_min, const std::vector<double>& of_max,
+    const std::vector<double>& resp_min, const std::vector<double>& resp_max,
+    const std::vector<double>& all_resp_min, const std::vector<double>& all_resp_max) {
+  CalibrationFile& report = cal_report_file;
+  const std::size_t np = par_min.size();
+  const std::size_t nr = resp_min.size();
+  std::vector<double> par_pct(np, 0.0);
+  for (std::size_t p = 0; p < np; ++p) {
+    const double range = bounds[2 * p + 1] - bounds[2 * p];
+    // A parameter with equal bounds spans none of its range.
+    par_pct[p] = range > 0.0 ? (par_max[p] - par_min[p]) * 100.0 / range : 0.0;
+  }
+  std::vector<double> resp_pct(nr, 0.0);
+  for (std::size_t r = 0; r < nr; ++r) {
+    const double range = all_resp_max[r] - all_resp_min[r];
+    if (static_cast<float>(range) > 1.0e-6f)
+      resp_pct[r] = (resp_max[r] - resp_min[r]) * 100.0 / range;
+  }
+  auto vector_line = [&](const char* label, const std::vector<double>& v,
+                         const Layout<Run<Real>>& f) {
+    report.write_list(label);
+    report.write(f, std::span<const double>(v));
+  };
+  report.write_list(" Number of free parameters = ", npar);
+  report.write_list(" Limit on global objective function = ", limit);
+  report.write_list(" number of selections", kept);
+  console_output().write_list(" number of selections", kept);
+  report.write_empty_line();
+  vector_line("minimum parameter values", par_min, value_record);
+  vector_line("maximum parameter values", par_max, value_record);
+  vector_line("percentage of range ", par_pct, fixed_value_record);
+  report.write_empty_line();
+  vector_line("mimimum objective function values", of_min, value_record);
+  vector_line("maximum objective function values", of_max, value_record);
+  report.write_empty_line();
+  vector_line("minimum output values", resp_min, value_record);
+  vector_line("maximum output values", resp_max, value_record);
+  vector_line("percentage of range", resp_pct, fixed_value_record);
+}
 
 void run_uncertainty_analysis(int32_t nof, int32_t m, int32_t npar, int32_t runs, int32_t statistic,
                               int32_t level, const std::vector<double>& bounds,
@@ -260,84 +311,45 @@ void run_uncertainty_analysis(int32_t nof, int32_t m, int32_t npar, int32_t runs
       have_responses = cal_resp_file.try_skip_lines(1) == ReadStatus::ok;
     }
     if (have_responses) {
-      for (std::size_t r = 0; r < nr; ++r) {
-        resp_min[r] = std::min(resp_min[r], resp[r]);
-        resp_max[r] = std::max(resp_max[r], resp[r]);
-      }
+      widen_ranges(resp_min, resp_max, resp);
     }
-    for (std::size_t k = 0; k < no; ++k) {
-      of_min[k] = std::min(of_min[k], of[k]);
-      of_max[k] = std::max(of_max[k], of[k]);
-    }
+    widen_ranges(of_min, of_max, of);
     // A limit of 0 (a run matching its observations) keeps the runs whose
     // criterion is 0.
     const bool keep = limit > 0.0 ? gof / limit <= slack : gof <= 0.0;
     if (!keep) continue;
-    for (std::size_t p = 0; p < np; ++p) {
-      sel_par_min[p] = std::min(sel_par_min[p], x[p]);
-      sel_par_max[p] = std::max(sel_par_max[p], x[p]);
-    }
-    for (std::size_t k = 0; k < no; ++k) {
-      sel_of_min[k] = std::min(sel_of_min[k], of[k]);
-      sel_of_max[k] = std::max(sel_of_max[k], of[k]);
-    }
+    widen_ranges(sel_par_min, sel_par_max, x);
+    widen_ranges(sel_of_min, sel_of_max, of);
     cal_goodobjf_file.write(set_record(), j, std::span<const double>(of));
     cal_goodpar_file.write(set_record(), j, std::span<const double>(x.data(), np));
     if (nr > 0) {
       cal_goodresp_file.write(set_record(), j, std::span<const double>(resp));
-      for (std::size_t r = 0; r < nr; ++r) {
-        sel_resp_min[r] = std::min(sel_resp_min[r], resp[r]);
-        sel_resp_max[r] = std::max(sel_resp_max[r], resp[r]);
-      }
+      widen_ranges(sel_resp_min, sel_resp_max, resp);
     }
     ++kept;
   }
   lowest = of_min;
-  std::vector<double> par_pct(np, 0.0);
-  for (std::size_t p = 0; p < np; ++p) {
-    const double range = bounds[2 * p + 1] - bounds[2 * p];
-    // A parameter with equal bounds spans none of its range.
-    par_pct[p] = range > 0.0 ? (sel_par_max[p] - sel_par_min[p]) * 100.0 / range : 0.0;
-  }
-  std::vector<double> resp_pct(nr, 0.0);
-  for (std::size_t r = 0; r < nr; ++r) {
-    const double range = resp_max[r] - resp_min[r];
-    if (static_cast<float>(range) > 1.0e-6f)
-      resp_pct[r] = (sel_resp_max[r] - sel_resp_min[r]) * 100.0 / range;
-  }
-  auto vector_line = [&](const char* label, const std::vector<double>& v, const Format& f) {
+  auto vector_line = [&](const char* label, const std::vector<double>& v,
+                         const Layout<Run<Real>>& f) {
     report.write_list(label);
     report.write(f, std::span<const double>(v));
   };
   report.write_list("*****statistics of the entire space*****");
   report.write_list("minimum global objective function", gof_min);
   report.write_list("total number of runs = ", runs);
-  vector_line("minimum objective functions", of_min, values);
-  vector_line("maximum objective function values", of_max, values);
+  vector_line("minimum objective functions", of_min, value_record);
+  vector_line("maximum objective function values", of_max, value_record);
   report.write_empty_line();
-  vector_line("minimum output values", resp_min, values);
-  vector_line("maximum output values", resp_max, values);
+  vector_line("minimum output values", resp_min, value_record);
+  vector_line("maximum output values", resp_max, value_record);
   report.write_empty_line();
   report.write_list("*****statistics of selected space  *****");
   if (level == 1) report.write_list("90% probability uncertainty analysis");
   if (level == 2) report.write_list("95% probability uncertainty analysis");
   if (level == 3) report.write_list("97.5% probability uncertainty analysis");
   report.write_list(" Total number of observations = ", total_observations);
-  report.write_list(" Number of free parameters = ", npar);
-  report.write_list(" Limit on global objective function = ", limit);
-  report.write_list(" number of selections", kept);
-  console_output().write_list(" number of selections", kept);
-  report.write_empty_line();
-  vector_line("minimum parameter values", sel_par_min, values);
-  vector_line("maximum parameter values", sel_par_max, values);
-  vector_line("percentage of range ", par_pct, fixed_values);
-  report.write_empty_line();
-  vector_line("mimimum objective function values", sel_of_min, values);
-  vector_line("maximum objective function values", sel_of_max, values);
-  report.write_empty_line();
-  vector_line("minimum output values", sel_resp_min, values);
-  vector_line("maximum output values", sel_resp_max, values);
-  vector_line("percentage of range", resp_pct, fixed_values);
+  write_selected_space_statistics(npar, limit, kept, bounds, sel_par_min, sel_par_max, sel_of_min,
+                                  sel_of_max, sel_resp_min, sel_resp_max, resp_min, resp_max);
 }
 
 }  // namespace molv

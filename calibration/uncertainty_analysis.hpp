@@ -40,6 +40,23 @@ void compute_bayesian_threshold(int32_t classes, const std::vector<double>& lowe
 // index vector carried along.
 void sort_runs_by_criterion(std::vector<double>& table, std::vector<int32_t>& index, int32_t n);
 
+// Widens the ranges lo .. hi to take in the first lo.size() values (a
+// parameter set's record may hold its criterion after them).
+void widen_ranges(std::vector<double>& lo, std::vector<double>& hi,
+                  const std::vector<double>& values);
+
+// The report lines of a selected space after its heading: the number of
+// free parameters, the limit, the number of selections (also on the
+// console), the selected parameter, objective-function and response ranges,
+// and the share (%) of the parameter bounds and of the responses' range over
+// all runs (all_resp_min .. all_resp_max) that the selection spans.
+void write_selected_space_statistics(
+    int32_t npar, double limit, int32_t kept, const std::vector<double>& bounds,
+    const std::vector<double>& par_min, const std::vector<double>& par_max,
+    const std::vector<double>& of_min, const std::vector<double>& of_max,
+    const std::vector<double>& resp_min, const std::vector<double>& resp_max,
+    const std::vector<double>& all_resp_min, const std::vector<double>& all_resp_max);
+
 // The analysis over runs 1..N; lowest is in (the lowest objective values
 // for the limit) and out (the lowest over the runs as read).
 void run_uncertainty_analysis(int32_t nof, int32_t m, int32_t npar, int32_t runs, int32_t statistic,

@@ -95,11 +95,35 @@ void close_scheduled_irrigation(int32_t i, bool applied) {
   }
 }
 
+void index_reach_irrigators() {
+  const int32_t reaches = reach_first_irrigator.extent(1);
+  for (int32_t r = 1; r <= reaches; ++r) {
+    reach_first_irrigator(r) = 0;
+    sub_first_member_hru(r) = 0;
+  }
+  const int32_t hrus = std::min(num_hrus, hru_next_reach_irrigator.extent(1));
+  // From the last HRU down, so each list runs in ascending HRU order.
+  for (int32_t i = hrus; i >= 1; --i) {
+    hru_next_reach_irrigator(i) = 0;
+    hru_next_member_hru(i) = 0;
+    const int32_t s = hru_subbasin(i);
+    if (s >= 1 && s <= reaches) {
+      hru_next_member_hru(i) = sub_first_member_hru(s);
+      sub_first_member_hru(s) = i;
+    }
+    const int32_t r = hru_irr_source_sub(i);
+    if (hru_irr_source(i) != irrigation_source_reach || r < 1 || r > reaches) continue;
+    hru_next_reach_irrigator(i) = reach_first_irrigator(r);
+    reach_first_irrigator(r) = i;
+  }
+}
+
 void irrigate_from_reach() {
   const int32_t r = cur_cmd_inum1;
   const float w0 = reach_outflow_m3;
-  for (int32_t i = 1; i <= num_hrus; ++i) {
-    if (hru_irr_source(i) != irrigation_source_reach || hru_irr_source_sub(i) != r) continue;
+  const int32_t first =
+      r >= 1 && r <= reach_first_irrigator.extent(1) ? reach_first_irrigator(r) : 0;
+  for (int32_t i = first; i != 0; i = hru_next_reach_irrigator(i)) {
     const IrrigationDue due = irrigation_due(i);
     if (due == IrrigationDue::none) continue;
     const int32_t y = hru_rotation_year(i);

@@ -107,8 +107,8 @@ void spread_inflow_over_subbasin() {
   const float area_ha = subbasin_area_ha(r);
   if (area_ha <= 0.0f) return;
   const float per_ha = f / area_ha;
-  for (int32_t j = 1; j <= num_hrus; ++j) {
-    if (hru_subbasin(j) != r) continue;
+  const int32_t first = r >= 1 && r <= sub_first_member_hru.extent(1) ? sub_first_member_hru(r) : 0;
+  for (int32_t j = first; j != 0; j = hru_next_member_hru(j)) {
     hru_runon_mm(j) = hyd_storage(hyd_slot::water_m3, in) * f / (units::m3_per_mm_ha * area_ha);
     // Under the carbon model too the spread organic N joins the stable
     // humus N of the surface layer, the pool that the nitrogen routines
@@ -156,9 +156,9 @@ void exchange_bank_storage() {
     const float area_ha = subbasin_area_ha(r);
     if (basin_area_ha > 1e-9f && area_ha > 0.0f) {
       const float depth_mm = deep * loss / (area_ha * units::m3_per_mm_ha);
-      for (int32_t j = 1; j <= num_hrus; ++j) {
-        if (hru_subbasin(j) == r) gw_deep_mm(j) += depth_mm;
-      }
+      const int32_t first =
+          r >= 1 && r <= sub_first_member_hru.extent(1) ? sub_first_member_hru(r) : 0;
+      for (int32_t j = first; j != 0; j = hru_next_member_hru(j)) gw_deep_mm(j) += depth_mm;
     }
   }
   const float evap = std::max(

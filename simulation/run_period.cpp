@@ -11,6 +11,7 @@
 #include "control/shared/text_io.hpp"
 #include "land/crop_chem/soil_mixing.hpp"
 #include "output/close_out.hpp"
+#include "routing/reach_processes.hpp"
 #include "simulation/command_sequence.hpp"
 #include "simulation/daily_resets.hpp"
 #include "simulation/daily_weather.hpp"
@@ -113,6 +114,7 @@ void run_simulation_period() {
   cur_sim_year = 1;
   if (years < 1) return;
   check_simulation_days();
+  index_reach_irrigators();
   for (; cur_sim_year <= years; ++cur_year, ++cur_sim_year) simulate_year(years);
 }
 

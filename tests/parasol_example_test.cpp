@@ -193,6 +193,32 @@ TEST_F(ParasolExample, RerunsOfBestAndGoodSets) {
   EXPECT_NE(console_.find("bestpar.out"), std::string::npos);
 }
 
+TEST_F(ParasolExample, ModeThreeRerunsTheGoodSets) {
+  make_observed_series();
+  set_line("parasolin.dat", 1, "12");
+  ASSERT_EQ(run_molv(3), 0) << console_;
+  const auto good = records("goodpar.out");
+  const auto unc = records("uncobjf.out");
+  const auto batch = records("batchobjf.out");
+  ASSERT_GE(good.size(), 1u);
+  ASSERT_EQ(batch.size(), good.size());
+  for (std::size_t k = 0; k < batch.size(); ++k) {
+    EXPECT_EQ(std::stoi(batch[k].head), static_cast<int>(k + 1));
+    EXPECT_NEAR(batch[k].values[0], unc[k].values[0], 1e-3 * unc[k].values[0]) << k;
+  }
+  const auto mn = records("minval.out", 13, 10);
+  const auto mx = records("maxval.out", 13, 10);
+  ASSERT_EQ(mn.size(), 365u);
+  ASSERT_EQ(mx.size(), 365u);
+  for (std::size_t k = 0; k < mn.size(); ++k) {
+    ASSERT_EQ(mn[k].values.size(), 1u);
+    EXPECT_LE(mn[k].values[0], mx[k].values[0]);
+    if (good.size() == 1) {
+      EXPECT_EQ(mn[k].values[0], mx[k].values[0]);
+    }
+  }
+}
+
 TEST_F(ParasolExample, SunglassesSelectsTheRunsWithinItsLimit) {
   make_observed_series();
   set_line("sunglasses.in", 1, "16");
@@ -245,6 +271,19 @@ TEST_F(ParasolExample, ControlsOutsideTheirRangesStopBeforeAnyRun) {
     EXPECT_EQ(console_.find("PARASOL method completed!"), std::string::npos);
     write_file("parasolin.dat", saved);
   }
+}
+
+TEST_F(ParasolExample, BatchRerunsRefuseMoreObjectiveFunctionsThanTheirEnvelopesKeep) {
+  // Mode 5 keeps envelopes of at most 40 objective functions: a 41st
+  // definition is an input error naming "objmet.dat", not passed over.
+  std::string many;
+  for (int k = 0; k < 41; ++k) many += "  1  1  0  1   1.000\n";
+  write_file("objmet.dat", many);
+  write_file("goodpar.out", "   17 0.60000E+01 0.12000E+00\n");
+  EXPECT_EQ(run_molv(5), 1) << console_;
+  EXPECT_NE(console_.find("objmet.dat"), std::string::npos) << console_;
+  EXPECT_NE(console_.find("at most 40 definitions"), std::string::npos) << console_;
+  EXPECT_EQ(console_.find(" simulation  1"), std::string::npos);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "land/crop_chem/crop_scheduler.hpp"
 #include "land/crop_chem/plant_uptake.hpp"
 #include "tests/crop_state_fixture.hpp"
 
@@ -178,49 +177,6 @@ TEST_F(PlantGrowth, TargetBiomassAndTreeAge) {
   EXPECT_FLOAT_EQ(hru_biomass_kg_ha(crop_hru), 0.0f);
   EXPECT_FLOAT_EQ(hru_canopy_height_m(crop_hru), 0.0f);
   EXPECT_FLOAT_EQ(hru_lai(crop_hru), 0.0f);
-}
-
-// A tree stand planted with the biomass of its age carries that biomass's N
-// and P at the start of its development: it grows on its first growing day
-// instead of starving for phosphorus until its uptake has caught up.
-TEST_F(PlantGrowth, StandPlantedWithItsBiomassGrowsWithoutNutrientStress) {
-  set_growth_day(1.0f);
-  const int32_t j = crop_hru;
-  plant_db_type(corn) = 7;
-  plant_db_years_to_maturity(corn) = 30;
-  plant_db_max_tree_biomass_kg(corn) = 180000.0f;
-  hru_tree_age(j) = 28;
-  hru_rotation_years(j) = 1;
-  hru_growing_flag(j) = 0;
-  hru_heat_unit_frac(j) = 0.0f;
-  hru_lai(j) = 0.0f;
-  hru_biomass_kg_ha(j) = 0.0f;
-  hru_plant_n_kg_ha(j) = 0.0f;
-  hru_plant_p_kg_ha(j) = 0.0f;
-  hru_day_length_h(j) = 14.0f;  // long days: no dormancy
-  sub_min_day_length_h(1) = 9.0f;
-  hru_dormancy_threshold_h(j) = 1.0f;
-  sched_plant_day(1, 2, j) = cur_day;
-  sched_plant_init_lai(1, 2, j) = 0.75f;
-  sched_plant_init_biomass_kg_ha(1, 2, j) = 150000.0f;
-  sched_plant_maturity_heat_units(1, 2, j) = 3600.0f;
-  run_plant_growth();
-  EXPECT_EQ(hru_crop_index(j), 2);
-  EXPECT_FLOAT_EQ(hru_p_stress(j), 1.0f);
-  EXPECT_FLOAT_EQ(hru_n_stress_factor(j), 1.0f);
-  EXPECT_GT(hru_biomass_kg_ha(j), 150000.0f);
-  // Emergence fractions of the planted biomass, less nothing taken up.
-  EXPECT_NEAR(hru_plant_n_kg_ha(j), 0.047f * 150000.0f, 0.5f);
-  EXPECT_NEAR(hru_plant_p_kg_ha(j), 0.0048f * 150000.0f, 0.05f);
-
-  // A planting without a biomass of its own starts with no N or P.
-  hru_growing_flag(j) = 0;
-  hru_crop_index(j) = 1;
-  hru_biomass_kg_ha(j) = 0.0f;
-  sched_plant_init_lai(1, 2, j) = 0.0f;
-  apply_planting_operation();
-  EXPECT_FLOAT_EQ(hru_plant_n_kg_ha(j), 0.0f);
-  EXPECT_FLOAT_EQ(hru_plant_p_kg_ha(j), 0.0f);
 }
 
 TEST_F(PlantGrowth, NitrogenUptakeBalanceAndLegumeFixation) {

@@ -64,15 +64,6 @@ void apply_planting_operation() {
     if (sched_plant_init_lai(y, s, j) > 0.0f) {
       hru_lai(j) = sched_plant_init_lai(y, s, j);
       hru_biomass_kg_ha(j) = sched_plant_init_biomass_kg_ha(y, s, j);
-      // A stand set out with its biomass (a tree stand of some age, transplants)
-      // holds the nitrogen and phosphorus that biomass carries at the start of
-      // its development; with none its uptake would take years to catch up with
-      // the optimal amounts, and the stand would hardly grow or transpire.
-      const int32_t p = crop::current_crop(j);
-      if (p >= 1 && hru_biomass_kg_ha(j) > 0.0f) {
-        hru_plant_n_kg_ha(j) = plant_db_n_frac(1, p) * hru_biomass_kg_ha(j);
-        hru_plant_p_kg_ha(j) = plant_db_p_frac(1, p) * hru_biomass_kg_ha(j);
-      }
     }
     // The curve number given on the planting line itself.
     if (sched_plant_cn2(y, s, j) > 0.0f)

@@ -63,6 +63,7 @@ class ReachRouting : public testing::PristineState {
     sub_first_hru(reach) = 1;
     hru_tavg_c(1) = 12.0f;
     basin_bact_temp_theta = 1.07f;
+    index_reach_irrigators();
   }
 };
 
@@ -441,6 +442,7 @@ TEST_F(ReachRouting, IrrigationTakesTheAppliedDepthOverItsEfficiencyAndRetriesWh
   sched_irr_runoff_fraction(1, 1, 2) = 0.2f;
   sched_irr_efficiency(1, 1, 2) = 1.0f;
   cur_day = 100;
+  index_reach_irrigators();
   // A dry reach: nothing is applied and the irrigation stays pending.
   route_reach();
   EXPECT_EQ(reach_irrigation_m3, 0.0f);
