@@ -22,7 +22,9 @@ namespace {
 int count_declared_layouts(std::string& where) {
   namespace fs = std::filesystem;
   const fs::path root(MOLV_SOURCE_DIR);
-  const std::regex declaration(R"((^|\n)\s*const Layout<)");
+  // A declaration names the layout and opens its text: `const Layout<...> name(`
+  // (a parameter `const Layout<...>& name` is no declaration).
+  const std::regex declaration(R"(const Layout<[^;{&]*?>\s+\w+\()");
   int n = 0;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     const fs::path& p = e.path();
