@@ -152,6 +152,8 @@ const Layout<Int> warning_count_line("(//1X,'*** TOTAL NUMBER OF WARNING MESSAGE
 const Layout<> search_not_conducted(
     "(//'*** THE OPTIMIZATION SEARCH IS NOT CONDUCTED BECAUSE',' OF INPUT DATA ERROR ***')");
 
+const Layout<Times<4, Int>, Real> objective_definition_line("(4I3,F8.3)");
+
 void read_sce_inputs_unused(SceSetup& s) {
   console_output().write_list(" ENTER THE SCEIN SUBROUTINE --- ");
   cal_control_file.open_existing("scein.dat");
@@ -165,14 +167,13 @@ void read_sce_inputs_unused(SceSetup& s) {
   CalibrationFile& report = cal_report_file;
   report.write(sce_title);
   // Objective functions, echoed to the report (the trace output).
-  static const Format definition("(4I3,F8.3)");
   s.objective.clear();
   s.weight.clear();
   while (s.objective.size() < 40) {
     SeriesDefinition d;
     double w = 0.0;
-    if (cal_objmet_file.try_read_fixed(definition, d.variable, d.method, d.load_flag, d.location,
-                                       w) != ReadStatus::ok ||
+    if (cal_objmet_file.try_read_fixed(objective_definition_line, d.variable, d.method, d.load_flag,
+                                       d.location, w) != ReadStatus::ok ||
         d.variable <= 0)
       break;
     if (w <= 0.0) w = 1.0;
@@ -181,7 +182,7 @@ void read_sce_inputs_unused(SceSetup& s) {
   }
   report.write_list(" objective codes are : ");
   for (std::size_t i = 0; i < s.objective.size(); ++i)
-    report.write(definition, s.objective[i].variable, s.objective[i].method,
+    report.write(objective_definition_line, s.objective[i].variable, s.objective[i].method,
                  s.objective[i].load_flag, s.objective[i].location, s.weight[i]);
   CalibrationFile& in = cal_control_file;
   static const Format control_line("(2I5,F5.2,3I5)");

@@ -125,10 +125,11 @@ void write_best_set(const Population& pop) {
 
 const Layout<> head("(/1X,'LOOP',1X,'TRIALS',1X,'COMPLXS',2X,'PAR RNG')");
 
+const Layout<Int, Int, Int, Real> loop_row("(I5,1X,I5,3X,I5,G10.3)");
+
 void write_loop_line(int32_t loop, int32_t runs, int32_t complexes, double spread) {
-  static const Format row("(I5,1X,I5,3X,I5,G10.3)");
   cal_report_file.write(head);
-  cal_report_file.write(row, loop, runs, complexes, spread);
+  cal_report_file.write(loop_row, loop, runs, complexes, spread);
 }
 
 // Evaluation of one new point (steps A to C of the evolution): the run, the
@@ -307,6 +308,17 @@ const Layout<> enter(
     "(//2X,50('=')/2X,'ENTER THE SHUFFLED COMPLEX EVOLUTION',' GLOBAL SEARCH'/2X,50('='))");
 const Layout<Int> results("(/1X,'RESULTS FOR LOOP ',I3/1X,22('-'))");
 
+const Layout<Int, Int, Int, Int> trials_limit_ending(
+    "(//1X,'*** OPTIMIZATION SEARCH TERMINATED BECAUSE THE',' LIMIT ON THE MAXIMUM'/5X,"
+    "'NUMBER OF TRIALS ',I5,' EXCEEDED.  SEARCH WAS STOPPED AT'/5X,'SUB-COMPLEX ',I3,' OF "
+    "COMPLEX ',I3,' IN SHUFFLING LOOP ',I3,' ***')");
+const Layout<Real, Int> criterion_ending(
+    "(//1X,'*** OPTIMIZATION TERMINATED BECAUSE THE CRITERION',' VALUE HAS NOT CHANGED '/"
+    "5X,F5.2,' PERCENT IN',I3,' SHUFFLING LOOPS ***')");
+const Layout<Real> convergence_ending(
+    "(//1X,'*** OPTIMIZATION TERMINATED BECAUSE THE POPULATION',' HAS CONVERGED INTO '/4X,"
+    "F5.2,' PERCENT OF THE',' FEASIBLE SPACE ***')");
+
 int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
                              double& best_criterion) {
   const SceControls& ctl = s.controls;
@@ -358,21 +370,11 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
   int32_t converged = 0;
   auto finish = [&]() {
     if (ending == Ending::limit) {
-      static const Format f(
-          "(//1X,'*** OPTIMIZATION SEARCH TERMINATED BECAUSE THE',' LIMIT ON THE MAXIMUM'/5X,"
-          "'NUMBER OF TRIALS ',I5,' EXCEEDED.  SEARCH WAS STOPPED AT'/5X,'SUB-COMPLEX ',I3,' OF "
-          "COMPLEX ',I3,' IN SHUFFLING LOOP ',I3,' ***')");
-      report.write(f, ctl.max_runs, stop_step, stop_complex, stop_loop);
+      report.write(trials_limit_ending, ctl.max_runs, stop_step, stop_complex, stop_loop);
     } else if (ending == Ending::criterion) {
-      static const Format f(
-          "(//1X,'*** OPTIMIZATION TERMINATED BECAUSE THE CRITERION',' VALUE HAS NOT CHANGED '/"
-          "5X,F5.2,' PERCENT IN',I3,' SHUFFLING LOOPS ***')");
-      report.write(f, ctl.required_change * 100.0, ctl.stop_loops);
+      report.write(criterion_ending, ctl.required_change * 100.0, ctl.stop_loops);
     } else {
-      static const Format f(
-          "(//1X,'*** OPTIMIZATION TERMINATED BECAUSE THE POPULATION',' HAS CONVERGED INTO '/4X,"
-          "F5.2,' PERCENT OF THE',' FEASIBLE SPACE ***')");
-      report.write(f, spread * 100.0);
+      report.write(convergence_ending, spread * 100.0);
     }
     if (!pop.id.empty()) write_best_set(pop);
     best_criterion = pop.c.empty() ? 0.0 : pop.c[0];
