@@ -64,9 +64,11 @@ void write_carbon_model_headers() {
 
 }  // namespace
 
-const Layout<Int> name("('oput',I5.5,'.hru')");
+const Layout<Int> hru_table_file_name("('oput',I5.5,'.hru')");
 
-std::string subbasin_hru_table_name(const int32_t& n) { return format_text(name, n); }
+std::string subbasin_hru_table_name(const int32_t& n) {
+  return format_text(hru_table_file_name, n);
+}
 
 const Layout<> open_soil_nutrient_table_header(
     "(T19,'SURFACE',T34,'-------  SOIL PROFILE  -------'/"

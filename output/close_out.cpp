@@ -37,29 +37,29 @@ std::array<float, 18> basin_line_values(const Array<float, 1>& sums) {
 }
 
 // A period basin line: the period, 15 values in F7.2, a blank, 3 in F8.2.
-const Layout<Int, Run<Real>> period_basin_line_line("(I5,15F7.2,1X,4F8.2)");
+const Layout<Int, Run<Real>> period_basin_line("(I5,15F7.2,1X,4F8.2)");
 
 void write_period_basin_line(TextOutput& out, int32_t period, const Array<float, 1>& sums) {
   const std::array<float, 18> v = basin_line_values(sums);
-  out.write(period_basin_line_line, period, std::span<const float>(v));
+  out.write(period_basin_line, period, std::span<const float>(v));
 }
 
-const Layout<Int, Run<Real>> daily_basin_line_line("(I5,13F7.2,2F5.2,1X,4F8.2)");
+const Layout<Int, Run<Real>> daily_basin_line("(I5,13F7.2,2F5.2,1X,4F8.2)");
 
 void write_daily_basin_line(TextOutput& out) {
   std::array<float, 18> v = basin_line_values(basin_day_sums);
   v[10] = basin_day_sums(bs::sed_yield) / basin_area_ha;  // t/ha
-  out.write(daily_basin_line_line, cur_day, std::span<const float>(v));
+  out.write(daily_basin_line, cur_day, std::span<const float>(v));
 }
 
-const Layout<Int, Int, Run<Real>> soil_nitrate_lines_line("(2I5,500E12.4)");
+const Layout<Int, Int, Run<Real>> soil_nitrate_line("(2I5,500E12.4)");
 
 void write_soil_nitrate_lines() {
   if (!soilst_out_file.is_open()) return;
   const int32_t hrus = bounded(num_hrus, sol_no3.extent(2));
   for (int32_t h = 1; h <= hrus; ++h) {
     const int32_t layers = bounded(hru_soil_layer_count(h), sol_no3.extent(1));
-    soilst_out_file.write(soil_nitrate_lines_line, cur_day, h,
+    soilst_out_file.write(soil_nitrate_line, cur_day, h,
                           std::span<const float>(&sol_no3(1, h), static_cast<std::size_t>(layers)));
   }
 }
@@ -98,8 +98,9 @@ TextOutput* reservoir_file() {
 
 // One reservoir line: the 41 values of the month or year, rates and
 // concentrations divided by `days` (1 when the sums hold means already).
-const Layout<Int, Int, Run<Real>> reservoir_line_line("('RES   ',I8,1X,I4,41E12.4)");
-const Layout<Int, Int, Run<Real>, Int> line_with_year("('RES   ',I8,1X,I4,41E12.4,1X,I4)");
+const Layout<Int, Int, Run<Real>> reservoir_period_line("('RES   ',I8,1X,I4,41E12.4)");
+const Layout<Int, Int, Run<Real>, Int> reservoir_period_line_with_year(
+    "('RES   ',I8,1X,I4,41E12.4,1X,I4)");
 
 void write_reservoir_line(TextOutput& out, int32_t r, int32_t period, const Array<float, 2>& sums,
                           float days) {
@@ -148,9 +149,9 @@ void write_reservoir_line(TextOutput& out, int32_t r, int32_t period, const Arra
                                    mean(rs::pest_conc_mg_m3),
                                    mean(rs::bed_pest_conc_mg_m3)};
   if (special_project_code == 2) {
-    out.write(line_with_year, r, period, std::span<const float>(v), cur_year);
+    out.write(reservoir_period_line_with_year, r, period, std::span<const float>(v), cur_year);
   } else {
-    out.write(reservoir_line_line, r, period, std::span<const float>(v));
+    out.write(reservoir_period_line, r, period, std::span<const float>(v));
   }
 }
 

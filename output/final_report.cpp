@@ -200,22 +200,22 @@ void write_potholes(TextOutput& out) {
 }
 
 const Layout<> nutrients_heading("(T15,'AVE ANNUAL BASIN VALUES')");
-const Layout<Times<10, Real>> first(
+const Layout<Times<10, Real>> nutrient_block_1(
     "(/,/,T15,'NUTRIENTS',/,T20,'ORGANIC N =  ',F8.3,' (KG/HA)',/,T20,'ORGANIC P =  ',F8.3,"
     "' (KG/HA)',/,T20,'NO3 YIELD (SQ) =  ',F8.3,' (KG/HA)',/,T20,'NO3 YIELD (SSQ) = ',F8.3,"
     "' (KG/HA)',/,T20,'SOL P YIELD = ',F8.3,' (KG/HA)',/,T20,'NO3 LEACHED =  ',F8.3,"
     "' (KG/HA)',/,T20,'P LEACHED =  ',F8.3,' (KG/HA)',/,T20,'N UPTAKE =  ',F8.3,' (KG/HA)',/,"
     "T20,'P UPTAKE = ',F8.3,' (KG/HA)',/,T20,'NO3 YIELD (GWQ) =  ',F8.3,' (KG/HA)')");
-const Layout<Times<6, Real>> second(
+const Layout<Times<6, Real>> nutrient_block_2(
     "(T20,'ACTIVE TO SOLUTION P FLOW =  ',F8.3,' (KG/HA)',/,T20,'ACTIVE TO STABLE P FLOW =  ',"
     "F8.3,' (KG/HA)',/,T20,'N FERTILIZER APPLIED = ',F8.3,' (KG/HA)',/,T20,'P FERTILIZER "
     "APPLIED = ',F8.3,' (KG/HA)',/,T20,'N FIXATION = ',F8.3,' (KG/HA)',/,T20,"
     "'DENITRIFICATION = ',F8.3,' (KG/HA)')");
-const Layout<Times<5, Real>> third(
+const Layout<Times<5, Real>> nutrient_block_3(
     "(T20,'HUMUS MIN ON ACTIVE ORG N =  ',F8.3,' (KG/HA)',/,T20,'ACTIVE TO STABLE ORG N =  ',"
     "F8.3,' (KG/HA)',/,T20,'HUMUS MIN ON ACTIVE ORG P = ',F8.3,' (KG/HA)',/,T20,'MIN FROM "
     "FRESH ORG N = ',F8.3,' (KG/HA)',/,T20,'MIN FROM FRESH ORG P = ',F8.3,' (KG/HA)')");
-const Layout<Run<Real>> fourth(
+const Layout<Run<Real>> nutrient_block_4(
     "(T20,'NO3 IN RAINFALL =  ',F8.3,' (KG/HA)',/,T20,'INITIAL NO3 IN SOIL =  ',F10.3,"
     "' (KG/HA)',/,T20,'FINAL NO3 IN SOIL =  ',F10.3,' (KG/HA)',/,T20,'INITIAL ORG N IN SOIL "
     "=  ',F10.3,' (KG/HA)',/,T20,'FINAL ORG N IN SOIL =  ',F10.3,' (KG/HA)',/,T20,'INITIAL "
@@ -231,15 +231,16 @@ const Layout<Run<Real>> fourth(
 void write_nutrients(TextOutput& out) {
   write_title_block(out);
   out.write(nutrients_heading);
-  out.write(first, basin_aa_sums(bs::sed_org_n_kg_ha), basin_aa_sums(bs::sed_org_p_kg_ha),
-            basin_aa_sums(bs::surq_no3_kg_ha), basin_aa_sums(bs::latq_no3_kg_ha),
-            basin_aa_sums(bs::surq_solp_kg_ha), basin_aa_sums(bs::no3_leached_kg_ha),
-            basin_aa_p_leached_kg_ha, basin_aa_sums(bs::n_uptake_kg_ha), basin_aa_p_uptake_kg_ha,
+  out.write(nutrient_block_1, basin_aa_sums(bs::sed_org_n_kg_ha),
+            basin_aa_sums(bs::sed_org_p_kg_ha), basin_aa_sums(bs::surq_no3_kg_ha),
+            basin_aa_sums(bs::latq_no3_kg_ha), basin_aa_sums(bs::surq_solp_kg_ha),
+            basin_aa_sums(bs::no3_leached_kg_ha), basin_aa_p_leached_kg_ha,
+            basin_aa_sums(bs::n_uptake_kg_ha), basin_aa_p_uptake_kg_ha,
             basin_aa_sums(bs::gw_no3_kg_ha));
-  out.write(second, basin_aa_p_active_to_solution_kg_ha, basin_aa_p_active_to_stable_kg_ha,
-            basin_aa_fert_n_kg_ha, basin_aa_fert_p_kg_ha, basin_aa_n_fixation_kg_ha,
-            basin_aa_denitrification_kg_ha);
-  out.write(third, basin_aa_humus_org_n_min_kg_ha, basin_aa_n_active_to_stable_kg_ha,
+  out.write(nutrient_block_2, basin_aa_p_active_to_solution_kg_ha,
+            basin_aa_p_active_to_stable_kg_ha, basin_aa_fert_n_kg_ha, basin_aa_fert_p_kg_ha,
+            basin_aa_n_fixation_kg_ha, basin_aa_denitrification_kg_ha);
+  out.write(nutrient_block_3, basin_aa_humus_org_n_min_kg_ha, basin_aa_n_active_to_stable_kg_ha,
             basin_aa_humus_org_p_min_kg_ha, basin_aa_fresh_org_n_min_kg_ha,
             basin_aa_fresh_org_p_min_kg_ha);
   const std::array<float, 19> v = {
@@ -250,7 +251,7 @@ void write_nutrients(TextOutput& out) {
       basin_aa_fert_min_p_kg_ha,    basin_aa_fert_org_p_kg_ha,      basin_aa_yield_n_kg_ha,
       basin_aa_yield_p_kg_ha,       basin_aa_nh4_volatilized_kg_ha, basin_aa_nh4_nitrified_kg_ha,
       basin_aa_no3_evap_up_kg_ha};
-  out.write(fourth, std::span<const float>(v));
+  out.write(nutrient_block_4, std::span<const float>(v));
 }
 
 const Layout<Times<10, Real>> bacteria_block(

@@ -276,9 +276,9 @@ std::string hru_run_line_with_year(int32_t n) {
          "F10.3,1X,I4)";
 }
 
-const Layout<Text, Times<5, Int>, Real, Run<Real>> hru_line_line(
+const Layout<Text, Times<5, Int>, Real, Run<Real>> hru_period_line(
     "(A4,I5,1X,I8,1X,I4,1X,I4,1X,I4,E10.5,66F10.3,1X,E10.5,1X,E10.5,3E10.3)");
-const Layout<Text, Times<4, Int>, Real, Real, Run<Real>> hru_line_aa_line(
+const Layout<Text, Times<4, Int>, Real, Real, Run<Real>> hru_run_line(
     "(A4,I5,1X,I8,1X,I4,1X,I4,1X,F4.1,E10.5,68F10.3,1X,E10.5,1X,E10.5,2E10.3)");
 
 template <class P>
@@ -293,7 +293,7 @@ void write_hru_line(TextOutput& out, bool run_line, int32_t h, int32_t sub, P pe
     out.write(f, crop, h, hru_gis_code(h), sub, hru_mgt_code(h), period, hru_area_km2(h), s,
               cur_year);
   } else {
-    out.write(run_line ? static_cast<const Format&>(hru_line_aa_line) : hru_line_line, crop, h,
+    out.write(run_line ? static_cast<const Format&>(hru_run_line) : hru_period_line, crop, h,
               hru_gis_code(h), sub, hru_mgt_code(h), period, hru_area_km2(h), s);
   }
 }
@@ -421,16 +421,16 @@ void fill_impoundment_states(WtrVector& v, int32_t h) {
 constexpr std::array<int32_t, ws::filled + 1> wtr_column_of_sum = {
     0, 4, 5, 1, 2, 3, 6, 7, 15, 16, 17, 18, 19, 20, 21, 29, 32, 33, 34, 30, 31, 35};
 
-const Layout<Text, Times<5, Int>, Real, Run<Real>> impoundment_line_line(
+const Layout<Text, Times<5, Int>, Real, Run<Real>> impoundment_period_line(
     "(A4,I5,1X,I8,1X,I4,1X,I4,1X,I4,8F10.3,E10.4,13F10.3,E10.4,13F10.3,E10.4,5F10.3)");
-const Layout<Text, Times<4, Int>, Real, Real, Run<Real>> impoundment_line_aa_line(
+const Layout<Text, Times<4, Int>, Real, Real, Run<Real>> impoundment_run_line(
     "(A4,I5,1X,I8,1X,I4,1X,I4,1X,F4.1,8F10.3,E10.4,13F10.3,E10.4,13F10.3,E10.4,5F10.3)");
 
 template <class P>
 void write_impoundment_line(int32_t h, int32_t sub, P period, bool run_line, const WtrVector& v) {
   if (!output_wtr_file.is_open()) return;
   output_wtr_file.write(
-      run_line ? static_cast<const Format&>(impoundment_line_aa_line) : impoundment_line_line,
+      run_line ? static_cast<const Format&>(impoundment_run_line) : impoundment_period_line,
       current_crop_code(h, "BARR"), h, hru_gis_code(h), sub, hru_mgt_code(h), period,
       hru_area_km2(h), std::span<const float>(v.data() + 1, wtr_values));
 }

@@ -79,9 +79,8 @@ std::string reach_run_line_with_year(int32_t n) {
 
 // Writes the line of every reach for the period; `period_value` is the day,
 // month or year (an integer) or the printed years (a real).
-const Layout<Int, Int, Int, Real, Run<Real>> reach_lines_line("('REACH ',I4,1X,I8,1X,I5,43E12.4)");
-const Layout<Int, Int, Real, Real, Run<Real>> reach_lines_run_line(
-    "('REACH ',I4,1X,I8,1X,F5.1,43E12.4)");
+const Layout<Int, Int, Int, Real, Run<Real>> reach_period_line("('REACH ',I4,1X,I8,1X,I5,43E12.4)");
+const Layout<Int, Int, Real, Real, Run<Real>> reach_run_line("('REACH ',I4,1X,I8,1X,F5.1,43E12.4)");
 
 template <class P>
 void write_reach_lines(ReachPeriod period, P period_value, float days) {
@@ -96,9 +95,8 @@ void write_reach_lines(ReachPeriod period, P period_value, float days) {
                       outputb_rch_file.is_open();
   const Format& layout =
       period == ReachPeriod::run
-          ? (with_year ? run_line_with_year.get(n)
-                       : static_cast<const Format&>(reach_lines_run_line))
-          : (with_year ? line_with_year.get(n) : static_cast<const Format&>(reach_lines_line));
+          ? (with_year ? run_line_with_year.get(n) : static_cast<const Format&>(reach_run_line))
+          : (with_year ? line_with_year.get(n) : static_cast<const Format&>(reach_period_line));
   std::array<float, printed_reach_values + 1> v{};
   std::array<float, printed_reach_values> s{};
   for (int32_t j = 1; j <= reaches(); ++j) {
@@ -124,15 +122,14 @@ void write_reach_lines(ReachPeriod period, P period_value, float days) {
 
 enum class SedimentPeriod { day, month, year, run };
 
-const Layout<Int, Int, Int, Run<Real>> sediment_lines_line("('REACH ',I4,1X,I8,1X,I5,20E12.4)");
-const Layout<Int, Int, Real, Run<Real>> sediment_lines_run_line(
-    "('REACH ',I4,1X,I8,1X,F5.1,20E12.4)");
+const Layout<Int, Int, Int, Run<Real>> sediment_period_line("('REACH ',I4,1X,I8,1X,I5,20E12.4)");
+const Layout<Int, Int, Real, Run<Real>> sediment_run_line("('REACH ',I4,1X,I8,1X,F5.1,20E12.4)");
 
 template <class P>
 void write_sediment_lines(SedimentPeriod period, P period_value, float days) {
   const Format& layout = period == SedimentPeriod::run
-                             ? static_cast<const Format&>(sediment_lines_run_line)
-                             : sediment_lines_line;
+                             ? static_cast<const Format&>(sediment_run_line)
+                             : sediment_period_line;
   if (!output_sed_file.is_open()) return;
   std::array<float, 20> v{};
   for (int32_t j = 1; j <= reaches(); ++j) {
