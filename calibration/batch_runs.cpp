@@ -16,20 +16,23 @@
 
 namespace molv {
 
+const Layout<Int, Int, Run<Real>> batch_copy_line("(1X,I4,2X,I3,22E10.3)");
+
 void copy_autocal_outputs_for_batch_unused() {
   for (int32_t n = 2; n <= 5; ++n)
     if (calibration_location_exists(n)) rewind_simulated_series(n);
   if (!calibration_location_exists(1)) return;
   TextInput& sim = rewind_simulated_series(1);
   static const Format reader("(1X,I4,2X,I3,1X,I2,22E11.3)");
-  static const Format copy("(1X,I4,2X,I3,22E10.3)");
   int32_t year = 0;
   int32_t day = 0;
   int32_t hour = 0;
   double values[22];
   while (sim.try_read_fixed(reader, year, day, hour, std::span<double>(values)) == ReadStatus::ok)
-    cal_work_file_1.write(copy, year, day, std::span<const double>(values, 2));
+    cal_work_file_1.write(batch_copy_line, year, day, std::span<const double>(values, 2));
 }
+
+const Layout<Int, Run<Real>> set_record("(I5,100E12.5)");
 
 void run_batch_monte_carlo_unused() {
   cal_changepar_file.open_existing("batchin.dat");
@@ -51,7 +54,6 @@ void run_batch_monte_carlo_unused() {
   int32_t first = 0;
   int32_t last = 0;
   cal_control_file.read_fixed(control, seed, first, last);
-  static const Format set_record("(I5,100E12.5)");
   static const Format name_layout("(A7)");
   std::vector<double> set(static_cast<std::size_t>(table.count), 0.0);
   std::vector<double> of;
@@ -83,34 +85,35 @@ void run_batch_monte_carlo_unused() {
 
 namespace {
 
+const Layout<> control_table(
+    "(//2X,'SCE CONTROL',5X,'MAX TRIALS',5X,'REQUIRED IMPROVEMENT',5X,'RANDOM'/3X,'PARAMETER',"
+    "8X,'ALLOWED',6X,'PERCENT',4X,'NO. LOOPS',6X,'SEED'/2X,11('-'),5X,10('-'),5X,7('-'),4X,"
+    "9('-'),5X,6('-'))");
+const Layout<Text, Int, Real, Int, Int> control_row("(3X,A10,7X,I5,10X,F3.1,9X,I2,9X,I5)");
+const Layout<Times<5, Int>> algorithm_table(
+    "(//18X,'SCE ALGORITHM CONTROL PARAMETERS'/18X,32('=')//2X,'NUMBER OF',5X,'POINTS PER',5X,"
+    "'POINTS IN',6X,'POINTS PER',4X,'EVOL. STEPS'/2X,'COMPLEXES',6X,'COMPLEX',6X,'INI. "
+    "POPUL.',5X,'SUB-COMPLX',4X,'PER COMPLEX'/2X,9('-'),5X,10('-'),4X,11('-'),5X,10('-'),4X,"
+    "11('-'),5X/2X,5(I5,10X))");
+const Layout<Text, Int, Text> reduction(
+    "(//15X,'COMPLX NO.',5X,'MIN COMPLEX',5X,'INI. POINT'/15X,'REDUCTION',6X,'NO. "
+    "ALLOWED',6X,'INCLUDED'/15X,10('-'),5X,11('-'),5X,10('-')/18X,A4,6X,I8,13X,A4)");
+const Layout<> parameter_heading(
+    "(//8X,'INITIAL PARAMETER VALUES AND PARAMETER BOUNDS'/8X,45('=')//2X,'PARAMETER',5X,"
+    "'INITIAL VALUE',5X,'LOWER BOUND',5X,'UPPER BOUND'/2X,9('-'),5X,13('-'),5X,11('-'),5X,"
+    "11('-'))");
+const Layout<Text, Int, Real, Real> parameter_row("(4X,A4,16X,I4,2(6X,F10.3))");
+
 void write_control_tables(const SceSetup& s, const char* source, int32_t population) {
   CalibrationFile& report = cal_report_file;
-  static const Format control_table(
-      "(//2X,'SCE CONTROL',5X,'MAX TRIALS',5X,'REQUIRED IMPROVEMENT',5X,'RANDOM'/3X,'PARAMETER',"
-      "8X,'ALLOWED',6X,'PERCENT',4X,'NO. LOOPS',6X,'SEED'/2X,11('-'),5X,10('-'),5X,7('-'),4X,"
-      "9('-'),5X,6('-'))");
   report.write(control_table);
-  static const Format control_row("(3X,A10,7X,I5,10X,F3.1,9X,I2,9X,I5)");
   report.write(control_row, std::string_view(source), s.max_runs, s.required_change * 100.0,
                s.stop_loops, s.seed);
-  static const Format algorithm_table(
-      "(//18X,'SCE ALGORITHM CONTROL PARAMETERS'/18X,32('=')//2X,'NUMBER OF',5X,'POINTS PER',5X,"
-      "'POINTS IN',6X,'POINTS PER',4X,'EVOL. STEPS'/2X,'COMPLEXES',6X,'COMPLEX',6X,'INI. "
-      "POPUL.',5X,'SUB-COMPLX',4X,'PER COMPLEX'/2X,9('-'),5X,10('-'),4X,11('-'),5X,10('-'),4X,"
-      "11('-'),5X/2X,5(I5,10X))");
   report.write(algorithm_table, s.complexes, s.points_per_complex, population,
                s.points_per_subcomplex, s.steps_per_complex);
-  static const Format reduction(
-      "(//15X,'COMPLX NO.',5X,'MIN COMPLEX',5X,'INI. POINT'/15X,'REDUCTION',6X,'NO. "
-      "ALLOWED',6X,'INCLUDED'/15X,10('-'),5X,11('-'),5X,10('-')/18X,A4,6X,I8,13X,A4)");
   report.write(reduction, std::string_view(s.min_complexes < s.complexes ? "YES " : "NO  "),
                s.min_complexes, std::string_view(s.initial_point_flag != 0 ? "YES " : "NO  "));
-  static const Format parameter_heading(
-      "(//8X,'INITIAL PARAMETER VALUES AND PARAMETER BOUNDS'/8X,45('=')//2X,'PARAMETER',5X,"
-      "'INITIAL VALUE',5X,'LOWER BOUND',5X,'UPPER BOUND'/2X,9('-'),5X,13('-'),5X,11('-'),5X,"
-      "11('-'))");
   report.write(parameter_heading);
-  static const Format parameter_row("(4X,A4,16X,I4,2(6X,F10.3))");
   for (int32_t k = 1; k <= s.table.count; ++k) {
     const std::string label = "X" + std::to_string(k);
     const std::string name = std::string(4 - std::min<std::size_t>(4, label.size()), ' ') + label;
@@ -120,6 +123,36 @@ void write_control_tables(const SceSetup& s, const char* source, int32_t populat
 }
 
 }  // namespace
+
+const Layout<> sce_title("(10X,'SHUFFLED COMPLEX EVOLUTION GLOBAL OPTIMIZATION'/10X,46('='))");
+const Layout<Int> complexes_error(
+    "(//1X,'**ERROR** NUMBER OF COMPLEXES IN INITIAL ',' POPULATION ',I5,' IS NOT A VALID "
+    "CHOICE')");
+const Layout<Int> stop_loops_warning(
+    "(//1X,'**WARNING** THE NUMBER OF SHUFFLING LOOPS IN',' WHICH THE CRITERION VALUE MUST "
+    "CHANGE '/13X,'SHOULD BE',' GREATER THAN 0 AND LESS THAN 10.  ','kstop = ',I2,' WAS "
+    "SPECIFIED.'/13X,'BUT kstop = 5 WILL BE USED INSTEAD.')");
+const Layout<Int> min_complexes_warning(
+    "(//1X,'**WARNING** THE MINIMUM NUMBER OF COMPLEXES ',I2,' IS NOT A VALID CHOICE. SET IT "
+    "TO DEFAULT')");
+const Layout<Int> points_per_complex_warning(
+    "(//1X,'**WARNING** THE NUMBER OF POINTS IN A COMPLEX ',I4,' IS NOT A VALID CHOICE, SET "
+    "IT TO DEFAULT')");
+const Layout<Int> points_per_subcomplex_warning(
+    "(//1X,'**WARNING** THE NUMBER OF POINTS IN A SUB-','COMPLEX ',I4,' IS NOT A VALID "
+    "CHOICE, SET IT TO DEFAULT')");
+const Layout<Int> evolution_steps_warning(
+    "(//1X,'**WARNING** THE NUMBER OF EVOLUTION STEPS ','TAKEN IN EACH COMPLEX BEFORE "
+    "SHUFFLING ',I4/13X,'IS NOT A VALID CHOICE, SET IT TO DEFAULT')");
+const Layout<Int> population_warning(
+    "(//1X,'**WARNING** THE NUMBER OF POINTS IN INITIAL ','POPULATION ',I5,' EXCEED THE "
+    "POPULATION LIMIT,'/13X,'SET NGS TO 2, AND NPG, NPS AND NSPL TO DEFAULTS')");
+const Layout<Int> error_count_line("(//1X,'*** TOTAL NUMBER OF ERROR MESSAGES IS ',I2)");
+const Layout<Int> warning_count_line("(//1X,'*** TOTAL NUMBER OF WARNING MESSAGES IS ',I2)");
+const Layout<> search_not_conducted(
+    "(//'*** THE OPTIMIZATION SEARCH IS NOT CONDUCTED BECAUSE',' OF INPUT DATA ERROR ***')");
+
+const Layout<Times<4, Int>, Real> objective_definition_line("(4I3,F8.3)");
 
 void read_sce_inputs_unused(SceSetup& s) {
   console_output().write_list(" ENTER THE SCEIN SUBROUTINE --- ");
@@ -132,17 +165,15 @@ void read_sce_inputs_unused(SceSetup& s) {
   cal_result_file.open("calstat.out");
   cal_objmet_file.open("calmet.dat");
   CalibrationFile& report = cal_report_file;
-  static const Format title("(10X,'SHUFFLED COMPLEX EVOLUTION GLOBAL OPTIMIZATION'/10X,46('='))");
-  report.write(title);
+  report.write(sce_title);
   // Objective functions, echoed to the report (the trace output).
-  static const Format definition("(4I3,F8.3)");
   s.objective.clear();
   s.weight.clear();
   while (s.objective.size() < 40) {
     SeriesDefinition d;
     double w = 0.0;
-    if (cal_objmet_file.try_read_fixed(definition, d.variable, d.method, d.load_flag, d.location,
-                                       w) != ReadStatus::ok ||
+    if (cal_objmet_file.try_read_fixed(objective_definition_line, d.variable, d.method, d.load_flag,
+                                       d.location, w) != ReadStatus::ok ||
         d.variable <= 0)
       break;
     if (w <= 0.0) w = 1.0;
@@ -151,7 +182,7 @@ void read_sce_inputs_unused(SceSetup& s) {
   }
   report.write_list(" objective codes are : ");
   for (std::size_t i = 0; i < s.objective.size(); ++i)
-    report.write(definition, s.objective[i].variable, s.objective[i].method,
+    report.write(objective_definition_line, s.objective[i].variable, s.objective[i].method,
                  s.objective[i].load_flag, s.objective[i].location, s.weight[i]);
   CalibrationFile& in = cal_control_file;
   static const Format control_line("(2I5,F5.2,3I5)");
@@ -218,79 +249,53 @@ void read_sce_inputs_unused(SceSetup& s) {
   s.error = false;
   if (s.complexes < 1 || s.complexes >= 1320) {
     s.error = true;
-    static const Format f(
-        "(//1X,'**ERROR** NUMBER OF COMPLEXES IN INITIAL ',' POPULATION ',I5,' IS NOT A VALID "
-        "CHOICE')");
-    report.write(f, s.complexes);
+    report.write(complexes_error, s.complexes);
   }
   if (s.stop_loops < 0 || s.stop_loops >= 20) {
     ++s.warnings;
-    static const Format f(
-        "(//1X,'**WARNING** THE NUMBER OF SHUFFLING LOOPS IN',' WHICH THE CRITERION VALUE MUST "
-        "CHANGE '/13X,'SHOULD BE',' GREATER THAN 0 AND LESS THAN 10.  ','kstop = ',I2,' WAS "
-        "SPECIFIED.'/13X,'BUT kstop = 5 WILL BE USED INSTEAD.')");
-    report.write(f, s.stop_loops);
+    report.write(stop_loops_warning, s.stop_loops);
     s.stop_loops = 5;
   }
   if (s.min_complexes < 1 || s.min_complexes > s.complexes) {
     ++s.warnings;
-    static const Format f(
-        "(//1X,'**WARNING** THE MINIMUM NUMBER OF COMPLEXES ',I2,' IS NOT A VALID CHOICE. SET IT "
-        "TO DEFAULT')");
-    report.write(f, s.min_complexes);
+    report.write(min_complexes_warning, s.min_complexes);
     s.min_complexes = s.complexes;
   }
   const int32_t per_complex_limit = 1320 / (s.complexes > 0 ? s.complexes : 1);
   if (s.points_per_complex < 2 || s.points_per_complex > per_complex_limit) {
     ++s.warnings;
-    static const Format f(
-        "(//1X,'**WARNING** THE NUMBER OF POINTS IN A COMPLEX ',I4,' IS NOT A VALID CHOICE, SET "
-        "IT TO DEFAULT')");
-    report.write(f, s.points_per_complex);
+    report.write(points_per_complex_warning, s.points_per_complex);
     s.points_per_complex = 2 * n + 1;
   }
   if (s.points_per_subcomplex < 2 || s.points_per_subcomplex > s.points_per_complex ||
       s.points_per_subcomplex > 50) {
     ++s.warnings;
-    static const Format f(
-        "(//1X,'**WARNING** THE NUMBER OF POINTS IN A SUB-','COMPLEX ',I4,' IS NOT A VALID "
-        "CHOICE, SET IT TO DEFAULT')");
-    report.write(f, s.points_per_subcomplex);
+    report.write(points_per_subcomplex_warning, s.points_per_subcomplex);
     s.points_per_subcomplex = n + 1;
   }
   if (s.steps_per_complex < 1) {
     ++s.warnings;
-    static const Format f(
-        "(//1X,'**WARNING** THE NUMBER OF EVOLUTION STEPS ','TAKEN IN EACH COMPLEX BEFORE "
-        "SHUFFLING ',I4/13X,'IS NOT A VALID CHOICE, SET IT TO DEFAULT')");
-    report.write(f, s.steps_per_complex);
+    report.write(evolution_steps_warning, s.steps_per_complex);
     s.steps_per_complex = s.points_per_complex;
   }
   const int32_t population = s.points_per_complex * s.complexes;
   if (population > 1320) {
     ++s.warnings;
-    static const Format f(
-        "(//1X,'**WARNING** THE NUMBER OF POINTS IN INITIAL ','POPULATION ',I5,' EXCEED THE "
-        "POPULATION LIMIT,'/13X,'SET NGS TO 2, AND NPG, NPS AND NSPL TO DEFAULTS')");
-    report.write(f, population);
+    report.write(population_warning, population);
     s.complexes = 2;
     s.points_per_complex = 2 * npar + 1;
     s.points_per_subcomplex = npar + 1;
     s.steps_per_complex = 2 * npar + 1;
   }
   if (s.error) {
-    static const Format f("(//1X,'*** TOTAL NUMBER OF ERROR MESSAGES IS ',I2)");
-    report.write(f, 1);
+    report.write(error_count_line, 1);
   }
   if (s.warnings > 0) {
-    static const Format f("(//1X,'*** TOTAL NUMBER OF WARNING MESSAGES IS ',I2)");
-    report.write(f, s.warnings);
+    report.write(warning_count_line, s.warnings);
   }
   write_control_tables(s, source, population);
   if (s.error) {
-    static const Format f(
-        "(//'*** THE OPTIMIZATION SEARCH IS NOT CONDUCTED BECAUSE',' OF INPUT DATA ERROR ***')");
-    report.write(f);
+    report.write(search_not_conducted);
   }
 }
 

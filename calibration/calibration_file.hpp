@@ -93,6 +93,14 @@ class CalibrationFile : public RecordSink {
     for (const WriteItem& it : list) w.put_item(it);
     w.finish();
   }
+  // Through a typed layout: the items must be the layout's (checked when compiled).
+  template <class... Kinds, class... Items>
+  void write(const Layout<Kinds...>& fmt, const Items&... items) {
+    static_assert(Layout<Kinds...>::template takes<Items...>(),
+                  "the items of this write are not the items of its layout");
+    write(static_cast<const Format&>(fmt), items...);
+  }
+
   void write_items(const Format& fmt, std::span<const WriteItem> items);
   template <class... Items>
   void write_list(const Items&... items) {

@@ -11,10 +11,9 @@ namespace molv {
 
 namespace {
 
-const Format& envelope_layout() {
-  static const Format f("(1X,I4,2X,I3,1X,I2,22E11.3)");
-  return f;
-}
+const Layout<Int, Int, Int, Real> envelope_layout_f("(1X,I4,2X,I3,1X,I2,22E11.3)");
+
+const auto& envelope_layout() { return envelope_layout_f; }
 
 // Concentration (mg/L) times flow (m3/s) is a load in tonnes per second x
 // 1e-6; these give tonnes per day and per hour.

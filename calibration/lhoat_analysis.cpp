@@ -49,6 +49,11 @@ struct ScoreSection {
   const char* table_header;
 };
 
+const Layout<Int, Run<Real>> loop_record("(I4,200E12.5)");
+const Layout<Run<Real>> vector_record("(4X,200E12.5)");
+const Layout<Run<Int>> rank_record("(200I12)");
+const Layout<Text, Int, Real> name_record("(A10,I5,E12.3)");
+
 void analyse_scores(const ScoreSection& sec, int32_t m, int32_t npar,
                     const std::vector<FixedText<10>>& names) {
   CalibrationFile& report = cal_report_file;
@@ -89,10 +94,6 @@ void analyse_scores(const ScoreSection& sec, int32_t m, int32_t npar,
     }
   }
 
-  static const Format loop_record("(I4,200E12.5)");
-  static const Format vector_record("(4X,200E12.5)");
-  static const Format rank_record("(200I12)");
-  static const Format name_record("(A10,I5,E12.3)");
   const Format result_record(sec.result_layout);
   const std::string hyphens47(47, '-');
   const std::string hyphens48(48, '-');

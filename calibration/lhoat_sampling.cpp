@@ -36,6 +36,8 @@ void draw_random_permutation(std::vector<int32_t>& perm, int32_t n, int32_t& see
 
 namespace {
 
+const Layout<Int, Run<Real>> parameter_set_record("(I5,100E12.5)");
+
 void write_parameter_set(int32_t& run, const std::vector<double>& unit_point,
                          const std::vector<double>& bounds, std::vector<double>& values) {
   for (std::size_t i = 0; i < unit_point.size(); ++i) {
@@ -44,11 +46,12 @@ void write_parameter_set(int32_t& run, const std::vector<double>& unit_point,
     values[i] = lower + (upper - lower) * unit_point[i];
   }
   ++run;
-  static const Format record("(I5,100E12.5)");
-  cal_par_file.write(record, run, std::span<const double>(values));
+  cal_par_file.write(parameter_set_record, run, std::span<const double>(values));
 }
 
 }  // namespace
+
+const Layout<Int, Run<Real>> latin_hypercube_record("(I4,100F12.5)");
 
 void sample_latin_hypercube(int32_t npar, int32_t m, int32_t& seed,
                             const std::vector<double>& bounds, double step_fraction) {
@@ -65,18 +68,19 @@ void sample_latin_hypercube(int32_t npar, int32_t m, int32_t& seed,
       lh_points[j * np + i] = static_cast<double>(v);
     }
   }
-  static const Format record("(I4,100F12.5)");
   for (std::size_t j = 0; j < mm; ++j) {
     const int32_t interval = perm.empty() ? 0 : perm[j];
-    cal_work_file_1.write(record, interval, std::span<const double>(&lh_points[j * np], np));
+    cal_work_file_1.write(latin_hypercube_record, interval,
+                          std::span<const double>(&lh_points[j * np], np));
   }
   generate_oat_perturbations(lh_points, m, npar, bounds, step_fraction, seed);
 }
 
+const Layout<Int, Int, Run<Real>> chain_record("(2I4,200E12.5)");
+
 void generate_oat_perturbations(const std::vector<double>& lh_points, int32_t m, int32_t npar,
                                 const std::vector<double>& bounds, double step_fraction,
                                 int32_t& seed) {
-  static const Format chain_record("(2I4,200E12.5)");
   const std::size_t np = static_cast<std::size_t>(std::max(npar, 0));
   std::vector<double> point(np, 0.0);
   std::vector<double> values(np, 0.0);

@@ -16,10 +16,9 @@ namespace {
 // Floor of the logarithmic methods: the 4-byte constant widened.
 const double log_floor = static_cast<double>(0.001f);
 
-const Format& pair_layout() {
-  static const Format f("(2E12.5)");
-  return f;
-}
+const Layout<Real, Real> pair_layout_f("(2E12.5)");
+
+const auto& pair_layout() { return pair_layout_f; }
 
 // The observed and simulated value of two records of equal key for a
 // definition, loads for a load definition on daily or hourly records;
@@ -149,6 +148,8 @@ double compute_observation_variance(int32_t count, double mean) {
   return sum / static_cast<double>(count);
 }
 
+const Layout<Int, Run<Real>> record("(I5,100E12.5)");
+
 void compute_objective_functions(std::vector<double>& values,
                                  const std::vector<SeriesDefinition>& defs, int32_t run_number,
                                  int32_t mode_flag) {
@@ -180,7 +181,6 @@ void compute_objective_functions(std::vector<double>& values,
       if (d.method == 9) values[i] = std::fabs(bias);
     }
   }
-  static const Format record("(I5,100E12.5)");
   cal_objf_file.write(record, run_number, std::span<const double>(values));
 
   if (mode_flag == scoring_mode::with_envelopes) {
@@ -195,6 +195,8 @@ void compute_objective_functions(std::vector<double>& values,
   cal_scratch_file.close();
 }
 
+const Layout<Real> compute_observation_statistics_value_layout("(E12.5)");
+
 void compute_observation_statistics(std::vector<int32_t>& counts,
                                     const std::vector<SeriesDefinition>& defs,
                                     std::vector<double>& means, std::vector<double>& variances) {
@@ -202,7 +204,6 @@ void compute_observation_statistics(std::vector<int32_t>& counts,
   counts.assign(n, 0);
   means.assign(n, 0.0);
   variances.assign(n, 0.0);
-  static const Format value_layout("(E12.5)");
   cal_scratch_file.open("help");
   for (std::size_t i = 0; i < n; ++i) {
     const SeriesDefinition& d = defs[i];
@@ -222,7 +223,7 @@ void compute_observation_statistics(std::vector<int32_t>& counts,
       }
       sum += x;
       ++count;
-      cal_scratch_file.write(value_layout, x);
+      cal_scratch_file.write(compute_observation_statistics_value_layout, x);
     });
     counts[i] = count;
     if (count > 0) {

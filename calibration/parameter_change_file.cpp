@@ -23,14 +23,12 @@ void ParameterChangeTable::resize(int32_t n) {
 
 namespace {
 
-const Format& parameter_line_layout() {
-  static const Format f("(2F10.5,3I5)");
-  return f;
-}
-const Format& unit_list_layout() {
-  static const Format f("(50I5)");
-  return f;
-}
+const Format parameter_line_layout_f("(2F10.5,3I5)");
+
+const Format& parameter_line_layout() { return parameter_line_layout_f; }
+const Format unit_list_layout_f("(50I5)");
+
+const Format& unit_list_layout() { return unit_list_layout_f; }
 
 // Does the parameter line carry a unit list (the list lines that follow it)?
 bool has_unit_list(int32_t unit_count) {
@@ -66,6 +64,13 @@ int32_t count_changepar_lines() {
   return count;
 }
 
+const Layout<> title("(10X,'Parameter list of changepar.dat')");
+const Layout<> heading(
+    "(//8X,'INITIAL PARAMETER VALUES AND PARAMETER BOUNDS'/8X,45('=')//2X,'PARAMETER',5X,"
+    "'INITIAL VALUE',5X,'LOWER BOUND',5X,'UPPER BOUND'/2X,9('-'),5X,13('-'),5X,11('-'),5X,"
+    "11('-'))");
+const Layout<Int, Real, Real, Int, Int, Int, Text> echo_layout("(I4,2F10.5,3I5,A10)");
+
 void read_changepar(ParameterChangeTable& table, int32_t n, bool echo) {
   CalibrationFile& f = cal_changepar_file;
   CalibrationFile& report = cal_report_file;
@@ -75,17 +80,11 @@ void read_changepar(ParameterChangeTable& table, int32_t n, bool echo) {
   if (echo) {
     const std::string equals(49, '=');
     report.write_list(equals);
-    static const Format title("(10X,'Parameter list of changepar.dat')");
     report.write(title);
     report.write_list(equals);
-    static const Format heading(
-        "(//8X,'INITIAL PARAMETER VALUES AND PARAMETER BOUNDS'/8X,45('=')//2X,'PARAMETER',5X,"
-        "'INITIAL VALUE',5X,'LOWER BOUND',5X,'UPPER BOUND'/2X,9('-'),5X,13('-'),5X,11('-'),5X,"
-        "11('-'))");
     report.write(heading);
   }
   static const Format line_layout("(2F10.5,3I5,A10)");
-  static const Format echo_layout("(I4,2F10.5,3I5,A10)");
   for (int32_t i = 1; i <= n; ++i) {
     const std::size_t k = static_cast<std::size_t>(i - 1);
     double lower = 0.0;

@@ -55,6 +55,8 @@ void open_parasol_files(bool rerun_analysis) {
 
 // The inputs, the controls and the observation statistics, checked before
 // any run.
+const Layout<Int, Int, Real, Real> read_parasol_inputs_row("(I5,I5,2E11.3)");
+
 void read_parasol_inputs(ParasolInputs& in, int32_t npar, int32_t nobj, int32_t nresp,
                          bool search_runs) {
   read_changepar(in.table, npar);
@@ -68,9 +70,9 @@ void read_parasol_inputs(ParasolInputs& in, int32_t npar, int32_t nobj, int32_t 
   compute_observation_statistics(in.nobs, in.defs.objective, in.means, in.variances);
   CalibrationFile& report = cal_report_file;
   report.write_list("OF   # obs| average |variance    ");
-  static const Format row("(I5,I5,2E11.3)");
   for (std::size_t k = 0; k < in.nobs.size(); ++k)
-    report.write(row, static_cast<int32_t>(k + 1), in.nobs[k], in.means[k], in.variances[k]);
+    report.write(read_parasol_inputs_row, static_cast<int32_t>(k + 1), in.nobs[k], in.means[k],
+                 in.variances[k]);
   int32_t criterion_obs = 0;
   for (int32_t k = 0; k < in.controls.criterion_count; ++k) {
     const std::size_t i = static_cast<std::size_t>(k);

@@ -8,6 +8,8 @@
 
 namespace molv {
 
+const Layout<Int, Run<Real>> record("(I5,100E12.5)");
+
 void compute_response_functions(std::vector<double>& thresholds,
                                 const std::vector<SeriesDefinition>& defs, int32_t run_number,
                                 std::vector<double>& values) {
@@ -44,7 +46,6 @@ void compute_response_functions(std::vector<double>& thresholds,
       values[i] =
           static_cast<double>(static_cast<float>(below) * 100.0f / static_cast<float>(count));
   }
-  static const Format record("(I5,100E12.5)");
   cal_resp_file.write(record, run_number, std::span<const double>(values));
 }
 

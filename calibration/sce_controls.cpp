@@ -16,6 +16,32 @@ constexpr int32_t max_sce_parameters = 100;
 constexpr int32_t max_criterion_terms = 40;
 }  // namespace
 
+const Layout<Int> complexes_error(
+    "(//1X,'**ERROR** NUMBER OF COMPLEXES IN INITIAL ',' POPULATION ',I5,' IS NOT A VALID "
+    "CHOICE')");
+const Layout<Int> stop_loops_warning(
+    "(//1X,'**WARNING** THE NUMBER OF SHUFFLING LOOPS IN',' WHICH THE CRITERION VALUE MUST "
+    "CHANGE '/13X,'SHOULD BE',' GREATER THAN 0 AND LESS THAN 10.  ','kstop = ',I2,' WAS "
+    "SPECIFIED.'/13X,'BUT kstop = 5 WILL BE USED INSTEAD.')");
+const Layout<Int> error_count_line("(//1X,'*** TOTAL NUMBER OF ERROR MESSAGES IS ',I2)");
+const Layout<Int> warning_count_line("(//1X,'*** TOTAL NUMBER OF WARNING MESSAGES IS ',I2)");
+const Layout<> control_table(
+    "(//2X,'SCE CONTROL',5X,'MAX TRIALS',5X,'REQUIRED IMPROVEMENT',5X,'RANDOM'/3X,'PARAMETER',"
+    "8X,'ALLOWED',6X,'PERCENT',4X,'NO. LOOPS',6X,'SEED'/2X,11('-'),5X,10('-'),5X,7('-'),4X,"
+    "9('-'),5X,6('-'))");
+const Layout<Text, Int, Real, Int, Int> control_row("(3X,A10,7X,I5,10X,F3.1,9X,I2,9X,I5)");
+const Layout<Times<5, Int>> algorithm_table(
+    "(//18X,'SCE ALGORITHM CONTROL PARAMETERS'/18X,32('=')//2X,'NUMBER OF',5X,'POINTS PER',5X,"
+    "'POINTS IN',6X,'POINTS PER',4X,'EVOL. STEPS'/2X,'COMPLEXES',6X,'COMPLEX',6X,'INI. "
+    "POPUL.',5X,'SUB-COMPLX',4X,'PER COMPLEX'/2X,9('-'),5X,10('-'),4X,11('-'),5X,10('-'),4X,"
+    "11('-'),5X/2X,5(I5,10X))");
+const Layout<> parameter_heading(
+    "(//8X,'INITIAL PARAMETER VALUES AND PARAMETER BOUNDS'/8X,45('=')//2X,'PARAMETER',5X,"
+    "'INITIAL VALUE',5X,'LOWER BOUND',5X,'UPPER BOUND'/2X,9('-'),5X,13('-'),5X,11('-'),5X,"
+    "11('-'))");
+const Layout<> search_not_conducted(
+    "(//'*** THE OPTIMIZATION SEARCH IS NOT CONDUCTED BECAUSE',' OF INPUT DATA ERROR ***')");
+
 void read_sce_controls(SceControls& c, int32_t npar, int32_t nobj) {
   CalibrationFile& in = cal_control_file;
   CalibrationFile& report = cal_report_file;
@@ -51,53 +77,28 @@ void read_sce_controls(SceControls& c, int32_t npar, int32_t nobj) {
   bool warning = false;
   if (c.complexes <= 0 || c.complexes >= max_complexes + 1) {
     error = true;
-    static const Format f(
-        "(//1X,'**ERROR** NUMBER OF COMPLEXES IN INITIAL ',' POPULATION ',I5,' IS NOT A VALID "
-        "CHOICE')");
-    report.write(f, c.complexes);
+    report.write(complexes_error, c.complexes);
   }
   if (c.stop_loops < 0 || c.stop_loops >= 20) {
     warning = true;
-    static const Format f(
-        "(//1X,'**WARNING** THE NUMBER OF SHUFFLING LOOPS IN',' WHICH THE CRITERION VALUE MUST "
-        "CHANGE '/13X,'SHOULD BE',' GREATER THAN 0 AND LESS THAN 10.  ','kstop = ',I2,' WAS "
-        "SPECIFIED.'/13X,'BUT kstop = 5 WILL BE USED INSTEAD.')");
-    report.write(f, c.stop_loops);
+    report.write(stop_loops_warning, c.stop_loops);
     c.stop_loops = 5;
   }
   c.population = c.points_per_complex * c.complexes;
   if (error) {
-    static const Format f("(//1X,'*** TOTAL NUMBER OF ERROR MESSAGES IS ',I2)");
-    report.write(f, 1);
+    report.write(error_count_line, 1);
   }
   if (warning) {
-    static const Format f("(//1X,'*** TOTAL NUMBER OF WARNING MESSAGES IS ',I2)");
-    report.write(f, 1);
+    report.write(warning_count_line, 1);
   }
-  static const Format control_table(
-      "(//2X,'SCE CONTROL',5X,'MAX TRIALS',5X,'REQUIRED IMPROVEMENT',5X,'RANDOM'/3X,'PARAMETER',"
-      "8X,'ALLOWED',6X,'PERCENT',4X,'NO. LOOPS',6X,'SEED'/2X,11('-'),5X,10('-'),5X,7('-'),4X,"
-      "9('-'),5X,6('-'))");
   report.write(control_table);
-  static const Format control_row("(3X,A10,7X,I5,10X,F3.1,9X,I2,9X,I5)");
   report.write(control_row, std::string_view(" DEFAULT  "), c.max_runs, c.required_change * 100.0,
                c.stop_loops, c.seed);
-  static const Format algorithm_table(
-      "(//18X,'SCE ALGORITHM CONTROL PARAMETERS'/18X,32('=')//2X,'NUMBER OF',5X,'POINTS PER',5X,"
-      "'POINTS IN',6X,'POINTS PER',4X,'EVOL. STEPS'/2X,'COMPLEXES',6X,'COMPLEX',6X,'INI. "
-      "POPUL.',5X,'SUB-COMPLX',4X,'PER COMPLEX'/2X,9('-'),5X,10('-'),4X,11('-'),5X,10('-'),4X,"
-      "11('-'),5X/2X,5(I5,10X))");
   report.write(algorithm_table, c.complexes, c.points_per_complex, c.population,
                c.points_per_subcomplex, c.steps_per_complex);
-  static const Format parameter_heading(
-      "(//8X,'INITIAL PARAMETER VALUES AND PARAMETER BOUNDS'/8X,45('=')//2X,'PARAMETER',5X,"
-      "'INITIAL VALUE',5X,'LOWER BOUND',5X,'UPPER BOUND'/2X,9('-'),5X,13('-'),5X,11('-'),5X,"
-      "11('-'))");
   report.write(parameter_heading);
   if (error) {
-    static const Format f(
-        "(//'*** THE OPTIMIZATION SEARCH IS NOT CONDUCTED BECAUSE',' OF INPUT DATA ERROR ***')");
-    report.write(f);
+    report.write(search_not_conducted);
   }
 }
 

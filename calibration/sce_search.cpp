@@ -28,10 +28,9 @@ const double contraction_factor = static_cast<double>(0.2f);
 // process.
 std::array<double, 20> best_history{};
 
-const Format& set_record() {
-  static const Format f("(I5,100E12.5)");
-  return f;
-}
+const Layout<Int, Run<Real>> set_record_f("(I5,100E12.5)");
+
+const auto& set_record() { return set_record_f; }
 
 // Criterion scale v(k) = L(k) / n(k) and its sum S.
 struct CriterionScale {
@@ -60,12 +59,13 @@ double criterion_of(const CriterionScale& c, const double* of, std::vector<doubl
   return c.sum * sum;
 }
 
+const Layout<Int, Run<Real>> criterion_record_f("(I5,41E12.5)");
+
 void write_criterion_record(int32_t run, const CriterionScale& c, const double* of) {
   std::vector<double> terms(c.v.size(), 0.0);
   const double crit = criterion_of(c, of, &terms);
   terms.push_back(crit);
-  static const Format f("(I5,41E12.5)");
-  cal_work_file_2.write(f, run, std::span<const double>(terms));
+  cal_work_file_2.write(criterion_record_f, run, std::span<const double>(terms));
 }
 
 // Nash-Sutcliffe efficiency 1 - L / n / var of an objective function.
@@ -123,11 +123,13 @@ void write_best_set(const Population& pop) {
                          std::span<const double>(pop.x.data(), static_cast<std::size_t>(pop.npar)));
 }
 
+const Layout<> head("(/1X,'LOOP',1X,'TRIALS',1X,'COMPLXS',2X,'PAR RNG')");
+
+const Layout<Int, Int, Int, Real> loop_row("(I5,1X,I5,3X,I5,G10.3)");
+
 void write_loop_line(int32_t loop, int32_t runs, int32_t complexes, double spread) {
-  static const Format head("(/1X,'LOOP',1X,'TRIALS',1X,'COMPLXS',2X,'PAR RNG')");
-  static const Format row("(I5,1X,I5,3X,I5,G10.3)");
   cal_report_file.write(head);
-  cal_report_file.write(row, loop, runs, complexes, spread);
+  cal_report_file.write(loop_row, loop, runs, complexes, spread);
 }
 
 // Evaluation of one new point (steps A to C of the evolution): the run, the
@@ -302,6 +304,21 @@ void compute_population_spread(int32_t n, int32_t npar, const std::vector<double
   flag = spread <= 0.001 ? 1 : 0;
 }
 
+const Layout<> enter(
+    "(//2X,50('=')/2X,'ENTER THE SHUFFLED COMPLEX EVOLUTION',' GLOBAL SEARCH'/2X,50('='))");
+const Layout<Int> results("(/1X,'RESULTS FOR LOOP ',I3/1X,22('-'))");
+
+const Layout<Int, Int, Int, Int> trials_limit_ending(
+    "(//1X,'*** OPTIMIZATION SEARCH TERMINATED BECAUSE THE',' LIMIT ON THE MAXIMUM'/5X,"
+    "'NUMBER OF TRIALS ',I5,' EXCEEDED.  SEARCH WAS STOPPED AT'/5X,'SUB-COMPLEX ',I3,' OF "
+    "COMPLEX ',I3,' IN SHUFFLING LOOP ',I3,' ***')");
+const Layout<Real, Int> criterion_ending(
+    "(//1X,'*** OPTIMIZATION TERMINATED BECAUSE THE CRITERION',' VALUE HAS NOT CHANGED '/"
+    "5X,F5.2,' PERCENT IN',I3,' SHUFFLING LOOPS ***')");
+const Layout<Real> convergence_ending(
+    "(//1X,'*** OPTIMIZATION TERMINATED BECAUSE THE POPULATION',' HAS CONVERGED INTO '/4X,"
+    "F5.2,' PERCENT OF THE',' FEASIBLE SPACE ***')");
+
 int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
                              double& best_criterion) {
   const SceControls& ctl = s.controls;
@@ -325,8 +342,6 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
   const int32_t ngs = ctl.complexes;
   const int32_t npg = ctl.points_per_complex;
   const int32_t nps = ctl.points_per_subcomplex;
-  static const Format enter(
-      "(//2X,50('=')/2X,'ENTER THE SHUFFLED COMPLEX EVOLUTION',' GLOBAL SEARCH'/2X,50('='))");
   report.write(enter);
   console.write_list(" ***  Evolution Loop Number ", 0);
 
@@ -355,21 +370,11 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
   int32_t converged = 0;
   auto finish = [&]() {
     if (ending == Ending::limit) {
-      static const Format f(
-          "(//1X,'*** OPTIMIZATION SEARCH TERMINATED BECAUSE THE',' LIMIT ON THE MAXIMUM'/5X,"
-          "'NUMBER OF TRIALS ',I5,' EXCEEDED.  SEARCH WAS STOPPED AT'/5X,'SUB-COMPLEX ',I3,' OF "
-          "COMPLEX ',I3,' IN SHUFFLING LOOP ',I3,' ***')");
-      report.write(f, ctl.max_runs, stop_step, stop_complex, stop_loop);
+      report.write(trials_limit_ending, ctl.max_runs, stop_step, stop_complex, stop_loop);
     } else if (ending == Ending::criterion) {
-      static const Format f(
-          "(//1X,'*** OPTIMIZATION TERMINATED BECAUSE THE CRITERION',' VALUE HAS NOT CHANGED '/"
-          "5X,F5.2,' PERCENT IN',I3,' SHUFFLING LOOPS ***')");
-      report.write(f, ctl.required_change * 100.0, ctl.stop_loops);
+      report.write(criterion_ending, ctl.required_change * 100.0, ctl.stop_loops);
     } else {
-      static const Format f(
-          "(//1X,'*** OPTIMIZATION TERMINATED BECAUSE THE POPULATION',' HAS CONVERGED INTO '/4X,"
-          "F5.2,' PERCENT OF THE',' FEASIBLE SPACE ***')");
-      report.write(f, spread * 100.0);
+      report.write(convergence_ending, spread * 100.0);
     }
     if (!pop.id.empty()) write_best_set(pop);
     best_criterion = pop.c.empty() ? 0.0 : pop.c[0];
@@ -411,7 +416,6 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
   sort_population(pop, npt);
   compute_population_spread(npt, npar, pop.x, range, spread, converged);
   write_best_set(pop);
-  static const Format results("(/1X,'RESULTS FOR LOOP ',I3/1X,22('-'))");
   report.write(results, 0);
   report.write_list("best result corresponds to simulation", pop.id[0]);
   write_loop_line(0, runs, ngs, spread);

@@ -21,13 +21,14 @@ namespace {
 constexpr int32_t default_lh_seed = 1969;
 }
 
+const Layout<> title("(10X,'sensitivity analysis inputs and results')");
+
 void read_sensitivity_controls(double& step_fraction, int32_t& interval_count, int32_t& seed) {
   CalibrationFile& in = cal_control_file;
   CalibrationFile& report = cal_report_file;
   console_output().write_list(" ENTER THE SENSITIVITY ANALYSIS SUBROUTINE --- ");
   const std::string equals(49, '=');
   report.write_list(equals);
-  static const Format title("(10X,'sensitivity analysis inputs and results')");
   report.write(title);
   report.write_list(equals);
   in.read_list(interval_count);
@@ -48,6 +49,8 @@ void read_sensitivity_controls(double& step_fraction, int32_t& interval_count, i
   report.write_list(" random seed number = ", seed);
   report.write_list(equals);
 }
+
+const Layout<Run<Text>> header("(13X,100A10)");
 
 void run_sensitivity_analysis(int32_t npar, int32_t nobj, int32_t nresp) {
   cal_control_file.open_existing("sensin.dat");
@@ -74,7 +77,6 @@ void run_sensitivity_analysis(int32_t npar, int32_t nobj, int32_t nresp) {
   ParameterChangeTable table;
   read_changepar(table, npar);
 
-  static const Format header("(13X,100A10)");
   cal_result_file.write(header, std::span<const FixedText<10>>(table.name));
 
   sample_latin_hypercube(npar, m, seed, table.bounds, step);

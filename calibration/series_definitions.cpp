@@ -13,10 +13,9 @@ namespace molv {
 
 namespace {
 
-const Format& definition_layout() {
-  static const Format f("(4I3,F8.3)");
-  return f;
-}
+const Layout<Times<4, Int>, Real> definition_layout_f("(4I3,F8.3)");
+
+const auto& definition_layout() { return definition_layout_f; }
 
 int32_t count_definition_lines(CalibrationFile& f) {
   int32_t count = 0;
@@ -57,17 +56,22 @@ FixedText<10> method_name(const std::array<FixedText<10>, N>& table, int32_t met
   return table[static_cast<std::size_t>(method - 1)];
 }
 
+const Layout<Text, Text, Int> flow_description(
+    "(A5,' for ',A10,'       (m^3/s)',' at location',I3)");
+const Layout<Text, Text, Text, Int> concentration_description(
+    "(A5,' for ',A10,' conc.',' (',A5,')',' at location',I3)");
+const Layout<Text, Text, Text, Int> load_description(
+    "(A5,' for ',A10,' load ',' (',A5,')',' at location',I3)");
+
 void describe(CalibrationFile& report, const SeriesDefinition& d, const FixedText<10>& method) {
   const std::size_t v = static_cast<std::size_t>(d.variable - 1);
   if (d.variable == 1) {
-    static const Format f("(A5,' for ',A10,'       (m^3/s)',' at location',I3)");
-    report.write(f, method, variable_names[v], d.location);
+    report.write(flow_description, method, variable_names[v], d.location);
   } else if (d.load_flag == 0) {
-    static const Format f("(A5,' for ',A10,' conc.',' (',A5,')',' at location',I3)");
-    report.write(f, method, variable_names[v], concentration_units[v], d.location);
+    report.write(concentration_description, method, variable_names[v], concentration_units[v],
+                 d.location);
   } else {
-    static const Format f("(A5,' for ',A10,' load ',' (',A5,')',' at location',I3)");
-    report.write(f, method, variable_names[v], load_units[v], d.location);
+    report.write(load_description, method, variable_names[v], load_units[v], d.location);
   }
 }
 
@@ -93,6 +97,9 @@ void count_objective_and_response_lines(int32_t& objective_count, int32_t& respo
   response_count = count_definition_lines(cal_responsmet_file);
 }
 
+const Layout<Int> objective_heading("('OBJECTIVE FUNCTION',I3,' =')");
+const Layout<Int> response_heading("('OUTPUT ',I3,' =')");
+
 void read_objective_and_response_definitions(int32_t objective_count, int32_t response_count,
                                              CalibrationDefinitions& defs) {
   CalibrationFile& report = cal_report_file;
@@ -107,7 +114,6 @@ void read_objective_and_response_definitions(int32_t objective_count, int32_t re
     if (defs.weight[i] <= 0.0) defs.weight[i] = 1.0;
   }
   report.write_list("Objective functions are (objmet.dat): ");
-  static const Format objective_heading("('OBJECTIVE FUNCTION',I3,' =')");
   for (std::size_t h = 0; h < defs.objective.size(); ++h) {
     report.write(objective_heading, static_cast<int32_t>(h + 1));
     describe(report, defs.objective[h],
@@ -119,7 +125,6 @@ void read_objective_and_response_definitions(int32_t objective_count, int32_t re
   for (std::size_t i = 0; i < defs.response.size(); ++i)
     read_definition(cal_responsmet_file, defs.response[i], defs.threshold[i]);
   report.write_list("Response functions are (responsmet.dat): ");
-  static const Format response_heading("('OUTPUT ',I3,' =')");
   for (std::size_t h = 0; h < defs.response.size(); ++h) {
     report.write(response_heading, static_cast<int32_t>(h + 1));
     describe(report, defs.response[h], method_name(response_method_names, defs.response[h].method));

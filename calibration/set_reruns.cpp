@@ -18,10 +18,9 @@ namespace molv {
 
 namespace {
 
-const Format& definition_layout() {
-  static const Format f("(4I3,F8.3)");
-  return f;
-}
+const Layout<Times<4, Int>, Real> definition_layout_f("(4I3,F8.3)");
+
+const auto& definition_layout() { return definition_layout_f; }
 
 void read_definitions(CalibrationFile& f, int32_t most, std::vector<SeriesDefinition>& defs,
                       std::vector<double>& reals) {
@@ -65,9 +64,10 @@ void echo_definitions(const std::vector<SeriesDefinition>& defs, const std::vect
 
 }  // namespace
 
+const Layout<> header("(10X,'BATCH RUNS '/10X,46('='))");
+
 void read_batch_inputs(ParameterChangeTable& table, CalibrationDefinitions& defs) {
   console_output().write_list(" ENTER THE BATCH RUN SUBROUTINE --- ");
-  static const Format header("(10X,'BATCH RUNS '/10X,46('='))");
   cal_report_file.write(header);
   console_output().write_list(" READING CHANGEPAR.DAT ");
   read_definitions(cal_responsmet_file, max_series_definitions, defs.response, defs.threshold);

@@ -19,14 +19,12 @@ namespace molv {
 
 namespace {
 
-const Format& run_record_reader() {
-  static const Format f("(5X,100E12.5)");
-  return f;
-}
-const Format& set_record() {
-  static const Format f("(I5,100E12.5)");
-  return f;
-}
+const Format run_record_reader_f("(5X,100E12.5)");
+
+const Format& run_record_reader() { return run_record_reader_f; }
+const Layout<Int, Run<Real>> set_record_f("(I5,100E12.5)");
+
+const auto& set_record() { return set_record_f; }
 
 // Lower and upper bias limits per objective function from "sunglasmet.in".
 void read_bias_limits(int32_t nobj, std::vector<double>& lower, std::vector<double>& upper) {
@@ -139,6 +137,9 @@ void sort_ascending_with_index(std::vector<double>& values, std::vector<int32_t>
   }
 }
 
+const Layout<Run<Real>> vector_record("(5X,100E12.5)");
+const Layout<Run<Real>> fixed_record("(5X,100F12.5)");
+
 void select_sunglasses_sets(int32_t nobj, int32_t npar, int32_t runs,
                             const std::vector<double>& bounds, const std::vector<int32_t>& nobs,
                             int32_t nresp) {
@@ -177,7 +178,6 @@ void select_sunglasses_sets(int32_t nobj, int32_t npar, int32_t runs,
   sort_ascending_with_index(crit, idx, runs);
   std::vector<double> bmax(no, -1.0e10), bmin(no, 1.0e10);
   std::vector<int32_t> covered(no, 0);
-  static const Format vector_record("(5X,100E12.5)");
   std::size_t m = 0;
   bool selected_limit = false;
   for (m = 1; m <= n; ++m) {

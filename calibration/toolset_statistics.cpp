@@ -20,6 +20,8 @@ void sort_ascending_real8_unused(std::vector<double>& values, int32_t n) {
   }
 }
 
+const Layout<Run<Real>> vector_record("(100E10.3)");
+
 void write_objective_function_statistics_unused(
     int32_t nruns, int32_t nobj, int32_t /*unused*/, const std::vector<double>& run_values,
     std::vector<double>& means, std::vector<double>& log_deviations, std::vector<double>& log_means,
@@ -68,7 +70,6 @@ void write_objective_function_statistics_unused(
         log_squares > 0.0f ? static_cast<double>(std::sqrt(log_squares / divisor)) : 0.0;
   }
   CalibrationFile& out = cal_result_file;
-  static const Format vector_record("(100E10.3)");
   out.write_list("statistics on the objective functions");
   const std::pair<const char*, const std::vector<double>*> block[] = {
       {"mean values", &means},        {"standard deviation values", &deviations},
@@ -97,6 +98,8 @@ void count_matched_observations_unused(std::vector<int32_t>& counts,
   }
 }
 
+const Layout<Int, Real, Int> pair_record("(I6,1X,F10.3,I4)");
+
 void match_observations_unused(int32_t k, const SeriesDefinition& def, double factor,
                                int32_t& count) {
   count = 0;
@@ -105,7 +108,6 @@ void match_observations_unused(int32_t k, const SeriesDefinition& def, double fa
   out.open("vaores.dat");
   out.empty();
   static const Format short_layout("(1X,I4,2X,I3,1X,I2,14(1X,E10.3))");
-  static const Format pair_record("(I6,1X,F10.3,I4)");
   TextInput& sim_file = rewind_simulated_series(def.location);
   TextInput& obs_file = rewind_observed_series(def.location);
   auto read = [](TextInput& in, SeriesRecord& r) {

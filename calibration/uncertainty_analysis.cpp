@@ -24,18 +24,15 @@ constexpr std::array<std::array<float, 5>, 100> chi_square_table = {{
 // would make every criterion 0/0.
 constexpr double smallest_lowest_value = 1.0e-30;
 
-const Format& run_record_reader() {
-  static const Format f("(5X,100E12.5)");
-  return f;
-}
-const Format& criterion_record() {
-  static const Format f("(2I5,100E12.5)");
-  return f;
-}
-const Format& set_record() {
-  static const Format f("(I5,100E12.5)");
-  return f;
-}
+const Format run_record_reader_f("(5X,100E12.5)");
+
+const Format& run_record_reader() { return run_record_reader_f; }
+const Layout<Int, Int, Run<Real>, Real> criterion_record_f("(2I5,100E12.5)");
+
+const auto& criterion_record() { return criterion_record_f; }
+const Layout<Int, Run<Real>> set_record_f("(I5,100E12.5)");
+
+const auto& set_record() { return set_record_f; }
 
 // The global objective function of a run held in 4 bytes after every term.
 float global_objective(const std::vector<double>& of, const std::vector<double>& variance,
@@ -108,6 +105,8 @@ void sort_runs_by_criterion(std::vector<double>& table, std::vector<int32_t>& in
     }
   }
 }
+
+const Layout<Int, Int, Run<Real>> table_record("(2I5,100E12.5)");
 
 void compute_bayesian_threshold(int32_t classes, const std::vector<double>& lowest,
                                 const std::vector<int32_t>& nobs, int32_t npar, int32_t m,
@@ -183,7 +182,6 @@ void compute_bayesian_threshold(int32_t classes, const std::vector<double>& lowe
   for (std::size_t j = 0; j < nr; ++j)
     sum = static_cast<float>(static_cast<double>(sum) + table[3 * j + 1] * table[3 * j + 2]);
   sort_runs_by_criterion(table, index, runs);
-  static const Format table_record("(2I5,100E12.5)");
   float share = 0.0f;
   limit = nr > 0 ? table[3 * (nr - 1)] : gof_min;  // a share that never passes: the last run
   for (std::size_t j = 0; j < nr; ++j) {
@@ -197,6 +195,9 @@ void compute_bayesian_threshold(int32_t classes, const std::vector<double>& lowe
     }
   }
 }
+
+const Layout<Run<Real>> value_record("(5X,100E12.5)");
+const Layout<Run<Real>> fixed_value_record("(5X,100F12.5)");
 
 void widen_ranges(std::vector<double>& lo, std::vector<double>& hi,
                   const std::vector<double>& values) {
@@ -227,9 +228,8 @@ void write_selected_space_statistics(
     if (static_cast<float>(range) > 1.0e-6f)
       resp_pct[r] = (resp_max[r] - resp_min[r]) * 100.0 / range;
   }
-  static const Format values("(5X,100E12.5)");
-  static const Format fixed_values("(5X,100F12.5)");
-  auto vector_line = [&](const char* label, const std::vector<double>& v, const Format& f) {
+  auto vector_line = [&](const char* label, const std::vector<double>& v,
+                         const Layout<Run<Real>>& f) {
     report.write_list(label);
     report.write(f, std::span<const double>(v));
   };
@@ -238,16 +238,16 @@ void write_selected_space_statistics(
   report.write_list(" number of selections", kept);
   console_output().write_list(" number of selections", kept);
   report.write_empty_line();
-  vector_line("minimum parameter values", par_min, values);
-  vector_line("maximum parameter values", par_max, values);
-  vector_line("percentage of range ", par_pct, fixed_values);
+  vector_line("minimum parameter values", par_min, value_record);
+  vector_line("maximum parameter values", par_max, value_record);
+  vector_line("percentage of range ", par_pct, fixed_value_record);
   report.write_empty_line();
-  vector_line("mimimum objective function values", of_min, values);
-  vector_line("maximum objective function values", of_max, values);
+  vector_line("mimimum objective function values", of_min, value_record);
+  vector_line("maximum objective function values", of_max, value_record);
   report.write_empty_line();
-  vector_line("minimum output values", resp_min, values);
-  vector_line("maximum output values", resp_max, values);
-  vector_line("percentage of range", resp_pct, fixed_values);
+  vector_line("minimum output values", resp_min, value_record);
+  vector_line("maximum output values", resp_max, value_record);
+  vector_line("percentage of range", resp_pct, fixed_value_record);
 }
 
 void run_uncertainty_analysis(int32_t nof, int32_t m, int32_t npar, int32_t runs, int32_t statistic,
@@ -329,19 +329,19 @@ void run_uncertainty_analysis(int32_t nof, int32_t m, int32_t npar, int32_t runs
     ++kept;
   }
   lowest = of_min;
-  static const Format values("(5X,100E12.5)");
-  auto vector_line = [&](const char* label, const std::vector<double>& v, const Format& f) {
+  auto vector_line = [&](const char* label, const std::vector<double>& v,
+                         const Layout<Run<Real>>& f) {
     report.write_list(label);
     report.write(f, std::span<const double>(v));
   };
   report.write_list("*****statistics of the entire space*****");
   report.write_list("minimum global objective function", gof_min);
   report.write_list("total number of runs = ", runs);
-  vector_line("minimum objective functions", of_min, values);
-  vector_line("maximum objective function values", of_max, values);
+  vector_line("minimum objective functions", of_min, value_record);
+  vector_line("maximum objective function values", of_max, value_record);
   report.write_empty_line();
-  vector_line("minimum output values", resp_min, values);
-  vector_line("maximum output values", resp_max, values);
+  vector_line("minimum output values", resp_min, value_record);
+  vector_line("maximum output values", resp_max, value_record);
   report.write_empty_line();
   report.write_list("*****statistics of selected space  *****");
   if (level == 1) report.write_list("90% probability uncertainty analysis");

@@ -20,10 +20,9 @@ constexpr std::string_view mark_absent = " ";
 std::string_view mark(bool present) { return present ? mark_present : mark_absent; }
 
 // Titles, captions and rows of "input.std" start in column 10.
-void write_from_column_10(TextOutput& out, std::string_view text) {
-  static const Format line("(9X,A)");
-  out.write(line, text);
-}
+const Layout<Text> line("(9X,A)");
+
+void write_from_column_10(TextOutput& out, std::string_view text) { out.write(line, text); }
 
 // The number of rows of a table, checked against the extent of the arrays
 // the rows are read from.
@@ -73,8 +72,10 @@ std::string_view land_use_code(int32_t j) {
   return plant_db_code(p).view();
 }
 
+const Layout<Int, Real, Real, Int, Text, Text, Text> subbasin_table_row(
+    "(9X,I4,F9.2,F9.2,I6,3X,A1,6X,A1,7X,A1,2X)");
+
 void write_subbasin_table(TextOutput& out) {
-  static const Format row("(9X,I4,F9.2,F9.2,I6,3X,A1,6X,A1,7X,A1,2X)");
   out.write_empty_line();
   write_from_column_10(out, "Subbasin Input Summary:");
   write_from_column_10(out, " Sub Latitude  Elev(m) #HRUs Ponds Elevbnds Wetlnd");
@@ -84,27 +85,31 @@ void write_subbasin_table(TextOutput& out) {
     const bool ponds = f > 0 && hru_pond_drain_frac(f) > 0.0f;
     const bool wetland = f > 0 && wet_drain_frac(f) > 0.0f;
     const bool bands = sub_band_fraction(1, i) > 0.0f;
-    out.write(row, i, sub_latitude_deg(i), sub_elevation_m(i), sub_num_hrus(i), mark(ponds),
-              mark(bands), mark(wetland));
+    out.write(subbasin_table_row, i, sub_latitude_deg(i), sub_elevation_m(i), sub_num_hrus(i),
+              mark(ponds), mark(bands), mark(wetland));
   }
 }
 
+const Layout<Int, Int, Times<8, Real>> hru_table_1_row(
+    "(9X,I4,1X,I5,F11.2,F6.3,F11.2,F9.3,F10.2,F13.3,F5.2,F5.2)");
+
 void write_hru_table_1(TextOutput& out) {
-  static const Format row("(9X,I4,1X,I5,F11.2,F6.3,F11.2,F9.3,F10.2,F13.3,F5.2,F5.2)");
   out.write_empty_line();
   write_from_column_10(out, "HRU Input Summary Table 1:");
   write_from_column_10(
       out, " Sub   HRU   Area(ha) Slope SlpLgth(m) Ovrlnd_N CondII_CN TimeConc(hr) ESCO EPCO");
   const int32_t n = hru_rows();
   for (int32_t j = 1; j <= n; ++j) {
-    out.write(row, hru_subbasin(j), j, hru_area_ha(j), hru_slope(j), hru_slope_length_m(j),
-              hru_overland_n(j), hru_cn2(j), hru_conc_time_h(j), hru_soil_evap_comp(j),
-              hru_plant_uptake_comp(j));
+    out.write(hru_table_1_row, hru_subbasin(j), j, hru_area_ha(j), hru_slope(j),
+              hru_slope_length_m(j), hru_overland_n(j), hru_cn2(j), hru_conc_time_h(j),
+              hru_soil_evap_comp(j), hru_plant_uptake_comp(j));
   }
 }
 
+const Layout<Int, Int, Real, Text, Text, Times<6, Real>> hru_curve_number_table_row(
+    "(9X,I4,1X,I5,F11.2,2X,A4,2X,A8,3F7.1,18X,F6.1,19X,F6.1,15X,F6.1)");
+
 void write_hru_curve_number_table(TextOutput& out) {
-  static const Format row("(9X,I4,1X,I5,F11.2,2X,A4,2X,A8,3F7.1,18X,F6.1,19X,F6.1,15X,F6.1)");
   out.write_empty_line();
   write_from_column_10(out, "HRU CN Input Summary Table:");
   write_from_column_10(out,
@@ -112,15 +117,16 @@ void write_hru_curve_number_table(TextOutput& out) {
                        "CN3  Wilting Point (mm H2O)  Field Capacity (mm H2O)  Saturation (mm H2O)");
   const int32_t n = hru_rows();
   for (int32_t j = 1; j <= n; ++j) {
-    out.write(row, hru_subbasin(j), j, hru_area_ha(j), land_use_code(j), hru_soil_name(j),
-              hru_cn1(j), hru_cn2(j), hru_cn3(j), hru_wilting_point_mm(j), hru_sw_fc_mm(j),
-              hru_sat_water_mm(j));
+    out.write(hru_curve_number_table_row, hru_subbasin(j), j, hru_area_ha(j), land_use_code(j),
+              hru_soil_name(j), hru_cn1(j), hru_cn2(j), hru_cn3(j), hru_wilting_point_mm(j),
+              hru_sw_fc_mm(j), hru_sat_water_mm(j));
   }
 }
 
+const Layout<Int, Int, Real, Text, Text, Times<7, Real>> hru_table_2_row(
+    "(9X,I4,1X,I5,F11.2,1X,A16,3X,A1,3X,F14.2,F7.2,F7.2,F7.2,F8.2,F11.3,F15.3)");
+
 void write_hru_table_2(TextOutput& out) {
-  static const Format row(
-      "(9X,I4,1X,I5,F11.2,1X,A16,3X,A1,3X,F14.2,F7.2,F7.2,F7.2,F8.2,F11.3,F15.3)");
   out.write_empty_line();
   write_from_column_10(out, "HRU Input Summary Table 2:");
   write_from_column_10(out,
@@ -128,27 +134,31 @@ void write_hru_table_2(TextOutput& out) {
                        "(mm) Albedo USLE_K USLE_P USLE_LS ProfileAWC(mm) IniSoilH2O(mm)");
   const int32_t n = hru_rows();
   for (int32_t j = 1; j <= n; ++j) {
-    out.write(row, hru_subbasin(j), j, hru_area_ha(j), hru_soil_name(j), hru_hydgrp(j),
+    out.write(hru_table_2_row, hru_subbasin(j), j, hru_area_ha(j), hru_soil_name(j), hru_hydgrp(j),
               hru_max_root_depth_mm(j), hru_soil_albedo(j), hru_usle_k(j), hru_usle_p(j),
               hru_usle_ls(j), hru_sw_fc_mm(j), hru_sw_mm(j));
   }
 }
 
+const Layout<Int, Int, Real, Times<5, Text>, Real> hru_table_3_row(
+    "(9X,I4,1X,I5,F11.2,3X,A1,5X,A1,8X,A1,8X,A1,6X,A1,5X,F6.2)");
+
 void write_hru_table_3(TextOutput& out) {
-  static const Format row("(9X,I4,1X,I5,F11.2,3X,A1,5X,A1,8X,A1,8X,A1,6X,A1,5X,F6.2)");
   out.write_empty_line();
   write_from_column_10(out, "HRU Input Summary Table 3:");
   write_from_column_10(out, " Sub   HRU   Area(ha) Urban Irrig DrainTiles Pothole Pstcide Biomix");
   const int32_t n = hru_rows();
   for (int32_t j = 1; j <= n; ++j) {
-    out.write(row, hru_subbasin(j), j, hru_area_ha(j), mark(hru_urban_method(j) > 0),
+    out.write(hru_table_3_row, hru_subbasin(j), j, hru_area_ha(j), mark(hru_urban_method(j) > 0),
               hru_irrig_mark(j), mark(hru_drain_depth_mm(j) > 0.0f), mark(hru_pothole_hru(j) == j),
               mark(hru_has_pesticide(j) > 0), hru_biomix_efficiency(j));
   }
 }
 
+const Layout<Int, Int, Times<9, Real>> hru_groundwater_table_row(
+    "(9X,I4,1X,I5,F11.2,F14.3,F14.3,F11.3,F8.3,F13.3,F7.3,F9.3,F10.3)");
+
 void write_hru_groundwater_table(TextOutput& out) {
-  static const Format row("(9X,I4,1X,I5,F11.2,F14.3,F14.3,F11.3,F8.3,F13.3,F7.3,F9.3,F10.3)");
   out.write_empty_line();
   write_from_column_10(out, "HRU Input Summary Table 4 (Groundwater):");
   write_from_column_10(out,
@@ -156,9 +166,9 @@ void write_hru_groundwater_table(TextOutput& out) {
                        " GWQmin(mm) GWrevap Revapmin(mm) Deepfr NO3(ppm) SolP(ppm)");
   const int32_t n = hru_rows();
   for (int32_t j = 1; j <= n; ++j) {
-    out.write(row, hru_subbasin(j), j, hru_area_ha(j), gw_delay_days(j), gw_alpha(j),
-              gw_return_flow_min_mm(j), gw_revap_coef(j), gw_revap_min_mm(j), gw_deep_perc_frac(j),
-              gw_no3_ppm(j), gw_solp_ppm(j));
+    out.write(hru_groundwater_table_row, hru_subbasin(j), j, hru_area_ha(j), gw_delay_days(j),
+              gw_alpha(j), gw_return_flow_min_mm(j), gw_revap_coef(j), gw_revap_min_mm(j),
+              gw_deep_perc_frac(j), gw_no3_ppm(j), gw_solp_ppm(j));
   }
 }
 
@@ -172,11 +182,14 @@ float tributary_length_km(int32_t f) {
   return hru_trib_length_km(f) / fraction;
 }
 
+const Layout<Int, Times<11, Real>> channel_table_row(
+    "(9X,I4,2X,F10.2,F6.3,F9.2,F12.4,1X,F5.3,1X,F10.2,F6.3,F9.2,F9.2,F12.4,1X,F5.3)");
+const Layout<Int, Times<12, Real>> muskingum_row(
+    "(9X,I4,2X,F10.2,F6.3,F9.2,F12.4,1X,F5.3,1X,F10.2,F6.3,F9.2,F9.2,F12.4,1X,F5.3,1X,F6.3)");
+const Layout<Text, Text, Text> rule_line("(9X,A,A,A)");
+const Layout<Text, Text, Text> caption_line("(9X,A,1X,A,A)");
+
 void write_channel_table(TextOutput& out) {
-  static const Format row(
-      "(9X,I4,2X,F10.2,F6.3,F9.2,F12.4,1X,F5.3,1X,F10.2,F6.3,F9.2,F9.2,F12.4,1X,F5.3)");
-  static const Format muskingum_row(
-      "(9X,I4,2X,F10.2,F6.3,F9.2,F12.4,1X,F5.3,1X,F10.2,F6.3,F9.2,F9.2,F12.4,1X,F5.3,1X,F6.3)");
   const bool muskingum = basin_channel_routing_method == 1;
 
   out.write_empty_line();
@@ -191,8 +204,6 @@ void write_channel_table(TextOutput& out) {
       " Sub  Length(km) Slope Width(m) Cond(mm/hr)     N";
   static constexpr std::string_view main_caption =
       "Length(km) Slope Width(m) Depth(m) Cond(mm/hr)     N";
-  static const Format rule_line("(9X,A,A,A)");
-  static const Format caption_line("(9X,A,1X,A,A)");
   out.write(rule_line, tributary_rule, main_rule, muskingum ? "-------|" : "|");
   out.write(caption_line, tributary_caption, main_caption, muskingum ? "  MSK_K" : "");
 
@@ -209,9 +220,10 @@ void write_channel_table(TextOutput& out) {
                 ch_width_m(2, i), ch_bankfull_depth_m(i), ch_conductivity_mm_h(2, i),
                 ch_manning_n(2, i), storage_k);
     } else {
-      out.write(row, i, trib_length, ch_slope(1, i), ch_width_m(1, i), ch_conductivity_mm_h(1, i),
-                ch_manning_n(1, i), ch_length_km(i), ch_slope(2, i), ch_width_m(2, i),
-                ch_bankfull_depth_m(i), ch_conductivity_mm_h(2, i), ch_manning_n(2, i));
+      out.write(channel_table_row, i, trib_length, ch_slope(1, i), ch_width_m(1, i),
+                ch_conductivity_mm_h(1, i), ch_manning_n(1, i), ch_length_km(i), ch_slope(2, i),
+                ch_width_m(2, i), ch_bankfull_depth_m(i), ch_conductivity_mm_h(2, i),
+                ch_manning_n(2, i));
     }
   }
 }

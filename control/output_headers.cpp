@@ -39,15 +39,15 @@ std::span<const int32_t> selected_reach_codes() {
 }
 
 // A caption line: the layout's leading text, then the label of each code.
-void write_caption(TextOutput& out, const Format& layout, const Array<FixedText<13>, 1>& labels,
-                   std::span<const int32_t> codes) {
+void write_caption(TextOutput& out, const Layout<Run<Text>>& layout,
+                   const Array<FixedText<13>, 1>& labels, std::span<const int32_t> codes) {
   FormattedWrite line(out, layout);
   for (const int32_t c : codes) line.put(labels(c));
   line.finish();
 }
 
 // A caption of every label of a table, in code order.
-void write_full_caption(TextOutput& out, const Format& layout,
+void write_full_caption(TextOutput& out, const Layout<Run<Text>>& layout,
                         const Array<FixedText<13>, 1>& labels) {
   FormattedWrite line(out, layout);
   for (int32_t c = 1; c <= labels.extent(1); ++c) line.put(labels(c));
@@ -60,34 +60,36 @@ void write_table_heading(TextOutput& out) {
   out.write_empty_line();
 }
 
-const Format& hru_caption() {
-  static const Format f("('LULC HRU      GIS  SUB  MGT  MON   AREAkm2',71A10)");
-  return f;
-}
+const Layout<Run<Text>> hru_caption_f("('LULC HRU      GIS  SUB  MGT  MON   AREAkm2',71A10)");
+
+const auto& hru_caption() { return hru_caption_f; }
 
 void write_hru_table_header(TextOutput& out) {
   write_table_heading(out);
   write_caption(out, hru_caption(), hru_out_col_names, selected_hru_codes());
 }
 
+const Layout<Run<Text>> reach_table_header_caption("(7X,'RCH      GIS   MON     AREAkm2',42A12)");
+
 void write_reach_table_header(TextOutput& out) {
-  static const Format caption("(7X,'RCH      GIS   MON     AREAkm2',42A12)");
   write_table_heading(out);
-  write_caption(out, caption, reach_out_col_names, selected_reach_codes());
+  write_caption(out, reach_table_header_caption, reach_out_col_names, selected_reach_codes());
 }
 
+const Layout<Run<Text>> reservoir_table_header_caption("(6X,'     RES  MON',41A12)");
+
 void write_reservoir_table_header(TextOutput& out) {
-  static const Format caption("(6X,'     RES  MON',41A12)");
   write_table_heading(out);
-  write_full_caption(out, caption, rsv_out_col_names);
+  write_full_caption(out, reservoir_table_header_caption, rsv_out_col_names);
 }
 
 // One line of a column-position file: label, first column and width of the
 // variable's field in its table.
+const Layout<Text, Int, Int> position_line("(A12,12X,I4,4X,I4)");
+
 void write_position_line(TextOutput& out, const FixedText<13>& label, int32_t position,
                          int32_t width) {
-  static const Format line("(A12,12X,I4,4X,I4)");
-  out.write(line, label, position, width);
+  out.write(position_line, label, position, width);
 }
 
 void write_position_file(TextOutput& out, const Array<FixedText<13>, 1>& labels,
@@ -111,9 +113,10 @@ void write_pesticide_table(TextOutput& out) {
 
 }  // namespace
 
+const Layout<Text, Times<6, Int>> program_line("(4X,A80,20X,I2,'/',I2,'/',I4,5X,I2,':',I2,':',I2)");
+const Layout<Text> title_line("(4X,A80)");
+
 void write_identification_block(TextOutput& out) {
-  static const Format program_line("(4X,A80,20X,I2,'/',I2,'/',I4,5X,I2,':',I2,':',I2)");
-  static const Format title_line("(4X,A80)");
   out.write_line("1");
   out.write(program_line, program_id_text, run_date_time(2), run_date_time(3), run_date_time(1),
             run_date_time(5), run_date_time(6), run_date_time(7));
@@ -122,11 +125,12 @@ void write_identification_block(TextOutput& out) {
   for (std::size_t part = 0; part < 3; ++part) out.write(title_line, title.substr(80 * part, 80));
 }
 
+const Layout<Run<Int>> number_line("('Pesticide #',250(13X,I3,1X))");
+const Layout<Run<Text>> name_line("('Pesticide name:      ',250(A16,1X))");
+const Layout<Run<Text>> caption_line("('  HRU YEAR MON',7X,125(A26,8X))");
+
 void write_pesticide_table_header(TextOutput& out, std::span<const int32_t> db_ids,
                                   std::span<const FixedText<17>> names) {
-  static const Format number_line("('Pesticide #',250(13X,I3,1X))");
-  static const Format name_line("('Pesticide name:      ',250(A16,1X))");
-  static const Format caption_line("('  HRU YEAR MON',7X,125(A26,8X))");
   static const FixedText<17> no_name;
 
   // Each pesticide heads two columns, its soluble and its sorbed load.
@@ -151,11 +155,14 @@ void write_pesticide_table_header(TextOutput& out, std::span<const int32_t> db_i
   }
 }
 
+const Layout<Run<Text>> subbasin_hru_caption("('HRU   SUB  MON ',71(A10,1X))");
+const Layout<Run<Text>> sub_caption("(6X,' SUB      GIS  MON   AREAkm2',21A10)");
+const Layout<Run<Text>> wtr_caption("('LULC HRU      GIS  SUB  MGT  MON   AREAkm2',40A10)");
+
 void write_output_headers() {
   init_output_column_names();
 
   write_hru_table_header(output_hru_file);
-  static const Format subbasin_hru_caption("('HRU   SUB  MON ',71(A10,1X))");
   for (int32_t n = 1; n <= subbasin_hru_table_count(); ++n) {
     write_caption(subbasin_hru_table_file(n), subbasin_hru_caption, hru_out_col_names,
                   selected_hru_codes());
@@ -163,7 +170,6 @@ void write_output_headers() {
   if (special_project_code == 1) write_hru_table_header(output2_hru_file);
   write_position_file(hru_dat_file, hru_out_col_names, hru_dat_col_pos, selected_hru_codes(), 10);
 
-  static const Format sub_caption("(6X,' SUB      GIS  MON   AREAkm2',21A10)");
   write_table_heading(output_sub_file);
   write_caption(output_sub_file, sub_caption, sub_out_col_names, selected_sub_codes());
   write_position_file(sub_dat_file, sub_out_col_names, sub_dat_col_pos, selected_sub_codes(), 10);
@@ -182,7 +188,6 @@ void write_output_headers() {
   }
   rsv_dat_file.close();
 
-  static const Format wtr_caption("('LULC HRU      GIS  SUB  MGT  MON   AREAkm2',40A10)");
   write_table_heading(output_wtr_file);
   write_full_caption(output_wtr_file, wtr_caption, wtr_out_col_names);
 

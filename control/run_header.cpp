@@ -35,16 +35,18 @@ int32_t minutes_ahead_of_universal_time(const std::tm& local, const std::tm& uni
 
 // The number of years and the area of the watershed: the lines that follow
 // the identification block of "input.std", "output.std" and "output2.std".
+const Layout<Int> years_line("(9X,'Number of years in run: ',I4)");
+const Layout<Real> area_line("(9X,'Area of watershed: ',F12.3,' km2')");
+
 void write_run_length_and_area(TextOutput& out) {
-  static const Format years_line("(9X,'Number of years in run: ',I4)");
-  static const Format area_line("(9X,'Area of watershed: ',F12.3,' km2')");
   out.write(years_line, num_sim_years);
   out.write(area_line, basin_area_km2);
 }
 
+const Layout<Int> given_cycles("(9X,'Random number generator cycles: ',I4)");
+const Layout<Text, Int> seed_line("(9X,A46,1X,I14)");
+
 void write_random_seeds(TextOutput& out) {
-  static const Format given_cycles("(9X,'Random number generator cycles: ',I4)");
-  static const Format seed_line("(9X,A46,1X,I14)");
   // The random processes in the order of random_stream_order.
   static constexpr std::array<std::string_view, 9> purposes = {
       "Initial random number seed: wet/dry day prob  ",
@@ -74,10 +76,9 @@ void write_random_seeds(TextOutput& out) {
   }
 }
 
-void write_weather_sources(TextOutput& out) {
-  static const Format subdaily_line(
-      "(13X,'Subdaily rainfall data used, summarized every ',I2,'min')");
+const Layout<Int> subdaily_line("(13X,'Subdaily rainfall data used, summarized every ',I2,'min')");
 
+void write_weather_sources(TextOutput& out) {
   out.write_empty_line();
   write_from_column(out, 10, "Precipitation data used in run:");
   if (precip_source == 1) {
@@ -162,13 +163,12 @@ void write_channel_and_instream_options(TextOutput& out) {
 }
 
 // Caption of the per-command storage-location sums written at the end of the run.
-void write_hydrograph_sums_caption(TextOutput& out) {
-  static const Format caption(
-      "('  icode',T11,'ic',T14,'inum1',T20,'inum2',T26,'inum3',T34,'subed',T41,'recmonps',"
-      "T50,'reccnstps',T61,'flow(m^3)',T73,'sed(t)',T85,'orgn(kg)',T97,'orgp(kg)',"
-      "T109,'nitrate(kg)',T121,'sol.p(kg)',T133,'sol.pst(mg)',T145,'sor.pst(mg)')");
-  out.write(caption);
-}
+const Layout<> caption(
+    "('  icode',T11,'ic',T14,'inum1',T20,'inum2',T26,'inum3',T34,'subed',T41,'recmonps',"
+    "T50,'reccnstps',T61,'flow(m^3)',T73,'sed(t)',T85,'orgn(kg)',T97,'orgp(kg)',"
+    "T109,'nitrate(kg)',T121,'sol.p(kg)',T133,'sol.pst(mg)',T145,'sor.pst(mg)')");
+
+void write_hydrograph_sums_caption(TextOutput& out) { out.write(caption); }
 
 // Header of the channel dimension table: the initial dimensions of every
 // reach follow from the input summary, the year-end dimensions from the

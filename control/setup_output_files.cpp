@@ -19,41 +19,36 @@ void open_unit(UnformattedOutput& file, std::string_view name) {
   if (!file.is_open()) file.open(name);
 }
 
-void write_sediment_table_header() {
-  static const Format header(
-      "(T8,'RCH',T17,'GIS',T23,'MON',T31,'AREAkm2',T40,'SED_INtons',T51,'SED_OUTtons',"
-      "T63,'SAND_INtons',T74,'SAND_OUTtons',T87,'SILT_INtons',T98,'SILT_OUTtons',"
-      "T111,'CLAY_INtons',T122,'CLAY_OUTtons',T135,'SMAG_INtons',T146,'SMAG_OUTtons',"
-      "T160,'LAG_INtons',T171,'LAG_OUTtons',T184,'GRA_INtons',T195,'GRA_OUTtons',"
-      "T208,'CH_BNKtons',T220,'CH_BEDtons',T232,'CH_DEPtons',T244,'FP_DEPtons',"
-      "T259,'TSSmg/L')");
-  output_sed_file.write(header);
-}
+const Layout<> sediment_table_header_header(
+    "(T8,'RCH',T17,'GIS',T23,'MON',T31,'AREAkm2',T40,'SED_INtons',T51,'SED_OUTtons',"
+    "T63,'SAND_INtons',T74,'SAND_OUTtons',T87,'SILT_INtons',T98,'SILT_OUTtons',"
+    "T111,'CLAY_INtons',T122,'CLAY_OUTtons',T135,'SMAG_INtons',T146,'SMAG_OUTtons',"
+    "T160,'LAG_INtons',T171,'LAG_OUTtons',T184,'GRA_INtons',T195,'GRA_OUTtons',"
+    "T208,'CH_BNKtons',T220,'CH_BEDtons',T232,'CH_DEPtons',T244,'FP_DEPtons',"
+    "T259,'TSSmg/L')");
 
-void write_hourly_flow_header() {
-  static const Format header(
-      "(T29,'TOTAL',T39,'SURFACE'/T27,'WATER YLD',T39,'RUNOFF'/"
-      "T3,'YEAR',T10,'DAY',T15,'HOUR',T22,'SUB',T29,'(m**3)',T40,'(m**3)')");
-  hourq_out_file.write(header);
-}
+void write_sediment_table_header() { output_sed_file.write(sediment_table_header_header); }
 
-void write_soil_storage_header() {
-  static const Format header(
-      "(T15,'Soil Storage (mm)'/T15,'Layer #'/"
-      "T3,'Day',T8,'HRU',T18,'1',T30,'2',T42,'3',T54,'4',T66,'5',T78,'6',T90,'7',"
-      "T102,'8',T114,'9',T125,'10')");
-  soilst_out_file.write(header);
-}
+const Layout<> hourly_flow_header_header(
+    "(T29,'TOTAL',T39,'SURFACE'/T27,'WATER YLD',T39,'RUNOFF'/"
+    "T3,'YEAR',T10,'DAY',T15,'HOUR',T22,'SUB',T29,'(m**3)',T40,'(m**3)')");
 
-void write_channel_velocity_header() {
-  static const Format header("(T17,'CH_VEL'/T3,'Day',T7,'Year',T18,'(m/s)')");
-  tempvel_out_file.write(header);
-}
+void write_hourly_flow_header() { hourq_out_file.write(hourly_flow_header_header); }
 
-void write_channel_depth_header() {
-  static const Format header("(T17,'AVE WATER'/T3,'Day',T7,'Year',T18,'DEPTH(m)')");
-  tempdep_out_file.write(header);
-}
+const Layout<> soil_storage_header_header(
+    "(T15,'Soil Storage (mm)'/T15,'Layer #'/"
+    "T3,'Day',T8,'HRU',T18,'1',T30,'2',T42,'3',T54,'4',T66,'5',T78,'6',T90,'7',"
+    "T102,'8',T114,'9',T125,'10')");
+
+void write_soil_storage_header() { soilst_out_file.write(soil_storage_header_header); }
+
+const Layout<> channel_velocity_header_header("(T17,'CH_VEL'/T3,'Day',T7,'Year',T18,'(m/s)')");
+
+void write_channel_velocity_header() { tempvel_out_file.write(channel_velocity_header_header); }
+
+const Layout<> channel_depth_header_header("(T17,'AVE WATER'/T3,'Day',T7,'Year',T18,'DEPTH(m)')");
+
+void write_channel_depth_header() { tempdep_out_file.write(channel_depth_header_header); }
 
 // The carbon-model files: one line of column names separated by ";".
 void write_carbon_model_headers() {
@@ -69,18 +64,20 @@ void write_carbon_model_headers() {
 
 }  // namespace
 
+const Layout<Int> hru_table_file_name("('oput',I5.5,'.hru')");
+
 std::string subbasin_hru_table_name(const int32_t& n) {
-  static const Format name("('oput',I5.5,'.hru')");
-  return format_text(name, n);
+  return format_text(hru_table_file_name, n);
 }
 
+const Layout<> open_soil_nutrient_table_header(
+    "(T19,'SURFACE',T34,'-------  SOIL PROFILE  -------'/"
+    "T8,'DAY',T12,'HRU',T19,'SOL_RSD',T31,'SOL_P',T42,'NO3',T51,'ORG_N',T61,'ORG_P',T74,'CN'/"
+    "T20,'(t/ha)',T29,'(kg/ha)',T39,'(kg/ha)',T49,'(kg/ha)',T59,'(kg/ha)')");
+
 void open_soil_nutrient_table() {
-  static const Format header(
-      "(T19,'SURFACE',T34,'-------  SOIL PROFILE  -------'/"
-      "T8,'DAY',T12,'HRU',T19,'SOL_RSD',T31,'SOL_P',T42,'NO3',T51,'ORG_N',T61,'ORG_P',T74,'CN'/"
-      "T20,'(t/ha)',T29,'(kg/ha)',T39,'(kg/ha)',T49,'(kg/ha)',T59,'(kg/ha)')");
   open_unit(output_sol_file, "output.sol");
-  output_sol_file.write(header);
+  output_sol_file.write(open_soil_nutrient_table_header);
 }
 
 void open_output_files() {

@@ -37,26 +37,29 @@ std::array<float, 18> basin_line_values(const Array<float, 1>& sums) {
 }
 
 // A period basin line: the period, 15 values in F7.2, a blank, 3 in F8.2.
+const Layout<Int, Run<Real>> period_basin_line("(I5,15F7.2,1X,4F8.2)");
+
 void write_period_basin_line(TextOutput& out, int32_t period, const Array<float, 1>& sums) {
-  static const Format line("(I5,15F7.2,1X,4F8.2)");
   const std::array<float, 18> v = basin_line_values(sums);
-  out.write(line, period, std::span<const float>(v));
+  out.write(period_basin_line, period, std::span<const float>(v));
 }
+
+const Layout<Int, Run<Real>> daily_basin_line("(I5,13F7.2,2F5.2,1X,4F8.2)");
 
 void write_daily_basin_line(TextOutput& out) {
-  static const Format line("(I5,13F7.2,2F5.2,1X,4F8.2)");
   std::array<float, 18> v = basin_line_values(basin_day_sums);
   v[10] = basin_day_sums(bs::sed_yield) / basin_area_ha;  // t/ha
-  out.write(line, cur_day, std::span<const float>(v));
+  out.write(daily_basin_line, cur_day, std::span<const float>(v));
 }
 
+const Layout<Int, Int, Run<Real>> soil_nitrate_line("(2I5,500E12.4)");
+
 void write_soil_nitrate_lines() {
-  static const Format line("(2I5,500E12.4)");
   if (!soilst_out_file.is_open()) return;
   const int32_t hrus = bounded(num_hrus, sol_no3.extent(2));
   for (int32_t h = 1; h <= hrus; ++h) {
     const int32_t layers = bounded(hru_soil_layer_count(h), sol_no3.extent(1));
-    soilst_out_file.write(line, cur_day, h,
+    soilst_out_file.write(soil_nitrate_line, cur_day, h,
                           std::span<const float>(&sol_no3(1, h), static_cast<std::size_t>(layers)));
   }
 }
@@ -95,10 +98,12 @@ TextOutput* reservoir_file() {
 
 // One reservoir line: the 41 values of the month or year, rates and
 // concentrations divided by `days` (1 when the sums hold means already).
+const Layout<Int, Int, Run<Real>> reservoir_period_line("('RES   ',I8,1X,I4,41E12.4)");
+const Layout<Int, Int, Run<Real>, Int> reservoir_period_line_with_year(
+    "('RES   ',I8,1X,I4,41E12.4,1X,I4)");
+
 void write_reservoir_line(TextOutput& out, int32_t r, int32_t period, const Array<float, 2>& sums,
                           float days) {
-  static const Format line("('RES   ',I8,1X,I4,41E12.4)");
-  static const Format line_with_year("('RES   ',I8,1X,I4,41E12.4,1X,I4)");
   namespace rs = res_sum_slot;
   const auto s = [&](int32_t k) { return sums(k, r); };
   const auto mean = [&](int32_t k) { return days > 0.0f ? sums(k, r) / days : 0.0f; };
@@ -144,9 +149,9 @@ void write_reservoir_line(TextOutput& out, int32_t r, int32_t period, const Arra
                                    mean(rs::pest_conc_mg_m3),
                                    mean(rs::bed_pest_conc_mg_m3)};
   if (special_project_code == 2) {
-    out.write(line_with_year, r, period, std::span<const float>(v), cur_year);
+    out.write(reservoir_period_line_with_year, r, period, std::span<const float>(v), cur_year);
   } else {
-    out.write(line, r, period, std::span<const float>(v));
+    out.write(reservoir_period_line, r, period, std::span<const float>(v));
   }
 }
 
@@ -175,31 +180,34 @@ int32_t printed_days_of_month(int32_t month, int32_t last_day, int32_t first_pri
   return std::max(0, last_day - first + 1);
 }
 
+const Layout<Text> program_line("('1',/,T5,A80)");
+const Layout<Run<Text>> title_lines("(/,1(T5,20A4))");
+const Layout<Int> year_line("('Annual Summary for Watershed in year ',I4,' of simulation',/)");
+const Layout<> caption(
+    "(' UNIT',T36,'PERCO',T44,'TILE',T71,'WATER',T80,'SED',T87,'NO3',T94,'NO3',T101,'NO3',"
+    "T108,'NO3',T119,'N',T127,'P       P',/,' TIME',T9,'PREC',T16,'SURQ',T23,'LATQ',T31,'GWQ',"
+    "T37,'LATE',T47,'Q',T52,'SW',T59,'ET',T66,'PET',T71,'YIELD',T78,'YIELD',T86,'SURQ',T93,"
+    "'LATQ',T100,'PERC',T107,'CROP',T113,'ORGANIC',T121,'SOLUBLE',T129,'ORGANIC',/,T9,'(mm)',"
+    "T16,'(mm)',T23,'(mm)',T30,'(mm)',T37,'(mm)',T44,'(mm)',T51,'(mm)',T58,'(mm)',T65,'(mm)',"
+    "T72,'(mm)',T77,'(t/ha)',T85,'-----------------(kg nutrient/ha)------------------')");
+
 void write_annual_summary_header() {
   TextOutput* out = basin_report_file();
   if (out == nullptr) return;
-  static const Format program_line("('1',/,T5,A80)");
-  static const Format title_lines("(/,1(T5,20A4))");
-  static const Format year_line("('Annual Summary for Watershed in year ',I4,' of simulation',/)");
-  static const Format caption(
-      "(' UNIT',T36,'PERCO',T44,'TILE',T71,'WATER',T80,'SED',T87,'NO3',T94,'NO3',T101,'NO3',"
-      "T108,'NO3',T119,'N',T127,'P       P',/,' TIME',T9,'PREC',T16,'SURQ',T23,'LATQ',T31,'GWQ',"
-      "T37,'LATE',T47,'Q',T52,'SW',T59,'ET',T66,'PET',T71,'YIELD',T78,'YIELD',T86,'SURQ',T93,"
-      "'LATQ',T100,'PERC',T107,'CROP',T113,'ORGANIC',T121,'SOLUBLE',T129,'ORGANIC',/,T9,'(mm)',"
-      "T16,'(mm)',T23,'(mm)',T30,'(mm)',T37,'(mm)',T44,'(mm)',T51,'(mm)',T58,'(mm)',T65,'(mm)',"
-      "T72,'(mm)',T77,'(t/ha)',T85,'-----------------(kg nutrient/ha)------------------')");
   out->write(program_line, program_id_text);
   write_run_title_words(*out, title_lines);
   out->write(year_line, cur_sim_year);
   out->write(caption);
 }
 
-void write_run_title_words(TextOutput& out, const Format& layout) {
+void write_run_title_words(TextOutput& out, const Layout<Run<Text>>& layout) {
   const std::string_view title = run_title.view();
   FormattedWrite w(out, layout);
   for (std::size_t k = 0; k + 4 <= title.size() && k < 240; k += 4) w.put(title.substr(k, 4));
   w.finish();
 }
+
+const Layout<Int, Int, Int, Run<Real>> close_day_pest_line("(1X,I4,1X,I4,1X,I3,1X,250(E16.4,1X))");
 
 void close_day() {
   if (soil_storage_output_flag > 0) write_soil_nitrate_lines();
@@ -211,8 +219,7 @@ void close_day() {
   }
   if (print_code == 1) {
     if (TextOutput* out = basin_report_file()) write_daily_basin_line(*out);
-    static const Format pest_line("(1X,I4,1X,I4,1X,I3,1X,250(E16.4,1X))");
-    write_pesticide_lines(pest_line, hru_day_pest_sums, cur_day, true);
+    write_pesticide_lines(close_day_pest_line, hru_day_pest_sums, cur_day, true);
     write_reach_daily_table();
     write_sediment_daily_table();
   }
@@ -222,6 +229,9 @@ void close_day() {
   add_into(basin_mon_pest_sums, basin_day_pest_sums);
   add_into(hru_mon_pest_sums, hru_day_pest_sums);
 }
+
+const Layout<Int, Int, Int, Run<Real>> close_month_pest_line(
+    "(1X,I4,1X,I4,1X,I3,1X,250(E16.4,1X))");
 
 void close_month() {
   if (day_start_month == cur_month && !is_last_day_of_run()) return;
@@ -243,8 +253,7 @@ void close_month() {
     if (TextOutput* out = basin_report_file())
       write_period_basin_line(*out, day_start_month, basin_mon_sums);
     if (print_code == 0) {
-      static const Format pest_line("(1X,I4,1X,I4,1X,I3,1X,250(E16.4,1X))");
-      write_pesticide_lines(pest_line, hru_mon_pest_sums, day_start_month, true);
+      write_pesticide_lines(close_month_pest_line, hru_mon_pest_sums, day_start_month, true);
       if (TextOutput* rsv = reservoir_file()) {
         for (int32_t r = 1; r <= reservoirs(); ++r) {
           const bool operating =
@@ -295,6 +304,11 @@ void close_month() {
   close_year();
 }
 
+const Layout<Int> heading(
+    "(/,' Year End',I5,' Channel Dimensions ',/,' Reach','    Depth (m)','  Width (m)',"
+    "'  Slope (m/m)')");
+const Layout<Int, Int, Run<Real>> close_year_pest_line("(1X,I4,1X,I4,4X,1X,250(E16.4,1X))");
+
 void close_year() {
   if (day_start_month < cur_month && !is_last_day_of_run()) return;
 
@@ -308,16 +322,12 @@ void close_year() {
     out->write_empty_line();
   }
   if (basin_channel_change_flag == 1 && chan_deg_file.is_open()) {
-    static const Format heading(
-        "(/,' Year End',I5,' Channel Dimensions ',/,' Reach','    Depth (m)','  Width (m)',"
-        "'  Slope (m/m)')");
     chan_deg_file.write(heading, cur_year);
     write_channel_dimension_rows(chan_deg_file);
   }
 
   if (print_code != 1) {
-    static const Format pest_line("(1X,I4,1X,I4,4X,1X,250(E16.4,1X))");
-    write_pesticide_lines(pest_line, hru_yr_pest_sums, 0, false);
+    write_pesticide_lines(close_year_pest_line, hru_yr_pest_sums, 0, false);
     write_hru_annual_table();
     write_impoundment_annual_table();
     write_subbasin_annual_table();
@@ -363,8 +373,9 @@ void close_year() {
   res_yr_sums.fill(0.0f);
 }
 
+const Layout<Int, Int, Times<6, Real>> soil_nutrient_daily_table_line("('SOL   ',2I4,1X,6F10.2)");
+
 void write_soil_nutrient_daily_table() {
-  static const Format line("('SOL   ',2I4,1X,6F10.2)");
   if (!output_sol_file.is_open()) return;
   const int32_t hrus = bounded(num_hrus, sol_solp.extent(2));
   for (int32_t h = 1; h <= hrus; ++h) {
@@ -376,8 +387,8 @@ void write_soil_nutrient_daily_table() {
       orgn += carbon_model_flag == 0 ? sol_stable_org_n(l, h) : sol_n(l, h);
       orgp += sol_orgp(l, h);
     }
-    output_sol_file.write(line, cur_index, h, sol_rsd(1, h), solp, no3, orgn, orgp,
-                          hru_daily_cn(h));
+    output_sol_file.write(soil_nutrient_daily_table_line, cur_index, h, sol_rsd(1, h), solp, no3,
+                          orgn, orgp, hru_daily_cn(h));
   }
 }
 

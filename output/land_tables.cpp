@@ -276,13 +276,14 @@ std::string hru_run_line_with_year(int32_t n) {
          "F10.3,1X,I4)";
 }
 
+const Layout<Text, Times<5, Int>, Real, Run<Real>> hru_period_line(
+    "(A4,I5,1X,I8,1X,I4,1X,I4,1X,I4,E10.5,66F10.3,1X,E10.5,1X,E10.5,3E10.3)");
+const Layout<Text, Times<4, Int>, Real, Real, Run<Real>> hru_run_line(
+    "(A4,I5,1X,I8,1X,I4,1X,I4,1X,F4.1,E10.5,68F10.3,1X,E10.5,1X,E10.5,2E10.3)");
+
 template <class P>
 void write_hru_line(TextOutput& out, bool run_line, int32_t h, int32_t sub, P period,
                     std::span<const float> s) {
-  static const Format line(
-      "(A4,I5,1X,I8,1X,I4,1X,I4,1X,I4,E10.5,66F10.3,1X,E10.5,1X,E10.5,3E10.3)");
-  static const Format aa_line(
-      "(A4,I5,1X,I8,1X,I4,1X,I4,1X,F4.1,E10.5,68F10.3,1X,E10.5,1X,E10.5,2E10.3)");
   static LayoutByCount line_with_year(hru_line_with_year);
   static LayoutByCount aa_line_with_year(hru_run_line_with_year);
   const FixedText<4> crop = current_crop_code(h, "NOCR");
@@ -292,8 +293,8 @@ void write_hru_line(TextOutput& out, bool run_line, int32_t h, int32_t sub, P pe
     out.write(f, crop, h, hru_gis_code(h), sub, hru_mgt_code(h), period, hru_area_km2(h), s,
               cur_year);
   } else {
-    out.write(run_line ? aa_line : line, crop, h, hru_gis_code(h), sub, hru_mgt_code(h), period,
-              hru_area_km2(h), s);
+    out.write(run_line ? static_cast<const Format&>(hru_run_line) : hru_period_line, crop, h,
+              hru_gis_code(h), sub, hru_mgt_code(h), period, hru_area_km2(h), s);
   }
 }
 
@@ -354,14 +355,16 @@ std::span<const float> select_sub_values(const SubVector& v, std::array<float, s
   return std::span<const float>(s.data(), static_cast<std::size_t>(n));
 }
 
-const Format& sub_line() {
-  static const Format f("('BIGSUB',I4,1X,I8,1X,I4,E10.5,18F10.3,1X,E10.5,2F10.3)");
-  return f;
-}
+const Layout<Int, Int, Int, Real, Run<Real>> sub_day_line(
+    "('BIGSUB',I4,1X,I8,1X,I4,E10.5,18F10.3,1X,E10.5,2F10.3)");
+
+const auto& sub_line() { return sub_day_line; }
+
+const Layout<Int, Int, Real, Real, Run<Real>> sub_period_lines_aa_line(
+    "('BIGSUB',I4,1X,I8,1X,F4.1,E10.5,18F10.3,1X,E10.5,2F10.3)");
 
 template <class P>
 void write_sub_period_lines(const Array<float, 2>& sums, bool run_line, P period_value) {
-  static const Format aa_line("('BIGSUB',I4,1X,I8,1X,F4.1,E10.5,18F10.3,1X,E10.5,2F10.3)");
   const int32_t subs = bounded(num_subbasins, std::min(sums.extent(2), sub_gis_code.extent(1)));
   if (!output_sub_file.is_open()) return;
   SubVector v{};
@@ -373,8 +376,9 @@ void write_sub_period_lines(const Array<float, 2>& sums, bool run_line, P period
       if (e > 0) v[static_cast<std::size_t>(k)] = sums(e, j);
     }
     v[5] = sub_day_sw_mm(j);
-    output_sub_file.write(run_line ? aa_line : sub_line(), j, sub_gis_code(j), period_value,
-                          sub_area_km2(j), select_sub_values(v, s));
+    output_sub_file.write(
+        run_line ? static_cast<const Format&>(sub_period_lines_aa_line) : sub_line(), j,
+        sub_gis_code(j), period_value, sub_area_km2(j), select_sub_values(v, s));
   }
 }
 
@@ -417,16 +421,18 @@ void fill_impoundment_states(WtrVector& v, int32_t h) {
 constexpr std::array<int32_t, ws::filled + 1> wtr_column_of_sum = {
     0, 4, 5, 1, 2, 3, 6, 7, 15, 16, 17, 18, 19, 20, 21, 29, 32, 33, 34, 30, 31, 35};
 
+const Layout<Text, Times<5, Int>, Real, Run<Real>> impoundment_period_line(
+    "(A4,I5,1X,I8,1X,I4,1X,I4,1X,I4,8F10.3,E10.4,13F10.3,E10.4,13F10.3,E10.4,5F10.3)");
+const Layout<Text, Times<4, Int>, Real, Real, Run<Real>> impoundment_run_line(
+    "(A4,I5,1X,I8,1X,I4,1X,I4,1X,F4.1,8F10.3,E10.4,13F10.3,E10.4,13F10.3,E10.4,5F10.3)");
+
 template <class P>
 void write_impoundment_line(int32_t h, int32_t sub, P period, bool run_line, const WtrVector& v) {
-  static const Format line(
-      "(A4,I5,1X,I8,1X,I4,1X,I4,1X,I4,8F10.3,E10.4,13F10.3,E10.4,13F10.3,E10.4,5F10.3)");
-  static const Format aa_line(
-      "(A4,I5,1X,I8,1X,I4,1X,I4,1X,F4.1,8F10.3,E10.4,13F10.3,E10.4,13F10.3,E10.4,5F10.3)");
   if (!output_wtr_file.is_open()) return;
-  output_wtr_file.write(run_line ? aa_line : line, current_crop_code(h, "BARR"), h, hru_gis_code(h),
-                        sub, hru_mgt_code(h), period, hru_area_km2(h),
-                        std::span<const float>(v.data() + 1, wtr_values));
+  output_wtr_file.write(
+      run_line ? static_cast<const Format&>(impoundment_run_line) : impoundment_period_line,
+      current_crop_code(h, "BARR"), h, hru_gis_code(h), sub, hru_mgt_code(h), period,
+      hru_area_km2(h), std::span<const float>(v.data() + 1, wtr_values));
 }
 
 template <class P>
@@ -454,6 +460,9 @@ float printed_days_of_year() {
 
 // ---- Daily writers, called by the subbasin aggregation ----
 
+const Layout<Int, Int, Int, Run<Real>> sub_file_line(
+    "(I4,1X,I5,1X,I4,1X,66F10.3,1X,E10.5,1X,E10.5,9E10.3)");
+
 void write_hru_daily_table() {
   const int32_t h = cur_hru;
   if (h < 1 || h > hrus() || !is_printed_hru(h)) return;
@@ -466,7 +475,6 @@ void write_hru_daily_table() {
   write_hru_line(*out, false, h, cur_cmd_inum1, cur_day, selected);
   if (out != &output_hru_file || special_project_code != 0) return;
 
-  static const Format sub_file_line("(I4,1X,I5,1X,I4,1X,66F10.3,1X,E10.5,1X,E10.5,9E10.3)");
   if (cur_cmd_inum1 >= 1 && cur_cmd_inum1 <= subbasin_hru_table_count() &&
       subbasin_hru_table_file(cur_cmd_inum1).is_open())
     subbasin_hru_table_file(cur_cmd_inum1)

@@ -73,7 +73,7 @@ class LayoutByCount {
 };
 
 // The run title as 60 words of 4 characters, written with the given layout.
-void write_run_title_words(TextOutput& out, const Format& layout);
+void write_run_title_words(TextOutput& out, const Layout<Run<Text>>& layout);
 
 // The crop code of HRU h's current crop: the plant database code, or
 // `no_crop` when the rotation slot holds no plant record.

@@ -79,12 +79,13 @@ std::string reach_run_line_with_year(int32_t n) {
 
 // Writes the line of every reach for the period; `period_value` is the day,
 // month or year (an integer) or the printed years (a real).
+const Layout<Int, Int, Int, Real, Run<Real>> reach_period_line("('REACH ',I4,1X,I8,1X,I5,43E12.4)");
+const Layout<Int, Int, Real, Real, Run<Real>> reach_run_line("('REACH ',I4,1X,I8,1X,F5.1,43E12.4)");
+
 template <class P>
 void write_reach_lines(ReachPeriod period, P period_value, float days) {
   TextOutput* out = reach_file();
   if (out == nullptr) return;
-  static const Format line("('REACH ',I4,1X,I8,1X,I5,43E12.4)");
-  static const Format run_line("('REACH ',I4,1X,I8,1X,F5.1,43E12.4)");
   static LayoutByCount line_with_year(reach_line_with_year);
   static LayoutByCount run_line_with_year(reach_run_line_with_year);
   const int32_t n = bounded(num_reach_out_cols, reach_out_cols.extent(1));
@@ -92,9 +93,10 @@ void write_reach_lines(ReachPeriod period, P period_value, float days) {
   const bool binary = period == ReachPeriod::day && binary_output_flag == 1 &&
                       out == &output_rch_file && special_project_code == 0 &&
                       outputb_rch_file.is_open();
-  const Format& layout = period == ReachPeriod::run
-                             ? (with_year ? run_line_with_year.get(n) : run_line)
-                             : (with_year ? line_with_year.get(n) : line);
+  const Format& layout =
+      period == ReachPeriod::run
+          ? (with_year ? run_line_with_year.get(n) : static_cast<const Format&>(reach_run_line))
+          : (with_year ? line_with_year.get(n) : static_cast<const Format&>(reach_period_line));
   std::array<float, printed_reach_values + 1> v{};
   std::array<float, printed_reach_values> s{};
   for (int32_t j = 1; j <= reaches(); ++j) {
@@ -120,11 +122,14 @@ void write_reach_lines(ReachPeriod period, P period_value, float days) {
 
 enum class SedimentPeriod { day, month, year, run };
 
+const Layout<Int, Int, Int, Run<Real>> sediment_period_line("('REACH ',I4,1X,I8,1X,I5,20E12.4)");
+const Layout<Int, Int, Real, Run<Real>> sediment_run_line("('REACH ',I4,1X,I8,1X,F5.1,20E12.4)");
+
 template <class P>
 void write_sediment_lines(SedimentPeriod period, P period_value, float days) {
-  static const Format line("('REACH ',I4,1X,I8,1X,I5,20E12.4)");
-  static const Format run_line("('REACH ',I4,1X,I8,1X,F5.1,20E12.4)");
-  const Format& layout = period == SedimentPeriod::run ? run_line : line;
+  const Format& layout = period == SedimentPeriod::run
+                             ? static_cast<const Format&>(sediment_run_line)
+                             : sediment_period_line;
   if (!output_sed_file.is_open()) return;
   std::array<float, 20> v{};
   for (int32_t j = 1; j <= reaches(); ++j) {

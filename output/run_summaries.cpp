@@ -168,15 +168,17 @@ void divide_bacteria_scalars(float years) {
     *s /= years;
 }
 
+const Layout<Int, Real, Run<Real>> average_annual_loadings_line(
+    "(1X,I4,1X,F4.0,4X,1X,250(E16.4,1X))");
+
 void write_average_annual_loadings(float years) {
   if (pesticide_output_flag != 1 || !output_pst_file.is_open()) return;
-  static const Format line("(1X,I4,1X,F4.0,4X,1X,250(E16.4,1X))");
   output_pst_file.write_line("Average Annual Loadings");
   const int32_t pests = bounded(num_pest_used, hru_aa_pest_sums.extent(1));
   const int32_t n = bounded(num_hrus, hru_aa_pest_sums.extent(3));
   for (int32_t j = 1; j <= n; ++j) {
     if (hru_has_pesticide(j) != 1) continue;
-    FormattedWrite w(output_pst_file, line);
+    FormattedWrite w(output_pst_file, average_annual_loadings_line);
     w.put(j).put(years);
     for (int32_t k = 1; k <= pests; ++k)
       w.put(hru_aa_pest_sums(k, 1, j)).put(hru_aa_pest_sums(k, 2, j));
@@ -184,15 +186,17 @@ void write_average_annual_loadings(float years) {
   }
 }
 
+const Layout<Times<6, Int>, Text, Text, Run<Real>> storage_location_totals_line(
+    "(6I8,2(5X,A),8E12.4)");
+
 void write_storage_location_totals() {
-  static const Format line("(6I8,2(5X,A),8E12.4)");
   if (!hyd_out_file.is_open()) return;
   const int32_t lines = cmd_icode.extent(1);
   for (int32_t i = 1; i <= lines && cmd_icode(i) > 0; ++i) {
     const int32_t l = cmd_ic(i);
     if (l < 1 || l > hyd_storage_running_sum.extent(2)) continue;
-    hyd_out_file.write(line, cmd_icode(i), l, cmd_inum1(i), cmd_inum2(i), cmd_inum3(i),
-                       hyd_subed(l), hyd_recmonps(l), hyd_reccnstps(l),
+    hyd_out_file.write(storage_location_totals_line, cmd_icode(i), l, cmd_inum1(i), cmd_inum2(i),
+                       cmd_inum3(i), hyd_subed(l), hyd_recmonps(l), hyd_reccnstps(l),
                        std::span<const float>(&hyd_storage_running_sum(1, l), 8));
   }
 }
@@ -298,17 +302,18 @@ void write_average_annual_summaries() {
   write_forecast_line();
 }
 
+const Layout<Int, Text, Times<6, Real>> summary(
+    "(/,'AVERAGE ANNUAL PESTICIDE SUMMARY DATA, PESTICIDE #',I3,': ',A16,/,T20,'APPLIED = ',"
+    "F15.4,' mg/ha',/,T20,'DECAYED = ',F15.4,' mg/ha',/,T20,'IN SURFACE RUNOFF ENTERING "
+    "STREAM (DISSOLVED) = ',F15.4,' mg/ha',/,T20,'IN SURFACE RUNOFF ENTERING STREAM (SORBED) "
+    "= ',F15.4,' mg/ha',/,T20,'LEACHED OUT OF SOIL PROFILE = ',F15.4,' mg/ha',/,T20,'IN "
+    "LATERAL FLOW ENTERING STREAM = ',F15.4,' mg/ha')");
+const Layout<Real, Real> final_amounts(
+    "(/,T20,'FINAL AMOUNT OF PESTICIDE ON PLANT = ',F15.4,' mg/ha',/,T20,'FINAL AMOUNT OF "
+    "PESTICIDE IN GROUND = ',F15.4,' mg/ha')");
+
 void write_pesticide_summary() {
   TextOutput* out = basin_report_file();
-  static const Format summary(
-      "(/,'AVERAGE ANNUAL PESTICIDE SUMMARY DATA, PESTICIDE #',I3,': ',A16,/,T20,'APPLIED = ',"
-      "F15.4,' mg/ha',/,T20,'DECAYED = ',F15.4,' mg/ha',/,T20,'IN SURFACE RUNOFF ENTERING "
-      "STREAM (DISSOLVED) = ',F15.4,' mg/ha',/,T20,'IN SURFACE RUNOFF ENTERING STREAM (SORBED) "
-      "= ',F15.4,' mg/ha',/,T20,'LEACHED OUT OF SOIL PROFILE = ',F15.4,' mg/ha',/,T20,'IN "
-      "LATERAL FLOW ENTERING STREAM = ',F15.4,' mg/ha')");
-  static const Format final_amounts(
-      "(/,T20,'FINAL AMOUNT OF PESTICIDE ON PLANT = ',F15.4,' mg/ha',/,T20,'FINAL AMOUNT OF "
-      "PESTICIDE IN GROUND = ',F15.4,' mg/ha')");
   const int32_t pests = bounded(num_pest_used, basin_aa_pest_sums.extent(1));
   for (int32_t i = 1; i <= pests; ++i) {
     namespace bp = basin_pest_slot;

@@ -119,9 +119,11 @@ void day_values(int32_t r, int32_t in, bool operating, float v[res_sum_slot::cou
   v[s::nh3_conc_mg_l] = conc(res_nh3_kg(r));
 }
 
+const Layout<Int, Int, Run<Real>> reservoir_day_line("(\"RES   \",I8,1X,I4,41E12.4)");
+const Layout<Int, Int, Run<Real>, Int> reservoir_day_line_with_year(
+    "(\"RES   \",I8,1X,I4,41E12.4,1X,I4)");
+
 void write_reservoir_day_line(int32_t r, int32_t in, const float v[res_sum_slot::count + 1]) {
-  static const Format line("(\"RES   \",I8,1X,I4,41E12.4)");
-  static const Format line_with_year("(\"RES   \",I8,1X,I4,41E12.4,1X,I4)");
   namespace s = res_sum_slot;
   const float table[41] = {res_volume_m3(r),          v[s::flow_in_cms],
                            v[s::flow_out_cms],        day_res_precip_m3,
@@ -146,12 +148,12 @@ void write_reservoir_day_line(int32_t r, int32_t in, const float v[res_sum_slot:
                            res_bed_pest_conc(r)};
   const std::span<const float> values(table, 41);
   if (cur_run == 1 && special_project_code == 0) {
-    if (output_rsv_file.is_open()) output_rsv_file.write(line, r, cur_day, values);
+    if (output_rsv_file.is_open()) output_rsv_file.write(reservoir_day_line, r, cur_day, values);
   } else if (special_project_code == 1) {
-    if (output2_rsv_file.is_open()) output2_rsv_file.write(line, r, cur_day, values);
+    if (output2_rsv_file.is_open()) output2_rsv_file.write(reservoir_day_line, r, cur_day, values);
   } else if (cur_run == 1 && special_project_code == 2) {
     if (output_rsv_file.is_open())
-      output_rsv_file.write(line_with_year, r, cur_day, values, cur_year);
+      output_rsv_file.write(reservoir_day_line_with_year, r, cur_day, values, cur_year);
   }
 }
 

@@ -30,6 +30,9 @@ std::array<float, 22> calibration_values(const LoadVector& v, bool hourly) {
 
 }  // namespace
 
+const Layout<Int, Int, Run<Real>> daily_line("(1X,I4,2X,I3,3X,22E11.3)");
+const Layout<Int, Int, Int, Run<Real>> hourly_line("(1X,I4,2X,I3,1X,I2,22E11.3)");
+
 void write_calibration_concentrations() {
   if (cur_sim_year <= output_skip_years) return;
   const int32_t n = cur_cmd_inum1;
@@ -38,9 +41,6 @@ void write_calibration_concentrations() {
   const int32_t ic = checked_storage_location(cur_cmd_ic, "calibration-output command");
   TextOutput& out = calibration_output_file(n);
   if (!out.is_open()) return;
-
-  static const Format daily_line("(1X,I4,2X,I3,3X,22E11.3)");
-  static const Format hourly_line("(1X,I4,2X,I3,1X,I2,22E11.3)");
 
   switch (cur_cmd_inum2) {
     case output_frequency::daily: {

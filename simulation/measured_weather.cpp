@@ -310,12 +310,13 @@ int32_t hour_slot(const TextInput& f, int32_t hour) {
   return hour == 24 ? 24 : hour + 1;
 }
 
+const Layout<Int, Int> subdaily_date_error_message(
+    "(10X,'ERROR: Precipitation data dates do not match for',' simulation year: ',I4,"
+    "' and julian date: ',I3)");
+
 [[noreturn]] void raise_subdaily_date_error(const TextInput& f, int32_t year, int32_t day) {
-  static const Format message(
-      "(10X,'ERROR: Precipitation data dates do not match for',' simulation year: ',I4,"
-      "' and julian date: ',I3)");
   if (input_std_file.is_open()) {
-    input_std_file.write(message, cur_year, cur_index);
+    input_std_file.write(subdaily_date_error_message, cur_year, cur_index);
     input_std_file.flush();
   }
   raise_input_error(f.name(), f.line_number(), day_of_year_text(day, year),

@@ -26,10 +26,9 @@ constexpr int32_t tree_plant_type = 7;
 
 int32_t days_in_year(int64_t calendar_year) { return calendar_year % 4 == 0 ? 366 : 365; }
 
-void write_progress_line() {
-  static const Format progress("(1X,\" Executing year \",I4)");
-  console_output().write(progress, cur_sim_year);
-}
+const Layout<Int> progress("(1X,\" Executing year \",I4)");
+
+void write_progress_line() { console_output().write(progress, cur_sim_year); }
 
 // Advances the 30-day windows of the water-table routine by one day.
 void advance_30_day_window() {

@@ -131,6 +131,11 @@ bool add_day_to_period_sums(Array<float, 2>& sums, Array<int32_t, 1>& days, int3
   return true;
 }
 
+const Layout<Int, Int, Run<Real>, Real> daily_record_line("(1X,I3,1X,I4,4X,18(E11.5,1X),F11.1)");
+const Layout<Int, Int, Int, Run<Real>, Real> hourly_record_line(
+    "(1X,I3,1X,I4,1X,I2,1X,18(E11.5,1X),F11.1)");
+const Layout<Run<Real>, Real> discharge_line("(18(E11.5,','),F11.1)");
+
 void save_hydrograph_loads() {
   const int32_t n = cur_cmd_inum1;
   if (n < 1 || n > max_save_files) return;  // a number without a save file
@@ -138,9 +143,6 @@ void save_hydrograph_loads() {
   TextOutput& out = save_file(n);
   if (!out.is_open()) return;
 
-  static const Format daily_record_line("(1X,I3,1X,I4,4X,18(E11.5,1X),F11.1)");
-  static const Format hourly_record_line("(1X,I3,1X,I4,1X,I2,1X,18(E11.5,1X),F11.1)");
-  static const Format discharge_line("(18(E11.5,','),F11.1)");
   const bool record_layout = cur_cmd_inum3 == 0;
 
   if (uses_hourly_routing() && cur_cmd_inum2 == output_frequency::hourly) {
@@ -164,6 +166,9 @@ void save_hydrograph_loads() {
     out.write(discharge_line, cols, v[0]);
 }
 
+const Layout<Int, Int, Text, Run<Real>> daily_line("(1X,I4,2X,I3,3X,A2,19(1X,E10.3))");
+const Layout<Int, Int, Int, Run<Real>> hourly_line("(1X,I4,2X,I3,1X,I2,19(1X,E10.3))");
+
 void save_hydrograph_concentrations() {
   if (cur_sim_year <= output_skip_years) return;
   const int32_t n = cur_cmd_inum1;
@@ -172,8 +177,6 @@ void save_hydrograph_concentrations() {
   TextOutput& out = concentration_file(n);
   if (!out.is_open()) return;
 
-  static const Format daily_line("(1X,I4,2X,I3,3X,A2,19(1X,E10.3))");
-  static const Format hourly_line("(1X,I4,2X,I3,1X,I2,19(1X,E10.3))");
   const bool hourly_routing = uses_hourly_routing();
 
   switch (cur_cmd_inum2) {
@@ -205,11 +208,12 @@ void save_hydrograph_concentrations() {
   }
 }
 
+const Layout<Int, Text, Int, Run<Real>> monthly_line("(1X,I4,1X,A1,1X,I2,3X,22E11.3)");
+const Layout<Int, Text, Run<Real>> annual_line("(1X,I4,1X,A1,6X,22E11.3)");
+
 void write_period_means(TextOutput& out, int32_t kind, int32_t n, int32_t ic,
                         Array<float, 2>& mon_sums, Array<int32_t, 1>& mon_days,
                         Array<float, 2>& yr_sums, Array<int32_t, 1>& yr_days) {
-  static const Format monthly_line("(1X,I4,1X,A1,1X,I2,3X,22E11.3)");
-  static const Format annual_line("(1X,I4,1X,A1,6X,22E11.3)");
   std::array<float, period_sum::count> means{};
   const std::span<const float> values(means.data(), means.size());
   if (kind == output_frequency::monthly) {

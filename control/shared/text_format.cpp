@@ -1091,8 +1091,9 @@ const char* field_name(FieldKind k) {
 // takes no further item. A set of states is carried through the items: a
 // single item moves each state whose field suits it, a run moves to every
 // state that one or more fields of its kind reach (and may also stay, being
-// empty). The items suit the layout when none is left without a move and
-// the last can end a pass (state P).
+// empty). The items suit the layout when none is left without a move. Items
+// may end before the fields do: the write then ends the line at the next
+// field, as tables with a spare last column do.
 std::string check_layout_items(const Format& fmt, std::span<const ItemKind> items) {
   const std::vector<FormatNode>& nodes = fmt.nodes();
   std::vector<FieldKind> fields;
@@ -1147,7 +1148,6 @@ std::string check_layout_items(const Format& fmt, std::span<const ItemKind> item
     }
     at.swap(to);
   }
-  if (!at[first]) return "fewer items than the fields of the layout";
   return std::string();
 }
 

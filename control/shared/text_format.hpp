@@ -296,7 +296,8 @@ std::string format_text(const Format& fmt, const Items&... items) {
 // counts, groups and format reversion, and finds a layout whose fields do
 // not suit its items: an integer on an F, E or A field, a real on an I or A
 // field, a text on a numeric field, more items than the layout takes (also
-// after reversion) or fewer than its first pass needs. A run may stand for
+// after reversion). Fewer items than fields suit: the line ends at the first
+// field left without an item, as it does when written. A run may stand for
 // any number of values that the fields following it take, so a run only has
 // to suit at least one such number.
 //
@@ -379,7 +380,7 @@ class Layout : public Format {
   static constexpr std::size_t item_count = (std::size_t{0} + ... + Kinds::count);
   static constexpr std::array<ItemKind, item_count> kinds = [] {
     std::array<ItemKind, item_count> k{};
-    std::size_t i = 0;
+    [[maybe_unused]] std::size_t i = 0;
     (
         (void)[&] {
           for (std::size_t n = 0; n < Kinds::count; ++n) k[i++] = Kinds::kind;

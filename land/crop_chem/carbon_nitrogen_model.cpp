@@ -43,28 +43,33 @@ struct LayerState {
   float cf, nf, pf;    // layer totals at the end
 };
 
+const Layout<Times<4, Int>, Times<15, Real>> carbon_daily_line(
+    "(I4,';',I3,';',I1,';',I4,16(';',F10.3))");
+const Layout<Times<4, Int>, Times<9, Real>> carbon_balance_line(
+    "(I4,';',I3,';',I1,';',I4,10(';',F10.3))");
+
 void write_layer_lines(int32_t k, int32_t j, const LayerState& s) {
-  static const Format daily("(I4,';',I3,';',I1,';',I4,16(';',F10.3))");
-  static const Format balance("(I4,';',I3,';',I1,';',I4,10(';',F10.3))");
   if (cmolv_daily_file.is_open()) {
-    cmolv_daily_file.write(daily, cur_year, cur_index, k, j, s.cmass, sol_cbn(k, j), s.nmass,
-                           sol_n(k, j), sol_orgp(k, j), sol_rsd(k, j), sol_fon(k, j), sol_fop(k, j),
-                           sol_solp(k, j), mancmass(k, j), mannmass(k, j), manpmass(k, j),
-                           sol_no3(k, j), ratio_or_zero(s.cmass, s.nmass),
+    cmolv_daily_file.write(carbon_daily_line, cur_year, cur_index, k, j, s.cmass, sol_cbn(k, j),
+                           s.nmass, sol_n(k, j), sol_orgp(k, j), sol_rsd(k, j), sol_fon(k, j),
+                           sol_fop(k, j), sol_solp(k, j), mancmass(k, j), mannmass(k, j),
+                           manpmass(k, j), sol_no3(k, j), ratio_or_zero(s.cmass, s.nmass),
                            ratio_or_zero(s.nmass, sol_orgp(k, j)));
   }
   if (cmolv_balance_file.is_open()) {
-    cmolv_balance_file.write(balance, cur_year, cur_index, k, j, s.c0 - s.cf, s.c0, s.cf,
-                             s.n0 - s.nf, s.n0, s.nf, s.p0 - s.pf, s.p0, s.pf);
+    cmolv_balance_file.write(carbon_balance_line, cur_year, cur_index, k, j, s.c0 - s.cf, s.c0,
+                             s.cf, s.n0 - s.nf, s.n0, s.nf, s.p0 - s.pf, s.p0, s.pf);
   }
 }
 
+const Layout<Int, Int, Int, Times<12, Real>> carbon_profile_line(
+    "(I4,';',I3,';',I4,';',F11.3,';',F11.3,13(';',F10.3))");
+
 void write_profile_line(int32_t j, const CarbonProfileSums& p) {
-  static const Format profile("(I4,';',I3,';',I4,';',F11.3,';',F11.3,13(';',F10.3))");
   if (!cmolv_profile_file.is_open()) return;
-  cmolv_profile_file.write(profile, cur_year, cur_index, j, p.humus_c, p.humus_n, p.residue,
-                           p.humus_c_decomposed, p.residue_n, p.no3, p.humic_p, p.residue_p,
-                           p.labile_p, p.manure_c, p.manure_n, p.manure_p);
+  cmolv_profile_file.write(carbon_profile_line, cur_year, cur_index, j, p.humus_c, p.humus_n,
+                           p.residue, p.humus_c_decomposed, p.residue_n, p.no3, p.humic_p,
+                           p.residue_p, p.labile_p, p.manure_c, p.manure_n, p.manure_p);
 }
 
 // True when every ratio the layer's cycling divides by is defined: the

@@ -66,11 +66,11 @@ TEST(TypedLayoutCheck, FieldsAgainstItemsInWriteOrder) {
       {"(I5,2(F6.1))", {I, R, R, I}, "item 4 (an integer item) meets an F or E field"},
       {"('abc')", {I}, "item 1 (an integer item) finds no field"},
       {"(I2,2('x'))", {I, I}, "item 2 (an integer item) finds no field"},
-      // too few items: fields of the first pass, or of a reverted pass, left
-      {"(I5,F8.2,A10)", {I, R}, "fewer items than the fields"},
-      {"(I5,2(F6.1))", {I, R, R, R}, "fewer items than the fields"},
-      {"(I5)", {}, "fewer items than the fields"},
-      {"(I5,250F8.2,A10)", {I, Rs}, "fewer items than the fields"},
+      // fewer items than fields: the line ends at the first field left over
+      {"(I5,F8.2,A10)", {I, R}, ""},
+      {"(I4,';',I3,16(';',F10.3))", {I, I, R, R}, ""},
+      {"(I5,2(F6.1))", {I, R, R, R}, ""},
+      {"(I5)", {}, ""},
   };
   for (const CheckCase& c : cases) {
     const std::string why = check(c.layout, c.items);
