@@ -7,7 +7,9 @@
 #include "output/output_files.hpp"
 #include "output/period_tables.hpp"
 #include "state/basin_sum_slot.hpp"
+#include "state/command_codes.hpp"
 #include "state/hru_sum_slot.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "state/reach_sum_slot.hpp"
 
@@ -192,12 +194,12 @@ const Layout<Times<6, Int>, Text, Text, Run<Real>> storage_location_totals_line(
 void write_storage_location_totals() {
   if (!hyd_out_file.is_open()) return;
   const int32_t lines = cmd_icode.extent(1);
-  for (int32_t i = 1; i <= lines && cmd_icode(i) > 0; ++i) {
+  for (int32_t i = 1; i <= lines && cmd_icode(i) > command_code::end_of_list; ++i) {
     const int32_t l = cmd_ic(i);
     if (l < 1 || l > hyd_storage_running_sum.extent(2)) continue;
     hyd_out_file.write(storage_location_totals_line, cmd_icode(i), l, cmd_inum1(i), cmd_inum2(i),
                        cmd_inum3(i), hyd_subed(l), hyd_recmonps(l), hyd_reccnstps(l),
-                       std::span<const float>(&hyd_storage_running_sum(1, l), 8));
+                       std::span<const float>(&hyd_storage_running_sum(1, l), hyd_sum::count));
   }
 }
 

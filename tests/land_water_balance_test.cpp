@@ -24,6 +24,7 @@
 #include "control/model_setup.hpp"
 #include "land/water/hru_day.hpp"
 #include "simulation/run_period.hpp"
+#include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
@@ -201,8 +202,9 @@ class LandWaterBalance : public testing::ScratchDirectory {
       EXPECT_LE(std::fabs(t.residual), 1.0e-4 * t.precip) << "HRU " << h;
     }
     // Every subbasin's location has carried water and sediment over the run.
-    for (int32_t r = 1; r <= cmd_icode.extent(1) && cmd_icode(r) != 0; ++r) {
-      if (cmd_icode(r) != 1) continue;
+    for (int32_t r = 1; r <= cmd_icode.extent(1) && cmd_icode(r) != command_code::end_of_list;
+         ++r) {
+      if (cmd_icode(r) != command_code::subbasin) continue;
       const int32_t ic = cmd_ic(r);
       EXPECT_GT(hyd_storage_running_sum(hyd_sum::water_m3, ic), 0.0f) << "location " << ic;
       EXPECT_GT(hyd_storage_running_sum(hyd_sum::sediment_t, ic), 0.0f) << "location " << ic;

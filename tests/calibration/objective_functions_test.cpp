@@ -11,6 +11,7 @@
 
 #include "calibration/envelope_files.hpp"
 #include "calibration/response_functions.hpp"
+#include "state/command_codes.hpp"
 #include "tests/calibration_fixture.hpp"
 
 namespace molv {
@@ -175,7 +176,7 @@ TEST_F(ObjectiveFunctions, EnvelopesFollowTheRunsRecordByRecord) {
 
 TEST_F(ObjectiveFunctions, HourlyEnvelopeLoadsTakeTheHourlyFactor) {
   // Calibration-output command 16 of file number 1, hourly.
-  cmd_icode(1) = 16;
+  cmd_icode(1) = command_code::calibration_output;
   cmd_inum1(1) = 1;
   cmd_inum2(1) = 1;
   std::string s = record(2001, ' ', 1, 0, {2, 10}) + record(2001, ' ', 1, 1, {2, 10});

@@ -357,7 +357,8 @@ TEST_F(ReachRouting, EveryDayBalancesWaterBankStorageAndSediment) {
       EXPECT_LE(std::fabs(b.sediment_error), 1e-5f * b.sediment_scale + 1e-5f)
           << "day " << day << " out " << reach_sed_out_t << " stored " << ch_sed_storage_t(reach)
           << " deposit " << ch_channel_deposit_t(reach) << " eroded "
-          << ch_day_sums(55, reach) + ch_day_sums(56, reach);
+          << ch_day_sums(reach_day_slot::bank_erosion_t, reach) +
+                 ch_day_sums(reach_day_slot::bed_erosion_t, reach);
       if (c.time_step_option == 3) {
         float sum = 0.0f;
         for (int32_t h = 1; h <= 24; ++h) sum += hyd_storage_hourly(hyd_slot::water_m3, outflow, h);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "state/hru_sum_slot.hpp"
 #include "state/model_state.hpp"
 #include "state/registry.hpp"
 #include "state/test_reallocation.hpp"
@@ -182,12 +183,12 @@ TEST(HruLandPhaseState, ArraysOutsideTheListsKeepTheirValuesOverAReset) {
   hru_precip(1) = 12.5f;
   hru_hourly_precip(1, 24) = 0.4f;
   sep_biozone_depth_mm(1) = 600.0f;
-  hru_mon_sums(70, 1) = 3.0f;
+  hru_mon_sums(hru_sum_slot::count, 1) = 3.0f;
   run_initialisation_sequence();
   EXPECT_EQ(hru_precip(1), 12.5f);
   EXPECT_EQ(hru_hourly_precip(1, 24), 0.4f);
   EXPECT_EQ(sep_biozone_depth_mm(1), 600.0f);
-  EXPECT_EQ(hru_mon_sums(70, 1), 3.0f);
+  EXPECT_EQ(hru_mon_sums(hru_sum_slot::count, 1), 3.0f);
   hru_precip(1) = 0.0f;
   hru_hourly_precip(1, 24) = 0.0f;
   sep_biozone_depth_mm(1) = 0.0f;

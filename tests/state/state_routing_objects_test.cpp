@@ -10,6 +10,7 @@
 #include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
+#include "state/reach_sum_slot.hpp"
 #include "state/registry.hpp"
 #include "state/test_reallocation.hpp"
 #include "tests/state_fixture.hpp"
@@ -192,8 +193,8 @@ TEST(RoutingObjectsState, RerunResetsListedArraysAndKeepsReaderFilledOnes) {
   res_volume_m3(res) = 1.0e6f;
   cmd_icode(loc) = command_code::route;
   hyd_recmonps(loc) = "pnt01";
-  sub_rain_no3_conc(sub) = 1.5f;  // filled by its reader, in no list
-  ch_day_sums(1, reach) = 7.0f;   // cleared each day, in no list
+  sub_rain_no3_conc(sub) = 1.5f;                           // filled by its reader, in no list
+  ch_day_sums(reach_day_slot::flow_in_cms, reach) = 7.0f;  // cleared each day, in no list
   run_initialisation_sequence();
   EXPECT_EQ(hyd_storage(hyd_slot::water_m3, loc), 0.0f);
   EXPECT_EQ(hyd_storage_hourly(hyd_slot::unfilled_33, loc, 24), 0.0f);
@@ -208,5 +209,5 @@ TEST(RoutingObjectsState, RerunResetsListedArraysAndKeepsReaderFilledOnes) {
   EXPECT_EQ(cmd_icode(loc), 0);
   EXPECT_TRUE(hyd_recmonps(loc).is_blank());
   EXPECT_EQ(sub_rain_no3_conc(sub), 1.5f);
-  EXPECT_EQ(ch_day_sums(1, reach), 7.0f);
+  EXPECT_EQ(ch_day_sums(reach_day_slot::flow_in_cms, reach), 7.0f);
 }
