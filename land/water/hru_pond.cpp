@@ -31,19 +31,6 @@ bool in_lowered_target_season(int32_t begin, int32_t end, int32_t month) {
   return month <= end || month >= begin;
 }
 
-// Limits that end every HRU's pond step.
-void limit_hru_yields(int32_t h) {
-  hru_wyld_mm(h) = std::max(0.0f, hru_wyld_mm(h));
-  if (hru_sed_yield_t(h) < 0.0f) {
-    hru_sed_yield_t(h) = 0.0f;
-    hru_sed_sand_t(h) = 0.0f;
-    hru_sed_silt_t(h) = 0.0f;
-    hru_sed_clay_t(h) = 0.0f;
-    hru_sed_small_agg_t(h) = 0.0f;
-    hru_sed_large_agg_t(h) = 0.0f;
-  }
-}
-
 void clear_pond_contents(int32_t h) {
   pnd_sed_conc(h) = 0.0f;
   pnd_sand_conc(h) = 0.0f;

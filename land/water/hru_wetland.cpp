@@ -20,18 +20,6 @@ constexpr float release_share_above_normal =
     0.1f;  // share of the water above the normal level released a day
 constexpr float mg_per_m3_per_kg = 1.0e6f;  // 1 kg in 1 m3 is 1e6 mg/m3
 
-void limit_hru_yields(int32_t h) {
-  hru_wyld_mm(h) = std::max(0.0f, hru_wyld_mm(h));
-  if (hru_sed_yield_t(h) < 0.0f) {
-    hru_sed_yield_t(h) = 0.0f;
-    hru_sed_sand_t(h) = 0.0f;
-    hru_sed_silt_t(h) = 0.0f;
-    hru_sed_clay_t(h) = 0.0f;
-    hru_sed_small_agg_t(h) = 0.0f;
-    hru_sed_large_agg_t(h) = 0.0f;
-  }
-}
-
 void clear_wetland_contents(int32_t h) {
   wet_sed_conc(h) = 0.0f;
   wet_sand_conc(h) = 0.0f;

@@ -21,4 +21,9 @@ float chlorophyll_a_mg_m3(const float& chla_coef, const float& p_mg_m3);
 // Secchi depth (m) at a chlorophyll-a concentration (mg/m3); 0 at 1e-4 or less.
 float secchi_depth_m(const float& secchi_coef, const float& chla_mg_m3);
 
+// The limits that end every pond and wetland step of HRU h: its water yield
+// is never negative, and a negative sediment yield is cleared with its size
+// classes.
+void limit_hru_yields(int32_t h);
+
 }  // namespace molv
