@@ -442,6 +442,7 @@ void pass_gauge_values_to_hrus(bool subdaily, int32_t nh) {
         checked_gauge(sub_pcp_gage(s), s, GaugeKind::precipitation);
   }
   if (!subdaily) return;
+  subdaily_precip_clear_flag = 0;
   for (int32_t k = 1; k <= steps_per_day; ++k) {
     const std::size_t base = static_cast<std::size_t>(k - 1) * work.stride;
     for (int32_t j = 1; j <= nh; ++j)

@@ -53,6 +53,7 @@ void distribute_daily_rainfall(int32_t& hru) {
     throw std::logic_error("sub-daily steps per day (" + std::to_string(n_steps) +
                            ") beyond the sub-daily precipitation table");
   }
+  subdaily_precip_clear_flag = 0;
   const int32_t s = hru_subbasin(j);
   const int32_t m = cur_month;
 
