@@ -1,6 +1,8 @@
 #include "land/water/hru_period_sums.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "control/shared/units.hpp"
@@ -111,28 +113,37 @@ void add_impoundment_sums(int32_t h) {
   const float area = hru_area_ha(h);
   const float per_mm = area > 0.0f ? 1.0f / (units::m3_per_mm_ha * area) : 0.0f;
   const float per_ha = area > 0.0f ? 1.0f / area : 0.0f;
-  auto add = [h](int32_t c, float v) { hru_mon_wtr_sums(c, h) += v; };
-  add(pnd_evap_mm, day_pnd_evap_m3 * per_mm);
-  add(pnd_seep_mm, day_pnd_seep_m3 * per_mm);
-  add(pnd_precip_mm, day_pnd_precip_m3 * per_mm);
-  add(pnd_in_mm, day_pnd_in_m3 * per_mm);
-  add(pnd_sed_in_t_ha, day_pnd_sed_in_t * per_ha);
-  add(pnd_out_mm, day_pnd_out_m3 * per_mm);
-  add(pnd_sed_out_t_ha, day_pnd_sed_out_t * per_ha);
-  add(wet_precip_mm, day_wet_precip_m3 * per_mm);
-  add(wet_in_mm, day_wet_in_m3 * per_mm);
-  add(wet_sed_in_t_ha, day_wet_sed_in_t * per_ha);
-  add(wet_evap_mm, day_wet_evap_m3 * per_mm);
-  add(wet_seep_mm, day_wet_seep_m3 * per_mm);
-  add(wet_out_mm, day_wet_out_m3 * per_mm);
-  add(wet_sed_out_t_ha, day_wet_sed_out_t * per_ha);
-  add(pot_precip_mm, day_pot_precip_mm);
-  add(pot_evap_mm, day_pot_evap_mm);
-  add(pot_seep_mm, day_pot_seep_mm);
-  add(pot_out_mm, day_pot_out_mm);
-  add(pot_in_mm, pot_water_in_m3(h) * per_mm);
-  add(pot_sed_in_t_ha, pot_sed_in_t(h) * per_ha);
-  add(pot_sed_out_t_ha, day_pot_sed_out_t * per_ha);
+  std::array<float, filled> day{};
+  auto put = [&day](int32_t c, float v) { day[static_cast<std::size_t>(c - 1)] = v; };
+  put(pnd_evap_mm, day_pnd_evap_m3 * per_mm);
+  put(pnd_seep_mm, day_pnd_seep_m3 * per_mm);
+  put(pnd_precip_mm, day_pnd_precip_m3 * per_mm);
+  put(pnd_in_mm, day_pnd_in_m3 * per_mm);
+  put(pnd_sed_in_t_ha, day_pnd_sed_in_t * per_ha);
+  put(pnd_out_mm, day_pnd_out_m3 * per_mm);
+  put(pnd_sed_out_t_ha, day_pnd_sed_out_t * per_ha);
+  put(wet_precip_mm, day_wet_precip_m3 * per_mm);
+  put(wet_in_mm, day_wet_in_m3 * per_mm);
+  put(wet_sed_in_t_ha, day_wet_sed_in_t * per_ha);
+  put(wet_evap_mm, day_wet_evap_m3 * per_mm);
+  put(wet_seep_mm, day_wet_seep_m3 * per_mm);
+  put(wet_out_mm, day_wet_out_m3 * per_mm);
+  put(wet_sed_out_t_ha, day_wet_sed_out_t * per_ha);
+  put(pot_precip_mm, day_pot_precip_mm);
+  put(pot_evap_mm, day_pot_evap_mm);
+  put(pot_seep_mm, day_pot_seep_mm);
+  put(pot_out_mm, day_pot_out_mm);
+  put(pot_in_mm, pot_water_in_m3(h) * per_mm);
+  put(pot_sed_in_t_ha, pot_sed_in_t(h) * per_ha);
+  put(pot_sed_out_t_ha, day_pot_sed_out_t * per_ha);
+  // A sum that starts at +0 never becomes -0, and x + 0 is x for every other
+  // x: a day on which the HRU's ponds, wetland and pothole add only zeros
+  // leaves its sums as they are, and their cache lines untouched.
+  bool adds_something = false;
+  for (const float v : day) adds_something = adds_something || v != 0.0f;
+  if (!adds_something) return;
+  for (int32_t c = 1; c <= filled; ++c)
+    hru_mon_wtr_sums(c, h) += day[static_cast<std::size_t>(c - 1)];
 }
 
 void add_forecast_sums(int32_t h, float f) {
