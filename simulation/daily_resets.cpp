@@ -15,17 +15,21 @@ void reset_daily_values() {
   hru_rel_humidity.fill(0.0f);
   hru_wind.fill(0.0f);
   hru_day_length_h.fill(0.0f);
-  hru_band_precip_mm.fill(0.0f);
-  hru_band_tmax.fill(0.0f);
-  hru_band_tmin.fill(0.0f);
-  hru_band_tavg_c.fill(0.0f);
   hru_hourly_solar_fraction.fill(0.0f);
-  // The hourly and step depths are cleared only when a routine wrote them
-  // since the last clearing: in daily-rain runs they stay 0 all along.
+  // The hourly and step depths and the elevation-band values are cleared
+  // only when a routine wrote them since the last clearing: in daily-rain
+  // runs and in watersheds without bands they stay 0 all along.
   if (subdaily_precip_clear_flag != 1) {
     hru_hourly_precip.fill(0.0f);
     hru_substep_precip.fill(0.0f);
     subdaily_precip_clear_flag = 1;
+  }
+  if (band_weather_clear_flag != 1) {
+    hru_band_precip_mm.fill(0.0f);
+    hru_band_tmax.fill(0.0f);
+    hru_band_tmin.fill(0.0f);
+    hru_band_tavg_c.fill(0.0f);
+    band_weather_clear_flag = 1;
   }
 
   // Water of the HRU day.

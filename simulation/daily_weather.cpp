@@ -216,6 +216,7 @@ void apply_elevation_bands_to_hru(int32_t j, int32_t s) {
   const float p_ref = precip_source == 1 ? gauge_elevation(gage_pcp_elev_m, sub_pcp_gage(s))
                                          : wgn_station_elev_m(s);
   const float p = hru_precip(j);
+  band_weather_clear_flag = 0;
   int32_t bands = 0;
   float rain_change = 0.0f;  // fraction-weighted band change of rain, mm
   float weight = 0.0f;       // sum of the fractions of the bands used

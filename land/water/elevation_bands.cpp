@@ -36,6 +36,7 @@ void remove_from_band_precipitation(int32_t hru, float depth_mm) {
     bands = b;
   }
   mean /= weight;
+  band_weather_clear_flag = 0;
   if (mean > 0.0f) {
     const float keep = std::max(0.0f, 1.0f - depth_mm / mean);
     for (int32_t b = 1; b <= bands; ++b) hru_band_precip_mm(b, hru) *= keep;
