@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "control/shared/random_streams.hpp"
+#include "land/water/elevation_bands.hpp"
+#include "land/water/hru_day.hpp"
 #include "state/model_state.hpp"
 #include "tests/weather_test_fixture.hpp"
 
@@ -128,6 +130,47 @@ TEST_F(SubdailyRainfall, NothingIsWrittenWithoutStepsOrRain) {
     for (int32_t h = 1; h <= 24; ++h) EXPECT_EQ(hru_hourly_precip(1, h), 0.0f) << c.what;
     EXPECT_EQ(hru_random_seeds(10, 1), seed10) << c.what;
     EXPECT_EQ(peak_time_seed(), peak_seed) << c.what;
+  }
+}
+
+// The day's reset clears the steps, hours and band values only when a
+// routine wrote them since its last clearing: whatever a storm or a band
+// writes reaches the HRU's day and is gone the next morning, over days with
+// and without rain.
+TEST_F(SubdailyRainfall, WhatADayWroteReachesTheHruAndIsClearedTheNextDay) {
+  molv::testing::set_subdaily_steps(60);
+  sub_band_elev_m(1, 1) = 500.0f;
+  sub_band_fraction(1, 1) = 1.0f;
+  const float rain_of_day[] = {0.0f, 14.0f, 0.0f, 0.0f, 6.0f, 9.0f, 0.0f};
+  int32_t day = 100;
+  for (const float rain : rain_of_day) {
+    molv::testing::start_day(2001, ++day);
+    for (int32_t k = 1; k < hru_substep_precip.extent(2); ++k)
+      EXPECT_EQ(hru_substep_precip(1, k), 0.0f) << "day " << day << ", step " << k;
+    for (int32_t h = 1; h <= 24; ++h)
+      EXPECT_EQ(hru_hourly_precip(1, h), 0.0f) << "day " << day << ", hour " << h;
+    EXPECT_EQ(hru_band_precip_mm(1, 1), 0.0f) << "day " << day;
+
+    hru_precip(1) = rain;
+    int32_t hru = 1;
+    distribute_daily_rainfall(hru);
+    // Snow melt added to the bands' rain (a negative depth taken away).
+    if (rain > 0.0f) remove_from_band_precipitation(1, -2.0f);
+    cur_hru = 1;
+    reset_hru_daily_state();
+    float steps_sum = 0.0f;
+    float hours_sum = 0.0f;
+    for (int32_t k = 1; k <= steps_per_day; ++k) {
+      EXPECT_EQ(day_subdaily_precip_mm(k + 1), hru_substep_precip(1, k)) << "day " << day;
+      steps_sum += day_subdaily_precip_mm(k + 1);
+    }
+    for (int32_t h = 1; h <= 24; ++h) {
+      EXPECT_EQ(day_hourly_precip_mm(h), hru_hourly_precip(1, h)) << "day " << day;
+      hours_sum += day_hourly_precip_mm(h);
+    }
+    EXPECT_NEAR(steps_sum, rain, 1e-4f) << "day " << day;
+    EXPECT_NEAR(hours_sum, rain, 1e-4f) << "day " << day;
+    EXPECT_EQ(hru_band_precip_mm(1, 1), rain > 0.0f ? 2.0f : 0.0f) << "day " << day;
   }
 }
 
