@@ -211,11 +211,12 @@ void reset_hru_daily_state() {
   day_subdaily_precip_mm.fill(0.0f);
   // With every hourly and step depth at 0 the HRU's hours and steps stay as
   // cleared: their tables, HRU by hour, are not walked for nothing.
-  if (subdaily_precip_clear_flag == 1) return;
-  for (int32_t k = 1; k <= 24; ++k) day_hourly_precip_mm(k) = hru_hourly_precip(h, k);
-  const int32_t steps = std::min(steps_per_day, day_subdaily_precip_mm.extent(1) - 1);
-  for (int32_t i = 1; i <= std::min(steps, hru_substep_precip.extent(2)); ++i)
-    day_subdaily_precip_mm(i + 1) = hru_substep_precip(h, i);
+  if (subdaily_precip_clear_flag != 1) {
+    for (int32_t k = 1; k <= 24; ++k) day_hourly_precip_mm(k) = hru_hourly_precip(h, k);
+    const int32_t steps = std::min(steps_per_day, day_subdaily_precip_mm.extent(1) - 1);
+    for (int32_t i = 1; i <= std::min(steps, hru_substep_precip.extent(2)); ++i)
+      day_subdaily_precip_mm(i + 1) = hru_substep_precip(h, i);
+  }
 }
 
 namespace {
