@@ -136,6 +136,21 @@ TEST_F(HruBacteria, EmptyPoolsEndAsTheDieOffGivesThem) {
   }
 }
 
+TEST_F(HruBacteria, PoolsEmptiedByTheDieOffLeaveNothingAndCountAsDieOff) {
+  day_precip_eff_mm = 0.0f;
+  hru_bact_lp_sol(h) = 0.5f;  // below the minimum daily loss
+  hru_bact_lp_sorbed(h) = 0.0f;
+  simulate_hru_bacteria();
+  EXPECT_EQ(hru_bact_lp_sol(h), 0.0f);
+  EXPECT_EQ(hru_bact_lp_sorbed(h), 0.0f);
+  EXPECT_EQ(day_bact_lp_surq_sol, 0.0f);
+  EXPECT_EQ(day_bact_lp_surq_sorbed, 0.0f);
+  EXPECT_EQ(day_bact_lp_perc, 0.0f);
+  EXPECT_FLOAT_EQ(basin_aa_bact_lp_die_grow_sol, 0.5f * 0.5f);
+  EXPECT_EQ(basin_aa_bact_lp_die_grow_sorbed, 0.0f);
+  EXPECT_GT(day_bact_p_surq_sol, 0.0f);  // the persistent group still moves
+}
+
 class UrbanLoads : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -61,6 +61,13 @@ GroupDay move_group(DieOffDay& die_off, float& sol, float& sorbed, float sol_rat
   sorbed = die_off.pool_after(sorbed, sorbed_rate, min_loss);
 
   GroupDay d;
+  // Pools the die-off left empty (+0) give nothing to runoff, sediment or
+  // percolation.
+  if (sol == 0.0f && sorbed == 0.0f) {
+    d.sol_decrease = sol_before - sol;
+    d.sorbed_decrease = sorbed_before - sorbed;
+    return d;
+  }
   const float w1 = basin_bact_soil_partition * sol_bulk_density(1, j) * sol_depth_mm(1, j);
   if (w1 > 0.0f) d.surq_sol = std::max(0.0f, std::min(sol, sol * hru_surq_gen_mm(j) / w1));
   sol -= d.surq_sol;
