@@ -113,6 +113,44 @@ TEST_F(HruBacteria, DieOffOfOnePool) {
     EXPECT_NEAR(bacteria_after_die_off(c.pool, c.rate, c.min_loss), c.expected, 1e-4f);
 }
 
+TEST_F(HruBacteria, EmptyPoolsEndAsTheDieOffGivesThem) {
+  // An empty pool stays at +0 whatever its rate (an overflowing regrowth
+  // included), unless a negative minimum loss adds to it.
+  struct Case {
+    float rate, min_loss;
+  };
+  const Case cases[] = {{0.2f, 1.0f},    {0.2f, 0.0f},  {-200.0f, 0.0f},
+                        {-200.0f, 2.0f}, {0.2f, -1.0f}, {-200.0f, -1.0f}};
+  for (const Case& c : cases) {
+    hru_bact_p_foliage(h) = 0.0f;
+    hru_bact_lp_foliage(h) = 0.0f;
+    day_precip_eff_mm = 0.0f;
+    basin_bactp_foliage_net_decay = c.rate;
+    basin_bactp_min_daily_loss = c.min_loss;
+    hru_tavg_c(h) = 25.0f;
+    simulate_hru_bacteria();
+    const float expected =
+        bacteria_after_die_off(0.0f, c.rate * std::pow(1.07f, 25.0f - 20.0f), c.min_loss);
+    EXPECT_EQ(hru_bact_p_foliage(h), expected) << c.rate << " " << c.min_loss;
+    EXPECT_FALSE(std::signbit(hru_bact_p_foliage(h)));
+  }
+}
+
+TEST_F(HruBacteria, PoolsEmptiedByTheDieOffLeaveNothingAndCountAsDieOff) {
+  day_precip_eff_mm = 0.0f;
+  hru_bact_lp_sol(h) = 0.5f;  // below the minimum daily loss
+  hru_bact_lp_sorbed(h) = 0.0f;
+  simulate_hru_bacteria();
+  EXPECT_EQ(hru_bact_lp_sol(h), 0.0f);
+  EXPECT_EQ(hru_bact_lp_sorbed(h), 0.0f);
+  EXPECT_EQ(day_bact_lp_surq_sol, 0.0f);
+  EXPECT_EQ(day_bact_lp_surq_sorbed, 0.0f);
+  EXPECT_EQ(day_bact_lp_perc, 0.0f);
+  EXPECT_FLOAT_EQ(basin_aa_bact_lp_die_grow_sol, 0.5f * 0.5f);
+  EXPECT_EQ(basin_aa_bact_lp_die_grow_sorbed, 0.0f);
+  EXPECT_GT(day_bact_p_surq_sol, 0.0f);  // the persistent group still moves
+}
+
 class UrbanLoads : public ::testing::Test {
  protected:
   void SetUp() override {

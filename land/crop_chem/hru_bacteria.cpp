@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/shared/numeric.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -19,19 +18,56 @@ struct GroupDay {
   float sol_decrease = 0.0f, sorbed_decrease = 0.0f;
 };
 
+bool stays_empty(float pool, float min_daily_loss) {
+  // 0 x exp(-rate) is 0 (or NaN, which the limit at 0 also makes 0), so an
+  // empty pool ends the day at +0 unless a negative minimum loss adds to it.
+  return pool == 0.0f && !(min_daily_loss < 0.0f);
+}
+
+// The temperature correction theta^(T - 20) of the day's die-off rates,
+// worked out once per HRU day and only when a pool holds bacteria: every
+// rate of the day has the same air temperature and theta, and an empty pool
+// stays empty whatever its rate.
+class DieOffDay {
+ public:
+  DieOffDay(float theta, float air_temp_c) : theta_(theta), temp_c_(air_temp_c) {}
+
+  // A pool after the day's die-off and regrowth at a rate given at 20 deg C
+  // (rate x correction, as adjust_rate_for_temperature works it out).
+  float pool_after(float pool, float rate_20c, float min_daily_loss) {
+    if (stays_empty(pool, min_daily_loss)) return 0.0f;
+    if (!have_factor_) {
+      factor_ = std::pow(theta_, temp_c_ - 20.0f);
+      have_factor_ = true;
+    }
+    return bacteria_after_die_off(pool, rate_20c * factor_, min_daily_loss);
+  }
+
+ private:
+  float theta_;
+  float temp_c_;
+  float factor_ = 0.0f;
+  bool have_factor_ = false;
+};
+
 // The soil pools of one bacteria group of cur_hru for the day, after
 // wash-off: die-off and regrowth, then runoff, sediment and percolation.
-GroupDay move_group(float& sol, float& sorbed, float sol_rate, float sorbed_rate, float min_loss) {
+GroupDay move_group(DieOffDay& die_off, float& sol, float& sorbed, float sol_rate,
+                    float sorbed_rate, float min_loss) {
   const int32_t j = cur_hru;
-  const float theta = basin_bact_temp_theta;
-  const float t = hru_tavg_c(j);
   const float sol_before = sol;
   const float sorbed_before = sorbed;
-  sol = bacteria_after_die_off(sol, adjust_rate_for_temperature(sol_rate, theta, t), min_loss);
-  sorbed =
-      bacteria_after_die_off(sorbed, adjust_rate_for_temperature(sorbed_rate, theta, t), min_loss);
+  sol = die_off.pool_after(sol, sol_rate, min_loss);
+  sorbed = die_off.pool_after(sorbed, sorbed_rate, min_loss);
 
   GroupDay d;
+  // Pools the die-off left empty (+0) give nothing to runoff, sediment or
+  // percolation.
+  if (sol == 0.0f && sorbed == 0.0f) {
+    d.sol_decrease = sol_before - sol;
+    d.sorbed_decrease = sorbed_before - sorbed;
+    return d;
+  }
   const float w1 = basin_bact_soil_partition * sol_bulk_density(1, j) * sol_depth_mm(1, j);
   if (w1 > 0.0f) d.surq_sol = std::max(0.0f, std::min(sol, sol * hru_surq_gen_mm(j) / w1));
   sol -= d.surq_sol;
@@ -79,18 +115,16 @@ void simulate_hru_bacteria() {
   // Die-off runs pool by pool in the order persistent foliage, less
   // persistent foliage, then the soil pools; the groups do not interact, so
   // each is followed through the day in turn.
-  const float theta = basin_bact_temp_theta;
-  const float t = hru_tavg_c(j);
-  hru_bact_p_foliage(j) = bacteria_after_die_off(
-      hru_bact_p_foliage(j), adjust_rate_for_temperature(basin_bactp_foliage_net_decay, theta, t),
-      basin_bactp_min_daily_loss);
-  hru_bact_lp_foliage(j) = bacteria_after_die_off(
-      hru_bact_lp_foliage(j), adjust_rate_for_temperature(basin_bactlp_foliage_net_decay, theta, t),
-      basin_bactlp_min_daily_loss);
-  const GroupDay p = move_group(hru_bact_p_sol(j), hru_bact_p_sorbed(j), basin_bactp_soln_net_decay,
-                                basin_bactp_sorbed_net_decay, basin_bactp_min_daily_loss);
+  DieOffDay die_off(basin_bact_temp_theta, hru_tavg_c(j));
+  hru_bact_p_foliage(j) = die_off.pool_after(hru_bact_p_foliage(j), basin_bactp_foliage_net_decay,
+                                             basin_bactp_min_daily_loss);
+  hru_bact_lp_foliage(j) = die_off.pool_after(
+      hru_bact_lp_foliage(j), basin_bactlp_foliage_net_decay, basin_bactlp_min_daily_loss);
+  const GroupDay p =
+      move_group(die_off, hru_bact_p_sol(j), hru_bact_p_sorbed(j), basin_bactp_soln_net_decay,
+                 basin_bactp_sorbed_net_decay, basin_bactp_min_daily_loss);
   const GroupDay lp =
-      move_group(hru_bact_lp_sol(j), hru_bact_lp_sorbed(j), basin_bactlp_soln_net_decay,
+      move_group(die_off, hru_bact_lp_sol(j), hru_bact_lp_sorbed(j), basin_bactlp_soln_net_decay,
                  basin_bactlp_sorbed_net_decay, basin_bactlp_min_daily_loss);
 
   day_bact_p_surq_sol = p.surq_sol;

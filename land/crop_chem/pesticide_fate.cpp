@@ -184,15 +184,19 @@ void transport_soil_pesticide() {
     const float qs = l == 1 ? hru_surq_gen_mm(j) : 0.0f;
     const float qp = sol_perc_mm(l, j);
     const float ql = sol_lateral_flow_mm(l, j);
+    const float water = qp + ql + qs;
+    // Below layer 1 a layer no water leaves moves no pesticide and keeps
+    // nothing of the day.
+    if (l > 1 && water <= 0.0f) continue;
     for (int32_t k = 1; k <= slots; ++k) {
       const int32_t p = record_of(k);
       if (p == 0) continue;
+      float m = sol_pest_kg_ha(k, j, l);
+      if (l > 1 && m < 1.0e-4f) continue;
       const float retention =
           sol_pest_kd(k, j, l) * sol_bulk_density(l, j) * thickness + sol_sat_water_mm(l, j);
       if (l == 1) hru_pest_sol1_retention_mm(k, j) = retention;
-      float m = sol_pest_kg_ha(k, j, l);
       if (m < 1.0e-4f) continue;
-      const float water = qp + ql + qs;
       if (water <= 0.0f) continue;
       const float d = l == 1 ? 1.0e-6f + qp + (qs + ql) * b : 1.0e-6f + qp + ql;
       float c = m * (1.0f - std::exp(-water / (retention + 1.0e-6f))) / d;

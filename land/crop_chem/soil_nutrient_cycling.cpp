@@ -43,16 +43,31 @@ void mineralize_and_decompose() {
   const bool sums = output_year();
   const float share = hru_watershed_fraction(j);
 
+  // The residue decays at the rate of the crop of the HRU's schedule, looked
+  // up once, on the first layer with residue to decay.
+  bool have_plant = false;
+  int32_t plant = 0;
+  float residue_decomp = 0.0f;
+
+  // The water and temperature factors of the last reference layer: layers 1
+  // and 2 share theirs, and the cycling of a layer changes neither its
+  // reference layer's water nor its temperature.
+  int32_t factors_of = 0;
+  float sut_raw = 0.0f;
+  float cdg = 0.0f;
+  float csf = 0.0f;
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t r = cycling_reference_layer(k, n);
     const float t = sol_tmp_c(r, j);
     if (t <= 0.0f) continue;
-    if (sol_water_mm(r, j) < 0.0f) sol_water_mm(r, j) = 1.0e-7f;
-
-    const float sut_raw = soil_water_factor_unclamped(sol_water_mm(r, j), sol_fc_water_mm(r, j));
-    const float sut = std::max(0.05f, std::min(1.0f, sut_raw));
-    const float cdg = nutrient_cycling_temperature_factor(t);
-    const float csf = std::sqrt(std::clamp(cdg * sut, 0.0f, 1.0e6f));
+    if (r != factors_of) {
+      if (sol_water_mm(r, j) < 0.0f) sol_water_mm(r, j) = 1.0e-7f;
+      sut_raw = soil_water_factor_unclamped(sol_water_mm(r, j), sol_fc_water_mm(r, j));
+      const float sut = std::max(0.05f, std::min(1.0f, sut_raw));
+      cdg = nutrient_cycling_temperature_factor(t);
+      csf = std::sqrt(std::clamp(cdg * sut, 0.0f, 1.0e6f));
+      factors_of = r;
+    }
 
     // Active and stable humic N move toward their equilibrium shares.
     float act = sol_active_org_n(k, j);
@@ -89,8 +104,12 @@ void mineralize_and_decompose() {
         cprf = std::exp(-0.693f * (cpr - 200.0f) / 200.0f);
       }
       const float ca = std::min({cnrf, cprf, 1.0f});
-      const int32_t p = sched_plant_id(hru_rotation_year(j), hru_crop_index(j), j);
-      float decr = p > 0 ? plant_db_residue_decomp(p) * ca * csf : 0.05f;
+      if (!have_plant) {
+        plant = sched_plant_id(hru_rotation_year(j), hru_crop_index(j), j);
+        if (plant > 0) residue_decomp = plant_db_residue_decomp(plant);
+        have_plant = true;
+      }
+      float decr = plant > 0 ? residue_decomp * ca * csf : 0.05f;
       decr = std::min(1.0f, std::max(basin_min_residue_decay, decr));
 
       const float rsd = std::max(1.0e-6f, sol_rsd(k, j));
