@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "control/shared/units.hpp"
+#include "land/crop_chem/schedule_digest.hpp"
 #include "state/hru_sum_slot.hpp"
 #include "state/model_state.hpp"
 
@@ -118,6 +119,9 @@ bool scheduled_aquifer_irrigation_due() {
   const int32_t y = hru_rotation_year(h);
   const int32_t k = hru_irr_op_counter(h);
   if (!within(y, sched_irr_day.extent(1)) || !within(k, sched_irr_day.extent(2))) return false;
+  if (!sched_digest::may_have_started(sched_digest_slot::irrigation, y, h, cur_day) &&
+      !sched_digest::may_trigger(sched_digest_slot::irrigation, y, h, hru_heat_unit_frac(h)))
+    return false;
   const int32_t d = sched_irr_day(y, k, h);
   if (d > 0) return d <= cur_day;
   return hru_heat_unit_frac(h) > sched_irr_hu_frac(y, k, h);

@@ -1,0 +1,58 @@
+// The digest of the management schedules (state/schedule_digest.hpp): made
+// once the schedules are read, it lets the day's schedule tests pass over a
+// kind of operation without reading its tables when none can be due today.
+// Every test below answers "may be": false only when the tables themselves
+// would give nothing, and true wherever the digest is not made.
+#pragma once
+
+#include <cstdint>
+
+#include "state/model_state.hpp"
+
+namespace molv {
+
+// Makes the digest of every HRU and rotation year from the schedule tables
+// as they stand. The schedules must not change after it but for the crop
+// carried over the year end, which no part of the digest follows.
+void digest_management_schedules();
+
+namespace sched_digest {
+
+// Days of the year a date of the digest's bits can be.
+inline constexpr int32_t first_date = 1;
+inline constexpr int32_t last_date = 366;
+inline constexpr int32_t date_bits = 32;
+
+inline bool made_for(int32_t y) { return y >= 1 && y <= sched_op_date_key.extent(2); }
+
+// False only when no operation of the kind in rotation year y of HRU j is
+// dated `day` (a kind due on its date).
+inline bool may_be_dated(int32_t kind, int32_t y, int32_t j, int32_t day) {
+  if (!made_for(y) || day < first_date || day > last_date) return true;
+  const auto bits = static_cast<uint32_t>(sched_op_date_key(kind, y, j));
+  return ((bits >> (day % date_bits)) & 1u) != 0;
+}
+
+// False only when no operation of the kind in rotation year y of HRU j is
+// dated on or before `day` (a kind started on or after its date).
+inline bool may_have_started(int32_t kind, int32_t y, int32_t j, int32_t day) {
+  if (!made_for(y)) return true;
+  return day >= sched_op_date_key(kind, y, j);
+}
+
+// False only when `heat_fraction` passes no heat-unit trigger of the kind's
+// operations in rotation year y of HRU j.
+inline bool may_trigger(int32_t kind, int32_t y, int32_t j, float heat_fraction) {
+  if (!made_for(y)) return true;
+  return heat_fraction > sched_op_least_trigger(kind, y, j);
+}
+
+// A fact of the whole year (sched_digest_slot::impound_flag and
+// auto_irrigation_threshold); -1 where the digest is not made.
+inline int32_t year_fact(int32_t kind, int32_t y, int32_t j) {
+  return made_for(y) ? sched_op_date_key(kind, y, j) : -1;
+}
+
+}  // namespace sched_digest
+
+}  // namespace molv
