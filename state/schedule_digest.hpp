@@ -8,8 +8,10 @@
 
 namespace molv {
 
-// Position of a kind of operation in the digest (first index of
-// sched_op_date_key and sched_op_least_trigger). The date key of a kind due
+// Position of a kind of operation in the digest: the second index of
+// sched_op_date_key and sched_op_least_trigger, (HRU, kind, rotation year),
+// the HRU first so that the HRUs of a subbasin, simulated one after the
+// other, find a kind's digest side by side. The date key of a kind due
 // ON its date holds bit (date mod 32) of every date of the year's
 // operations; that of a kind started ON OR AFTER its date holds the earliest
 // date. The last two positions hold a fact of the whole year instead.

@@ -46,14 +46,14 @@ float least_trigger_of(const Array<float, 3>& triggers, int32_t y, int32_t j) {
 
 void digest_dated(int32_t kind, const Array<int32_t, 3>& days, const Array<float, 3>& triggers,
                   int32_t y, int32_t j) {
-  sched_op_date_key(kind, y, j) = date_bits_of(days, y, j);
-  sched_op_least_trigger(kind, y, j) = least_trigger_of(triggers, y, j);
+  sched_op_date_key(j, kind, y) = date_bits_of(days, y, j);
+  sched_op_least_trigger(j, kind, y) = least_trigger_of(triggers, y, j);
 }
 
 void digest_started(int32_t kind, const Array<int32_t, 3>& days, const Array<float, 3>& triggers,
                     int32_t y, int32_t j) {
-  sched_op_date_key(kind, y, j) = earliest_date_of(days, y, j);
-  sched_op_least_trigger(kind, y, j) = least_trigger_of(triggers, y, j);
+  sched_op_date_key(j, kind, y) = earliest_date_of(days, y, j);
+  sched_op_least_trigger(j, kind, y) = least_trigger_of(triggers, y, j);
 }
 
 // The flag every release/impound position of the year holds, or -1.
@@ -88,17 +88,17 @@ void digest_hru_year(int32_t y, int32_t j) {
   digest_started(slot::continuous_fertilization, sched_contfert_day, sched_contfert_hu_frac, y, j);
   digest_started(slot::continuous_pesticide, sched_contpest_day, sched_contpest_hu_frac, y, j);
   digest_started(slot::grazing, sched_graze_day, sched_graze_hu_frac, y, j);
-  sched_op_date_key(slot::impound_flag, y, j) = common_impound_flag(y, j);
-  sched_op_date_key(slot::auto_irrigation_threshold, y, j) = any_auto_irrigation_threshold(y, j);
+  sched_op_date_key(j, slot::impound_flag, y) = common_impound_flag(y, j);
+  sched_op_date_key(j, slot::auto_irrigation_threshold, y) = any_auto_irrigation_threshold(y, j);
 }
 
 }  // namespace
 
 void digest_management_schedules() {
-  const int32_t years = sched_op_date_key.extent(2);
-  const int32_t hrus = sched_op_date_key.extent(3);
-  for (int32_t j = 1; j <= hrus; ++j)
-    for (int32_t y = 1; y <= years; ++y) digest_hru_year(y, j);
+  const int32_t hrus = sched_op_date_key.extent(1);
+  const int32_t years = sched_op_date_key.extent(3);
+  for (int32_t y = 1; y <= years; ++y)
+    for (int32_t j = 1; j <= hrus; ++j) digest_hru_year(y, j);
 }
 
 }  // namespace molv

@@ -23,13 +23,13 @@ inline constexpr int32_t first_date = 1;
 inline constexpr int32_t last_date = 366;
 inline constexpr int32_t date_bits = 32;
 
-inline bool made_for(int32_t y) { return y >= 1 && y <= sched_op_date_key.extent(2); }
+inline bool made_for(int32_t y) { return y >= 1 && y <= sched_op_date_key.extent(3); }
 
 // False only when no operation of the kind in rotation year y of HRU j is
 // dated `day` (a kind due on its date).
 inline bool may_be_dated(int32_t kind, int32_t y, int32_t j, int32_t day) {
   if (!made_for(y) || day < first_date || day > last_date) return true;
-  const auto bits = static_cast<uint32_t>(sched_op_date_key(kind, y, j));
+  const auto bits = static_cast<uint32_t>(sched_op_date_key(j, kind, y));
   return ((bits >> (day % date_bits)) & 1u) != 0;
 }
 
@@ -37,20 +37,20 @@ inline bool may_be_dated(int32_t kind, int32_t y, int32_t j, int32_t day) {
 // dated on or before `day` (a kind started on or after its date).
 inline bool may_have_started(int32_t kind, int32_t y, int32_t j, int32_t day) {
   if (!made_for(y)) return true;
-  return day >= sched_op_date_key(kind, y, j);
+  return day >= sched_op_date_key(j, kind, y);
 }
 
 // False only when `heat_fraction` passes no heat-unit trigger of the kind's
 // operations in rotation year y of HRU j.
 inline bool may_trigger(int32_t kind, int32_t y, int32_t j, float heat_fraction) {
   if (!made_for(y)) return true;
-  return heat_fraction > sched_op_least_trigger(kind, y, j);
+  return heat_fraction > sched_op_least_trigger(j, kind, y);
 }
 
 // A fact of the whole year (sched_digest_slot::impound_flag and
 // auto_irrigation_threshold); -1 where the digest is not made.
 inline int32_t year_fact(int32_t kind, int32_t y, int32_t j) {
-  return made_for(y) ? sched_op_date_key(kind, y, j) : -1;
+  return made_for(y) ? sched_op_date_key(j, kind, y) : -1;
 }
 
 }  // namespace sched_digest
