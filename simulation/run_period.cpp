@@ -187,6 +187,7 @@ void advance_rotations_at_year_end() {
       sched_plant_id(n, 1, j) = sched_plant_id(y, c, j);
       sched_plant_maturity_heat_units(n, 1, j) = sched_plant_maturity_heat_units(y, c, j);
       sched_harvest_index_target(n, 1, j) = sched_harvest_index_target(y, c, j);
+      digest_first_crop(j);
       ++crop_season_count(y, c, j);
     }
 

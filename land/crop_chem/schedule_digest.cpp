@@ -92,13 +92,38 @@ void digest_hru_year(int32_t y, int32_t j) {
   sched_op_date_key(j, slot::auto_irrigation_threshold, y) = any_auto_irrigation_threshold(y, j);
 }
 
+// Bit (date mod 32) of the date of each conservation-practice record.
+int32_t practice_date_bits_of(int32_t j) {
+  uint32_t bits = 0;
+  for (int32_t f = 1; f <= sched_practice_day.extent(1); ++f) {
+    const int32_t d = sched_practice_day(f, j);
+    if (d >= first_date && d <= last_date) bits |= 1u << (d % date_bits);
+  }
+  return static_cast<int32_t>(bits);
+}
+
 }  // namespace
+
+bool first_crop_is_open_water(int32_t hru) {
+  if (hru_rotation_years(hru) <= 0) return false;
+  const int32_t plant = sched_plant_id(1, 1, hru);
+  if (plant <= 0 || plant > plant_db_rue.extent(1)) return false;
+  return plant_db_rue(plant) <= 1.0e-6f;
+}
+
+void digest_first_crop(int32_t hru) {
+  if (hru >= 1 && hru <= hru_open_water_cover.extent(1))
+    hru_open_water_cover(hru) = first_crop_is_open_water(hru) ? 1 : 0;
+}
 
 void digest_management_schedules() {
   const int32_t hrus = sched_op_date_key.extent(1);
   const int32_t years = sched_op_date_key.extent(3);
   for (int32_t y = 1; y <= years; ++y)
     for (int32_t j = 1; j <= hrus; ++j) digest_hru_year(y, j);
+  for (int32_t j = 1; j <= hru_open_water_cover.extent(1); ++j) digest_first_crop(j);
+  for (int32_t j = 1; j <= hru_practice_date_bits.extent(1); ++j)
+    hru_practice_date_bits(j) = practice_date_bits_of(j);
 }
 
 }  // namespace molv

@@ -16,6 +16,15 @@ namespace molv {
 // carried over the year end, which no part of the digest follows.
 void digest_management_schedules();
 
+// True when the first crop slot of the rotation holds a plant whose
+// radiation-use efficiency is at most 1e-6 and the HRU has a rotation: the
+// HRU is open water.
+bool first_crop_is_open_water(int32_t hru);
+
+// Makes the HRU's hru_open_water_cover anew, after its first crop slot
+// changed (the crop carried over the year end into rotation year 1).
+void digest_first_crop(int32_t hru);
+
 namespace sched_digest {
 
 // Days of the year a date of the digest's bits can be.
@@ -45,6 +54,13 @@ inline bool may_have_started(int32_t kind, int32_t y, int32_t j, int32_t day) {
 inline bool may_trigger(int32_t kind, int32_t y, int32_t j, float heat_fraction) {
   if (!made_for(y)) return true;
   return heat_fraction > sched_op_least_trigger(j, kind, y);
+}
+
+// False only when no conservation-practice record of HRU j is dated `day`.
+inline bool practice_may_be_dated(int32_t j, int32_t day) {
+  if (day < first_date || day > last_date) return true;
+  const auto bits = static_cast<uint32_t>(hru_practice_date_bits(j));
+  return ((bits >> (day % date_bits)) & 1u) != 0;
 }
 
 // A fact of the whole year (sched_digest_slot::impound_flag and

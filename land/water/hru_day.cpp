@@ -175,10 +175,9 @@ bool auto_aquifer_irrigation_set(int32_t hru) {
 }
 
 bool is_open_water_hru(int32_t hru) {
-  if (hru_rotation_years(hru) <= 0) return false;
-  const int32_t plant = sched_plant_id(1, 1, hru);
-  if (plant <= 0 || plant > plant_db_rue.extent(1)) return false;
-  return plant_db_rue(plant) <= 1.0e-6f;
+  const int32_t cover = hru_open_water_cover(hru);
+  if (cover >= 0) return cover == 1;
+  return first_crop_is_open_water(hru);
 }
 
 float open_water_pet_mm(float tavg_c, float solar_mj_m2) {
