@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -116,6 +117,38 @@ TEST_F(ScheduleDigest, TestsGiveWhatTheTablesGive) {
     digest_management_schedules();
     EXPECT_EQ(outcomes(), from_tables);
   }
+}
+
+// Months without use (0 or -0 in every table) leave the stores as reading
+// the tables does, whatever the stores hold; months with use take it.
+TEST_F(ScheduleDigest, WaterUseMonthsGiveWhatTheTablesGive) {
+  hru_area_ha(1) = 40.0f;
+  for (int32_t m = 1; m <= 12; ++m) {
+    hru_wuse_pond_1e4_m3(m, 1) = m == 3 ? 0.2f : (m == 4 ? -0.0f : 0.0f);
+    hru_wuse_shallow_1e4_m3(m, 1) = m == 5 ? 0.1f : (m == 6 ? -0.05f : 0.0f);
+    hru_wuse_deep_1e4_m3(m, 1) = m == 7 ? 0.3f : (m == 8 ? -0.0f : 0.0f);
+  }
+  auto outcomes = [] {
+    std::vector<float> seen;
+    for (int32_t m = 1; m <= 12; ++m) {
+      for (const float store : {-0.0f, 0.0f, 5.0f, -1.0f}) {
+        cur_month = m;
+        pnd_volume_m3(1) = gw_shallow_mm(1) = gw_deep_mm(1) = store;
+        withdraw_monthly_water_use();
+        for (const float v :
+             {pnd_volume_m3(1), gw_shallow_mm(1), gw_deep_mm(1), hru_aquifer_return_mm(1)}) {
+          seen.push_back(v);
+          seen.push_back(std::signbit(v) ? -1.0f : 1.0f);
+        }
+      }
+    }
+    return seen;
+  };
+  hru_water_use_months.fill(-1);
+  const std::vector<float> from_tables = outcomes();
+  digest_water_use();
+  EXPECT_EQ(hru_water_use_months(1), (1 << 3) | (1 << 5) | (1 << 6) | (1 << 7));
+  EXPECT_EQ(outcomes(), from_tables);
 }
 
 TEST_F(ScheduleDigest, OpenWaterFollowsTheCropCarriedIntoTheFirstYear) {

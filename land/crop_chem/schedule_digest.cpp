@@ -116,6 +116,18 @@ void digest_first_crop(int32_t hru) {
     hru_open_water_cover(hru) = first_crop_is_open_water(hru) ? 1 : 0;
 }
 
+void digest_water_use() {
+  for (int32_t j = 1; j <= hru_water_use_months.extent(1); ++j) {
+    uint32_t months = 0;
+    for (int32_t m = 1; m <= 12; ++m) {
+      if (hru_wuse_pond_1e4_m3(m, j) != 0.0f || hru_wuse_shallow_1e4_m3(m, j) != 0.0f ||
+          hru_wuse_deep_1e4_m3(m, j) != 0.0f)
+        months |= 1u << m;
+    }
+    hru_water_use_months(j) = static_cast<int32_t>(months);
+  }
+}
+
 void digest_management_schedules() {
   const int32_t hrus = sched_op_date_key.extent(1);
   const int32_t years = sched_op_date_key.extent(3);
@@ -124,6 +136,7 @@ void digest_management_schedules() {
   for (int32_t j = 1; j <= hru_open_water_cover.extent(1); ++j) digest_first_crop(j);
   for (int32_t j = 1; j <= hru_practice_date_bits.extent(1); ++j)
     hru_practice_date_bits(j) = practice_date_bits_of(j);
+  digest_water_use();
 }
 
 }  // namespace molv

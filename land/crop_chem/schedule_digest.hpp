@@ -25,6 +25,10 @@ bool first_crop_is_open_water(int32_t hru);
 // changed (the crop carried over the year end into rotation year 1).
 void digest_first_crop(int32_t hru);
 
+// Makes hru_water_use_months of every HRU anew from the monthly water-use
+// tables, once they are read and after a land-use update rescaled them.
+void digest_water_use();
+
 namespace sched_digest {
 
 // Days of the year a date of the digest's bits can be.
@@ -61,6 +65,12 @@ inline bool practice_may_be_dated(int32_t j, int32_t day) {
   if (day < first_date || day > last_date) return true;
   const auto bits = static_cast<uint32_t>(hru_practice_date_bits(j));
   return ((bits >> (day % date_bits)) & 1u) != 0;
+}
+
+// False only when the HRU's monthly water-use tables hold 0 for month m.
+inline bool water_use_may_be_listed(int32_t j, int32_t m) {
+  const auto months = static_cast<uint32_t>(hru_water_use_months(j));
+  return m < 1 || m > 12 || ((months >> m) & 1u) != 0;
 }
 
 // A fact of the whole year (sched_digest_slot::impound_flag and
