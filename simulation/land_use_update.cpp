@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "control/shared/text_io.hpp"
+#include "land/crop_chem/schedule_digest.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -75,6 +76,7 @@ void apply_land_use_update() {
     // A previous share of 0 left nothing scaled to follow.
     if (previous > 0.0f) rescale_area_proportional_values(j, f / previous);
   }
+  digest_water_use();
 }
 
 void apply_due_land_use_updates() {

@@ -9,6 +9,7 @@
 #include "control/shared/random_draws.hpp"
 #include "control/shared/random_streams.hpp"
 #include "control/shared/text_io.hpp"
+#include "land/crop_chem/schedule_digest.hpp"
 #include "land/crop_chem/soil_mixing.hpp"
 #include "output/close_out.hpp"
 #include "routing/reach_processes.hpp"
@@ -115,6 +116,7 @@ void run_simulation_period() {
   if (years < 1) return;
   check_simulation_days();
   index_reach_irrigators();
+  digest_management_schedules();
   for (; cur_sim_year <= years; ++cur_year, ++cur_sim_year) simulate_year(years);
 }
 
@@ -185,6 +187,7 @@ void advance_rotations_at_year_end() {
       sched_plant_id(n, 1, j) = sched_plant_id(y, c, j);
       sched_plant_maturity_heat_units(n, 1, j) = sched_plant_maturity_heat_units(y, c, j);
       sched_harvest_index_target(n, 1, j) = sched_harvest_index_target(y, c, j);
+      digest_first_crop(j);
       ++crop_season_count(y, c, j);
     }
 

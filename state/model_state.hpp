@@ -24,6 +24,7 @@
 #include "state/reaches.hpp"
 #include "state/reservoirs.hpp"
 #include "state/routing_day.hpp"
+#include "state/schedule_digest.hpp"
 #include "state/schedules.hpp"
 #include "state/soil_chemistry.hpp"
 #include "state/soil_layers.hpp"

@@ -6,6 +6,7 @@
 #include "control/shared/curve_number.hpp"
 #include "control/shared/reach_rating.hpp"
 #include "input/tile_drain.hpp"
+#include "land/crop_chem/schedule_digest.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -163,6 +164,7 @@ void apply_record(int32_t f, int32_t j) {
 
 void apply_conservation_practice_updates() {
   const int32_t j = cur_hru;
+  if (!sched_digest::practice_may_be_dated(j, cur_day)) return;
   const int32_t records = sched_practice_day.extent(1);
   int32_t f = hru_practice_counter(j);
   while (f >= 1 && f <= records && sched_practice_day(f, j) == cur_day &&

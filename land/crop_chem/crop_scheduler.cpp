@@ -5,6 +5,7 @@
 #include "control/shared/curve_number.hpp"
 #include "land/crop_chem/crop_common.hpp"
 #include "land/crop_chem/harvest_kill.hpp"
+#include "land/crop_chem/schedule_digest.hpp"
 #include "land/crop_chem/soil_mixing.hpp"
 #include "state/model_state.hpp"
 
@@ -19,10 +20,18 @@ bool is_due(int32_t day, float trigger, float heat_fraction) {
   return heat_fraction > trigger;
 }
 
+// False only when no operation of the kind can be due today by is_due: none
+// is dated today and the heat-unit fraction passes none of their triggers.
+bool may_be_due(int32_t kind, int32_t y, int32_t j, float heat_fraction) {
+  return sched_digest::may_be_dated(kind, y, j, cur_day) ||
+         sched_digest::may_trigger(kind, y, j, heat_fraction);
+}
+
 // Harvest-only operations due today, in schedule order, each seeing the
 // heat-unit fraction the one before left; the pointer advances with each.
 void apply_due_harvests(int32_t j, int32_t y) {
   while (crop::in_table(sched_harv_day, y, hru_harv_op_counter(j))) {
+    if (!may_be_due(sched_digest_slot::harvest_only, y, j, hru_heat_unit_frac(j))) return;
     const int32_t h = hru_harv_op_counter(j);
     if (!is_due(sched_harv_day(y, h, j), sched_harv_hu_frac(y, h, j), hru_heat_unit_frac(j)))
       return;
@@ -143,7 +152,8 @@ void run_scheduled_operations() {
   // Planting of the next crop slot.
   if (hru_growing_flag(j) == 0) {
     const int32_t next = hru_crop_index(j) + 1;
-    if (crop::in_table(sched_plant_day, y, next)) {
+    if (crop::in_table(sched_plant_day, y, next) &&
+        may_be_due(sched_digest_slot::planting, y, j, hru_base0_heat_frac(j))) {
       const int32_t day = sched_plant_day(y, next, j);
       const float trigger = sched_plant_hu_frac(y, next, j);
       const bool due =
@@ -162,19 +172,21 @@ void run_scheduled_operations() {
 
     const int32_t s = hru_crop_index(j);
     if (crop::in_table(sched_harvkill_day, y, s) &&
+        may_be_due(sched_digest_slot::harvest_and_kill, y, j, hru_heat_unit_frac(j)) &&
         is_due(sched_harvkill_day(y, s, j), sched_harvkill_hu_frac(y, s, j), hru_heat_unit_frac(j)))
       apply_harvest_and_kill_operation();
     apply_due_harvests(j, y);
     if (crop::in_table(sched_kill_day, y, s) &&
+        may_be_due(sched_digest_slot::kill, y, j, hru_heat_unit_frac(j)) &&
         is_due(sched_kill_day(y, s, j), sched_kill_hu_frac(y, s, j), hru_heat_unit_frac(j)))
       apply_kill_operation();
   }
 
   // Tillage, whatever the crop; a dated tillage also fires by its trigger.
   const int32_t t = hru_till_op_counter(j);
-  if (crop::in_table(sched_till_day, y, t) &&
+  const float phu = hru_growing_flag(j) != 0 ? hru_heat_unit_frac(j) : hru_base0_heat_frac(j);
+  if (crop::in_table(sched_till_day, y, t) && may_be_due(sched_digest_slot::tillage, y, j, phu) &&
       (sched_till_day(y, t, j) > 0 || sched_till_hu_frac(y, t, j) > 0.0f)) {
-    const float phu = hru_growing_flag(j) != 0 ? hru_heat_unit_frac(j) : hru_base0_heat_frac(j);
     if (sched_till_day(y, t, j) == cur_day || phu > sched_till_hu_frac(y, t, j)) {
       const int32_t h = j;
       const float tillage = 0.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "land/crop_chem/crop_common.hpp"
+#include "land/crop_chem/schedule_digest.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -116,6 +117,11 @@ void apply_continuous_fertilization() {
     const int32_t y = hru_rotation_year(j);
     const int32_t c = hru_contfert_op_counter(j);
     if (!crop::in_table(sched_contfert_day, y, c)) return;
+    if (!sched_digest::may_have_started(sched_digest_slot::continuous_fertilization, y, j,
+                                        cur_day) &&
+        !sched_digest::may_trigger(sched_digest_slot::continuous_fertilization, y, j,
+                                   hru_heat_unit_frac(j)))
+      return;
     const int32_t d = sched_contfert_day(y, c, j);
     if (!((d > 0 && cur_day >= d) || hru_heat_unit_frac(j) > sched_contfert_hu_frac(y, c, j)))
       return;

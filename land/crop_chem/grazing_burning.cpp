@@ -4,6 +4,7 @@
 
 #include "land/crop_chem/crop_common.hpp"
 #include "land/crop_chem/fertilizer_application.hpp"
+#include "land/crop_chem/schedule_digest.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -131,6 +132,9 @@ void apply_grazing_operation() {
     const int32_t y = hru_rotation_year(j);
     const int32_t g = hru_graze_op_counter(j);
     if (!crop::in_table(sched_graze_day, y, g)) return;
+    if (!sched_digest::may_have_started(sched_digest_slot::grazing, y, j, cur_day) &&
+        !sched_digest::may_trigger(sched_digest_slot::grazing, y, j, hru_heat_unit_frac(j)))
+      return;
     const int32_t day = sched_graze_day(y, g, j);
     const bool start =
         (day > 0 && day <= cur_day) || hru_heat_unit_frac(j) > sched_graze_hu_frac(y, g, j);

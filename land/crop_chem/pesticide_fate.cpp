@@ -5,6 +5,7 @@
 
 #include "land/crop_chem/crop_common.hpp"
 #include "land/crop_chem/fertilizer_application.hpp"
+#include "land/crop_chem/schedule_digest.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -84,6 +85,10 @@ void apply_continuous_pesticide() {
     const int32_t y = hru_rotation_year(j);
     const int32_t c = hru_contpest_op_counter(j);
     if (!crop::in_table(sched_contpest_day, y, c)) return;
+    if (!sched_digest::may_have_started(sched_digest_slot::continuous_pesticide, y, j, cur_day) &&
+        !sched_digest::may_trigger(sched_digest_slot::continuous_pesticide, y, j,
+                                   hru_heat_unit_frac(j)))
+      return;
     const int32_t d = sched_contpest_day(y, c, j);
     if (!((d > 0 && cur_day >= d) || hru_heat_unit_frac(j) > sched_contpest_hu_frac(y, c, j)))
       return;

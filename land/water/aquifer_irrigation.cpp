@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "control/shared/units.hpp"
+#include "land/crop_chem/schedule_digest.hpp"
 #include "state/hru_sum_slot.hpp"
 #include "state/model_state.hpp"
 
@@ -118,6 +119,9 @@ bool scheduled_aquifer_irrigation_due() {
   const int32_t y = hru_rotation_year(h);
   const int32_t k = hru_irr_op_counter(h);
   if (!within(y, sched_irr_day.extent(1)) || !within(k, sched_irr_day.extent(2))) return false;
+  if (!sched_digest::may_have_started(sched_digest_slot::irrigation, y, h, cur_day) &&
+      !sched_digest::may_trigger(sched_digest_slot::irrigation, y, h, hru_heat_unit_frac(h)))
+    return false;
   const int32_t d = sched_irr_day(y, k, h);
   if (d > 0) return d <= cur_day;
   return hru_heat_unit_frac(h) > sched_irr_hu_frac(y, k, h);
@@ -228,17 +232,23 @@ void withdraw_monthly_water_use() {
   const int32_t h = cur_hru;
   const int32_t m = cur_month;
   if (m < 1 || m > 12) return;
-  pnd_volume_m3(h) = std::max(0.0f, pnd_volume_m3(h) - hru_wuse_pond_1e4_m3(m, h) * m3_per_1e4_m3);
+  // A month without use takes 0 from every source; the tables of the month
+  // are read only when the digest lists use in it.
+  const bool listed = sched_digest::water_use_may_be_listed(h, m);
+  const float pond_use = listed ? hru_wuse_pond_1e4_m3(m, h) : 0.0f;
+  const float shallow_use = listed ? hru_wuse_shallow_1e4_m3(m, h) : 0.0f;
+  const float deep_use = listed ? hru_wuse_deep_1e4_m3(m, h) : 0.0f;
+  pnd_volume_m3(h) = std::max(0.0f, pnd_volume_m3(h) - pond_use * m3_per_1e4_m3);
 
   // The HRU's share of the subbasin's use, over the HRU's own area.
-  const float shallow_mm = water_use_depth_mm(hru_wuse_shallow_1e4_m3(m, h), hru_area_ha(h));
+  const float shallow_mm = water_use_depth_mm(shallow_use, hru_area_ha(h));
   if (shallow_mm < 0.0f) {
     hru_aquifer_return_mm(h) = -shallow_mm;
   } else {
     hru_aquifer_return_mm(h) = 0.0f;
     gw_shallow_mm(h) = std::max(0.0f, gw_shallow_mm(h) - shallow_mm);
   }
-  const float deep_mm = water_use_depth_mm(hru_wuse_deep_1e4_m3(m, h), hru_area_ha(h));
+  const float deep_mm = water_use_depth_mm(deep_use, hru_area_ha(h));
   gw_deep_mm(h) = std::max(0.0f, gw_deep_mm(h) - deep_mm);
 }
 

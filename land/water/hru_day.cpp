@@ -13,6 +13,7 @@
 #include "land/crop_chem/pesticide_fate.hpp"
 #include "land/crop_chem/plant_growth.hpp"
 #include "land/crop_chem/runoff_water_quality.hpp"
+#include "land/crop_chem/schedule_digest.hpp"
 #include "land/crop_chem/sediment_nutrient_loss.hpp"
 #include "land/crop_chem/septic_biozone.hpp"
 #include "land/crop_chem/soil_nutrient_cycling.hpp"
@@ -69,26 +70,43 @@ float scheduling_heat_fraction(int32_t h) {
   return hru_growing_flag(h) != 0 ? hru_heat_unit_frac(h) : hru_base0_heat_frac(h);
 }
 
+namespace {
+
+// Position in the schedule digest of the kind whose tables these are; 0 for
+// tables the digest does not hold.
+int32_t digest_kind_of(const Array<int32_t, 3>& day_table) {
+  if (&day_table == &sched_fert_day) return sched_digest_slot::fertilizer;
+  if (&day_table == &sched_pest_day) return sched_digest_slot::pesticide;
+  return 0;
+}
+
+}  // namespace
+
 void run_dated_then_heat_unit_operations(const Array<int32_t, 3>& day_table,
                                          const Array<float, 3>& hu_table,
                                          Array<int32_t, 1>& counter, bool hu_needs_positive,
                                          void (*apply)()) {
   const int32_t h = cur_hru;
   const int32_t year = rotation_year_of(h);
+  const int32_t kind = digest_kind_of(day_table);
   // Every operation dated today runs, in schedule order; the walk ends at the
   // year's last operation slot whatever the operation routine does with the
   // position.
-  for (int32_t walked = 0; walked < max_ops_per_kind_year; ++walked) {
-    const int32_t k = counter(h);
-    if (!op_slot(k) || day_table(year, k, h) != cur_day) break;
-    apply();
-    if (counter(h) == k) break;  // the operation did not advance: nothing more to run
+  if (kind == 0 || sched_digest::may_be_dated(kind, year, h, cur_day)) {
+    for (int32_t walked = 0; walked < max_ops_per_kind_year; ++walked) {
+      const int32_t k = counter(h);
+      if (!op_slot(k) || day_table(year, k, h) != cur_day) break;
+      apply();
+      if (counter(h) == k) break;  // the operation did not advance: nothing more to run
+    }
   }
   const int32_t k = counter(h);
   if (!op_slot(k)) return;
+  const float heat = scheduling_heat_fraction(h);
+  if (kind != 0 && !sched_digest::may_trigger(kind, year, h, heat)) return;
   const float trigger = hu_table(year, k, h);
   if (hu_needs_positive && !(trigger > 0.0f)) return;
-  if (scheduling_heat_fraction(h) > trigger) apply();
+  if (heat > trigger) apply();
 }
 
 void run_burn_operations(void (*apply)()) {
@@ -96,11 +114,15 @@ void run_burn_operations(void (*apply)()) {
   const int32_t year = rotation_year_of(h);
   int32_t next = hru_burn_op_counter(h) + 1;
   if (!op_slot(next)) return;
-  const int32_t d = sched_burn_day(year, next, h);
-  if (d > 0 && d == cur_day) apply();
-  next = hru_burn_op_counter(h) + 1;
-  if (!op_slot(next)) return;
-  if (scheduling_heat_fraction(h) > sched_burn_hu_frac(year, next, h)) apply();
+  if (sched_digest::may_be_dated(sched_digest_slot::burn, year, h, cur_day)) {
+    const int32_t d = sched_burn_day(year, next, h);
+    if (d > 0 && d == cur_day) apply();
+    next = hru_burn_op_counter(h) + 1;
+    if (!op_slot(next)) return;
+  }
+  const float heat = scheduling_heat_fraction(h);
+  if (!sched_digest::may_trigger(sched_digest_slot::burn, year, h, heat)) return;
+  if (heat > sched_burn_hu_frac(year, next, h)) apply();
 }
 
 void advance_auto_irrigation_position() {
@@ -108,8 +130,12 @@ void advance_auto_irrigation_position() {
   const int32_t year = rotation_year_of(h);
   int32_t k = hru_autoirr_op_counter(h);
   if (!op_slot(k)) return;
-  if (sched_autoirr_day(year, k, h) == cur_day && op_slot(k + 1)) hru_autoirr_op_counter(h) = ++k;
-  if (hru_heat_unit_frac(h) > sched_autoirr_hu_frac(year, k, h) && op_slot(k + 1))
+  if (sched_digest::may_be_dated(sched_digest_slot::auto_irrigation, year, h, cur_day) &&
+      sched_autoirr_day(year, k, h) == cur_day && op_slot(k + 1))
+    hru_autoirr_op_counter(h) = ++k;
+  if (sched_digest::may_trigger(sched_digest_slot::auto_irrigation, year, h,
+                                hru_heat_unit_frac(h)) &&
+      hru_heat_unit_frac(h) > sched_autoirr_hu_frac(year, k, h) && op_slot(k + 1))
     hru_autoirr_op_counter(h) = k + 1;
 }
 
@@ -118,12 +144,14 @@ void advance_impound_position() {
   const int32_t year = rotation_year_of(h);
   const int32_t k = hru_impound_op_counter(h);
   if (!op_slot(k) || !op_slot(k + 1)) return;
-  if (sched_impound_day(year, k, h) == cur_day) {
+  if (sched_digest::may_be_dated(sched_digest_slot::release_impound, year, h, cur_day) &&
+      sched_impound_day(year, k, h) == cur_day) {
     hru_impound_op_counter(h) = k + 1;
   } else {
+    const float heat = scheduling_heat_fraction(h);
+    if (!sched_digest::may_trigger(sched_digest_slot::release_impound, year, h, heat)) return;
     const float trigger = sched_impound_hu_frac(year, k, h);
-    if (trigger > impound_hu_min && scheduling_heat_fraction(h) > trigger)
-      hru_impound_op_counter(h) = k + 1;
+    if (trigger > impound_hu_min && heat > trigger) hru_impound_op_counter(h) = k + 1;
   }
 }
 
@@ -131,20 +159,25 @@ void advance_impound_position() {
 int32_t current_impound_state(int32_t h) {
   const int32_t k = hru_impound_op_counter(h);
   if (!op_slot(k)) return not_impounding;
-  return sched_impound_flag(rotation_year_of(h), k, h);
+  const int32_t year = rotation_year_of(h);
+  const int32_t common = sched_digest::year_fact(sched_digest_slot::impound_flag, year, h);
+  if (common != -1) return common;
+  return sched_impound_flag(year, k, h);
 }
 
 bool auto_aquifer_irrigation_set(int32_t hru) {
   const int32_t k = hru_autoirr_op_counter(hru);
   if (!op_slot(k)) return false;
-  return sched_autoirr_threshold(rotation_year_of(hru), k, hru) > 0.0f;
+  const int32_t year = rotation_year_of(hru);
+  if (sched_digest::year_fact(sched_digest_slot::auto_irrigation_threshold, year, hru) == 0)
+    return false;
+  return sched_autoirr_threshold(year, k, hru) > 0.0f;
 }
 
 bool is_open_water_hru(int32_t hru) {
-  if (hru_rotation_years(hru) <= 0) return false;
-  const int32_t plant = sched_plant_id(1, 1, hru);
-  if (plant <= 0 || plant > plant_db_rue.extent(1)) return false;
-  return plant_db_rue(plant) <= 1.0e-6f;
+  const int32_t cover = hru_open_water_cover(hru);
+  if (cover >= 0) return cover == 1;
+  return first_crop_is_open_water(hru);
 }
 
 float open_water_pet_mm(float tavg_c, float solar_mj_m2) {
