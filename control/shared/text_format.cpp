@@ -1,5 +1,6 @@
 #include "control/shared/text_format.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -605,7 +606,109 @@ void format_integer_field(char* out, int32_t width, int32_t min_digits, int64_t 
   if (value < 0) *--q = '-';
 }
 
+namespace {
+
+constexpr double fixed_field_limits[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Fields of at most 18 digits in all (width + decimals), which are every
+// fixed-point column of the tables. mag < 10^width, so mag x 10^d < 10^18:
+// from mag = m 2^k (the bits of the double), mag x 10^d = m 5^d 2^(k+d) is
+// an exact 128-bit product, and the shift right rounds half away from zero
+// on the exact value, as round_scaled does. The digits are written from the
+// right end of a small buffer, one division by 10 each.
+void fixed_field_short(char* out, int32_t width, int32_t decimals, double mag, bool negative) {
+  static constexpr uint64_t powers_of_five[19] = {1ull,
+                                                  5ull,
+                                                  25ull,
+                                                  125ull,
+                                                  625ull,
+                                                  3125ull,
+                                                  15625ull,
+                                                  78125ull,
+                                                  390625ull,
+                                                  1953125ull,
+                                                  9765625ull,
+                                                  48828125ull,
+                                                  244140625ull,
+                                                  1220703125ull,
+                                                  6103515625ull,
+                                                  30517578125ull,
+                                                  152587890625ull,
+                                                  762939453125ull,
+                                                  3814697265625ull};
+  const uint64_t bits = std::bit_cast<uint64_t>(mag);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ffu);
+  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+  int k = -1074;
+  if (biased != 0) {
+    m |= uint64_t{1} << 52;
+    k = biased - 1075;
+  }
+  const uint128 n = static_cast<uint128>(m) * powers_of_five[decimals];  // below 2^95
+  const int shift = k + decimals;
+  uint64_t q = 0;
+  if (shift >= 0) {
+    q = static_cast<uint64_t>(n << shift);
+  } else if (shift > -100) {
+    const int r = -shift;
+    q = static_cast<uint64_t>(n >> r) + static_cast<uint64_t>((n >> (r - 1)) & 1u);
+  }
+  char buf[24];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  uint64_t x = q;
+  for (int32_t i = 0; i < decimals; ++i) {
+    *--p = static_cast<char>('0' + x % 10);
+    x /= 10;
+  }
+  *--p = '.';
+  const bool int_zero = x == 0;
+  do {
+    *--p = static_cast<char>('0' + x % 10);
+    x /= 10;
+  } while (x != 0);
+  const bool minus = negative && q != 0;
+  auto n_chars = static_cast<int32_t>(end - p);
+  // A leading "0." loses its zero when the field has no room for it.
+  if (n_chars + (minus ? 1 : 0) > width && int_zero && decimals > 0) {
+    ++p;
+    --n_chars;
+  }
+  const int32_t len = n_chars + (minus ? 1 : 0);
+  if (len > width) {
+    fill_stars(out, width);
+    return;
+  }
+  char* o = out;
+  for (int32_t i = len; i < width; ++i) *o++ = ' ';
+  if (minus) *o++ = '-';
+  std::memcpy(o, p, static_cast<std::size_t>(n_chars));
+}
+
+}  // namespace
+
 void format_fixed_field(char* out, int32_t width, int32_t decimals, double value) {
+  if (width <= 0) return;
+  if (decimals < 0 || decimals > max_decimals || width > max_field_width) {
+    fill_stars(out, width);  // no such field in a parsed layout
+    return;
+  }
+  if (write_special(out, width, value)) return;
+  if (width + decimals <= 18) {
+    const double mag = std::fabs(value);
+    if (mag >= fixed_field_limits[width]) {
+      fill_stars(out, width);  // needs more than `width` digits before the point
+      return;
+    }
+    fixed_field_short(out, width, decimals, mag, std::signbit(value));
+    return;
+  }
+  detail::format_fixed_field_general(out, width, decimals, value);
+}
+
+void detail::format_fixed_field_general(char* out, int32_t width, int32_t decimals, double value) {
   if (width <= 0) return;
   if (decimals < 0 || decimals > max_decimals || width > max_field_width) {
     fill_stars(out, width);  // no such field in a parsed layout
@@ -615,11 +718,8 @@ void format_fixed_field(char* out, int32_t width, int32_t decimals, double value
   const bool negative = std::signbit(value);
   const double mag = std::fabs(value);
   // Needs more than `width` digits before the point: cannot fit.
-  static constexpr double limits[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const double limit =
-      width <= 22 ? limits[width] : std::pow(10.0, static_cast<double>(width < 300 ? width : 300));
+  const double limit = width <= 22 ? fixed_field_limits[width]
+                                   : std::pow(10.0, static_cast<double>(width < 300 ? width : 300));
   if (mag >= limit) {
     fill_stars(out, width);
     return;
@@ -746,19 +846,22 @@ int32_t format_real_shortest(char* out, double value) {
 // Formatted writes
 
 FormattedWrite::FormattedWrite(RecordSink& sink, const Format& fmt) : sink_(sink), fmt_(fmt) {
-  sink_.record.clear();
+  std::string& rec = sink_.record;
+  if (rec.size() < initial_line_room) rec.resize(initial_line_room);
+  line_ = rec.data();
+  room_ = rec.size();
 }
 
-void FormattedWrite::place(std::size_t width) {
+void FormattedWrite::grow(std::size_t need) {
   std::string& rec = sink_.record;
-  if (rec.size() < pos_ + width) rec.resize(pos_ + width, ' ');
-  field_ = rec.data() + pos_;
-  pos_ += width;
+  rec.resize(std::max(need, 2 * rec.size()));
+  line_ = rec.data();
+  room_ = rec.size();
 }
 
 void FormattedWrite::end_record() {
-  sink_.emit_record(sink_.record);
-  sink_.record.clear();
+  sink_.emit_record(std::string_view(line_, length_));
+  length_ = 0;
   pos_ = 0;
 }
 
