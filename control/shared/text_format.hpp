@@ -274,6 +274,8 @@ class FormattedWrite {
   void put_text(const FormatNode& n, const char* text, std::size_t len);
   void put_integer(const FormatNode& n, int64_t v);
   void put_real(const FormatNode& n, double v);
+  template <class T>
+  void put_real_run(const T* values, std::size_t count);
 
   static constexpr std::size_t initial_line_room = 1024;
   char* field_ = nullptr;
