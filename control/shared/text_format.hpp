@@ -436,6 +436,28 @@ class Layout : public Format {
   }
 };
 
+// One formatted line kept in memory, for text that several table lines
+// carry: formatted once, then written into each as a text item. The room is
+// reused, so formatting does not allocate once it has grown. A layout that
+// makes more than one line keeps the last.
+class FormattedLine : public RecordSink {
+ public:
+  template <class... Kinds, class... Items>
+  std::string_view format(const Layout<Kinds...>& fmt, const Items&... items) {
+    static_assert(Layout<Kinds...>::template takes<Items...>(),
+                  "the items of this write are not the items of its layout");
+    const std::array<WriteItem, sizeof...(Items)> list{make_write_item(items)...};
+    FormattedWrite w(*this, fmt);
+    for (const WriteItem& it : list) w.put_item(it);
+    w.finish();
+    return text_;
+  }
+  void emit_record(std::string_view line) override { text_.assign(line); }
+
+ private:
+  std::string text_;
+};
+
 template <class... Kinds, class... Items>
 std::string format_text(const Layout<Kinds...>& fmt, const Items&... items) {
   static_assert(Layout<Kinds...>::template takes<Items...>(),
