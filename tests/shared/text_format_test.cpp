@@ -361,6 +361,11 @@ TEST(FixedField, ShortFieldsAgreeWithTheGeneralPath) {
     values.push_back(std::ldexp(static_cast<double>(next() % (1ull << 53)) / 9007199254740992.0,
                                 static_cast<int>(next() % 120u) - 60));
   }
+  // Runs of floats meeting a repeated descriptor take a path of their own.
+  std::vector<float> floats;
+  for (double v : values) floats.push_back(static_cast<float>(v));
+  constexpr std::size_t per_line = 50;
+  while (floats.size() % per_line != 0) floats.push_back(0.0f);
   for (const auto& shape : shapes) {
     const int32_t w = shape[0];
     const int32_t d = shape[1];
@@ -368,6 +373,18 @@ TEST(FixedField, ShortFieldsAgreeWithTheGeneralPath) {
       std::string general_text(static_cast<std::size_t>(w), '?');
       detail::format_fixed_field_general(general_text.data(), w, d, v);
       ASSERT_EQ(fixed(w, d, v), general_text) << "F" << w << "." << d << " of " << v;
+    }
+    const Format run_line("(" + std::to_string(per_line) + "F" + std::to_string(w) + "." +
+                          std::to_string(d) + ")");
+    for (std::size_t b = 0; b < floats.size(); b += per_line) {
+      const std::span<const float> run(floats.data() + b, per_line);
+      std::string expected;
+      for (float v : run) {
+        std::string general_text(static_cast<std::size_t>(w), '?');
+        detail::format_fixed_field_general(general_text.data(), w, d, static_cast<double>(v));
+        expected += general_text;
+      }
+      ASSERT_EQ(format_text(run_line, run), expected) << "F" << w << "." << d << " from " << b;
     }
   }
 }
