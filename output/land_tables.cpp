@@ -463,6 +463,30 @@ float printed_days_of_year() {
 const Layout<Int, Int, Int, Run<Real>> sub_file_line(
     "(I4,1X,I5,1X,I4,1X,66F10.3,1X,E10.5,1X,E10.5,9E10.3)");
 
+// The daily line of both files carries the same text of the selected values
+// (their fields agree up to the 71st): it is formatted once and written into
+// each line after its own leading columns.
+const Layout<Run<Real>> hru_day_values("(66F10.3,1X,E10.5,1X,E10.5,3E10.3)");
+const Layout<Text, Times<5, Int>, Real, Text> hru_day_line_with_values(
+    "(A4,I5,1X,I8,1X,I4,1X,I4,1X,I4,E10.5,A)");
+const Layout<Int, Int, Int, Text> sub_file_line_with_values("(I4,1X,I5,1X,I4,1X,A)");
+
+// Writes HRU h's day line to "output.hru" and to its subbasin's HRU file,
+// the values formatted once; false when the line takes the general path.
+bool write_hru_day_line_pair(int32_t h, std::span<const float> selected) {
+  const int32_t j = cur_cmd_inum1;
+  if (special_project_code != 0 || selected.empty() ||
+      selected.size() > static_cast<std::size_t>(hru_values) || j < 1 ||
+      j > subbasin_hru_table_count() || !subbasin_hru_table_file(j).is_open())
+    return false;
+  static FormattedLine values;
+  const std::string_view text = values.format(hru_day_values, selected);
+  output_hru_file.write(hru_day_line_with_values, current_crop_code(h, "NOCR"), h, hru_gis_code(h),
+                        j, hru_mgt_code(h), cur_day, hru_area_km2(h), text);
+  subbasin_hru_table_file(j).write(sub_file_line_with_values, h, j, cur_day, text);
+  return true;
+}
+
 void write_hru_daily_table() {
   const int32_t h = cur_hru;
   if (h < 1 || h > hrus() || !is_printed_hru(h)) return;
@@ -472,6 +496,13 @@ void write_hru_daily_table() {
   std::array<float, hru_values> s{};
   fill_hru_day_values(v, h);
   const std::span<const float> selected = select_hru_values(v, s);
+  if (out == &output_hru_file && write_hru_day_line_pair(h, selected)) {
+    if (binary_output_flag == 1 && outputb_hru_file.is_open()) {
+      outputb_hru_file.write_record(h, hru_gis_code(h), cur_cmd_inum1, hru_mgt_code(h), cur_day,
+                                    hru_area_km2(h), selected);
+    }
+    return;
+  }
   write_hru_line(*out, false, h, cur_cmd_inum1, cur_day, selected);
   if (out != &output_hru_file || special_project_code != 0) return;
 

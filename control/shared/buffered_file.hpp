@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,18 @@ class BufferedFile {
   const std::string& name() const { return name_; }
 
   void write(const void* bytes, std::size_t n);
+  // The n characters of a line and its line end.
+  void write_line(const char* text, std::size_t n) {
+    if (file_ != nullptr && used_ + n < buffer_.size()) {
+      char* to = buffer_.data() + used_;
+      if (n > 0) std::memcpy(to, text, n);
+      to[n] = '\n';
+      used_ += n + 1;
+      return;
+    }
+    write(text, n);
+    write("\n", 1);
+  }
 
  private:
   void drain();

@@ -1,5 +1,6 @@
 #include "control/shared/text_format.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -605,7 +606,148 @@ void format_integer_field(char* out, int32_t width, int32_t min_digits, int64_t 
   if (value < 0) *--q = '-';
 }
 
+namespace {
+
+constexpr double fixed_field_limits[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Blanks `width` characters in a few word stores (overlapping ones).
+inline void blank_field(char* out, int32_t width) {
+  static constexpr char blanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (width >= 8) {
+    for (int32_t i = 0; i + 8 <= width; i += 8) std::memcpy(out + i, blanks, 8);
+    std::memcpy(out + width - 8, blanks, 8);
+  } else if (width >= 4) {
+    std::memcpy(out, blanks, 4);
+    std::memcpy(out + width - 4, blanks, 4);
+  } else {
+    out[0] = ' ';
+    out[width - 1] = ' ';
+    out[width / 2] = ' ';
+  }
+}
+
+// Fields of at most 18 digits in all (width + decimals), which are every
+// fixed-point column of the tables, for a finite value. When the magnitude
+// is below 10^width, mag x 10^d < 10^18: from mag = m 2^k (the bits of the
+// double), mag x 10^d = m 5^d 2^(k+d) is an exact 128-bit product, and the
+// shift right rounds half away from zero on the exact value, as round_scaled
+// does. The digits are written two at a time from the field's right end.
+[[gnu::always_inline]] inline void fixed_field_short(char* out, int32_t width, int32_t decimals,
+                                                     double value) {
+  static constexpr uint64_t powers_of_five[19] = {1ull,
+                                                  5ull,
+                                                  25ull,
+                                                  125ull,
+                                                  625ull,
+                                                  3125ull,
+                                                  15625ull,
+                                                  78125ull,
+                                                  390625ull,
+                                                  1953125ull,
+                                                  9765625ull,
+                                                  48828125ull,
+                                                  244140625ull,
+                                                  1220703125ull,
+                                                  6103515625ull,
+                                                  30517578125ull,
+                                                  152587890625ull,
+                                                  762939453125ull,
+                                                  3814697265625ull};
+  const double mag = std::fabs(value);
+  if (mag >= fixed_field_limits[width]) {
+    fill_stars(out, width);  // needs more than `width` digits before the point
+    return;
+  }
+  const uint64_t bits = std::bit_cast<uint64_t>(mag);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ffu);
+  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+  int k = -1074;
+  if (biased != 0) {
+    m |= uint64_t{1} << 52;
+    k = biased - 1075;
+  }
+  const uint128 n = static_cast<uint128>(m) * powers_of_five[decimals];  // below 2^95
+  const int shift = k + decimals;
+  uint64_t q = 0;
+  if (shift >= 0) {
+    q = static_cast<uint64_t>(n << shift);
+  } else if (shift > -100) {
+    const int r = -shift;
+    q = static_cast<uint64_t>(n >> r) + static_cast<uint64_t>((n >> (r - 1)) & 1u);
+  }
+  // Digits of q, then the text's length: [-][int or 0].[d digits].
+  int32_t nd = 1;
+  if (q != 0) {
+    const int32_t t = ((64 - __builtin_clzll(q)) * 1233) >> 12;  // about log10(q)
+    nd = t + (q >= static_cast<uint64_t>(powers_of_ten.v[t]) ? 1 : 0);
+  }
+  const bool minus = std::signbit(value) && q != 0;
+  const int32_t sign = minus ? 1 : 0;
+  const bool int_zero = nd <= decimals;
+  // A leading "0." loses its zero when the field has no room for it.
+  const bool zero_shown = int_zero && (decimals == 0 || decimals + 2 + sign <= width);
+  const int32_t len = (int_zero ? decimals + 1 + (zero_shown ? 1 : 0) : nd + 1) + sign;
+  if (len > width) {
+    fill_stars(out, width);
+    return;
+  }
+  blank_field(out, width);  // the text then overwrites its right end
+  char* p = out + width;
+  uint64_t x = q;
+  int32_t i = 0;
+  for (; i + 2 <= decimals; i += 2) {
+    const auto j = static_cast<std::size_t>(x % 100) * 2;
+    x /= 100;
+    p -= 2;
+    std::memcpy(p, digit_pairs + j, 2);
+  }
+  if (i < decimals) {
+    *--p = static_cast<char>('0' + x % 10);
+    x /= 10;
+  }
+  *--p = '.';
+  if (int_zero) {
+    if (zero_shown) *--p = '0';
+  } else {
+    while (x >= 100) {
+      const auto j = static_cast<std::size_t>(x % 100) * 2;
+      x /= 100;
+      p -= 2;
+      std::memcpy(p, digit_pairs + j, 2);
+    }
+    if (x >= 10) {
+      p -= 2;
+      std::memcpy(p, digit_pairs + static_cast<std::size_t>(x) * 2, 2);
+    } else {
+      *--p = static_cast<char>('0' + x);
+    }
+  }
+  if (minus) *--p = '-';
+}
+
+// Every fixed-point field: the short path when it applies.
+inline void fixed_field(char* out, int32_t width, int32_t decimals, double value) {
+  if (width + decimals <= 18 && width > 0 && decimals >= 0 && std::isfinite(value)) {
+    fixed_field_short(out, width, decimals, value);
+    return;
+  }
+  detail::format_fixed_field_general(out, width, decimals, value);
+}
+
+}  // namespace
+
 void format_fixed_field(char* out, int32_t width, int32_t decimals, double value) {
+  fixed_field(out, width, decimals, value);
+}
+
+void detail::format_fixed_field_general(char* out, int32_t width, int32_t decimals, double value) {
   if (width <= 0) return;
   if (decimals < 0 || decimals > max_decimals || width > max_field_width) {
     fill_stars(out, width);  // no such field in a parsed layout
@@ -615,11 +757,8 @@ void format_fixed_field(char* out, int32_t width, int32_t decimals, double value
   const bool negative = std::signbit(value);
   const double mag = std::fabs(value);
   // Needs more than `width` digits before the point: cannot fit.
-  static constexpr double limits[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const double limit =
-      width <= 22 ? limits[width] : std::pow(10.0, static_cast<double>(width < 300 ? width : 300));
+  const double limit = width <= 22 ? fixed_field_limits[width]
+                                   : std::pow(10.0, static_cast<double>(width < 300 ? width : 300));
   if (mag >= limit) {
     fill_stars(out, width);
     return;
@@ -746,19 +885,22 @@ int32_t format_real_shortest(char* out, double value) {
 // Formatted writes
 
 FormattedWrite::FormattedWrite(RecordSink& sink, const Format& fmt) : sink_(sink), fmt_(fmt) {
-  sink_.record.clear();
+  std::string& rec = sink_.record;
+  if (rec.size() < initial_line_room) rec.resize(initial_line_room);
+  line_ = rec.data();
+  room_ = rec.size();
 }
 
-void FormattedWrite::place(std::size_t width) {
+void FormattedWrite::grow(std::size_t need) {
   std::string& rec = sink_.record;
-  if (rec.size() < pos_ + width) rec.resize(pos_ + width, ' ');
-  field_ = rec.data() + pos_;
-  pos_ += width;
+  rec.resize(std::max(need, 2 * rec.size()));
+  line_ = rec.data();
+  room_ = rec.size();
 }
 
 void FormattedWrite::end_record() {
-  sink_.emit_record(sink_.record);
-  sink_.record.clear();
+  sink_.emit_record(std::string_view(line_, length_));
+  length_ = 0;
   pos_ = 0;
 }
 
@@ -913,7 +1055,7 @@ void FormattedWrite::put_real(const FormatNode& n, double v) {
   place(static_cast<std::size_t>(n.width));
   switch (n.op) {
     case FormatNode::Op::fixed:
-      format_fixed_field(field_, n.width, n.digits, v);
+      fixed_field(field_, n.width, n.digits, v);
       return;
     case FormatNode::Op::exponent:
       format_exponent_field(field_, n.width, n.digits, v);
@@ -923,6 +1065,33 @@ void FormattedWrite::put_real(const FormatNode& n, double v) {
       return;
     default:
       raise_item_mismatch(fmt_, "a real item meets an integer or text field");
+  }
+}
+
+// A run of reals meets repeated descriptors (66F10.3): the values that one
+// descriptor takes in a row are placed at once and formatted in a loop.
+template <class T>
+void FormattedWrite::put_real_run(const T* values, std::size_t count) {
+  std::size_t k = 0;
+  while (k < count) {
+    const FormatNode& n = next_data_node();
+    std::size_t more = 0;  // further values taken by the same descriptor
+    if (repeat_left_ > 0) {
+      more = std::min(static_cast<std::size_t>(repeat_left_), count - k - 1);
+      repeat_left_ -= static_cast<int32_t>(more);
+      if (repeat_left_ == 0) ++node_;
+    }
+    if (more == 0 || n.op != FormatNode::Op::fixed) {
+      put_real(n, static_cast<double>(values[k]));
+      ++k;
+      for (std::size_t i = 0; i < more; ++i, ++k) put_real(n, static_cast<double>(values[k]));
+      continue;
+    }
+    const auto w = static_cast<std::size_t>(n.width);
+    place(w * (more + 1));
+    char* f = field_;
+    for (std::size_t i = 0; i <= more; ++i, ++k, f += w)
+      fixed_field(f, n.width, n.digits, static_cast<double>(values[k]));
   }
 }
 
@@ -945,11 +1114,10 @@ void FormattedWrite::put_item(const WriteItem& item) {
       for (std::size_t k = 0; k < item.count; ++k) put_integer(next_data_node(), item.int32_run[k]);
       break;
     case WriteItem::Kind::real32_run:
-      for (std::size_t k = 0; k < item.count; ++k)
-        put_real(next_data_node(), static_cast<double>(item.real32_run[k]));
+      put_real_run(item.real32_run, item.count);
       break;
     case WriteItem::Kind::real64_run:
-      for (std::size_t k = 0; k < item.count; ++k) put_real(next_data_node(), item.real64_run[k]);
+      put_real_run(item.real64_run, item.count);
       break;
     case WriteItem::Kind::text_run:
       for (std::size_t k = 0; k < item.count; ++k)

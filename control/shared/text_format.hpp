@@ -32,6 +32,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -112,6 +113,12 @@ void format_integer_field(char* out, int32_t width, int32_t min_digits, int64_t 
 void format_fixed_field(char* out, int32_t width, int32_t decimals, double value);
 void format_exponent_field(char* out, int32_t width, int32_t digits, double value);
 void format_general_field(char* out, int32_t width, int32_t digits, double value);
+namespace detail {
+// The path of format_fixed_field for any width, through 128-bit division or
+// the C library's exact digits; the short fields of the tables take a faster
+// path that gives the same text.
+void format_fixed_field_general(char* out, int32_t width, int32_t decimals, double value);
+}  // namespace detail
 // I0: the shortest form of an integer; returns the number of characters (at most 20).
 int32_t format_integer_minimal(char* out, int64_t value);
 // The shortest text that reads back as the same float (or double), as used by
@@ -217,7 +224,8 @@ WriteItem make_write_item(const T& v) {
 }
 
 // Receives the finished lines of a formatted write. The line being built is
-// kept in `record` (reused, so writing does not allocate once it has grown).
+// kept in `record`, used as room for it (its size is the room, not the line's
+// length; reused, so writing does not allocate once it has grown).
 class RecordSink {
  public:
   virtual ~RecordSink() = default;
@@ -251,13 +259,29 @@ class FormattedWrite {
  private:
   const FormatNode& next_data_node();
   void step_control(const FormatNode& n);
-  void place(std::size_t width);  // opens `width` columns at the position, at field_
+  // Opens `width` columns at the position, at field_; columns skipped over
+  // before them are blanks.
+  void place(std::size_t width) {
+    const std::size_t end = pos_ + width;
+    if (end > room_) grow(end);
+    if (pos_ > length_) std::memset(line_ + length_, ' ', pos_ - length_);
+    field_ = line_ + pos_;
+    pos_ = end;
+    if (end > length_) length_ = end;
+  }
+  void grow(std::size_t need);
   void end_record();
   void put_text(const FormatNode& n, const char* text, std::size_t len);
   void put_integer(const FormatNode& n, int64_t v);
   void put_real(const FormatNode& n, double v);
+  template <class T>
+  void put_real_run(const T* values, std::size_t count);
 
+  static constexpr std::size_t initial_line_room = 1024;
   char* field_ = nullptr;
+  char* line_ = nullptr;    // the line being built, in the sink's record
+  std::size_t room_ = 0;    // characters line_ can hold
+  std::size_t length_ = 0;  // characters of the line so far
   RecordSink& sink_;
   const Format& fmt_;
   std::size_t node_ = 0;
@@ -410,6 +434,28 @@ class Layout : public Format {
       return true;
     }
   }
+};
+
+// One formatted line kept in memory, for text that several table lines
+// carry: formatted once, then written into each as a text item. The room is
+// reused, so formatting does not allocate once it has grown. A layout that
+// makes more than one line keeps the last.
+class FormattedLine : public RecordSink {
+ public:
+  template <class... Kinds, class... Items>
+  std::string_view format(const Layout<Kinds...>& fmt, const Items&... items) {
+    static_assert(Layout<Kinds...>::template takes<Items...>(),
+                  "the items of this write are not the items of its layout");
+    const std::array<WriteItem, sizeof...(Items)> list{make_write_item(items)...};
+    FormattedWrite w(*this, fmt);
+    for (const WriteItem& it : list) w.put_item(it);
+    w.finish();
+    return text_;
+  }
+  void emit_record(std::string_view line) override { text_.assign(line); }
+
+ private:
+  std::string text_;
 };
 
 template <class... Kinds, class... Items>

@@ -10,8 +10,7 @@ void TextOutput::open(std::string_view name) {
 }
 
 void TextOutput::emit_record(std::string_view line) {
-  file_.write(line.data(), line.size());
-  file_.write("\n", 1);
+  file_.write_line(line.data(), line.size());
   if (is_console_) file_.flush();
 }
 

@@ -304,3 +304,87 @@ TEST(FixedField, AgreesWithCorrectRoundingAwayFromTies) {
   }
   EXPECT_GT(ties, 0);  // the sample did meet ties
 }
+
+TEST(FixedField, ShortFieldsAgreeWithTheGeneralPath) {
+  // Fields of up to 18 digits take their own path: over every field shape
+  // below and many values (ties, neighbours of ties, values at and around
+  // the field's limit, signed zeros, subnormals, specials) it must give the
+  // same text as the general path.
+  const int32_t shapes[][2] = {{10, 3}, {4, 1},  {8, 2},  {12, 4}, {6, 0},  {5, 3},  {4, 3},
+                               {3, 2},  {1, 0},  {2, 1},  {18, 0}, {9, 9},  {10, 8}, {7, 5},
+                               {14, 4}, {16, 2}, {1, 17}, {8, 10}, {11, 6}, {5, 0}};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                -0.5,
+                                0.05,
+                                -0.0005,
+                                0.00049999,
+                                1e-300,
+                                -1e-300,
+                                std::numeric_limits<double>::denorm_min(),
+                                static_cast<double>(std::numeric_limits<float>::denorm_min()),
+                                static_cast<double>(std::numeric_limits<float>::max()),
+                                -static_cast<double>(std::numeric_limits<float>::max()),
+                                nan_value,
+                                inf_value,
+                                -inf_value,
+                                2.675,
+                                static_cast<double>(2.675f),
+                                static_cast<double>(0.125f),
+                                9.9995,
+                                99999.9995,
+                                -99999.9995};
+  for (int32_t p = -12; p <= 19; ++p) {
+    const double ten = std::pow(10.0, p);
+    for (double f : {1.0, 0.5, 0.95, 0.995, 0.9995, 0.99995, 0.999995, 9.5, 1.5, 2.5}) {
+      const double v = f * ten;
+      for (double x : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300),
+                       static_cast<double>(static_cast<float>(v))}) {
+        values.push_back(x);
+        values.push_back(-x);
+      }
+    }
+  }
+  uint64_t seed = 987654321u;
+  auto next = [&seed]() {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return seed >> 16;
+  };
+  for (int32_t i = 0; i < 20000; ++i) {
+    // Floats of every table magnitude, halves and quarters among them.
+    const auto num = static_cast<double>(static_cast<int64_t>(next() % 40000001u) - 20000000);
+    const double scale = std::ldexp(1.0, static_cast<int>(next() % 60u) - 40);
+    values.push_back(static_cast<double>(static_cast<float>(num * scale)));
+    values.push_back(num * scale);
+    // Doubles of any bits in a wide range of magnitudes.
+    values.push_back(std::ldexp(static_cast<double>(next() % (1ull << 53)) / 9007199254740992.0,
+                                static_cast<int>(next() % 120u) - 60));
+  }
+  // Runs of floats meeting a repeated descriptor take a path of their own.
+  std::vector<float> floats;
+  for (double v : values) floats.push_back(static_cast<float>(v));
+  constexpr std::size_t per_line = 50;
+  while (floats.size() % per_line != 0) floats.push_back(0.0f);
+  for (const auto& shape : shapes) {
+    const int32_t w = shape[0];
+    const int32_t d = shape[1];
+    for (double v : values) {
+      std::string general_text(static_cast<std::size_t>(w), '?');
+      detail::format_fixed_field_general(general_text.data(), w, d, v);
+      ASSERT_EQ(fixed(w, d, v), general_text) << "F" << w << "." << d << " of " << v;
+    }
+    const Format run_line("(" + std::to_string(per_line) + "F" + std::to_string(w) + "." +
+                          std::to_string(d) + ")");
+    for (std::size_t b = 0; b < floats.size(); b += per_line) {
+      const std::span<const float> run(floats.data() + b, per_line);
+      std::string expected;
+      for (float v : run) {
+        std::string general_text(static_cast<std::size_t>(w), '?');
+        detail::format_fixed_field_general(general_text.data(), w, d, static_cast<double>(v));
+        expected += general_text;
+      }
+      ASSERT_EQ(format_text(run_line, run), expected) << "F" << w << "." << d << " from " << b;
+    }
+  }
+}
