@@ -6,6 +6,7 @@
 #include "state/backups.hpp"
 #include "state/basin_scalars.hpp"
 #include "state/basin_tables.hpp"
+#include "state/channel_depth_tables.hpp"
 #include "state/control_scalars.hpp"
 #include "state/crop_management.hpp"
 #include "state/daily_scalars.hpp"
