@@ -20,6 +20,7 @@
 #include "state/hydrograph.hpp"
 #include "state/impoundments.hpp"
 #include "state/land_sediment_days.hpp"
+#include "state/land_water_derived.hpp"
 #include "state/land_water_day.hpp"
 #include "state/reach_irrigators.hpp"
 #include "state/reaches.hpp"

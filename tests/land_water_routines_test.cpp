@@ -7,6 +7,7 @@
 // water is checked for its balance.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -348,6 +349,53 @@ TEST_F(LandWaterRoutines, EvaporationTakesCanopySnowAndSoilWater) {
   const float after = profile_water() + hru_snow_mm(1) + hru_canopy_water_mm(1);
   EXPECT_NEAR(before - after, day_canopy_evap_mm + day_soil_evap_mm, 1.0e-6f * before + 1.0e-5f);
   EXPECT_FLOAT_EQ(hru_sw_mm(1), profile_water());
+}
+
+// Albedo, soil temperature and soil evaporation give the same result
+// whether the values they keep were made from today's inputs, from the last
+// case's or not made at all: a changed bulk density, layer depth or soil
+// cover is seen.
+TEST_F(LandWaterRoutines, KeptDerivedValuesFollowTheirInputs) {
+  basin_pet_method = 0;
+  hru_lai(1) = 1.0f;
+  hru_solar(1) = 20.0f;
+  struct Case {
+    float bd;
+    float top_depth_mm;
+    float cover_kg_ha;
+  };
+  const Case cases[] = {{1.3f, 100.0f, 500.0f},
+                        {1.6f, 100.0f, 500.0f},
+                        {1.6f, 150.0f, 500.0f},
+                        {1.6f, 150.0f, 2000.0f},
+                        {1.3f, 100.0f, 500.0f}};
+  const auto day = [](const Case& c) {
+    hru_profile_bd(1) = c.bd;
+    sol_depth_mm(1, 1) = c.top_depth_mm;
+    hru_soil_cover_kg_ha(1) = c.cover_kg_ha;
+    for (int32_t j = 1; j <= 3; ++j) {
+      sol_tmp_c(j, 1) = 10.0f;
+      sol_water_mm(j, 1) = sol_fc_water_mm(j, 1);
+    }
+    hru_sw_mm(1) = profile_water();
+    hru_snow_mm(1) = 0.0f;
+    hru_canopy_water_mm(1) = 0.0f;
+    day_sublimation_mm = 0.0f;
+    day_pet_mm = 5.0f;
+    compute_albedo();
+    compute_soil_temperature();
+    compute_actual_evapotranspiration();
+    return std::array<float, 8>{day_albedo,         sol_tmp_c(1, 1),  sol_tmp_c(2, 1),
+                                sol_tmp_c(3, 1),    day_soil_evap_mm, sol_water_mm(1, 1),
+                                sol_water_mm(2, 1), day_max_transp_mm};
+  };
+  for (const Case& c : cases) {
+    const std::array<float, 8> kept = day(c);
+    hru_soil_damping_terms.fill(0.0f);
+    sol_evap_depth_terms.fill(0.0f);
+    day_cover_factor = 0.0f;
+    EXPECT_EQ(kept, day(c)) << c.bd << " " << c.top_depth_mm << " " << c.cover_kg_ha;
+  }
 }
 
 int32_t fake_applied = 0;

@@ -1,6 +1,7 @@
 #include "land/water/evapotranspiration.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -35,6 +36,46 @@ enum PetMethod : int32_t {
 
 float cover_factor(float soil_cover_kg_ha) {
   return std::exp(-5.0e-5f * (soil_cover_kg_ha + 0.1f));
+}
+
+bool same_bits(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+// The cover factor of the day's soil cover, made once for the albedo and the
+// soil evaporation of the HRU.
+float day_cover_factor_of(float soil_cover_kg_ha) {
+  if (!same_bits(day_cover_factor_soil_cover_kg_ha, soil_cover_kg_ha) || day_cover_factor == 0.0f) {
+    day_cover_factor_soil_cover_kg_ha = soil_cover_kg_ha;
+    day_cover_factor = cover_factor(soil_cover_kg_ha);
+  }
+  return day_cover_factor;
+}
+
+// The largest damping depth of the soil temperature (mm) and the log of the
+// ratio of 500 mm to it, from the profile's bulk density; kept per HRU.
+void set_damping_terms(int32_t h, float bd, float& dp, float& log_ratio) {
+  if (same_bits(hru_soil_damping_terms(1, h), bd) && hru_soil_damping_terms(2, h) != 0.0f) {
+    dp = hru_soil_damping_terms(2, h);
+    log_ratio = hru_soil_damping_terms(3, h);
+    return;
+  }
+  dp = 1000.0f + 2500.0f * bd / (bd + 686.0f * std::exp(-5.63f * bd));
+  log_ratio = std::log(500.0f / dp);
+  hru_soil_damping_terms(1, h) = bd;
+  hru_soil_damping_terms(2, h) = dp;
+  hru_soil_damping_terms(3, h) = log_ratio;
+}
+
+// A layer bottom (mm) plus the depth term of the soil evaporation demand
+// reaching it; kept per layer.
+float evaporation_depth_denominator_mm(int32_t j, int32_t h, float bottom_mm) {
+  if (same_bits(sol_evap_depth_terms(1, j, h), bottom_mm) && sol_evap_depth_terms(2, j, h) != 0.0f)
+    return sol_evap_depth_terms(2, j, h);
+  const float d = bottom_mm + std::exp(2.374f - 0.00713f * bottom_mm);
+  sol_evap_depth_terms(1, j, h) = bottom_mm;
+  sol_evap_depth_terms(2, j, h) = d;
+  return d;
 }
 
 int32_t current_plant(int32_t h) {
@@ -127,7 +168,7 @@ PriestleyTaylor priestley_taylor_pet(float tavg_c, float elevation_m, float rel_
 
 void compute_albedo() {
   const int32_t h = cur_hru;
-  const float c = cover_factor(hru_soil_cover_kg_ha(h));
+  const float c = day_cover_factor_of(hru_soil_cover_kg_ha(h));
   if (hru_snow_mm(h) > snow_surface_mm) {
     day_albedo = snow_albedo;
   } else if (hru_lai(h) > 0.0f) {
@@ -142,11 +183,13 @@ void compute_soil_temperature() {
   const int32_t n = std::clamp(hru_soil_layer_count(h), 0, sol_tmp_c.extent(1));
   if (n < 1) return;
   const float bd = hru_profile_bd(h);
-  const float dp = 1000.0f + 2500.0f * bd / (bd + 686.0f * std::exp(-5.63f * bd));
+  float dp = 0.0f;
+  float log_ratio = 0.0f;
+  set_damping_terms(h, bd, dp, log_ratio);
   const float capacity = (0.356f - 0.144f * bd) * sol_depth_mm(n, h);
   const float q = capacity > 0.0f ? hru_sw_mm(h) / capacity : 0.0f;
   const float shape = (1.0f - q) / (1.0f + q);
-  const float dd = dp * std::exp(std::log(500.0f / dp) * shape * shape);
+  const float dd = dp * std::exp(log_ratio * shape * shape);
   const float cov = hru_soil_cover_kg_ha(h);
   float b = cov / (cov + std::exp(7.563f - 1.297e-4f * cov));
   const float snow = hru_snow_mm(h);
@@ -230,7 +273,8 @@ void compute_actual_evapotranspiration() {
     ep = lai <= 3.0f ? std::max(0.0f, e1 * lai / 3.0f) : e1;
     day_max_transp_mm = ep;
   }
-  const float f = hru_snow_mm(h) >= snow_surface_mm ? 0.5f : cover_factor(hru_soil_cover_kg_ha(h));
+  const float f =
+      hru_snow_mm(h) >= snow_surface_mm ? 0.5f : day_cover_factor_of(hru_soil_cover_kg_ha(h));
   float es = f * e1;
   es = std::max(0.0f, std::min(es, e1 * es / (es + ep + 1.0e-10f)));
   if (ep + es > e0) {
@@ -285,7 +329,7 @@ void compute_actual_evapotranspiration() {
     const float top = j > 1 ? sol_depth_mm(j - 1, h) : 0.0f;
     const float bottom = sol_depth_mm(j, h);
     if ((j == 1 ? bottom : top) >= evaporating_depth_mm) break;
-    const float d = std::max(0.0f, es) * bottom / (bottom + std::exp(2.374f - 0.00713f * bottom));
+    const float d = std::max(0.0f, es) * bottom / evaporation_depth_denominator_mm(j, h, bottom);
     float demand = d - hru_soil_evap_comp(h) * previous;
     previous = d;
     float& water = sol_water_mm(j, h);
