@@ -125,7 +125,12 @@ float penman_monteith_transpiration(int32_t h, const AirTerms& a, float wind, fl
   const int32_t plant = current_plant(h);
   const float height = hru_canopy_height_m(h);
   const float zz = height <= 1.0f ? 170.0f : 100.0f * height + 100.0f;
-  const float uz = wind * std::pow(zz / 1000.0f, 0.2f);
+  // Most canopies share one wind height: its profile term is made once.
+  if (!same_bits(wind_profile_height_cm, zz) || wind_profile_term == 0.0f) {
+    wind_profile_height_cm = zz;
+    wind_profile_term = std::pow(zz / 1000.0f, 0.2f);
+  }
+  const float uz = wind * wind_profile_term;
   const float ch = height < 0.01f ? 1.0f : 100.0f * height;
   const float zom = ch <= 200.0f ? 0.123f * ch : 0.058f * std::pow(ch, 1.19f);
   const float zov = 0.1f * zom;
