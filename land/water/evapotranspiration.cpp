@@ -116,6 +116,24 @@ AirTerms air_terms(float tavg_c, float elevation_m, float rel_humidity, float so
   return a;
 }
 
+// The air terms of the HRU's weather; HRUs that share their subbasin's
+// weather share them, so the last ones made are kept with their inputs.
+AirTerms day_air_terms_of(float tavg_c, float elevation_m, float rel_humidity, float solar_mj_m2,
+                          float max_solar_mj_m2) {
+  const float in[] = {tavg_c, elevation_m, rel_humidity, solar_mj_m2, max_solar_mj_m2};
+  bool same = day_air_terms(1) != 0.0f;
+  for (int32_t i = 1; i <= 5 && same; ++i) same = same_bits(day_air_terms_inputs(i), in[i - 1]);
+  if (same) {
+    return {day_air_terms(1), day_air_terms(2), day_air_terms(3), day_air_terms(4),
+            day_air_terms(5), day_air_terms(6), day_air_terms(7)};
+  }
+  const AirTerms a = air_terms(tavg_c, elevation_m, rel_humidity, solar_mj_m2, max_solar_mj_m2);
+  for (int32_t i = 1; i <= 5; ++i) day_air_terms_inputs(i) = in[i - 1];
+  const float out[] = {a.latent_heat, a.gamma, a.es, a.ea, a.vpd, a.slope, a.longwave};
+  for (int32_t i = 1; i <= 7; ++i) day_air_terms(i) = out[i - 1];
+  return a;
+}
+
 float reference_shortwave(float solar_mj_m2, float snow_mm) {
   return (snow_mm > snow_surface_mm ? 1.0f - snow_albedo : 1.0f - plant_albedo) * solar_mj_m2;
 }
@@ -222,8 +240,8 @@ void compute_potential_evapotranspiration() {
   const int32_t h = cur_hru;
   const int32_t s = hru_subbasin(h);
   const float t = hru_tavg_c(h);
-  const AirTerms a =
-      air_terms(t, sub_elevation_m(s), hru_rel_humidity(h), hru_solar(h), hru_solar_max_mj_m2(h));
+  const AirTerms a = day_air_terms_of(t, sub_elevation_m(s), hru_rel_humidity(h), hru_solar(h),
+                                      hru_solar_max_mj_m2(h));
   const float shortwave = reference_shortwave(hru_solar(h), hru_snow_mm(h));
   switch (basin_pet_method) {
     case priestley_taylor:
