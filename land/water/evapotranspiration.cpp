@@ -149,11 +149,17 @@ float penman_monteith_transpiration(int32_t h, const AirTerms& a, float wind, fl
     wind_profile_term = std::pow(zz / 1000.0f, 0.2f);
   }
   const float uz = wind * wind_profile_term;
-  const float ch = height < 0.01f ? 1.0f : 100.0f * height;
-  const float zom = ch <= 200.0f ? 0.123f * ch : 0.058f * std::pow(ch, 1.19f);
-  const float zov = 0.1f * zom;
-  const float d = 0.667f * ch;
-  const float ra = std::log((zz - d) / zom) * std::log((zz - d) / zov) / (0.1681f * uz);
+  // The roughness terms change only with the canopy height: kept per HRU.
+  if (!same_bits(hru_canopy_roughness_terms(1, h), height) ||
+      hru_canopy_roughness_terms(2, h) == 0.0f) {
+    const float ch = height < 0.01f ? 1.0f : 100.0f * height;
+    const float zom = ch <= 200.0f ? 0.123f * ch : 0.058f * std::pow(ch, 1.19f);
+    const float zov = 0.1f * zom;
+    const float d = 0.667f * ch;
+    hru_canopy_roughness_terms(1, h) = height;
+    hru_canopy_roughness_terms(2, h) = std::log((zz - d) / zom) * std::log((zz - d) / zov);
+  }
+  const float ra = hru_canopy_roughness_terms(2, h) / (0.1681f * uz);
   const float decline = plant > 0 ? plant_db_conductance_decline(plant) : 0.0f;
   const float max_conductance = plant > 0 ? plant_db_max_conductance(plant) : 0.0f;
   const float g = a.vpd > 1.0f ? std::max(0.1f, 1.0f - decline * (a.vpd - 1.0f)) : 1.0f;
