@@ -1,8 +1,11 @@
 // Water routing through a reach by variable storage and by Muskingum, daily
 // and in 24 one-hour steps, with transmission losses and evaporation.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "control/shared/numeric.hpp"
 #include "control/shared/units.hpp"
@@ -67,7 +70,7 @@ void close_day_with_10_m3_rule(int32_t r, float stays, float leaves) {
 // One hour's depth search and travel time (both hourly methods).
 FlowSection hourly_hydraulics(int32_t r, const ChannelSection& c, int32_t h, float volume_m3) {
   const float q = volume_m3 / units::seconds_per_hour;
-  const FlowSection f = find_flow_depth(c, q);
+  const FlowSection f = find_reach_flow_depth(r, c, q);
   reach_hr_flow_depth_m(h) = f.depth_m;
   reach_hr_flow_area_m2(h) = f.area_m2;
   reach_hr_flow_rate_m3s(h) = q;
@@ -183,7 +186,7 @@ DailyFlow daily_hydraulics(int32_t r) {
   d.start_storage_m3 = ch_storage_m3(r);
   d.section = reach_channel_section(r);
   const float q = (d.start_storage_m3 + d.inflow_m3) / units::seconds_per_day;
-  d.flow = find_flow_depth(d.section, q);
+  d.flow = find_reach_flow_depth(r, d.section, q);
   chan_flow_depth_m = d.flow.depth_m;
   chan_flow_area_m2 = d.flow.area_m2;
   d.flowing = q > 0.0f && d.flow.area_m2 > 0.0f;
@@ -213,40 +216,151 @@ ChannelSection reach_channel_section(int32_t r) {
   return c;
 }
 
+namespace {
+
+struct BankGeometry {
+  float bank_side = 0.0f;  // wetted side length per metre of depth within the banks
+  float bankfull_perimeter_m = 0.0f;
+};
+
+BankGeometry bank_geometry(const ChannelSection& c) {
+  BankGeometry g;
+  g.bank_side = std::sqrt(1.0f + c.side_slope * c.side_slope);
+  g.bankfull_perimeter_m = c.bottom_width_m + 2.0f * c.bankfull_depth_m * g.bank_side;
+  return g;
+}
+
+float bankfull_flow_m3s(const ChannelSection& c, const BankGeometry& g) {
+  const float bankfull_radius =
+      g.bankfull_perimeter_m > 0.0f ? c.bankfull_area_m2 / g.bankfull_perimeter_m : 0.0f;
+  return compute_manning_flow(c.bankfull_area_m2, bankfull_radius, c.manning_n, c.slope);
+}
+
+// Area and wetted perimeter of a flow y_m deep within the banks.
+void set_in_bank_section(const ChannelSection& c, const BankGeometry& g, float y_m,
+                         FlowSection& f) {
+  f.area_m2 = (c.bottom_width_m + c.side_slope * y_m) * y_m;
+  f.perimeter_m = c.bottom_width_m + 2.0f * y_m * g.bank_side;
+}
+
+float in_bank_flow_m3s(const ChannelSection& c, const FlowSection& f) {
+  const float radius = f.perimeter_m > 0.0f ? f.area_m2 / f.perimeter_m : 0.0f;
+  return compute_manning_flow(f.area_m2, radius, c.manning_n, c.slope);
+}
+
+void set_in_bank_depth(const ChannelSection& c, float y_m, FlowSection& f) {
+  f.depth_m = y_m;
+  f.top_width_m = c.bottom_width_m + 2.0f * c.side_slope * y_m;
+}
+
+FlowSection floodplain_flow_depth(const ChannelSection& c, const BankGeometry& g, float flow_m3s) {
+  FlowSection f;
+  const float fp_bottom = floodplain_width_factor * c.bankfull_width_m;
+  float e = 0.0f;
+  float q = 0.0f;
+  do {
+    e += depth_step_m;
+    f.area_m2 = c.bankfull_area_m2 + (fp_bottom + floodplain_side_slope * e) * e;
+    f.perimeter_m = g.bankfull_perimeter_m + 4.0f * c.bankfull_width_m + 2.0f * e * sqrt_17;
+    q = compute_manning_flow(f.area_m2, f.area_m2 / f.perimeter_m, c.manning_n, c.slope);
+  } while (q < flow_m3s && e < max_floodplain_depth_m);
+  f.depth_m = c.bankfull_depth_m + e;
+  f.top_width_m = fp_bottom + 2.0f * floodplain_side_slope * e;
+  return f;
+}
+
+// The 7 values of a section in the order of ch_depth_table_section.
+std::array<float, 7> section_values(const ChannelSection& c) {
+  return {c.bankfull_depth_m, c.bankfull_width_m, c.bottom_width_m, c.side_slope,
+          c.bankfull_area_m2, c.manning_n,        c.slope};
+}
+
+// A table serves only the section it was made for, to the last bit.
+bool table_fits(int32_t r, const ChannelSection& c) {
+  const std::array<float, 7> v = section_values(c);
+  for (int32_t i = 1; i <= 7; ++i) {
+    if (std::bit_cast<uint32_t>(ch_depth_table_section(i, r)) !=
+        std::bit_cast<uint32_t>(v[static_cast<std::size_t>(i - 1)]))
+      return false;
+  }
+  return true;
+}
+
+void start_table(int32_t r, const ChannelSection& c, const BankGeometry& g) {
+  const std::array<float, 7> v = section_values(c);
+  for (int32_t i = 1; i <= 7; ++i)
+    ch_depth_table_section(i, r) = v[static_cast<std::size_t>(i - 1)];
+  ch_depth_table_bankfull_q(r) = bankfull_flow_m3s(c, g);
+  ch_depth_table_steps(r) = 0;
+}
+
+}  // namespace
+
 FlowSection find_flow_depth(const ChannelSection& c, float flow_m3s) {
   FlowSection f;
   if (!(flow_m3s > 0.0f) || !std::isfinite(flow_m3s)) return f;
-  const float bank_side = std::sqrt(1.0f + c.side_slope * c.side_slope);
-  const float bankfull_perimeter = c.bottom_width_m + 2.0f * c.bankfull_depth_m * bank_side;
-  const float bankfull_radius =
-      bankfull_perimeter > 0.0f ? c.bankfull_area_m2 / bankfull_perimeter : 0.0f;
-  const float bankfull_flow =
-      compute_manning_flow(c.bankfull_area_m2, bankfull_radius, c.manning_n, c.slope);
-  if (flow_m3s > bankfull_flow) {
-    const float fp_bottom = floodplain_width_factor * c.bankfull_width_m;
-    float e = 0.0f;
-    float q = 0.0f;
-    do {
-      e += depth_step_m;
-      f.area_m2 = c.bankfull_area_m2 + (fp_bottom + floodplain_side_slope * e) * e;
-      f.perimeter_m = bankfull_perimeter + 4.0f * c.bankfull_width_m + 2.0f * e * sqrt_17;
-      q = compute_manning_flow(f.area_m2, f.area_m2 / f.perimeter_m, c.manning_n, c.slope);
-    } while (q < flow_m3s && e < max_floodplain_depth_m);
-    f.depth_m = c.bankfull_depth_m + e;
-    f.top_width_m = fp_bottom + 2.0f * floodplain_side_slope * e;
-  } else {
-    float y = 0.0f;
-    float q = 0.0f;
-    do {
-      y += depth_step_m;
-      f.area_m2 = (c.bottom_width_m + c.side_slope * y) * y;
-      f.perimeter_m = c.bottom_width_m + 2.0f * y * bank_side;
-      const float radius = f.perimeter_m > 0.0f ? f.area_m2 / f.perimeter_m : 0.0f;
-      q = compute_manning_flow(f.area_m2, radius, c.manning_n, c.slope);
-    } while (q < flow_m3s && y < c.bankfull_depth_m);
-    f.depth_m = y;
-    f.top_width_m = c.bottom_width_m + 2.0f * c.side_slope * y;
+  const BankGeometry g = bank_geometry(c);
+  if (flow_m3s > bankfull_flow_m3s(c, g)) return floodplain_flow_depth(c, g, flow_m3s);
+  float y = 0.0f;
+  float q = 0.0f;
+  do {
+    y += depth_step_m;
+    set_in_bank_section(c, g, y, f);
+    q = in_bank_flow_m3s(c, f);
+  } while (q < flow_m3s && y < c.bankfull_depth_m);
+  set_in_bank_depth(c, y, f);
+  return f;
+}
+
+// The search within the banks stops at the first step whose flow reaches the
+// flow sought, or at bankfull depth. The table holds for each step its depth
+// and the largest flow of the steps up to it (a flow that is not a number
+// counting as infinite, since it stops the search too); that largest flow
+// never falls, so the first step reaching the flow sought is found by
+// halving, and the table is carried on, step by step as the search would go,
+// only when a flow larger than any before is sought.
+FlowSection find_reach_flow_depth(int32_t r, const ChannelSection& c, float flow_m3s) {
+  if (r < 1 || r > ch_depth_table_steps.extent(1)) return find_flow_depth(c, flow_m3s);
+  FlowSection f;
+  if (!(flow_m3s > 0.0f) || !std::isfinite(flow_m3s)) return f;
+  const BankGeometry g = bank_geometry(c);
+  if (!table_fits(r, c)) start_table(r, c, g);
+  if (flow_m3s > ch_depth_table_bankfull_q(r)) return floodplain_flow_depth(c, g, flow_m3s);
+  const int32_t capacity = ch_depth_table.extent(2);
+  int32_t n = ch_depth_table_steps(r);
+  // First step of the table whose largest flow is not below the flow sought.
+  int32_t lo = 1;
+  int32_t hi = n + 1;
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (ch_depth_table(2, mid, r) < flow_m3s) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
   }
+  if (lo <= n || (n >= 1 && !(ch_depth_table(1, n, r) < c.bankfull_depth_m))) {
+    const float y = ch_depth_table(1, std::min(lo, n), r);
+    set_in_bank_section(c, g, y, f);
+    set_in_bank_depth(c, y, f);
+    return f;
+  }
+  float y = n >= 1 ? ch_depth_table(1, n, r) : 0.0f;
+  float largest = n >= 1 ? ch_depth_table(2, n, r) : -std::numeric_limits<float>::infinity();
+  float q = 0.0f;
+  do {
+    y += depth_step_m;
+    set_in_bank_section(c, g, y, f);
+    q = in_bank_flow_m3s(c, f);
+    if (n < capacity) {
+      if (!(q <= largest)) largest = std::isnan(q) ? std::numeric_limits<float>::infinity() : q;
+      ++n;
+      ch_depth_table(1, n, r) = y;
+      ch_depth_table(2, n, r) = largest;
+      ch_depth_table_steps(r) = n;
+    }
+  } while (q < flow_m3s && y < c.bankfull_depth_m);
+  set_in_bank_depth(c, y, f);
   return f;
 }
 

@@ -54,31 +54,17 @@ void reset_reach_day() {
   clear_day_pesticide_balance();
   peak_flow_rate_m3s = 0.0f;
   do_saturation_mg_l = 0.0f;
-  for (int32_t h = 1; h <= hours; ++h) {
-    reach_hr_start_storage_m3(h) = 0.0f;
-    reach_hr_end_storage_m3(h) = 0.0f;
-    reach_hr_outflow_m3(h) = 0.0f;
-    reach_hr_flow_rate_m3s(h) = 0.0f;
-    reach_hr_flow_depth_m(h) = 0.0f;
-    reach_hr_flow_area_m2(h) = 0.0f;
-    reach_hr_travel_time_h(h) = 0.0f;
-    reach_hr_sed_storage_t(h) = 0.0f;
-    reach_hr_sed_out_t(h) = 0.0f;
-    reach_hr_algae_mg_l(h) = 0.0f;
-    reach_hr_chla_mg_l(h) = 0.0f;
-    reach_hr_orgn_mg_l(h) = 0.0f;
-    reach_hr_nh4_mg_l(h) = 0.0f;
-    reach_hr_no2_mg_l(h) = 0.0f;
-    reach_hr_no3_mg_l(h) = 0.0f;
-    reach_hr_orgp_mg_l(h) = 0.0f;
-    reach_hr_minp_mg_l(h) = 0.0f;
-    reach_hr_cbod_mg_l(h) = 0.0f;
-    reach_hr_do_mg_l(h) = 0.0f;
-    reach_hr_sol_pest_conc(h) = 0.0f;
-    reach_hr_sorbed_pest_conc(h) = 0.0f;
+  for (Array<float, 1>* a :
+       {&reach_hr_start_storage_m3, &reach_hr_end_storage_m3, &reach_hr_outflow_m3,
+        &reach_hr_flow_rate_m3s,    &reach_hr_flow_depth_m,   &reach_hr_flow_area_m2,
+        &reach_hr_travel_time_h,    &reach_hr_sed_storage_t,  &reach_hr_sed_out_t,
+        &reach_hr_algae_mg_l,       &reach_hr_chla_mg_l,      &reach_hr_orgn_mg_l,
+        &reach_hr_nh4_mg_l,         &reach_hr_no2_mg_l,       &reach_hr_no3_mg_l,
+        &reach_hr_orgp_mg_l,        &reach_hr_minp_mg_l,      &reach_hr_cbod_mg_l,
+        &reach_hr_do_mg_l,          &reach_hr_sol_pest_conc,  &reach_hr_sorbed_pest_conc}) {
+    a->fill(0.0f);
   }
-  const int32_t reaches = ch_velocity_m_s.extent(1);
-  for (int32_t i = 1; i <= reaches; ++i) ch_velocity_m_s(i) = 0.0f;
+  ch_velocity_m_s.fill(0.0f);
   for (int32_t k = reach_day_slot::bank_erosion_t; k <= reach_day_slot::tss_mg_l; ++k) {
     ch_day_sums(k, r) = 0.0f;
   }

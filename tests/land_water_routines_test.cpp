@@ -7,6 +7,7 @@
 // water is checked for its balance.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -348,6 +349,73 @@ TEST_F(LandWaterRoutines, EvaporationTakesCanopySnowAndSoilWater) {
   const float after = profile_water() + hru_snow_mm(1) + hru_canopy_water_mm(1);
   EXPECT_NEAR(before - after, day_canopy_evap_mm + day_soil_evap_mm, 1.0e-6f * before + 1.0e-5f);
   EXPECT_FLOAT_EQ(hru_sw_mm(1), profile_water());
+}
+
+// Albedo, soil temperature, Penman-Monteith evapotranspiration and soil
+// evaporation give the same result whether the values they keep were made
+// from today's inputs, from the last case's or not made at all: a changed
+// bulk density, layer depth, soil cover, canopy height or air temperature is
+// seen.
+TEST_F(LandWaterRoutines, KeptDerivedValuesFollowTheirInputs) {
+  basin_pet_method = 1;
+  hru_lai(1) = 1.0f;
+  hru_solar(1) = 20.0f;
+  hru_solar_max_mj_m2(1) = 30.0f;
+  hru_rel_humidity(1) = 0.5f;
+  hru_wind(1) = 2.0f;
+  sub_elevation_m(1) = 300.0f;
+  sub_co2_ppm(1) = 330.0f;
+  hru_growing_flag(1) = 1;
+  hru_rotation_year(1) = 1;
+  hru_crop_index(1) = 1;
+  sched_plant_id(1, 1, 1) = 1;
+  plant_db_max_conductance(1) = 0.006f;
+  plant_db_conductance_decline(1) = 0.2f;
+  struct Case {
+    float bd;
+    float top_depth_mm;
+    float cover_kg_ha;
+    float canopy_height_m;
+    float tavg_c;
+  };
+  const Case cases[] = {{1.3f, 100.0f, 500.0f, 0.5f, 10.0f},  {1.6f, 100.0f, 500.0f, 0.5f, 10.0f},
+                        {1.6f, 150.0f, 500.0f, 0.5f, 10.0f},  {1.6f, 150.0f, 2000.0f, 0.5f, 10.0f},
+                        {1.6f, 150.0f, 2000.0f, 1.5f, 10.0f}, {1.6f, 150.0f, 2000.0f, 2.5f, 18.0f},
+                        {1.3f, 100.0f, 500.0f, 0.5f, 10.0f}};
+  const auto day = [](const Case& c) {
+    hru_profile_bd(1) = c.bd;
+    sol_depth_mm(1, 1) = c.top_depth_mm;
+    hru_soil_cover_kg_ha(1) = c.cover_kg_ha;
+    hru_canopy_height_m(1) = c.canopy_height_m;
+    hru_tavg_c(1) = c.tavg_c;
+    for (int32_t j = 1; j <= 3; ++j) {
+      sol_tmp_c(j, 1) = 10.0f;
+      sol_water_mm(j, 1) = sol_fc_water_mm(j, 1);
+    }
+    hru_sw_mm(1) = profile_water();
+    hru_snow_mm(1) = 0.0f;
+    hru_canopy_water_mm(1) = 0.0f;
+    day_sublimation_mm = 0.0f;
+    compute_albedo();
+    compute_soil_temperature();
+    compute_potential_evapotranspiration();
+    compute_actual_evapotranspiration();
+    return std::array<float, 9>{day_albedo,         sol_tmp_c(1, 1),    sol_tmp_c(2, 1),
+                                sol_tmp_c(3, 1),    day_pet_mm,         day_soil_evap_mm,
+                                sol_water_mm(1, 1), sol_water_mm(2, 1), day_max_transp_mm};
+  };
+  for (const Case& c : cases) {
+    const std::array<float, 9> kept = day(c);
+    hru_soil_damping_terms.fill(0.0f);
+    sol_evap_depth_terms.fill(0.0f);
+    hru_canopy_roughness_terms.fill(0.0f);
+    day_air_terms.fill(0.0f);
+    day_cover_factor = 0.0f;
+    wind_profile_term = 0.0f;
+    EXPECT_EQ(kept, day(c)) << c.bd << " " << c.top_depth_mm << " " << c.cover_kg_ha << " "
+                            << c.canopy_height_m << " " << c.tavg_c;
+    EXPECT_GT(day_max_transp_mm, 0.0f);
+  }
 }
 
 int32_t fake_applied = 0;

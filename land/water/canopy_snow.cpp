@@ -62,8 +62,12 @@ void spread_change(float change_mm) {
 }  // namespace
 
 float melt_factor_mm_c(int32_t day, float factor_jun, float factor_dec) {
-  return 0.5f * (factor_jun + factor_dec +
-                 std::sin(static_cast<float>(day - 81) / 58.09f) * (factor_jun - factor_dec));
+  // The season term is the same for every HRU of the day: made once.
+  if (day_melt_season_day != day || day_melt_season_term == 0.0f) {
+    day_melt_season_day = day;
+    day_melt_season_term = std::sin(static_cast<float>(day - 81) / 58.09f);
+  }
+  return 0.5f * (factor_jun + factor_dec + day_melt_season_term * (factor_jun - factor_dec));
 }
 
 float snowmelt_mm(float snow_mm, float pack_temp_c, float tmax_c, float melt_base_c,

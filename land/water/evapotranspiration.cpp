@@ -1,6 +1,7 @@
 #include "land/water/evapotranspiration.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -35,6 +36,46 @@ enum PetMethod : int32_t {
 
 float cover_factor(float soil_cover_kg_ha) {
   return std::exp(-5.0e-5f * (soil_cover_kg_ha + 0.1f));
+}
+
+bool same_bits(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+// The cover factor of the day's soil cover, made once for the albedo and the
+// soil evaporation of the HRU.
+float day_cover_factor_of(float soil_cover_kg_ha) {
+  if (!same_bits(day_cover_factor_soil_cover_kg_ha, soil_cover_kg_ha) || day_cover_factor == 0.0f) {
+    day_cover_factor_soil_cover_kg_ha = soil_cover_kg_ha;
+    day_cover_factor = cover_factor(soil_cover_kg_ha);
+  }
+  return day_cover_factor;
+}
+
+// The largest damping depth of the soil temperature (mm) and the log of the
+// ratio of 500 mm to it, from the profile's bulk density; kept per HRU.
+void set_damping_terms(int32_t h, float bd, float& dp, float& log_ratio) {
+  if (same_bits(hru_soil_damping_terms(1, h), bd) && hru_soil_damping_terms(2, h) != 0.0f) {
+    dp = hru_soil_damping_terms(2, h);
+    log_ratio = hru_soil_damping_terms(3, h);
+    return;
+  }
+  dp = 1000.0f + 2500.0f * bd / (bd + 686.0f * std::exp(-5.63f * bd));
+  log_ratio = std::log(500.0f / dp);
+  hru_soil_damping_terms(1, h) = bd;
+  hru_soil_damping_terms(2, h) = dp;
+  hru_soil_damping_terms(3, h) = log_ratio;
+}
+
+// A layer bottom (mm) plus the depth term of the soil evaporation demand
+// reaching it; kept per layer.
+float evaporation_depth_denominator_mm(int32_t j, int32_t h, float bottom_mm) {
+  if (same_bits(sol_evap_depth_terms(1, j, h), bottom_mm) && sol_evap_depth_terms(2, j, h) != 0.0f)
+    return sol_evap_depth_terms(2, j, h);
+  const float d = bottom_mm + std::exp(2.374f - 0.00713f * bottom_mm);
+  sol_evap_depth_terms(1, j, h) = bottom_mm;
+  sol_evap_depth_terms(2, j, h) = d;
+  return d;
 }
 
 int32_t current_plant(int32_t h) {
@@ -75,6 +116,24 @@ AirTerms air_terms(float tavg_c, float elevation_m, float rel_humidity, float so
   return a;
 }
 
+// The air terms of the HRU's weather; HRUs that share their subbasin's
+// weather share them, so the last ones made are kept with their inputs.
+AirTerms day_air_terms_of(float tavg_c, float elevation_m, float rel_humidity, float solar_mj_m2,
+                          float max_solar_mj_m2) {
+  const float in[] = {tavg_c, elevation_m, rel_humidity, solar_mj_m2, max_solar_mj_m2};
+  bool same = day_air_terms(1) != 0.0f;
+  for (int32_t i = 1; i <= 5 && same; ++i) same = same_bits(day_air_terms_inputs(i), in[i - 1]);
+  if (same) {
+    return {day_air_terms(1), day_air_terms(2), day_air_terms(3), day_air_terms(4),
+            day_air_terms(5), day_air_terms(6), day_air_terms(7)};
+  }
+  const AirTerms a = air_terms(tavg_c, elevation_m, rel_humidity, solar_mj_m2, max_solar_mj_m2);
+  for (int32_t i = 1; i <= 5; ++i) day_air_terms_inputs(i) = in[i - 1];
+  const float out[] = {a.latent_heat, a.gamma, a.es, a.ea, a.vpd, a.slope, a.longwave};
+  for (int32_t i = 1; i <= 7; ++i) day_air_terms(i) = out[i - 1];
+  return a;
+}
+
 float reference_shortwave(float solar_mj_m2, float snow_mm) {
   return (snow_mm > snow_surface_mm ? 1.0f - snow_albedo : 1.0f - plant_albedo) * solar_mj_m2;
 }
@@ -84,12 +143,23 @@ float penman_monteith_transpiration(int32_t h, const AirTerms& a, float wind, fl
   const int32_t plant = current_plant(h);
   const float height = hru_canopy_height_m(h);
   const float zz = height <= 1.0f ? 170.0f : 100.0f * height + 100.0f;
-  const float uz = wind * std::pow(zz / 1000.0f, 0.2f);
-  const float ch = height < 0.01f ? 1.0f : 100.0f * height;
-  const float zom = ch <= 200.0f ? 0.123f * ch : 0.058f * std::pow(ch, 1.19f);
-  const float zov = 0.1f * zom;
-  const float d = 0.667f * ch;
-  const float ra = std::log((zz - d) / zom) * std::log((zz - d) / zov) / (0.1681f * uz);
+  // Most canopies share one wind height: its profile term is made once.
+  if (!same_bits(wind_profile_height_cm, zz) || wind_profile_term == 0.0f) {
+    wind_profile_height_cm = zz;
+    wind_profile_term = std::pow(zz / 1000.0f, 0.2f);
+  }
+  const float uz = wind * wind_profile_term;
+  // The roughness terms change only with the canopy height: kept per HRU.
+  if (!same_bits(hru_canopy_roughness_terms(1, h), height) ||
+      hru_canopy_roughness_terms(2, h) == 0.0f) {
+    const float ch = height < 0.01f ? 1.0f : 100.0f * height;
+    const float zom = ch <= 200.0f ? 0.123f * ch : 0.058f * std::pow(ch, 1.19f);
+    const float zov = 0.1f * zom;
+    const float d = 0.667f * ch;
+    hru_canopy_roughness_terms(1, h) = height;
+    hru_canopy_roughness_terms(2, h) = std::log((zz - d) / zom) * std::log((zz - d) / zov);
+  }
+  const float ra = hru_canopy_roughness_terms(2, h) / (0.1681f * uz);
   const float decline = plant > 0 ? plant_db_conductance_decline(plant) : 0.0f;
   const float max_conductance = plant > 0 ? plant_db_max_conductance(plant) : 0.0f;
   const float g = a.vpd > 1.0f ? std::max(0.1f, 1.0f - decline * (a.vpd - 1.0f)) : 1.0f;
@@ -127,7 +197,7 @@ PriestleyTaylor priestley_taylor_pet(float tavg_c, float elevation_m, float rel_
 
 void compute_albedo() {
   const int32_t h = cur_hru;
-  const float c = cover_factor(hru_soil_cover_kg_ha(h));
+  const float c = day_cover_factor_of(hru_soil_cover_kg_ha(h));
   if (hru_snow_mm(h) > snow_surface_mm) {
     day_albedo = snow_albedo;
   } else if (hru_lai(h) > 0.0f) {
@@ -142,11 +212,13 @@ void compute_soil_temperature() {
   const int32_t n = std::clamp(hru_soil_layer_count(h), 0, sol_tmp_c.extent(1));
   if (n < 1) return;
   const float bd = hru_profile_bd(h);
-  const float dp = 1000.0f + 2500.0f * bd / (bd + 686.0f * std::exp(-5.63f * bd));
+  float dp = 0.0f;
+  float log_ratio = 0.0f;
+  set_damping_terms(h, bd, dp, log_ratio);
   const float capacity = (0.356f - 0.144f * bd) * sol_depth_mm(n, h);
   const float q = capacity > 0.0f ? hru_sw_mm(h) / capacity : 0.0f;
   const float shape = (1.0f - q) / (1.0f + q);
-  const float dd = dp * std::exp(std::log(500.0f / dp) * shape * shape);
+  const float dd = dp * std::exp(log_ratio * shape * shape);
   const float cov = hru_soil_cover_kg_ha(h);
   float b = cov / (cov + std::exp(7.563f - 1.297e-4f * cov));
   const float snow = hru_snow_mm(h);
@@ -174,8 +246,8 @@ void compute_potential_evapotranspiration() {
   const int32_t h = cur_hru;
   const int32_t s = hru_subbasin(h);
   const float t = hru_tavg_c(h);
-  const AirTerms a =
-      air_terms(t, sub_elevation_m(s), hru_rel_humidity(h), hru_solar(h), hru_solar_max_mj_m2(h));
+  const AirTerms a = day_air_terms_of(t, sub_elevation_m(s), hru_rel_humidity(h), hru_solar(h),
+                                      hru_solar_max_mj_m2(h));
   const float shortwave = reference_shortwave(hru_solar(h), hru_snow_mm(h));
   switch (basin_pet_method) {
     case priestley_taylor:
@@ -230,7 +302,8 @@ void compute_actual_evapotranspiration() {
     ep = lai <= 3.0f ? std::max(0.0f, e1 * lai / 3.0f) : e1;
     day_max_transp_mm = ep;
   }
-  const float f = hru_snow_mm(h) >= snow_surface_mm ? 0.5f : cover_factor(hru_soil_cover_kg_ha(h));
+  const float f =
+      hru_snow_mm(h) >= snow_surface_mm ? 0.5f : day_cover_factor_of(hru_soil_cover_kg_ha(h));
   float es = f * e1;
   es = std::max(0.0f, std::min(es, e1 * es / (es + ep + 1.0e-10f)));
   if (ep + es > e0) {
@@ -285,7 +358,7 @@ void compute_actual_evapotranspiration() {
     const float top = j > 1 ? sol_depth_mm(j - 1, h) : 0.0f;
     const float bottom = sol_depth_mm(j, h);
     if ((j == 1 ? bottom : top) >= evaporating_depth_mm) break;
-    const float d = std::max(0.0f, es) * bottom / (bottom + std::exp(2.374f - 0.00713f * bottom));
+    const float d = std::max(0.0f, es) * bottom / evaporation_depth_denominator_mm(j, h, bottom);
     float demand = d - hru_soil_evap_comp(h) * previous;
     previous = d;
     float& water = sol_water_mm(j, h);

@@ -99,6 +99,35 @@ TEST_F(ReachRouting, DepthSearchEndsForEveryFlow) {
   EXPECT_GT(find_flow_depth(rough, 5.0f).depth_m, 0.0f);
 }
 
+// The reach's depth table gives the plain search's result to the bit, for
+// flows that rise past what the table holds, fall back, stop at bankfull,
+// leave the banks or are not a flow, and for a section that changes (the
+// table starts again) or is deeper than the table reaches.
+TEST_F(ReachRouting, DepthTableMatchesThePlainSearch) {
+  ChannelSection deep = reach_channel_section(reach);
+  deep.bankfull_depth_m = 7.5f;  // 750 steps, more than the table holds
+  deep.bankfull_area_m2 = (deep.bottom_width_m + deep.side_slope * 7.5f) * 7.5f;
+  ChannelSection narrow = reach_channel_section(reach);
+  narrow.bottom_width_m = 2.0f;
+  const ChannelSection sections[] = {reach_channel_section(reach), narrow, deep};
+  const float flows[] = {0.5f, 0.2f,  3.0f, 2.89352f, 0.01f, 1e-6f,  8.0f,   1e4f, 1e12f,
+                         0.0f, -1.0f, NAN,  INFINITY, 6.5f,  4.0e3f, 2.0e4f, 0.3f};
+  const auto expect_same = [](const ChannelSection& c, float q) {
+    const FlowSection want = find_flow_depth(c, q);
+    const FlowSection got = find_reach_flow_depth(reach, c, q);
+    EXPECT_EQ(got.depth_m, want.depth_m) << q;
+    EXPECT_EQ(got.area_m2, want.area_m2) << q;
+    EXPECT_EQ(got.perimeter_m, want.perimeter_m) << q;
+    EXPECT_EQ(got.top_width_m, want.top_width_m) << q;
+  };
+  for (const ChannelSection& c : sections) {
+    for (const float q : flows) expect_same(c, q);
+    // A sweep of rising flows, 1.2 times apart, past the banks of every section.
+    for (float q = 1.0e-3f; q < 1.0e5f; q *= 1.2f) expect_same(c, q);
+  }
+  EXPECT_EQ(ch_depth_table_steps(reach), ch_depth_table.extent(2));
+}
+
 TEST_F(ReachRouting, MuskingumDayWorkedByHand) {
   ch_hydraulic_table(10, reach) = 6.0f;
   ch_hydraulic_table(13, reach) = 14.0f;
