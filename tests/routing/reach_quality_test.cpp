@@ -177,6 +177,60 @@ TEST_F(ReachQuality, AlgaeDayWithLightNutrientsAndNitrificationWorkedByHand) {
   }
 }
 
+// One hour of algae in an hourly run: the hour's light is 0.1 of the day's
+// 20 MJ/m2 times the PAR share 0.5 (I = 1), and self-shading raises the
+// extinction to 1 + 0.03 x 100 + 0.05 x 100^0.66667 = 5.07723 1/m for the
+// 100 ug/L of chlorophyll-a; FL = ln(1.5 / (0.5 + exp(-2.53862))) /
+// 2.53862 = 0.374992 and mu = 0.1 x FL x 0.990099 x 0.666667 = 0.0247519
+// per hour. Values worked by hand.
+TEST_F(ReachQuality, AlgaeHourWithSelfShadingWorkedByHand) {
+  rain_runoff_routing_option = 3;
+  hru_solar(1) = 20.0f;
+  hru_hourly_solar_fraction(1, 1) = 0.1f;
+  reach_hr_outflow_m3(1) = 10000.0f;
+  reach_hr_start_storage_m3(1) = 0.0f;
+  reach_hr_flow_depth_m(1) = 0.5f;
+  hyd_storage_hourly(hyd_slot::water_m3, inflow, 1) = 10000.0f;
+  hyd_storage_hourly(hyd_slot::chla_kg, inflow, 1) = 1.0f;     // 2 mg/L of algae
+  hyd_storage_hourly(hyd_slot::nh4_kg, inflow, 1) = 5.0f;      // 0.5 mg/L
+  hyd_storage_hourly(hyd_slot::no2_kg, inflow, 1) = 2.0f;      // 0.2 mg/L
+  hyd_storage_hourly(hyd_slot::no3_kg, inflow, 1) = 15.0f;     // 1.5 mg/L
+  hyd_storage_hourly(hyd_slot::min_p_kg, inflow, 1) = 0.5f;    // 0.05 mg/L
+  hyd_storage_hourly(hyd_slot::dis_ox_kg, inflow, 1) = 20.0f;  // 2 mg/L
+  // Rates per hour.
+  basin_wq_algae_max_growth = 0.1f;
+  basin_wq_algae_resp_rate = 0.005f;
+  ch_algae_settling_rate(reach) = 0.004f;
+  ch_nh4_to_no2_rate(reach) = 0.02f;
+  ch_no2_to_no3_rate(reach) = 0.04f;
+  basin_wq_algae_n_frac = 0.08f;
+  basin_wq_algae_p_frac = 0.015f;
+  basin_wq_nonalgal_extinction = 1.0f;
+  basin_wq_self_shade_linear = 0.03f;
+  basin_wq_self_shade_nonlinear = 0.05f;
+  basin_wq_light_sat_coef = 0.5f;
+  basin_wq_n_half_sat = 0.02f;
+  basin_wq_p_half_sat = 0.025f;
+  basin_wq_algae_nh4_preference = 0.5f;
+  basin_wq_par_frac = 0.5f;
+  basin_wq_algal_growth_option = 1;
+  simulate_reach_kinetics_hourly();
+  auto agrees = [](float actual, float expected) {
+    return std::fabs(actual - expected) <= 2e-5f * std::fabs(expected) + 1e-6f;
+  };
+  // A + (mu - 0.005 - 0.004 / 0.5) A
+  EXPECT_TRUE(agrees(reach_hr_algae_mg_l(1), 2.02350f)) << reach_hr_algae_mg_l(1);
+  EXPECT_TRUE(agrees(reach_hr_chla_mg_l(1), 0.101175f)) << reach_hr_chla_mg_l(1);
+  // Nitrification slowed by 1 - exp(-0.6 x 2); uptake a quarter from NH4.
+  EXPECT_TRUE(agrees(reach_hr_nh4_mg_l(1), 0.492022f)) << reach_hr_nh4_mg_l(1);
+  EXPECT_TRUE(agrees(reach_hr_no2_mg_l(1), 0.201398f)) << reach_hr_no2_mg_l(1);
+  EXPECT_TRUE(agrees(reach_hr_no3_mg_l(1), 1.50262f)) << reach_hr_no3_mg_l(1);
+  EXPECT_TRUE(agrees(reach_hr_minp_mg_l(1), 0.0492574f)) << reach_hr_minp_mg_l(1);
+  // The hours without outflow are cleared, and the day ends with hour 24.
+  EXPECT_EQ(reach_hr_algae_mg_l(2), 0.0f);
+  EXPECT_EQ(ch_algae_mg_l(reach), 0.0f);
+}
+
 TEST_F(ReachQuality, StoredTemperatureKineticsInAnHourlyRunStillSendsLoadsOut) {
   // A straight channel carrying a steady hourly flow with nitrate.
   ch_width_m(2, reach) = 10.0f;

@@ -433,6 +433,7 @@ TEST_F(ReachRouting, ClosedReachInAnHourlyRunSharesItsSedimentWithTheKeptWater) 
   for (int32_t h = 1; h <= 24; ++h) {
     EXPECT_NEAR(hyd_storage_hourly(hyd_slot::water_m3, outflow, h), 500.0f, 1e-3f) << h;
     // The hourly storages hold the kept water.
+    EXPECT_NEAR(reach_hr_start_storage_m3(h), 50000.0f, 0.05f) << h;
     EXPECT_NEAR(reach_hr_end_storage_m3(h), 50000.0f, 0.05f) << h;
   }
   EXPECT_NEAR(reach_hr_sed_out_t(1), 0.0990099f, 1e-5f);
