@@ -39,7 +39,8 @@ int withdrawal_days = 0;
 struct ReachDay {
   int32_t day_of_year;
   float start_storage_m3, end_storage_m3, start_bank_m3, end_bank_m3;
-  float bank_evap_capacity_m3, bank_recession, deep_fraction, taken_m3;
+  float bank_evap_capacity_m3, bank_recession, deep_fraction, irrigation_m3;
+  float withdrawal_m3, withdrawal_demand_m3;
 };
 std::map<int32_t, std::vector<ReachDay>> reach_record;
 
@@ -70,10 +71,12 @@ void check_reach_day() {
   // The bank can evaporate at most this much today (m3).
   const float bank_evap_capacity = std::max(
       0.0f, ch_bank_revap_coef(r) * sub_day_pet_mm(r) * ch_length_km(r) * ch_width_m(2, r));
+  // The water-use file's withdrawal of the month (10^4 m3 a day).
+  const float demand = sub_wuse_reach_1e4_m3(cur_month, r) * 10000.0f;
   reach_record[r].push_back({cur_index, reach_start_storage_m3, ch_storage_m3(r),
                              reach_start_bank_storage_m3, ch_bank_storage_m3(r), bank_evap_capacity,
                              ch_bank_recession_factor(r), basin_trans_loss_deep_fraction,
-                             reach_irrigation_m3 + reach_withdrawal_m3});
+                             reach_irrigation_m3, reach_withdrawal_m3, demand});
   // An hourly run routes the hourly inflows.
   const float inflow_m3 = g * inflow_of_day(hyd_slot::water_m3, in);
   const float scale = reach_start_storage_m3 + inflow_m3 + reach_start_bank_storage_m3;
@@ -141,7 +144,8 @@ int32_t reach_column(const std::string& label) {
 // left: the water in, out, evaporated and lost to the bed as printed (m3/s,
 // four digits) must account for the change of the channel and bank
 // storages together, with the deep share of the loss, the bank
-// evaporation and the water taken by irrigation and withdrawals; and the
+// evaporation, the water taken by irrigation and the withdrawal of the
+// water-use file (the whole demand while the reach still flows); and the
 // bank must end at its recession share of what it held before returning
 // water. Returns the number of faults.
 int check_reach_table() {
@@ -174,14 +178,22 @@ int check_reach_table() {
     const ReachDay& d = days[k];
     const float in = field(line, c_in), out = field(line, c_out);
     const float evap = field(line, c_evap), loss = field(line, c_loss);
+    // A reach still flowing after its withdrawal gave the whole demand of
+    // the water-use file; one left dry gave at most that.
+    const float withdrawal = out > 0.0f ? d.withdrawal_demand_m3 : d.withdrawal_m3;
+    if (d.withdrawal_m3 > d.withdrawal_demand_m3 * (1.0f + 1e-6f) && ++faults <= 10) {
+      std::fprintf(stderr, "reach %d day %d: %g m3 withdrawn of a demand of %g m3\n", r, day,
+                   static_cast<double>(d.withdrawal_m3),
+                   static_cast<double>(d.withdrawal_demand_m3));
+    }
     const float bank_before_evap = d.start_bank_m3 + (1.0f - d.deep_fraction) * loss;
     const float bank_evap = std::min(d.bank_evap_capacity_m3, bank_before_evap);
     const float error = d.start_storage_m3 + d.start_bank_m3 + in - out - evap -
-                        d.deep_fraction * loss - bank_evap - d.taken_m3 - d.end_storage_m3 -
-                        d.end_bank_m3;
+                        d.deep_fraction * loss - bank_evap - d.irrigation_m3 - withdrawal -
+                        d.end_storage_m3 - d.end_bank_m3;
     const float printed = in + out + evap + loss;
-    const float stored =
-        d.start_storage_m3 + d.end_storage_m3 + d.start_bank_m3 + d.end_bank_m3 + d.taken_m3;
+    const float stored = d.start_storage_m3 + d.end_storage_m3 + d.start_bank_m3 + d.end_bank_m3 +
+                         d.irrigation_m3 + withdrawal;
     // Each printed field carries four digits: 5e-4 of itself at most.
     if (std::fabs(error) > 6e-4f * printed + 2e-5f * stored + 1e-3f && ++faults <= 10) {
       std::fprintf(stderr, "reach %d day %d: storages and output.rch differ by %g m3\n", r, day,
