@@ -198,11 +198,22 @@ TEST(LandWaterProcesses, OpenWaterAndRetentionUpdate) {
 }
 
 TEST(LandWaterProcesses, DailyCurveNumberRetentionCurve) {
-  // The exponent is held in [-20, 20]; at sw + exp(x) <= 0.001 the retention is 0.
-  EXPECT_NEAR(soil_water_retention_mm(0.0f, 200.0f, 5.0f, 0.05f), 200.0f, 1e-4f);
-  EXPECT_EQ(soil_water_retention_mm(0.0f, 200.0f, -30.0f, 0.0f), 0.0f);
-  EXPECT_LT(soil_water_retention_mm(300.0f, 200.0f, 5.0f, 0.05f),
-            soil_water_retention_mm(100.0f, 200.0f, 5.0f, 0.05f));
+  // Smax = 200 mm, w1 = 5, w2 = 0.05: r = 200 (1 - sw / (sw + exp(5 - 0.05 sw))).
+  struct Case {
+    float sw, w1, w2, retention;
+  };
+  const Case cases[] = {
+      {0.0f, 5.0f, 0.05f, 200.0f},       // a dry profile keeps the whole retention
+      {60.0f, 5.0f, 0.05f, 21.92954f},   // exp(2) = 7.389056
+      {100.0f, 5.0f, 0.05f, 1.980198f},  // exp(0) = 1: 200 / 101
+      {150.0f, 5.0f, 0.05f, 0.109388f},  // exp(-2.5): little retention left
+      {0.0f, -30.0f, 0.0f, 0.0f},        // sw + exp(-20) below 0.001: none
+  };
+  for (const Case& c : cases) {
+    const float r = soil_water_retention_mm(c.sw, 200.0f, c.w1, c.w2);
+    // 1 - sw / (sw + exp(x)) loses digits when exp(x) is small beside sw.
+    EXPECT_NEAR(r, c.retention, std::fmax(1.0e-5f * c.retention, 2.0e-5f)) << c.sw;
+  }
 }
 
 }  // namespace
