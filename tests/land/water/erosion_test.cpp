@@ -109,6 +109,31 @@ TEST_F(Erosion, ErosionIndexDrawsOnlyOnRainDays) {
   EXPECT_NE(hru_random_seeds(4, h), 12345);
 }
 
+TEST_F(Erosion, ErosionIndexOfTheDrawnHalfHourFraction) {
+  // The fraction is drawn between 0.02083, the month's mean 0.3 and
+  // 1 - exp(-125 / R). A seed of 100000 gives u = 0.782637, above the mode's
+  // share: f = U - sqrt((1 - u) (U - 0.02083) (U - 0.3)) x 0.9 / (0.32083 + U).
+  random_stream_order(4) = 4;
+  wgn_halfhour_rain_fraction(6, 1) = 0.3f;
+  day_snowmelt_mm = 0.0f;
+  struct Case {
+    float rain_mm;
+    float index;
+  };
+  const Case cases[] = {
+      {50.0f, 48.98085f},  // U = 1 - exp(-2.5) = 0.917915: f = 0.414710
+      {10.0f, 1.459829f},  // U = 1 - exp(-12.5): f = 0.418383
+      {1.0f, 0.0071511f},  // -125 held at -20: f = 0.418383
+  };
+  for (const Case& c : cases) {
+    hru_random_seeds(4, h) = 100000;
+    day_precip_eff_mm = c.rain_mm;
+    compute_rainfall_erosion_index();
+    EXPECT_NEAR(day_usle_ei, c.index, 2e-5f * c.index) << c.rain_mm;
+    EXPECT_EQ(hru_random_seeds(4, h), 1680700000);
+  }
+}
+
 TEST_F(Erosion, EnrichmentClearsANegligibleYield) {
   hru_surq_gen_mm(h) = 5.0f;
   hru_sed_yield_t(h) = 9.9e-5f;

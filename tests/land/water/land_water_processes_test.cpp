@@ -208,6 +208,7 @@ TEST(LandWaterProcesses, DailyCurveNumberRetentionCurve) {
       {100.0f, 5.0f, 0.05f, 1.980198f},  // exp(0) = 1: 200 / 101
       {150.0f, 5.0f, 0.05f, 0.109388f},  // exp(-2.5): little retention left
       {0.0f, -30.0f, 0.0f, 0.0f},        // sw + exp(-20) below 0.001: none
+      {0.005f, -30.0f, 0.0f, 8.24e-5f},  // 0.005 + exp(-20) above it: 200 exp(-20) / 0.005
   };
   for (const Case& c : cases) {
     const float r = soil_water_retention_mm(c.sw, 200.0f, c.w1, c.w2);

@@ -131,12 +131,13 @@ TEST_F(SurfaceRunoff, DailyCurveNumberOnThawedAndFrozenSoil) {
     float cn;
   };
   const Case cases[] = {
-      {0, 60.0f, 0.0f, 5.0f, 0.000862f, 92.052484f},  // thawed
-      {0, 60.0f, 0.0f, 0.0f, 0.000862f, 98.546958f},  // 0 deg C is frozen: r = 3.745144
-      {0, 60.0f, 0.0f, -3.0f, 0.01f, 86.576216f},     // r = 39.383115
-      {0, 0.0f, 0.0f, -1.0f, 0.000862f, 88.913312f},  // dry and frozen: r = 31.671510
-      {1, 60.0f, 150.0f, 0.5f, 0.01f, 62.871287f},    // retention from plant ET
-      {1, 60.0f, 150.0f, -1.0f, 0.01f, 62.045958f},   // the same frozen: r = 155.373968
+      {0, 60.0f, 0.0f, 5.0f, 0.000862f, 92.052484f},   // thawed
+      {0, 100.0f, 0.0f, 5.0f, 0.000862f, 98.832685f},  // r = 1.980198 is held at 3 mm
+      {0, 60.0f, 0.0f, 0.0f, 0.000862f, 98.546958f},   // 0 deg C is frozen: r = 3.745144
+      {0, 60.0f, 0.0f, -3.0f, 0.01f, 86.576216f},      // r = 39.383115
+      {0, 0.0f, 0.0f, -1.0f, 0.000862f, 88.913312f},   // dry and frozen: r = 31.671510
+      {1, 60.0f, 150.0f, 0.5f, 0.01f, 62.871287f},     // retention from plant ET
+      {1, 60.0f, 150.0f, -1.0f, 0.01f, 62.045958f},    // the same frozen: r = 155.373968
   };
   for (const Case& c : cases) {
     hru_retention_max_mm(1) = 200.0f;
