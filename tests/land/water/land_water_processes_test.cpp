@@ -181,20 +181,26 @@ TEST(LandWaterProcesses, OpenWaterAndRetentionUpdate) {
   const float pet = open_water_pet_mm(20.0f, 20.0f);
   EXPECT_NEAR(pet, 6.582f, 5.0e-4f);
   EXPECT_NEAR(0.7f * pet, 4.607f, 5.0e-4f);
-  // Method 1 unbounded, method 2 capped at cap x Smax, other methods keep it.
-  const float e = 3.0f * std::exp(-1.0f * 100.0f / 200.0f);
-  EXPECT_FLOAT_EQ(
-      updated_retention_mm(1, 100.0f, 200.0f, 1.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f),
-      100.0f + e);
-  EXPECT_FLOAT_EQ(
-      updated_retention_mm(2, 199.0f, 200.0f, 1.0f, 30.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f),
-      200.0f);
-  EXPECT_FLOAT_EQ(
-      updated_retention_mm(2, 100.0f, 200.0f, 1.0f, 3.0f, 20.0f, 5.0f, 1.0f, 2.0f, 3.0f, 1.0f),
-      100.0f - 20.0f + 5.0f + 1.0f + 2.0f + 3.0f + e);
-  EXPECT_FLOAT_EQ(
-      updated_retention_mm(0, 100.0f, 200.0f, 1.0f, 3.0f, 20.0f, 5.0f, 1.0f, 2.0f, 3.0f, 1.0f),
-      100.0f);
+  // With PET 3 mm, coefficient 1, retention 100 of 200 mm: E = 3 exp(-0.5)
+  // = 1.819592 mm. Method 1 takes rain and runoff only, method 2 also tile,
+  // lateral flow and percolation, capped at the cap factor x Smax.
+  struct Case {
+    int32_t method;
+    float retention, pet, rain, runoff, tile, lateral, perc, expected;
+  };
+  const Case cases[] = {
+      {1, 100.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 101.819592f},
+      {1, 100.0f, 3.0f, 20.0f, 5.0f, 1.0f, 2.0f, 3.0f, 86.819592f},
+      {2, 100.0f, 3.0f, 20.0f, 5.0f, 1.0f, 2.0f, 3.0f, 92.819592f},
+      {2, 199.0f, 30.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 200.0f},  // capped
+      {0, 100.0f, 3.0f, 20.0f, 5.0f, 1.0f, 2.0f, 3.0f, 100.0f},  // no update
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(updated_retention_mm(c.method, c.retention, 200.0f, 1.0f, c.pet, c.rain, c.runoff,
+                                     c.tile, c.lateral, c.perc, 1.0f),
+                c.expected, 1.0e-4f)
+        << "method " << c.method;
+  }
 }
 
 TEST(LandWaterProcesses, DailyCurveNumberRetentionCurve) {
