@@ -112,7 +112,7 @@ TEST_F(Erosion, ErosionIndexDrawsOnlyOnRainDays) {
 TEST_F(Erosion, ErosionIndexOfTheDrawnHalfHourFraction) {
   // The fraction is drawn between 0.02083, the month's mean 0.3 and
   // 1 - exp(-125 / R). A seed of 100000 gives u = 0.782637, above the mode's
-  // share: f = U - sqrt((1 - u) (U - 0.02083) (U - 0.3)) x 0.9 / (0.32083 + U).
+  // share: f = (U - sqrt((1 - u) (U - 0.02083) (U - 0.3))) x 0.9 / (0.32083 + U).
   random_stream_order(4) = 4;
   wgn_halfhour_rain_fraction(6, 1) = 0.3f;
   day_snowmelt_mm = 0.0f;
