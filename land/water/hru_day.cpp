@@ -357,6 +357,7 @@ void simulate_land_hru_day(int32_t h) {
     if (scheduled_aquifer_irrigation_due()) irrigate_scheduled_from_aquifer_or_outside();
     if (auto_aquifer_irrigation_set(h)) irrigate_auto_from_aquifer_or_outside();
   }
+  watch(h, HruDayPoint::before_water_use);
   withdraw_monthly_water_use();
   watch(h, HruDayPoint::end);
 }
