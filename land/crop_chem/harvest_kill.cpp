@@ -128,10 +128,9 @@ void apply_harvest_and_kill_operation() {
   const int32_t p = crop::current_crop(j);
   const int32_t y = hru_rotation_year(j);
   const int32_t k = hru_crop_index(j);
-  if (p == 0) {
-    empty_hru(j);
-    return;
-  }
+  // A slot that names no plant record has nothing to harvest: the plant and
+  // the soil stay as they are, as with the other operations without a record.
+  if (p == 0) return;
   const float b = hru_biomass_kg_ha(j);
   const float rf = hru_root_frac(j);
   const float ag = (1.0f - rf) * b;

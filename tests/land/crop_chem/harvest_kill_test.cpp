@@ -184,6 +184,29 @@ TEST_F(HarvestKill, OperationsTakeNoMoreThanThePlantHolds) {
   }
 }
 
+TEST_F(HarvestKill, HarvestAndKillWithoutAPlantRecordDoesNothing) {
+  // The slot names record 0 and, in the second case, one beyond the
+  // database: the crop keeps growing with its biomass, N and P, and the soil
+  // receives nothing.
+  for (const int32_t record : {0, 100000}) {
+    SCOPED_TRACE(record);
+    SetUp();
+    set_mature_crop();
+    const int32_t j = crop_hru;
+    sched_plant_id(1, 1, j) = record;
+    const float residue = profile_total(sol_rsd, j);
+    apply_harvest_and_kill_operation();
+    EXPECT_EQ(hru_growing_flag(j), 1);
+    EXPECT_FLOAT_EQ(hru_biomass_kg_ha(j), 12000.0f);
+    EXPECT_FLOAT_EQ(hru_plant_n_kg_ha(j), 150.0f);
+    EXPECT_FLOAT_EQ(hru_plant_p_kg_ha(j), 20.0f);
+    EXPECT_FLOAT_EQ(profile_total(sol_rsd, j), residue);
+    EXPECT_FLOAT_EQ(soil_n(), 0.0f);
+    EXPECT_FLOAT_EQ(soil_p(), 0.0f);
+    EXPECT_EQ(crop_season_count(1, 1, j), 0);
+  }
+}
+
 TEST_F(HarvestKill, HarvestsThePartLeavesUndefined) {
   const int32_t j = crop_hru;
   // A harvest before the first water uptake: no root depth, all roots in
