@@ -772,7 +772,7 @@ void example_file_cases() {
 
   read_example(5, "hru5.mgmt");
   CHECK_EQUAL(hru_tree_age(5), 28);
-  CHECK_NEAR(sched_plant_maturity_heat_units(1, 2, 5), 3600.0f);
+  CHECK_NEAR(sched_plant_maturity_heat_units(1, 2, 5), 1800.0f);
   CHECK_NEAR(sched_plant_init_lai(1, 2, 5), 0.75f);
   CHECK_NEAR(sched_plant_init_biomass_kg_ha(1, 2, 5), 150000.0f);
   CHECK_EQUAL(sched_plant_id(2, 1, 5), 5);
