@@ -304,7 +304,7 @@ TEST_F(PlantDatabase, ExampleDatabase) {
     EXPECT_GT(plant_db_p_curve_c2(id), 0.0f) << id;
   }
   EXPECT_EQ(plant_db_type(5), 7);
-  EXPECT_FLOAT_EQ(plant_db_leaf_fall_frac(5), 0.3f);
+  EXPECT_FLOAT_EQ(plant_db_leaf_fall_frac(5), 0.03f);
   EXPECT_EQ(plant_db_years_to_maturity(5), 30);
   EXPECT_FLOAT_EQ(plant_db_max_tree_biomass_kg(5), 180000.0f);
   EXPECT_FLOAT_EQ(plant_db_light_extinction(2), 0.45f);
