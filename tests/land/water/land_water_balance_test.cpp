@@ -163,7 +163,7 @@ void watch_day(int32_t h, HruDayPoint point) {
       ++checked_days;
       break;
     }
-    case HruDayPoint::end:
+    default:  // the points of the nutrient routines
       break;
   }
 }
