@@ -121,15 +121,21 @@ void update_plant_dormancy() {
         const float f = plant_db_leaf_fall_frac(p);
         const float biomass = hru_biomass_kg_ha(j);
         const float fallen = f * biomass;
+        // The leaves carry the optimal fractions, but never more N and P
+        // than the stand holds.
+        const float fallen_n =
+            std::max(0.0f, std::min(hru_plant_n_frac_opt(j) * fallen, hru_plant_n_kg_ha(j)));
+        const float fallen_p =
+            std::max(0.0f, std::min(hru_plant_p_frac_opt(j) * fallen, hru_plant_p_kg_ha(j)));
         hru_dormant_flag(j) = 1;
         sol_rsd(1, j) = std::max(0.0f, sol_rsd(1, j) + fallen);
-        sol_fon(1, j) += hru_plant_n_frac_opt(j) * fallen;
-        sol_fop(1, j) += hru_plant_p_frac_opt(j) * fallen;
+        sol_fon(1, j) += fallen_n;
+        sol_fop(1, j) += fallen_p;
         if (crop::printed_year()) crop_biomass_sum_kg_ha(y, k, j) += biomass;
         hru_yr_biomass_t_ha(j) += biomass / 1000.0f;
         hru_biomass_kg_ha(j) = biomass * (1.0f - f);
-        hru_plant_n_kg_ha(j) -= hru_plant_n_frac_opt(j) * fallen;
-        hru_plant_p_kg_ha(j) -= hru_plant_p_frac_opt(j) * fallen;
+        hru_plant_n_kg_ha(j) -= fallen_n;
+        hru_plant_p_kg_ha(j) -= fallen_p;
         hru_water_stress_factor(j) = 1.0f;
         hru_lai(j) = plant_db_min_lai(p);
         hru_heat_unit_frac(j) = 0.0f;
