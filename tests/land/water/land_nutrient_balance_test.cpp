@@ -357,6 +357,10 @@ class LandNutrientBalance : public testing::ScratchDirectory {
     // The yield terms are read from the watershed sums, which grow in
     // printed years only.
     ASSERT_EQ(output_skip_years, 0);
+    for (RoutineRecord& r : routines) r = RoutineRecord{};
+    checked_days = negative_pools = whole_day_faults = 0;
+    worst_day_n = worst_day_p = 0.0;
+    septic_net_n = burnt_n = grazed_n = volatilized_n = yield_n_total = 0.0;
     last.assign(static_cast<std::size_t>(num_hrus) + 1, Holdings{});
     day_end.assign(static_cast<std::size_t>(num_hrus) + 1, Holdings{});
     watch_hru_days(watch_day);
@@ -385,10 +389,7 @@ class LandNutrientBalance : public testing::ScratchDirectory {
   }
 };
 
-// Disabled until the harvest with residue takes its dead roots out of what
-// the plant still holds and the leaf fall of trees carries no more N than
-// the plant has (they create N and P and leave plant N negative).
-TEST_F(LandNutrientBalance, DISABLED_EveryHruDayOfTheExampleBalances) {
+TEST_F(LandNutrientBalance, EveryHruDayOfTheExampleBalances) {
   run_example("");
   expect_balances();
   // The run covers harvests, burning, grazing, volatilization and the septic
@@ -400,7 +401,7 @@ TEST_F(LandNutrientBalance, DISABLED_EveryHruDayOfTheExampleBalances) {
   EXPECT_NE(septic_net_n, 0.0);
 }
 
-TEST_F(LandNutrientBalance, DISABLED_EveryHruDayOfTheCarbonModelSetBalances) {
+TEST_F(LandNutrientBalance, EveryHruDayOfTheCarbonModelSetBalances) {
   run_example("carbon-model");
   ASSERT_NE(carbon_model_flag, 0);
   expect_balances();
