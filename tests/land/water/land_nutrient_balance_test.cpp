@@ -409,5 +409,15 @@ TEST_F(LandNutrientBalance, EveryHruDayOfTheCarbonModelSetBalances) {
   EXPECT_GT(burnt_n, 0.0);
 }
 
+TEST_F(LandNutrientBalance, EveryHruDayOfTheGeneratedWeatherSetBalances) {
+  run_example("generated-weather");
+  expect_balances();
+}
+
+TEST_F(LandNutrientBalance, EveryHruDayOfTheHourlyGreenAmptSetBalances) {
+  run_example("hourly");
+  expect_balances();
+}
+
 }  // namespace
 }  // namespace molv
