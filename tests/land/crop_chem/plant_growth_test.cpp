@@ -1,7 +1,7 @@
 // Plant growth and water uptake of one HRU day: the hand-worked growth day
 // of a warm-season annual, both uptake compensations, the temperature and
-// nutrient stress factors, trees limited by their age, target biomass and
-// maturity.
+// nutrient stress factors, trees limited by their age (up to their years to
+// maturity), target biomass and maturity.
 #include "land/crop_chem/plant_growth.hpp"
 
 #include <gtest/gtest.h>
@@ -177,6 +177,19 @@ TEST_F(PlantGrowth, TargetBiomassAndTreeAge) {
   EXPECT_FLOAT_EQ(hru_biomass_kg_ha(crop_hru), 0.0f);
   EXPECT_FLOAT_EQ(hru_canopy_height_m(crop_hru), 0.0f);
   EXPECT_FLOAT_EQ(hru_lai(crop_hru), 0.0f);
+
+  // A stand planted at 28 years with 18 years to maturity is fully
+  // developed, no more: its biomass stops at the 1000 kg/ha of a mature
+  // stand (not 1556) and its canopy at the 2.5 m maximum height (not 3.89).
+  set_growth_day(1.0f);
+  plant_db_type(corn) = 7;
+  plant_db_years_to_maturity(corn) = 18;
+  plant_db_max_tree_biomass_kg(corn) = 1000.0f;
+  hru_tree_age(crop_hru) = 28;
+  run_plant_growth();
+  EXPECT_FLOAT_EQ(hru_biomass_kg_ha(crop_hru), 1000.0f);
+  EXPECT_FLOAT_EQ(hru_canopy_height_m(crop_hru), 2.5f);
+  EXPECT_LE(hru_lai(crop_hru), 5.0f);
 }
 
 TEST_F(PlantGrowth, NitrogenUptakeBalanceAndLegumeFixation) {

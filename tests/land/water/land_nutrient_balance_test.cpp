@@ -9,9 +9,9 @@
 //
 // The routines are told apart by the watch points of the HRU day. Terms with
 // a day value are read from it: fertilizer, continuous and automatic
-// fertilization, grazing manure, fixation, denitrification, the loads with
-// sediment, surface runoff, lateral and tile flow and percolation, rain
-// nitrate. Yield N and P, and soluble P leached out of a single-layer soil,
+// fertilization, grazing manure, the N and P of a planted stand, fixation,
+// denitrification, the loads with sediment, surface runoff, lateral and tile
+// flow and percolation, rain nitrate. Yield N and P, and soluble P leached out of a single-layer soil,
 // are the growth of the run's watershed sums over the routine, divided by the
 // HRU's weight (the example skips no output year). The terms without a day
 // value are measured as the change over their routine and only their sign is
@@ -264,8 +264,9 @@ void watch_day(int32_t h, HruDayPoint at) {
       const double yield_n = w > 0.0 ? (now.yield_n - before.yield_n) / w : 0.0;
       const double yield_p = w > 0.0 ? (now.yield_p - before.yield_p) / w : 0.0;
       yield_n_total += yield_n * w;
-      in_n = dbl(day_auto_fert_n_kg_ha) + dbl(day_n_fixed_kg_ha) - yield_n;
-      in_p = dbl(day_auto_fert_p_kg_ha) - yield_p;
+      in_n =
+          dbl(day_planting_n_kg_ha) + dbl(day_auto_fert_n_kg_ha) + dbl(day_n_fixed_kg_ha) - yield_n;
+      in_p = dbl(day_planting_p_kg_ha) + dbl(day_auto_fert_p_kg_ha) - yield_p;
       break;
     }
     case HruDayPoint::after_soil_cycling:
