@@ -159,6 +159,7 @@ void advance_rotations_at_year_end() {
   const int32_t rotation_slots = sched_plant_id.extent(1);
   const int32_t crop_slots = sched_plant_id.extent(2);
   const float completed_years = static_cast<float>(cur_sim_year);
+  const bool printed_year = cur_sim_year > output_skip_years;
   for (int32_t j = 1; j <= hrus; ++j) {
     // Biological mixing of the soil layers by the soil organisms.
     if (hru_biomix_efficiency(j) > 0.001f) mix_soil_layers(j, hru_biomix_efficiency(j));
@@ -182,13 +183,14 @@ void advance_rotations_at_year_end() {
     hru_cn_op_counter(j) = 1;
 
     // A crop growing across the year end goes on as the first crop of the
-    // new rotation year.
+    // new rotation year; its season is counted, like its yields are summed,
+    // only in a printed year.
     if (hru_growing_flag(j) == 1 && in_schedule) {
       sched_plant_id(n, 1, j) = sched_plant_id(y, c, j);
       sched_plant_maturity_heat_units(n, 1, j) = sched_plant_maturity_heat_units(y, c, j);
       sched_harvest_index_target(n, 1, j) = sched_harvest_index_target(y, c, j);
       digest_first_crop(j);
-      ++crop_season_count(y, c, j);
+      if (printed_year) ++crop_season_count(y, c, j);
     }
 
     // Nitrogen target of each crop slot: the running mean over the simulated
