@@ -11,15 +11,13 @@
 // a day value are read from it: fertilizer, continuous and automatic
 // fertilization, grazing manure, the N and P of a planted stand, fixation,
 // denitrification, the loads with sediment, surface runoff, lateral and tile
-// flow and percolation, rain nitrate. Yield N and P, and soluble P leached out of a single-layer soil,
-// are the growth of the run's watershed sums over the routine, divided by the
-// HRU's weight (the example skips no output year). The terms without a day
-// value are measured as the change over their routine and only their sign is
-// checked: the burn, grazing intake and the volatilization only take N away
-// (the burn moves the plant's P to the soil), rain brings in at least its
-// nitrate, and the attenuation of lateral nitrate only removes; the septic
-// biozone's effluent less its removals is the change over the biozone.
-// Between two days of an HRU its pools do not change.
+// flow and percolation, rain nitrate. Yield N and P, and soluble P leached out of a single-layer
+// soil, are the growth of the run's watershed sums over the routine, divided by the HRU's weight
+// (the example skips no output year). The terms without a day value are measured as the change over
+// their routine and only their sign is checked: the burn, grazing intake and the volatilization
+// only take N away (the burn moves the plant's P to the soil), rain brings in at least its nitrate,
+// and the attenuation of lateral nitrate only removes; the septic biozone's effluent less its
+// removals is the change over the biozone. Between two days of an HRU its pools do not change.
 //
 // Under the carbon model the stable humic N (kg/ha) is a copy of the model's
 // humus N: every routine other than the model's cycling changes both alike.
