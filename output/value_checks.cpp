@@ -42,9 +42,9 @@ std::span<const float> column_of(const Array<float, 2>& table, const int32_t& co
   const float v = k < values.size() ? values[k] : 0.0f;
   const std::string shown = v != v ? "NaN" : (v > 0.0f ? "+infinity" : "-infinity");
   throw NonFiniteValueError(" Error: on day " + std::to_string(cur_index) + " of year " +
-                            std::to_string(cur_year) + ", " + std::string(object) + " " +
-                            std::to_string(number) + ": " + quantity + " of its " +
-                            std::string(vector) + " is " + shown +
+                            std::to_string(cur_year) + ", " + std::string(object) +
+                            (number > 0 ? " " + std::to_string(number) : std::string()) + ": " +
+                            quantity + " of its " + std::string(vector) + " is " + shown +
                             "; the input drives the model outside the numbers it can hold");
 }
 
@@ -75,17 +75,10 @@ void check_reach_day_values(int32_t r) {
                       reach_day_names);
 }
 
-void check_reservoir_day_values(int32_t r) {
-  if (r < 1 || r > res_mon_sums.extent(2)) return;
-  check_finite_values(column_of(res_mon_sums, r), "reservoir", r, "reservoir table sums",
-                      res_sum_names);
-}
-
 void check_watershed_day_values() {
   const std::span<const float> basin(basin_day_sums.data(),
                                      static_cast<std::size_t>(basin_day_sums.extent(1)));
   check_finite_values(basin, "watershed", 0, "day values of the basin table", basin_day_names);
-  for (int32_t r = 1; r <= ch_day_sums.extent(2); ++r) check_reach_day_values(r);
 }
 
 }  // namespace molv
