@@ -12,7 +12,6 @@
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
 #include "input/hru_file_reads.hpp"
-#include "input/input_warning.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
@@ -30,6 +29,7 @@ enum IrrigationSource : int32_t {
   irrigation_from_deep_aquifer = 4,
   irrigation_from_outside = 5
 };
+constexpr int32_t soil_water_deficit_trigger = 2;  // the last automatic irrigation trigger
 constexpr int32_t urban_type_line = 17;
 constexpr int32_t irrigation_source_line = 19;
 constexpr int32_t irrigation_location_line = 20;
@@ -148,11 +148,9 @@ class ScheduleReader {
  private:
   // Stores one line; true after the end-of-year line of the last year.
   bool apply(const OperationLine& op, const int32_t& rotation_years) {
-    if (op.code < end_of_year || op.code > burning) {
-      write_input_warning(in_.name(), in_.line_number(), std::to_string(op.code),
-                          "the operation code is not one of 0 to 16; the line is passed over");
-      return false;
-    }
+    if (op.code < end_of_year || op.code > burning)
+      raise_input_error(in_.name(), in_.line_number(), std::to_string(op.code),
+                        "the operation code names no operation (0 to 16)");
     if (op.code == end_of_year) return close_year(rotation_years);
     check_month_and_day(in_, op.month, op.day);
     const int32_t date = compute_day_of_year(leap_month_cumdays, op.day, op.month);
@@ -254,6 +252,10 @@ class ScheduleReader {
         if (f > 0.0f) sched_autoirr_hu_frac(y, k, j) = f;
         const int32_t s = k + 1;
         sched_autoirr_trigger(y, s, j) = op.int1 < 1 ? 1 : op.int1;
+        if (sched_autoirr_trigger(y, s, j) > soil_water_deficit_trigger)
+          raise_input_error(in_.name(), in_.line_number(), std::to_string(op.int1),
+                            "the automatic irrigation trigger is none of 1 (plant water stress) "
+                            "and 2 (soil water deficit)");
         sched_autoirr_threshold(y, s, j) = r[1];
         const float efficiency = r[2] < 1.0f ? r[2] : 1.0f;
         sched_autoirr_efficiency(y, s, j) = efficiency == 0.0f ? 1.0f : efficiency;

@@ -77,11 +77,19 @@ void report_blocking_date(const TextInput& in, const int32_t& k, const int32_t& 
                       std::string(why) + "; the records after it wait for it");
 }
 
+constexpr int32_t first_practice_type = 1;  // terrace
+constexpr int32_t last_practice_type = 8;   // plant parameter update
+
 void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k,
                   const int32_t& j) {
   const float* const v = r.real;
   sched_practice_day(k, j) = compute_day_of_year(leap_month_cumdays, r.day, r.month);
   sched_practice_year(k, j) = r.year;
+  if (r.type < first_practice_type || r.type > last_practice_type)
+    raise_input_error(in.name(), in.line_number(), std::to_string(r.type),
+                      "the practice type names no practice (1 terrace, 2 tile drain, 3 "
+                      "contouring, 4 filter strip, 5 strip cropping, 6 fire, 7 grassed waterway, "
+                      "8 plant parameter update)");
   sched_practice_type(k, j) = r.type;
   switch (r.type) {
     case 1:  // terrace
