@@ -196,6 +196,11 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        {"brenlow.bas", 24, "2147483648      | exponent of channel sediment capacity"},
        " Error: on day 104 of year 2001, reach 2: value 6 (\"sed out t\") of its day values of "
        "the reach table is +infinity"},
+      {"gauge temperature of 1e18",
+       "",
+       {"gauges.tmp", 7, "2001  31.E18-12.8-10.6-13.4"},
+       " Error: on day 3 of year 2001, HRU 1: value 25 (\"pet mm\") of its HRU table sums is "
+       "+infinity"},
       {"rainfall change of 1e30 %",
        "",
        {"sub1.subb", 37, " 1.00E30 1.00E30 1.00E30 1.00E30 1.00E30 1.00E30"},
