@@ -201,6 +201,11 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        {"gauges.tmp", 7, "2001  31.E18-12.8-10.6-13.4"},
        " Error: on day 3 of year 2001, HRU 1: value 25 (\"pet mm\") of its HRU table sums is "
        "+infinity"},
+      {"reservoir bottom conductivity of 1e35 mm/h",
+       "",
+       {"millpond.resv", 13, "1e35            | bottom hydraulic conductivity, mm/h"},
+       " Error: on day 1 of year 2001, reservoir 1: value 18 (\"seep m3\") of its day values of "
+       "the reservoir table is NaN"},
       {"rainfall change of 1e30 %",
        "",
        {"sub1.subb", 37, " 1.00E30 1.00E30 1.00E30 1.00E30 1.00E30 1.00E30"},
