@@ -12,6 +12,7 @@
 #include "land/crop_chem/schedule_digest.hpp"
 #include "land/crop_chem/soil_mixing.hpp"
 #include "output/close_out.hpp"
+#include "output/value_checks.hpp"
 #include "routing/reach_processes.hpp"
 #include "simulation/command_sequence.hpp"
 #include "simulation/daily_resets.hpp"
@@ -50,6 +51,9 @@ void simulate_day(int32_t day) {
   set_daily_weather();
   apply_due_land_use_updates();
   run_command_sequence();
+  // Every day, printed or not: a value gone to NaN or infinity would be
+  // carried into every later day.
+  check_watershed_day_values();
 
   if (written) {
     close_day();
