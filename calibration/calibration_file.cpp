@@ -4,22 +4,19 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "control/shared/exit_status.hpp"
 #include "control/shared/input_error.hpp"
 
 namespace molv {
 
-namespace {
-
-std::string_view cut_blanks(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return s;
+CalibrationFile::~CalibrationFile() {
+  // Only a run already ending with another failure leaves a file open here
+  // (the end of a run closes every file and checks it).
+  if (out_) std::fclose(out_);
 }
 
-}  // namespace
-
-CalibrationFile::~CalibrationFile() {
-  if (out_) std::fclose(out_);
+void CalibrationFile::fail_to_write() const {
+  throw WriteError("cannot write to the file \"" + name_ + "\"");
 }
 
 void CalibrationFile::open_mode(std::string_view name, bool create) {
@@ -27,9 +24,18 @@ void CalibrationFile::open_mode(std::string_view name, bool create) {
   name_ = std::string(cut_blanks(name));
   std::error_code ec;
   const bool exists = std::filesystem::is_regular_file(name_, ec);
-  if (!exists && !create) raise_input_error(name_, 0, "", "file not found");
+  if (!exists && (!create || std::filesystem::is_directory(name_, ec))) {
+    InputFileLookup none;
+    none.given = true;
+    none.directory = std::filesystem::is_directory(name_, ec);
+    raise_input_file_not_found(name_, none);
+  }
   out_ = std::fopen(name_.c_str(), exists ? "r+b" : "w+b");
-  if (!out_) raise_input_error(name_, 0, "", "the file cannot be opened for reading and writing");
+  if (!out_) {
+    if (!exists) throw WriteError("cannot create the output file \"" + name_ + "\"");
+    raise_input_error(name_, 0, "", "the file cannot be opened for reading and writing");
+  }
+  enlist();
   // The line table of what the file holds.
   int64_t offset = 0;
   int64_t line_start = 0;
@@ -48,7 +54,7 @@ void CalibrationFile::open_mode(std::string_view name, bool create) {
     // A last line without its line end: give it one, so that records
     // written after it start on a line of their own.
     std::fseek(out_, 0, SEEK_END);
-    std::fputc('\n', out_);
+    if (std::fputc('\n', out_) == EOF) fail_to_write();
     line_ends_.push_back(offset + 1);
     unflushed_ = true;
   }
@@ -64,7 +70,7 @@ bool CalibrationFile::open_if_exists(std::string_view name) {
   close();
   std::error_code ec;
   const std::string n(cut_blanks(name));
-  if (!std::filesystem::is_regular_file(n, ec)) {
+  if (!std::filesystem::is_regular_file(n, ec) && !std::filesystem::is_directory(n, ec)) {
     name_ = n;
     return false;
   }
@@ -73,17 +79,19 @@ bool CalibrationFile::open_if_exists(std::string_view name) {
 }
 
 void CalibrationFile::close() {
-  if (out_) std::fclose(out_);
+  delist();
+  std::FILE* f = out_;
   out_ = nullptr;
   in_.close();
   line_ends_.clear();
   pos_ = 0;
   reader_stale_ = true;
   unflushed_ = false;
+  if (f && std::fclose(f) != 0) fail_to_write();
 }
 
 void CalibrationFile::flush() {
-  if (out_ && unflushed_) std::fflush(out_);
+  if (out_ && unflushed_ && std::fflush(out_) != 0) fail_to_write();
   unflushed_ = false;
 }
 
@@ -144,10 +152,10 @@ void CalibrationFile::cut_after_position() {
   if (static_cast<std::size_t>(pos_) < line_ends_.size()) {
     // The record becomes the last of the file: cut off what follows.
     const int64_t keep = pos_ == 0 ? 0 : line_ends_[static_cast<std::size_t>(pos_ - 1)];
-    std::fflush(out_);
+    if (std::fflush(out_) != 0) fail_to_write();
     std::error_code ec;
     std::filesystem::resize_file(name_, static_cast<std::uintmax_t>(keep), ec);
-    if (ec) raise_input_error(name_, pos_ + 1, "", "the file cannot be shortened");
+    if (ec) throw WriteError("cannot shorten the file \"" + name_ + "\"");
     line_ends_.resize(static_cast<std::size_t>(pos_));
     std::fseek(out_, 0, SEEK_END);
     reader_stale_ = true;
@@ -159,8 +167,8 @@ void CalibrationFile::write_line(std::string_view text) {
   cut_after_position();
   const int64_t start = line_ends_.empty() ? 0 : line_ends_.back();
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out_) != text.size())
-    raise_input_error(name_, pos_ + 1, "", "the file cannot be written");
-  std::fputc('\n', out_);
+    fail_to_write();
+  if (std::fputc('\n', out_) == EOF) fail_to_write();
   line_ends_.push_back(start + static_cast<int64_t>(text.size()) + 1);
   ++pos_;
   unflushed_ = true;

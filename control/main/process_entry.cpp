@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string>
 #include <typeinfo>
 
 #include "control/main/run_watershed_model.hpp"
@@ -11,10 +12,18 @@
 
 namespace {
 
+// The message of the failure on the console; when the console itself cannot
+// be written, on the standard error stream, followed by that failure.
 int end_with(const char* lead, const char* what, molv::ExitStatus status) {
   std::fflush(stdout);
   std::printf("%s%s\n", lead, what);
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const std::string message = std::string(lead) + what;
+    const char* console_failure = " Fatal error: cannot write to the console";
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (message != console_failure) std::fprintf(stderr, "%s\n", console_failure);
+    if (status == molv::ExitStatus::success) status = molv::ExitStatus::write_failure;
+  }
   return molv::exit_code(status);
 }
 
