@@ -36,12 +36,14 @@ void CalibrationFile::open_mode(std::string_view name, bool create) {
     raise_input_error(name_, 0, "", "the file cannot be opened for reading and writing");
   }
   enlist();
-  // The line table of what the file holds.
+  // The line table of what the file holds; a file just created holds
+  // nothing (and a device in its place, such as a full disk's stand-in
+  // /dev/full, would read without end).
   int64_t offset = 0;
   int64_t line_start = 0;
   char buf[1 << 14];
   std::size_t got = 0;
-  while ((got = std::fread(buf, 1, sizeof buf, out_)) > 0) {
+  while (exists && (got = std::fread(buf, 1, sizeof buf, out_)) > 0) {
     for (std::size_t k = 0; k < got; ++k) {
       ++offset;
       if (buf[k] == '\n') {
