@@ -31,9 +31,12 @@ void CalibrationFile::open_mode(std::string_view name, bool create) {
     raise_input_file_not_found(name_, none);
   }
   out_ = std::fopen(name_.c_str(), exists ? "r+b" : "w+b");
+  // A control file the user may not write (an input file, never written) is
+  // read all the same; a record written to it fails as a write.
+  if (!out_ && exists) out_ = std::fopen(name_.c_str(), "rb");
   if (!out_) {
     if (!exists) throw WriteError("cannot create the output file \"" + name_ + "\"");
-    raise_input_error(name_, 0, "", "the file cannot be opened for reading and writing");
+    raise_input_error(name_, 0, "", "the file cannot be opened");
   }
   enlist();
   // The line table of what the file holds; a file just created holds
@@ -53,12 +56,11 @@ void CalibrationFile::open_mode(std::string_view name, bool create) {
     }
   }
   if (offset > line_start) {
-    // A last line without its line end: give it one, so that records
-    // written after it start on a line of their own.
-    std::fseek(out_, 0, SEEK_END);
-    if (std::fputc('\n', out_) == EOF) fail_to_write();
+    // A last line without its line end: it gets one when a record is
+    // written after it, so that the record starts on a line of its own (a
+    // file only read is left as it is).
     line_ends_.push_back(offset + 1);
-    unflushed_ = true;
+    line_end_owed_ = true;
   }
   std::fseek(out_, 0, SEEK_END);
   pos_ = 0;
@@ -89,6 +91,7 @@ void CalibrationFile::close() {
   pos_ = 0;
   reader_stale_ = true;
   unflushed_ = false;
+  line_end_owed_ = false;
   if (f && std::fclose(f) != 0) fail_to_write();
 }
 
@@ -159,6 +162,7 @@ void CalibrationFile::cut_after_position() {
     std::filesystem::resize_file(name_, static_cast<std::uintmax_t>(keep), ec);
     if (ec) throw WriteError("cannot shorten the file \"" + name_ + "\"");
     line_ends_.resize(static_cast<std::size_t>(pos_));
+    line_end_owed_ = false;  // the last line, if it lacked its end, is cut off
     std::fseek(out_, 0, SEEK_END);
     reader_stale_ = true;
   }
@@ -167,6 +171,10 @@ void CalibrationFile::cut_after_position() {
 void CalibrationFile::write_line(std::string_view text) {
   require_open();
   cut_after_position();
+  if (line_end_owed_) {
+    if (std::fputc('\n', out_) == EOF) fail_to_write();
+    line_end_owed_ = false;
+  }
   const int64_t start = line_ends_.empty() ? 0 : line_ends_.back();
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out_) != text.size())
     fail_to_write();

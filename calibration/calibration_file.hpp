@@ -131,6 +131,7 @@ class CalibrationFile final : public RecordSink, public OpenOutputFile {
   TextInput in_;
   bool reader_stale_ = true;  // the file changed since the reader last read it
   bool unflushed_ = false;
+  bool line_end_owed_ = false;  // the last line lacks its line end on disk
   std::string scratch_;
 };
 
