@@ -1,5 +1,6 @@
 // Process entry: runs the watershed model and turns the failures that end a
 // run into a console message and the exit status of their kind.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -31,6 +32,10 @@ int end_with(const char* lead, const char* what, molv::ExitStatus status) {
 
 int main() {
   using molv::ExitStatus;
+  // A console whose reader has gone (a closed pipe) is a console that cannot
+  // be written: its writes fail and are reported, instead of the signal
+  // ending the process without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   int status = molv::exit_code(ExitStatus::internal_fault);
   try {
     status = molv::run_watershed_model();

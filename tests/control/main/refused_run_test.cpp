@@ -4,8 +4,10 @@
 // layout or is a directory ends it with status 1 naming the file, the line
 // and the value. Each case is the example (or a configuration laid over it)
 // with one edit; no input file is created or changed, and no table holds NaN.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -153,6 +155,35 @@ TEST_F(RefusedRun, AConsoleThatCannotBeWrittenIsReportedOnStandardError) {
   copy_example();
   EXPECT_EQ(run_molv("/dev/full"), 4) << console_;
   EXPECT_NE(console_.find("cannot write to the console"), std::string::npos) << console_;
+  expect_inputs_kept_and_no_nan();
+}
+
+// A console whose reader has gone before the run starts (a pipe without its
+// reading end) likewise: status 4, said on the standard error stream.
+TEST_F(RefusedRun, AConsolePipeWithoutAReaderIsReportedOnStandardError) {
+  copy_example();
+  int console[2];
+  ASSERT_EQ(::pipe(console), 0);
+  ::close(console[0]);
+  const int errors = ::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(errors, 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(console[1], 1);
+    ::dup2(errors, 2);
+    ::execl(MOLV_BINARY, MOLV_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(console[1]);
+  ::close(errors);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 4);
+  const std::string said = read_file("errors.txt");
+  EXPECT_NE(said.find("cannot write to the console"), std::string::npos) << said;
+  fs::remove("errors.txt");
   expect_inputs_kept_and_no_nan();
 }
 
