@@ -24,10 +24,13 @@ void CalibrationFile::open_mode(std::string_view name, bool create) {
   name_ = std::string(cut_blanks(name));
   std::error_code ec;
   const bool exists = std::filesystem::is_regular_file(name_, ec);
-  if (!exists && (!create || std::filesystem::is_directory(name_, ec))) {
+  const bool directory = !exists && std::filesystem::is_directory(name_, ec);
+  if (directory && create)
+    throw WriteError("cannot create the output file \"" + name_ + "\" (a directory has its name)");
+  if (!exists && !create) {
     InputFileLookup none;
     none.given = true;
-    none.directory = std::filesystem::is_directory(name_, ec);
+    none.directory = directory;
     raise_input_file_not_found(name_, none);
   }
   out_ = std::fopen(name_.c_str(), exists ? "r+b" : "w+b");

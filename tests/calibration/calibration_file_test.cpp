@@ -143,6 +143,35 @@ TEST_F(CalibrationFileTest, ControlFilesReadAreLeftAsTheyAre) {
   }
 }
 
+// A directory in place of a control file is named as such; in place of a
+// file the tools write, it cannot be created (a write failure).
+TEST_F(CalibrationFileTest, ADirectoryIsNoFile) {
+  std::filesystem::create_directory("sensin.dat");
+  std::filesystem::create_directory("objmet.dat");
+  std::filesystem::create_directory("sceout.dat");
+  CalibrationFile f;
+  for (const char* name : {"sensin.dat", "objmet.dat"}) {
+    try {
+      if (std::string(name) == "sensin.dat") {
+        f.open_existing(name);
+      } else {
+        (void)f.open_if_exists(name);
+      }
+      ADD_FAILURE() << name << ": a directory opened";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), name);
+      EXPECT_NE(e.detail().find("a directory"), std::string::npos) << e.detail();
+    }
+  }
+  try {
+    f.open("sceout.dat");
+    ADD_FAILURE() << "a directory opened";
+  } catch (const WriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"sceout.dat\""), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(f.is_open());
+}
+
 // A tool's file on a full disk (a link to /dev/full in its place) fails as
 // a write naming it, at the latest when it is closed; the end of the run
 // closes it with every other output file.
