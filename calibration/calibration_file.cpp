@@ -4,22 +4,19 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "control/shared/exit_status.hpp"
 #include "control/shared/input_error.hpp"
 
 namespace molv {
 
-namespace {
-
-std::string_view cut_blanks(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return s;
+CalibrationFile::~CalibrationFile() {
+  // Only a run already ending with another failure leaves a file open here
+  // (the end of a run closes every file and checks it).
+  if (out_) std::fclose(out_);
 }
 
-}  // namespace
-
-CalibrationFile::~CalibrationFile() {
-  if (out_) std::fclose(out_);
+void CalibrationFile::fail_to_write() const {
+  throw WriteError("cannot write to the file \"" + name_ + "\"");
 }
 
 void CalibrationFile::open_mode(std::string_view name, bool create) {
@@ -27,15 +24,32 @@ void CalibrationFile::open_mode(std::string_view name, bool create) {
   name_ = std::string(cut_blanks(name));
   std::error_code ec;
   const bool exists = std::filesystem::is_regular_file(name_, ec);
-  if (!exists && !create) raise_input_error(name_, 0, "", "file not found");
+  const bool directory = !exists && std::filesystem::is_directory(name_, ec);
+  if (directory && create)
+    throw WriteError("cannot create the output file \"" + name_ + "\" (a directory has its name)");
+  if (!exists && !create) {
+    InputFileLookup none;
+    none.given = true;
+    none.directory = directory;
+    raise_input_file_not_found(name_, none);
+  }
   out_ = std::fopen(name_.c_str(), exists ? "r+b" : "w+b");
-  if (!out_) raise_input_error(name_, 0, "", "the file cannot be opened for reading and writing");
-  // The line table of what the file holds.
+  // A control file the user may not write (an input file, never written) is
+  // read all the same; a record written to it fails as a write.
+  if (!out_ && exists) out_ = std::fopen(name_.c_str(), "rb");
+  if (!out_) {
+    if (!exists) throw WriteError("cannot create the output file \"" + name_ + "\"");
+    raise_input_error(name_, 0, "", "the file cannot be opened");
+  }
+  enlist();
+  // The line table of what the file holds; a file just created holds
+  // nothing (and a device in its place, such as a full disk's stand-in
+  // /dev/full, would read without end).
   int64_t offset = 0;
   int64_t line_start = 0;
   char buf[1 << 14];
   std::size_t got = 0;
-  while ((got = std::fread(buf, 1, sizeof buf, out_)) > 0) {
+  while (exists && (got = std::fread(buf, 1, sizeof buf, out_)) > 0) {
     for (std::size_t k = 0; k < got; ++k) {
       ++offset;
       if (buf[k] == '\n') {
@@ -45,12 +59,11 @@ void CalibrationFile::open_mode(std::string_view name, bool create) {
     }
   }
   if (offset > line_start) {
-    // A last line without its line end: give it one, so that records
-    // written after it start on a line of their own.
-    std::fseek(out_, 0, SEEK_END);
-    std::fputc('\n', out_);
+    // A last line without its line end: it gets one when a record is
+    // written after it, so that the record starts on a line of its own (a
+    // file only read is left as it is).
     line_ends_.push_back(offset + 1);
-    unflushed_ = true;
+    line_end_owed_ = true;
   }
   std::fseek(out_, 0, SEEK_END);
   pos_ = 0;
@@ -64,7 +77,7 @@ bool CalibrationFile::open_if_exists(std::string_view name) {
   close();
   std::error_code ec;
   const std::string n(cut_blanks(name));
-  if (!std::filesystem::is_regular_file(n, ec)) {
+  if (!std::filesystem::is_regular_file(n, ec) && !std::filesystem::is_directory(n, ec)) {
     name_ = n;
     return false;
   }
@@ -73,17 +86,20 @@ bool CalibrationFile::open_if_exists(std::string_view name) {
 }
 
 void CalibrationFile::close() {
-  if (out_) std::fclose(out_);
+  delist();
+  std::FILE* f = out_;
   out_ = nullptr;
   in_.close();
   line_ends_.clear();
   pos_ = 0;
   reader_stale_ = true;
   unflushed_ = false;
+  line_end_owed_ = false;
+  if (f && std::fclose(f) != 0) fail_to_write();
 }
 
 void CalibrationFile::flush() {
-  if (out_ && unflushed_) std::fflush(out_);
+  if (out_ && unflushed_ && std::fflush(out_) != 0) fail_to_write();
   unflushed_ = false;
 }
 
@@ -144,11 +160,12 @@ void CalibrationFile::cut_after_position() {
   if (static_cast<std::size_t>(pos_) < line_ends_.size()) {
     // The record becomes the last of the file: cut off what follows.
     const int64_t keep = pos_ == 0 ? 0 : line_ends_[static_cast<std::size_t>(pos_ - 1)];
-    std::fflush(out_);
+    if (std::fflush(out_) != 0) fail_to_write();
     std::error_code ec;
     std::filesystem::resize_file(name_, static_cast<std::uintmax_t>(keep), ec);
-    if (ec) raise_input_error(name_, pos_ + 1, "", "the file cannot be shortened");
+    if (ec) throw WriteError("cannot shorten the file \"" + name_ + "\"");
     line_ends_.resize(static_cast<std::size_t>(pos_));
+    line_end_owed_ = false;  // the last line, if it lacked its end, is cut off
     std::fseek(out_, 0, SEEK_END);
     reader_stale_ = true;
   }
@@ -157,10 +174,14 @@ void CalibrationFile::cut_after_position() {
 void CalibrationFile::write_line(std::string_view text) {
   require_open();
   cut_after_position();
+  if (line_end_owed_) {
+    if (std::fputc('\n', out_) == EOF) fail_to_write();
+    line_end_owed_ = false;
+  }
   const int64_t start = line_ends_.empty() ? 0 : line_ends_.back();
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out_) != text.size())
-    raise_input_error(name_, pos_ + 1, "", "the file cannot be written");
-  std::fputc('\n', out_);
+    fail_to_write();
+  if (std::fputc('\n', out_) == EOF) fail_to_write();
   line_ends_.push_back(start + static_cast<int64_t>(text.size()) + 1);
   ++pos_;
   unflushed_ = true;

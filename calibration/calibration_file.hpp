@@ -13,7 +13,10 @@
 // first. rewind() goes back to the first line without shortening the file;
 // a record written becomes the last record of the file (what stood after
 // the position is cut off), so a file rewritten from its first line holds
-// only the new records. Reads use the layouts and list-directed rules of the
+// only the new records. A record that cannot be written, or a file that
+// cannot be flushed, shortened or closed, raises WriteError naming the file;
+// every open file is in the list of open output files, which the end of the
+// run closes and checks. Reads use the layouts and list-directed rules of the
 // text I/O library (control/shared/text_input.hpp), writes its layouts and
 // free-format lines.
 #pragma once
@@ -28,7 +31,7 @@
 
 namespace molv {
 
-class CalibrationFile : public RecordSink {
+class CalibrationFile final : public RecordSink, public OpenOutputFile {
  public:
   CalibrationFile() = default;
   ~CalibrationFile() override;
@@ -38,7 +41,8 @@ class CalibrationFile : public RecordSink {
   void open_existing(std::string_view name);
   void open(std::string_view name);
   bool open_if_exists(std::string_view name);
-  void close();
+  // Writes what is buffered and closes; a failure raises WriteError.
+  void close() override;
   bool is_open() const { return out_ != nullptr; }
   const std::string& name() const { return name_; }
   void rewind() { pos_ = 0; }
@@ -50,7 +54,7 @@ class CalibrationFile : public RecordSink {
   int32_t line_number() const { return pos_; }
   // Lines the file holds.
   int32_t line_count() const { return static_cast<int32_t>(line_ends_.size()); }
-  // Writes what is buffered to the file on disk.
+  // Writes what is buffered to the file on disk (WriteError when it cannot).
   void flush();
 
   // ---- Reading (at the end of the file or of a closed connection the
@@ -118,6 +122,7 @@ class CalibrationFile : public RecordSink {
   TextInput& reader();  // the reader, positioned at pos_
   void require_open() const;
   void cut_after_position();
+  [[noreturn]] void fail_to_write() const;
 
   std::string name_;
   std::FILE* out_ = nullptr;
@@ -126,6 +131,7 @@ class CalibrationFile : public RecordSink {
   TextInput in_;
   bool reader_stale_ = true;  // the file changed since the reader last read it
   bool unflushed_ = false;
+  bool line_end_owed_ = false;  // the last line lacks its line end on disk
   std::string scratch_;
 };
 

@@ -53,7 +53,9 @@ void close_calibration_files() {
 
 bool calibration_location_exists(int32_t n) {
   if (n < 1 || n > max_calibration_output_files) return false;
-  return calibration_output_file(n).is_open() && observed_data_file(n).is_open();
+  // The command's series file was opened by the watershed configuration; the
+  // end of the run that wrote it has closed it since.
+  return !calibration_output_file(n).name().empty() && observed_data_file(n).is_open();
 }
 
 TextInput& rewind_simulated_series(int32_t n) {

@@ -11,6 +11,23 @@
 
 namespace molv {
 
+// The one notion of a blank in a name or text field, whether the field was
+// read from fixed columns or given as a word: a space, a tab, or the NUL of
+// a field never filled. A field of blanks only names nothing.
+constexpr bool is_blank_character(char c) { return c == ' ' || c == '\t' || c == '\0'; }
+
+// The text without the blanks that end it.
+constexpr std::string_view cut_trailing_blanks(std::string_view s) {
+  while (!s.empty() && is_blank_character(s.back())) s.remove_suffix(1);
+  return s;
+}
+// The text without the blanks that begin and end it.
+constexpr std::string_view cut_blanks(std::string_view s) {
+  s = cut_trailing_blanks(s);
+  while (!s.empty() && is_blank_character(s.front())) s.remove_prefix(1);
+  return s;
+}
+
 template <std::size_t N>
 class FixedText {
  public:
@@ -44,12 +61,9 @@ class FixedText {
 
   // The whole field, trailing blanks included.
   std::string_view view() const { return std::string_view(chars_, N); }
-  // The field without trailing blanks, as a file name is opened.
-  std::string_view trimmed() const {
-    std::size_t n = N;
-    while (n > 0 && (chars_[n - 1] == ' ' || chars_[n - 1] == '\0')) --n;
-    return std::string_view(chars_, n);
-  }
+  // The field without trailing blanks (is_blank_character), as a file name
+  // is opened.
+  std::string_view trimmed() const { return cut_trailing_blanks(std::string_view(chars_, N)); }
   std::string str() const { return std::string(trimmed()); }
   bool is_blank() const { return trimmed().empty(); }
 

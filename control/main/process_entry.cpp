@@ -1,8 +1,10 @@
 // Process entry: runs the watershed model and turns the failures that end a
 // run into a console message and the exit status of their kind.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string>
 #include <typeinfo>
 
 #include "control/main/run_watershed_model.hpp"
@@ -12,10 +14,18 @@
 
 namespace {
 
+// The message of the failure on the console; when the console itself cannot
+// be written, on the standard error stream, followed by that failure.
 int end_with(const char* lead, const char* what, molv::ExitStatus status) {
   std::fflush(stdout);
   std::printf("%s%s\n", lead, what);
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const std::string message = std::string(lead) + what;
+    const char* console_failure = " Fatal error: cannot write to the console";
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (message != console_failure) std::fprintf(stderr, "%s\n", console_failure);
+    if (status == molv::ExitStatus::success) status = molv::ExitStatus::write_failure;
+  }
   return molv::exit_code(status);
 }
 
@@ -23,6 +33,10 @@ int end_with(const char* lead, const char* what, molv::ExitStatus status) {
 
 int main() {
   using molv::ExitStatus;
+  // A console whose reader has gone (a closed pipe) is a console that cannot
+  // be written: its writes fail and are reported, instead of the signal
+  // ending the process without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   int status = molv::exit_code(ExitStatus::internal_fault);
   try {
     status = molv::run_watershed_model();

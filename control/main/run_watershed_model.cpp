@@ -85,14 +85,18 @@ int run_watershed_model() {
     }
   }
 
-  output_rch_file.close();
-  output_rsv_file.close();
+  // Every output file of the runs is written to its end and closed, each
+  // close checked, before the run is reported complete: a disk that refuses
+  // the last buffers ends the run as a write failure naming the file.
+  close_every_output_file();
   std::printf("\n Execution successfully completed \n");
   std::fflush(stdout);
   cur_run = 1;
 
   if (calibration_mode > 0) {
     run_calibration();
+    // The reruns' tables and the tools' own files, likewise.
+    close_every_output_file();
   }
   return exit_code(ExitStatus::success);
 }

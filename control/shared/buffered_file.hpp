@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,10 +13,45 @@
 
 namespace molv {
 
-class BufferedFile {
+// Every output file of the process while it is open, in the order opened:
+// the end of a run closes them all and checks each close, so that a last
+// buffer the disk refused ends the run as a write failure instead of being
+// lost in a destructor. Each kind of output file (the buffered text and
+// unformatted files, the calibration tools' files) joins the list when it
+// opens a file and leaves it when it closes.
+class OpenOutputFile {
+ public:
+  virtual ~OpenOutputFile();
+  // Writes what is buffered and closes the file; a failure raises WriteError
+  // naming the file.
+  virtual void close() = 0;
+
+ protected:
+  OpenOutputFile() = default;
+  OpenOutputFile(const OpenOutputFile&) = delete;
+  OpenOutputFile& operator=(const OpenOutputFile&) = delete;
+  void enlist();  // at the end of the list; nothing when listed already
+  void delist();  // nothing when not listed
+
+ private:
+  friend void close_every_output_file();
+  OpenOutputFile* previous_ = nullptr;
+  OpenOutputFile* next_ = nullptr;
+  bool listed_ = false;
+};
+
+// Closes every open output file, each one even when an earlier one failed;
+// then raises one WriteError naming every file that could not be written or
+// closed. The main program calls it before it reports the run complete and
+// again after the calibration tools.
+void close_every_output_file();
+// Output files open now (the tests look at it).
+int32_t open_output_file_count();
+
+class BufferedFile final : public OpenOutputFile {
  public:
   BufferedFile() = default;
-  ~BufferedFile();  // closes (flushes) the file; close() explicitly to see failures
+  ~BufferedFile() override;  // closes (flushes) the file; close() explicitly to see failures
   BufferedFile(const BufferedFile&) = delete;
   BufferedFile& operator=(const BufferedFile&) = delete;
 
@@ -28,7 +64,7 @@ class BufferedFile {
   // console).
   void attach(std::FILE* stream, std::string_view name);
   void flush();
-  void close();
+  void close() override;
   bool is_open() const { return file_ != nullptr; }
   const std::string& name() const { return name_; }
 
@@ -48,6 +84,7 @@ class BufferedFile {
 
  private:
   void drain();
+  [[noreturn]] void fail_to_write() const;
 
   std::FILE* file_ = nullptr;
   bool attached_ = false;

@@ -11,8 +11,10 @@
 //   land_use_update_file ("lup.dat", optional: not open when absent).
 //
 // Output files, opened (created or truncated) once at set-up and kept open
-// to the end of the process; a file whose condition was not met (e.g.
-// "hourq.out" without the hourly flow flag) is not open (is_open() false).
+// through the runs; the end of the runs closes them all, each close checked
+// (close_every_output_file, control/shared/buffered_file.hpp), before the
+// closing line. A file whose condition was not met (e.g. "hourq.out" without
+// the hourly flow flag) is not open (is_open() false).
 #pragma once
 
 #include <cstdint>

@@ -24,7 +24,7 @@ void lowercase_and_left_adjust(FixedText<13>& name) {
     if (c >= 'A' && c <= 'Z') name[i] = static_cast<char>(c - 'A' + 'a');
   }
   std::size_t lead = 0;
-  while (lead < n && name[lead] == ' ') ++lead;
+  while (lead < n && is_blank_character(name[lead])) ++lead;
   if (lead == 0 || lead == n) return;
   for (std::size_t i = 0; i + lead < n; ++i) name[i] = name[i + lead];
   for (std::size_t i = n - lead; i < n; ++i) name[i] = ' ';

@@ -20,12 +20,6 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string_view cut_trailing_blanks(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0' || s.back() == '\t'))
-    s.remove_suffix(1);
-  return s;
-}
-
 bool equal_without_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -39,12 +33,24 @@ bool is_readable_file(const std::filesystem::path& p) {
   return !ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st);
 }
 
+// What became of the conversion of one value: a value of the target's
+// type, a text that is not a number of that type, or a number the 4-byte
+// state cannot hold.
+enum class Conversion : uint8_t { ok, malformed, out_of_range };
+
+// The largest magnitude of a 4-byte real: every real read must fit it (the
+// model state is single precision), double targets as well.
+constexpr double largest_real = static_cast<double>(std::numeric_limits<float>::max());
+
 // Parses a real written as [sign] digits [. digits] [exponent] (exponent:
 // E, D, e or d with an optional sign, or a sign alone, then digits). When
 // `implied` >= 0 and no point is written, the last `implied` digits are
-// decimals. `s` holds no blanks.
+// decimals. `s` holds no blanks. A value too small for the type reads as
+// zero; one whose magnitude, as written or as stored, is beyond the largest
+// 4-byte real is out of range ("1e39" in an F12.2 field too, although the
+// implied decimals would make it 1e37).
 template <class T>
-bool parse_real_text(std::string_view s, int32_t implied, T& out) {
+Conversion parse_real_text(std::string_view s, int32_t implied, T& out) {
   std::size_t i = 0;
   const std::size_t n = s.size();
   bool negative = false;
@@ -63,69 +69,77 @@ bool parse_real_text(std::string_view s, int32_t implied, T& out) {
     } else {
       ++digits;
     }
-    if (b + 20 >= sizeof buf) return false;
+    if (b + 20 >= sizeof buf) return Conversion::malformed;
     buf[b++] = s[i++];
   }
-  if (digits == 0) return false;
+  if (digits == 0) return Conversion::malformed;
   int64_t exponent = 0;
   if (i < n) {
     const char c = s[i];
     if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
       ++i;
     else if (c != '+' && c != '-')
-      return false;
+      return Conversion::malformed;
     bool exp_negative = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) {
       exp_negative = s[i] == '-';
       ++i;
     }
-    if (i >= n) return false;
+    if (i >= n) return Conversion::malformed;
     for (; i < n; ++i) {
-      if (!is_digit(s[i])) return false;
+      if (!is_digit(s[i])) return Conversion::malformed;
       if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
     }
     if (exp_negative) exponent = -exponent;
   }
-  if (!point && implied > 0) exponent -= implied;
+  const int32_t decimals = (!point && implied > 0) ? implied : 0;
+  exponent -= decimals;
   buf[b++] = 'e';
   const auto r = std::to_chars(buf + b, buf + sizeof buf, exponent);
   b = static_cast<std::size_t>(r.ptr - buf);
   T v{};
   const auto res = std::from_chars(buf, buf + b, v);
   if (res.ec == std::errc::result_out_of_range) {
-    // Too small for the type: zero. Too large: not a usable value.
+    // Too small for the type: zero. Too large: beyond the 4-byte range.
     double d = 0.0;
     const auto rd = std::from_chars(buf, buf + b, d);
     const bool tiny = (rd.ec == std::errc() && std::fabs(d) < 1.0) ||
                       (rd.ec == std::errc::result_out_of_range && exponent < 0);
-    if (!tiny) return false;
+    if (!tiny) return Conversion::out_of_range;
     out = negative ? -T{0} : T{0};
-    return true;
+    return Conversion::ok;
   }
-  if (res.ec != std::errc() || res.ptr != buf + b) return false;
+  if (res.ec != std::errc() || res.ptr != buf + b) return Conversion::malformed;
+  double written = std::fabs(static_cast<double>(v));
+  if (written > largest_real) return Conversion::out_of_range;
+  for (int32_t k = 0; k < decimals && written <= largest_real; ++k) written *= 10.0;
+  if (written > largest_real) return Conversion::out_of_range;
   out = v;
-  return true;
+  return Conversion::ok;
 }
 
-bool parse_integer_text(std::string_view s, int32_t& out) {
+// An integer of 4 bytes: [sign] digits; more is out of range.
+Conversion parse_integer_text(std::string_view s, int32_t& out) {
   std::size_t i = 0;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
     negative = s[i] == '-';
     ++i;
   }
-  if (i >= s.size()) return false;
+  if (i >= s.size()) return Conversion::malformed;
   int64_t v = 0;
+  bool too_large = false;
   for (; i < s.size(); ++i) {
-    if (!is_digit(s[i])) return false;
-    v = v * 10 + (s[i] - '0');
-    if (v > int64_t{std::numeric_limits<int32_t>::max()} + 1) return false;
+    if (!is_digit(s[i])) return Conversion::malformed;
+    if (!too_large) v = v * 10 + (s[i] - '0');
+    if (v > int64_t{std::numeric_limits<int32_t>::max()} + 1) too_large = true;
   }
+  if (too_large) return Conversion::out_of_range;
   if (negative) v = -v;
   if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min())
-    return false;
+    return Conversion::out_of_range;
   out = static_cast<int32_t>(v);
-  return true;
+  return Conversion::ok;
 }
 
 // A fixed-column field without its blanks (a tab counts as a blank, as in
@@ -167,6 +181,8 @@ InputFileLookup find_input_file(std::string_view name) {
     r.path = std::string(given);
     return r;
   }
+  std::error_code dir_ec;
+  r.directory = std::filesystem::is_directory(p, dir_ec);
   // Not there as written: look for the one file of its directory that has
   // the name without regard to case.
   const std::filesystem::path dir =
@@ -180,7 +196,11 @@ InputFileLookup find_input_file(std::string_view name) {
     if (ec) break;
     const std::string entry = it->path().filename().string();
     if (!equal_without_case(entry, leaf)) continue;
-    if (!is_readable_file(it->path())) continue;
+    if (!is_readable_file(it->path())) {
+      std::error_code e;
+      if (std::filesystem::is_directory(it->path(), e)) r.directory = true;
+      continue;
+    }
     ++r.case_blind_matches;
     match = p.has_parent_path() ? it->path() : std::filesystem::path(entry);
   }
@@ -193,11 +213,24 @@ InputFileLookup find_input_file(std::string_view name) {
 
 bool input_file_exists(std::string_view name) { return find_input_file(name).found; }
 
-bool convert_integer(std::string_view text, int32_t& value) {
-  return parse_integer_text(text, value);
+void raise_input_file_not_found(std::string_view name, const InputFileLookup& lookup) {
+  if (lookup.case_blind_matches > 1)
+    raise_input_error(name, 0, "",
+                      "file not found (several files match its name without regard to case)");
+  if (lookup.directory)
+    raise_input_error(name, 0, "", "a directory stands where this input file is expected");
+  raise_input_error(name, 0, "", "file not found");
 }
-bool convert_real(std::string_view text, float& value) { return parse_real_text(text, -1, value); }
-bool convert_real(std::string_view text, double& value) { return parse_real_text(text, -1, value); }
+
+bool convert_integer(std::string_view text, int32_t& value) {
+  return parse_integer_text(text, value) == Conversion::ok;
+}
+bool convert_real(std::string_view text, float& value) {
+  return parse_real_text(text, -1, value) == Conversion::ok;
+}
+bool convert_real(std::string_view text, double& value) {
+  return parse_real_text(text, -1, value) == Conversion::ok;
+}
 
 TextInput::TextInput() = default;
 TextInput::~TextInput() { close(); }
@@ -208,12 +241,7 @@ bool TextInput::open(std::string_view name) {
   if (name_.empty()) return false;
   if (open_path(name_)) return true;  // there as written
   const InputFileLookup found = find_input_file(name_);
-  if (!found.found) {
-    raise_input_error(name_, 0, "",
-                      found.case_blind_matches > 1
-                          ? "file not found (several files match its name without regard to case)"
-                          : "file not found");
-  }
+  if (!found.found) raise_input_file_not_found(name_, found);
   if (!open_path(found.path)) raise_input_error(name_, 0, "", "the file cannot be opened");
   return true;
 }
@@ -224,7 +252,11 @@ bool TextInput::open_if_exists(std::string_view name) {
   if (name_.empty()) return false;
   if (open_path(name_)) return true;  // there as written
   const InputFileLookup found = find_input_file(name_);
-  if (!found.found) return false;
+  if (!found.found) {
+    // Absent, the file is optional; a directory of its name is no file.
+    if (found.directory) raise_input_file_not_found(name_, found);
+    return false;
+  }
   if (!open_path(found.path)) raise_input_error(name_, 0, "", "the file cannot be opened");
   return true;
 }
@@ -297,18 +329,28 @@ bool TextInput::fetch_line() {
     const char* start = buffer_.get() + buf_pos_;
     const std::size_t avail = buf_len_ - buf_pos_;
     const void* nl = std::memchr(start, '\n', avail);
+    const std::size_t n =
+        nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : avail;
+    // The "\r" of a "\r\n" line end does not count.
+    if (line_.size() + n > max_line_length + 1 ||
+        (line_.size() + n == max_line_length + 1 && (n > 0 ? start[n - 1] : line_.back()) != '\r'))
+      refuse_long_line();
+    line_.append(start, n);
     if (nl) {
-      const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-      line_.append(start, n);
       buf_pos_ += n + 1;
       if (!line_.empty() && line_.back() == '\r') line_.pop_back();
       return true;
     }
-    line_.append(start, avail);
     buf_pos_ = buf_len_;
   }
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
   return any;  // a last line without its line end still counts
+}
+
+void TextInput::refuse_long_line() const {
+  raise_input_error(name_, line_number_ + 1, "",
+                    "the line is longer than " + std::to_string(max_line_length) +
+                        " characters, more than any line of an input file (a line end missing?)");
 }
 
 bool TextInput::next_line() {
@@ -439,13 +481,17 @@ TextInput::Token TextInput::next_list_token(std::string_view& text, bool& quoted
 
 bool TextInput::store_list_value(const ReadTarget& t, std::size_t k, std::string_view text,
                                  bool quoted) {
+  Conversion c = Conversion::malformed;
   switch (t.kind) {
     case ReadTarget::Kind::int32:
-      return !quoted && parse_integer_text(text, static_cast<int32_t*>(t.data)[k]);
+      if (!quoted) c = parse_integer_text(text, static_cast<int32_t*>(t.data)[k]);
+      break;
     case ReadTarget::Kind::real32:
-      return !quoted && parse_real_text(text, -1, static_cast<float*>(t.data)[k]);
+      if (!quoted) c = parse_real_text(text, -1, static_cast<float*>(t.data)[k]);
+      break;
     case ReadTarget::Kind::real64:
-      return !quoted && parse_real_text(text, -1, static_cast<double*>(t.data)[k]);
+      if (!quoted) c = parse_real_text(text, -1, static_cast<double*>(t.data)[k]);
+      break;
     case ReadTarget::Kind::text:
       store_fixed_text(static_cast<char*>(t.data) + k * t.text_length, t.text_length, text);
       return true;
@@ -453,7 +499,15 @@ bool TextInput::store_list_value(const ReadTarget& t, std::size_t k, std::string
       static_cast<std::string*>(t.data)->assign(text.data(), text.size());
       return true;
   }
-  return false;
+  if (c == Conversion::out_of_range) refuse_out_of_range(text, t.kind == ReadTarget::Kind::int32);
+  return c == Conversion::ok;
+}
+
+void TextInput::refuse_out_of_range(std::string_view value, bool integer) const {
+  raise_input_error(name_, line_number_, value,
+                    integer ? "the value does not fit a 4-byte integer (-2147483648 to 2147483647)"
+                            : "the value does not fit a 4-byte real (magnitude at most "
+                              "3.4028235e+38)");
 }
 
 ReadStatus TextInput::read_list_targets(std::span<const ReadTarget> targets) {
@@ -487,7 +541,7 @@ ReadStatus TextInput::read_list_targets(std::span<const ReadTarget> targets) {
         while (star < text.size() && is_digit(text[star])) ++star;
         if (star > 0 && star < text.size() && text[star] == '*') {
           int32_t r = 0;
-          if (!parse_integer_text(text.substr(0, star), r) || r < 1)
+          if (parse_integer_text(text.substr(0, star), r) != Conversion::ok || r < 1)
             return fail(ReadStatus::bad_value, text, "the repeat count is not a positive integer");
           std::string_view rest = text.substr(star + 1);
           repeat_quoted = false;
@@ -650,7 +704,7 @@ ReadStatus TextInput::read_fixed_targets(const Format& fmt, std::span<const Read
       if (w == 0) raise_target_mismatch(fmt, "a field of width 0 in a layout for reading");
       const std::string_view raw = field(w);
       const std::string_view v = squeeze_blanks(raw, squeezed, sizeof squeezed);
-      bool ok = true;
+      Conversion c = Conversion::ok;
       if (n->op == FormatNode::Op::integer) {
         if (t.kind != ReadTarget::Kind::int32)
           raise_target_mismatch(fmt, "an I field read into a real");
@@ -658,7 +712,7 @@ ReadStatus TextInput::read_fixed_targets(const Format& fmt, std::span<const Read
         if (v.empty()) {
           dst = 0;
         } else {
-          ok = parse_integer_text(v, dst);
+          c = parse_integer_text(v, dst);
         }
       } else {
         if (t.kind == ReadTarget::Kind::int32)
@@ -668,21 +722,23 @@ ReadStatus TextInput::read_fixed_targets(const Format& fmt, std::span<const Read
           if (v.empty()) {
             dst = 0.0f;
           } else {
-            ok = parse_real_text(v, n->digits, dst);
+            c = parse_real_text(v, n->digits, dst);
           }
         } else {
           double& dst = static_cast<double*>(t.data)[k];
           if (v.empty()) {
             dst = 0.0;
           } else {
-            ok = parse_real_text(v, n->digits, dst);
+            c = parse_real_text(v, n->digits, dst);
           }
         }
       }
-      if (!ok) {
+      if (c != Conversion::ok) {
         std::string_view shown = raw;
         while (!shown.empty() && is_blank(shown.front())) shown.remove_prefix(1);
         while (!shown.empty() && is_blank(shown.back())) shown.remove_suffix(1);
+        if (c == Conversion::out_of_range)
+          refuse_out_of_range(shown, n->op == FormatNode::Op::integer);
         return fail(ReadStatus::bad_value, shown, "the value cannot be converted");
       }
     }

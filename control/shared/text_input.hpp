@@ -1,11 +1,13 @@
 // Sequential reading of the model's text input files, line by line, with
 // list-directed (free-form) and fixed-column reads.
 //
-// Opening: an input file is never created. A blank name means "no file"
-// (nothing is opened); a named file that does not exist ends the run with an
-// InputError naming it. File names are lower-cased before they are opened,
-// so when the name as given does not exist and exactly one file of its
-// directory matches it without regard to case, that file is opened.
+// Opening: an input file is never created. A blank name (blanks only, a
+// tab being a blank: is_blank_character) means "no file" (nothing is opened);
+// a named file that does not exist ends the run with an InputError naming
+// it, and so does a directory where the file is expected. File names are
+// lower-cased before they are opened, so when the name as given does not
+// exist and exactly one file of its directory matches it without regard to
+// case, that file is opened.
 //
 // Required and tolerant reads: read_*() raise InputError (file, line, value)
 // at the end of the file or at a value that cannot be converted;
@@ -13,6 +15,12 @@
 // instead, so a reader can tolerate a missing optional line. In both cases
 // the targets read before the failure keep their new values and the others
 // keep what they held; after a bad value the next read starts on the next line.
+//
+// Never tolerated, by any read: a number the 4-byte state cannot hold (a
+// real whose magnitude, as written or as stored, is beyond 3.4028235e38, an
+// integer outside -2147483648 to 2147483647) and a line longer than
+// max_line_length characters; both raise InputError naming the file, the
+// line and (for the number) the value.
 //
 // List-directed reads: values are separated by blanks, commas or line ends;
 // every read starts on a new line, goes on into following lines (passing
@@ -69,11 +77,15 @@ struct InputFileLookup {
   bool given = false;
   bool found = false;
   int32_t case_blind_matches = 0;  // files matching without regard to case
+  bool directory = false;          // not found, but a directory has the name
   std::string path;
 };
 InputFileLookup find_input_file(std::string_view name);
 // Is a name given (not blank) and does the file exist (case rule included)?
 bool input_file_exists(std::string_view name);
+// The InputError of a named input file that was not found: several case-blind
+// matches, a directory in its place, or nothing at all.
+[[noreturn]] void raise_input_file_not_found(std::string_view name, const InputFileLookup& lookup);
 
 // Conversion of one free-form value, as the list-directed reads do it; true
 // when the whole text is a valid value of the type. No blanks allowed.
@@ -146,6 +158,11 @@ ReadTarget make_read_target(T&& v) {
 // e.g. std::span(&arr(1, j), 10) for ten values of column j).
 class TextInput {
  public:
+  // The longest line read, without its line end: far beyond the widest
+  // layout of any input file, it keeps a file that never ends a line (or
+  // is not a text file at all) from being read into memory without bound.
+  static constexpr std::size_t max_line_length = 65536;
+
   TextInput();
   ~TextInput();
   TextInput(const TextInput&) = delete;
@@ -224,6 +241,8 @@ class TextInput {
   Token next_list_token(std::string_view& text, bool& quoted);
   ReadStatus fail(ReadStatus status, std::string_view value, std::string_view detail);
   bool store_list_value(const ReadTarget& t, std::size_t k, std::string_view text, bool quoted);
+  [[noreturn]] void refuse_out_of_range(std::string_view value, bool integer) const;
+  [[noreturn]] void refuse_long_line() const;
 
   std::FILE* file_ = nullptr;
   std::string name_;

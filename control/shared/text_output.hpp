@@ -24,8 +24,9 @@ class TextOutput : public RecordSink {
   TextOutput& operator=(const TextOutput&) = delete;
 
   // Creates the file in the working directory, or truncates it when it
-  // exists (closing any file open before). A file that cannot be created
-  // ends the run with an InputError naming it.
+  // exists (closing any file open before). A file that cannot be created,
+  // written or closed raises WriteError naming it; until it is closed the
+  // file is on the list of open output files (close_every_output_file).
   void open(std::string_view name);
   void flush() { file_.flush(); }
   void close() { file_.close(); }

@@ -68,7 +68,8 @@ class UnformattedOutput {
   UnformattedOutput(const UnformattedOutput&) = delete;
   UnformattedOutput& operator=(const UnformattedOutput&) = delete;
 
-  // Creates or truncates the file; failure ends the run with an InputError.
+  // Creates or truncates the file; a file that cannot be created, written or
+  // closed raises WriteError naming it.
   void open(std::string_view name) { file_.open(name); }
   void flush() { file_.flush(); }
   void close() { file_.close(); }

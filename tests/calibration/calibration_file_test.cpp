@@ -4,9 +4,13 @@
 #include "calibration/calibration_file.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
+#include "control/shared/buffered_file.hpp"
+#include "control/shared/exit_status.hpp"
 #include "control/shared/input_error.hpp"
 #include "tests/scratch_directory.hpp"
 
@@ -104,6 +108,98 @@ TEST_F(CalibrationFileTest, ALastLineWithoutItsEndKeepsItsOwnLine) {
   f.write_line("    2 0.2");
   f.close();
   EXPECT_EQ(read_file("goodpar.out"), "    1 0.1\n    2 0.2\n");
+}
+
+// A control file is an input file: opening and reading it leaves it as it
+// is, even without its last line end, and one the user may not write is
+// read all the same.
+TEST_F(CalibrationFileTest, ControlFilesReadAreLeftAsTheyAre) {
+  write_file("changepar.dat", "  1  2 0.5\n  2  1 0.1");
+  CalibrationFile f;
+  f.open_existing("changepar.dat");
+  int32_t a = 0;
+  f.read_list(a);
+  f.read_list(a);
+  EXPECT_EQ(a, 2);
+  f.close();
+  EXPECT_EQ(read_file("changepar.dat"), "  1  2 0.5\n  2  1 0.1");
+
+  write_file("sensin.dat", "7\n");
+  std::filesystem::permissions("sensin.dat", std::filesystem::perms::owner_read,
+                               std::filesystem::perm_options::replace);
+  if (::access("sensin.dat", W_OK) != 0) {  // not when the tests run with every right
+    f.open_existing("sensin.dat");
+    f.read_list(a);
+    EXPECT_EQ(a, 7);
+    try {
+      f.write_line("8");
+      f.flush();
+      f.close();
+      ADD_FAILURE() << "a record went into a file that cannot be written";
+    } catch (const WriteError& e) {
+      EXPECT_NE(std::string(e.what()).find("\"sensin.dat\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(read_file("sensin.dat"), "7\n");
+  }
+}
+
+// A directory in place of a control file is named as such; in place of a
+// file the tools write, it cannot be created (a write failure).
+TEST_F(CalibrationFileTest, ADirectoryIsNoFile) {
+  std::filesystem::create_directory("sensin.dat");
+  std::filesystem::create_directory("objmet.dat");
+  std::filesystem::create_directory("sceout.dat");
+  CalibrationFile f;
+  for (const char* name : {"sensin.dat", "objmet.dat"}) {
+    try {
+      if (std::string(name) == "sensin.dat") {
+        f.open_existing(name);
+      } else {
+        (void)f.open_if_exists(name);
+      }
+      ADD_FAILURE() << name << ": a directory opened";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), name);
+      EXPECT_NE(e.detail().find("a directory"), std::string::npos) << e.detail();
+    }
+  }
+  try {
+    f.open("sceout.dat");
+    ADD_FAILURE() << "a directory opened";
+  } catch (const WriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"sceout.dat\""), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(f.is_open());
+}
+
+// A tool's file on a full disk (a link to /dev/full in its place) fails as
+// a write naming it, at the latest when it is closed; the end of the run
+// closes it with every other output file.
+TEST_F(CalibrationFileTest, AFileOnAFullDiskFailsAsAWrite) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  close_every_output_file();
+  std::filesystem::create_symlink("/dev/full", "sceobjf.out");
+  std::filesystem::create_symlink("/dev/full", "scepar.out");
+  CalibrationFile objf, par;
+  objf.open("sceobjf.out");
+  par.open("scepar.out");
+  EXPECT_EQ(open_output_file_count(), 2);
+  objf.write_line("    1  0.25");
+  try {
+    objf.close();
+    ADD_FAILURE() << "a full disk went unnoticed";
+  } catch (const WriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"sceobjf.out\""), std::string::npos) << e.what();
+  }
+  par.write_line("    1  0.5  0.7");
+  try {
+    close_every_output_file();
+    ADD_FAILURE() << "a full disk went unnoticed";
+  } catch (const WriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"scepar.out\""), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(par.is_open());
+  EXPECT_EQ(open_output_file_count(), 0);
 }
 
 }  // namespace

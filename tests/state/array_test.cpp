@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+
+#include "state/fixed_text.hpp"
 
 using namespace molv;
 
@@ -73,4 +76,28 @@ TEST(FixedText, CutsPadsAndTrims) {
   EXPECT_TRUE(crop == "CORN");
   EXPECT_TRUE(FixedText<4>("AG") == "AG  ");
   EXPECT_TRUE(FixedText<4>().is_blank());
+}
+
+// One notion of a blank for every name field: a space, a tab or a NUL. A
+// field of them names nothing; a name keeps its inner characters.
+TEST(FixedText, TabsAndNulsAreBlanksOfANameField) {
+  struct Case {
+    std::string_view field;
+    std::string_view trimmed;
+  };
+  const Case cases[] = {
+      {"\t            ", ""},
+      {" \t \t         ", ""},
+      {std::string_view("\0\0\0\0\0\0\0\0\0\0\0\0\0", 13), ""},
+      {"gauges.pcp\t  ", "gauges.pcp"},
+      {"\tgauges.pcp  ", "\tgauges.pcp"},  // leading blanks stay (left adjustment cuts them)
+      {"a\tb          ", "a\tb"},
+  };
+  for (const Case& c : cases) {
+    const FixedText<13> name(c.field);
+    EXPECT_EQ(name.trimmed(), c.trimmed) << '"' << c.field << '"';
+    EXPECT_EQ(name.is_blank(), c.trimmed.empty()) << '"' << c.field << '"';
+  }
+  EXPECT_EQ(cut_blanks(" \tchangepar.dat\t "), "changepar.dat");
+  EXPECT_EQ(cut_trailing_blanks("\t"), "");
 }

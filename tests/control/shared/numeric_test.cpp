@@ -76,7 +76,8 @@ TEST(FileNames, LowercaseAndLeftAdjust) {
       {"NOPQRSTUVWXYZ", "nopqrstuvwxyz"},
       {"            X", "x            "},              // twelve leading blanks
       {" @[`{Z9_-.a/ ", "@[`{z9_-.a/  "},              // neighbours of the capitals are kept
-      {"\tFile.DAT    ", "\tfile.dat    "},            // a tab is not a blank
+      {"\tFile.DAT    ", "file.dat     "},             // a tab is a blank, as in every name
+      {" \t\t          ", " \t\t          "},          // tabs and blanks only: blank, kept
       {"\xC4\xD6Name.sub   ", "\xC4\xD6name.sub   "},  // bytes above 127 are kept
   };
   for (const Case& c : cases) {

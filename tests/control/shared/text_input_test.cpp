@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -228,6 +229,166 @@ TEST_F(TextInputTest, TolerantReadPassesOverABadValueAndGoesOn) {
   EXPECT_EQ(in.failed_value(), "x");
   in.read_list(d);  // the next read starts on the next line
   EXPECT_EQ(d, 42);
+}
+
+// A number the 4-byte state cannot hold is never passed over, not even by
+// a tolerant read: it names the file, the line and the value as written.
+TEST_F(TextInputTest, NumbersBeyondFourBytesAreRefusedByEveryRead) {
+  enum class Read { list_real, list_double, list_integer, fixed_real, fixed_integer };
+  struct Case {
+    const char* line;  // line 2 of the file
+    Read read;
+    const char* layout;  // fixed reads
+    const char* value;   // the value named
+    bool integer;        // refused as an integer
+  };
+  const Case cases[] = {
+      {" 1e39", Read::list_real, "", "1e39", false},
+      {" -3.5e38 comment", Read::list_real, "", "-3.5e38", false},
+      {" 2*1e39", Read::list_real, "", "1e39", false},
+      {" 1e39", Read::list_double, "", "1e39", false},  // double targets hold 4-byte values
+      {" 2147483648", Read::list_integer, "", "2147483648", true},
+      {" -2147483649", Read::list_integer, "", "-2147483649", true},
+      {"99999999999999999999", Read::list_integer, "", "99999999999999999999", true},
+      // F12.2: the implied decimals would store 1e37, but 1e39 is what is written
+      {"        1e39", Read::fixed_real, "(F12.2)", "1e39", false},
+      {"       35e37", Read::fixed_real, "(F12.2)", "35e37", false},  // 3.5e38 as written
+      {"    4.0E+38", Read::fixed_real, "(F11.3)", "4.0E+38", false},
+      {"  2147483648", Read::fixed_integer, "(I12)", "2147483648", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TextInput in;
+    open_with(in, std::string("title\n") + c.line + "\n");
+    in.skip_lines(1);
+    float f[2] = {};
+    double d = 0.0;
+    int32_t i = 0;
+    try {
+      ReadStatus s = ReadStatus::ok;
+      switch (c.read) {
+        case Read::list_real:
+          s = in.try_read_list(std::span(f));
+          break;
+        case Read::list_double:
+          s = in.try_read_list(d);
+          break;
+        case Read::list_integer:
+          s = in.try_read_list(i);
+          break;
+        case Read::fixed_real:
+          s = in.try_read_fixed(Format(c.layout), f[0]);
+          break;
+        case Read::fixed_integer:
+          s = in.try_read_fixed(Format(c.layout), i);
+          break;
+      }
+      ADD_FAILURE() << "read with status " << static_cast<int>(s);
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "input.dat");
+      EXPECT_EQ(e.line(), 2);
+      EXPECT_EQ(e.value(), c.value);
+      EXPECT_NE(e.detail().find(c.integer ? "4-byte integer" : "4-byte real"), std::string::npos)
+          << e.detail();
+    }
+  }
+  // The largest values that fit are read; a value too small for 4 bytes is zero.
+  TextInput in;
+  open_with(in,
+            "3.4e38 -3.4e38 1e-60 2147483647 -2147483648\n"
+            "       34e37       34e35\n");
+  float big = 0.0f, low = 0.0f, tiny = -1.0f, written = 0.0f, stored = 0.0f;
+  int32_t top = 0, bottom = 0;
+  in.read_list(big, low, tiny, top, bottom);
+  EXPECT_FLOAT_EQ(big, 3.4e38f);
+  EXPECT_FLOAT_EQ(low, -3.4e38f);
+  EXPECT_EQ(tiny, 0.0f);
+  EXPECT_EQ(top, 2147483647);
+  EXPECT_EQ(bottom, -2147483647 - 1);
+  in.read_fixed(Format("(2F12.2)"), written, stored);
+  // 34e37 is 3.4e38 as written: it fits; the two implied decimals store 3.4e36
+  EXPECT_FLOAT_EQ(written, 3.4e36f);
+  EXPECT_FLOAT_EQ(stored, 3.4e34f);
+}
+
+// A line longer than any layout is refused where it starts, so a file that
+// never ends a line is not read into memory without bound; a line of the
+// cap itself is read, its "\r\n" line end not counted.
+TEST_F(TextInputTest, LinesBeyondTheCapAreRefused) {
+  const std::size_t cap = TextInput::max_line_length;
+  EXPECT_EQ(cap, 65536u);
+  const std::string at_cap(cap, '7');
+  {
+    TextInput in;
+    open_with(in, "title\n" + at_cap + "\r\n" + at_cap + "\n" + at_cap);
+    in.skip_lines(1);
+    EXPECT_EQ(in.read_line().size(), cap);
+    EXPECT_EQ(in.read_line().size(), cap);
+    EXPECT_EQ(in.read_line().size(), cap);  // the last line, without a line end
+  }
+  struct Case {
+    std::string content;
+    int32_t line;
+  };
+  const Case cases[] = {
+      {"title\n" + at_cap + "7\n1\n", 2},
+      {"title\n1\n" + at_cap + "7\r\n", 3},
+      {std::string(5 * cap, ' '), 1},  // no line end at all
+  };
+  for (const Case& c : cases) {
+    TextInput in;
+    open_with(in, c.content);
+    try {
+      std::string_view line;
+      for (int32_t k = 0; k < 3 && in.try_read_line(line) == ReadStatus::ok; ++k) {
+      }
+      ADD_FAILURE() << "no error for the line " << c.line;
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "input.dat");
+      EXPECT_EQ(e.line(), c.line);
+      EXPECT_NE(e.detail().find("longer than 65536 characters"), std::string::npos) << e.detail();
+    }
+  }
+}
+
+// A directory where an input file is expected is named as such, whether
+// the file is required or optional and whether its name matches as written
+// or only without regard to case.
+TEST_F(TextInputTest, DirectoryWhereAnInputFileIsExpected) {
+  std::filesystem::create_directory("basin.bsn");
+  std::filesystem::create_directory("LUP.DAT");
+  struct Case {
+    const char* name;
+    bool optional;
+  };
+  for (const Case& c : {Case{"basin.bsn", false}, Case{"basin.bsn", true}, Case{"lup.dat", false},
+                        Case{"lup.dat", true}}) {
+    SCOPED_TRACE(c.name);
+    TextInput in;
+    try {
+      if (c.optional) {
+        (void)in.open_if_exists(c.name);
+      } else {
+        (void)in.open(c.name);
+      }
+      ADD_FAILURE() << "a directory opened";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), c.name);
+      EXPECT_NE(e.detail().find("a directory"), std::string::npos) << e.detail();
+    }
+  }
+  // A missing file is still not found, and an optional one is still passed over.
+  TextInput in;
+  EXPECT_FALSE(in.open_if_exists("absent.dat"));
+  try {
+    (void)in.open("absent.dat");
+    ADD_FAILURE() << "a missing file opened";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.detail(), "file not found");
+  }
+  // Tabs and blanks only: no name, no file.
+  EXPECT_FALSE(in.open("\t  \t   "));
+  EXPECT_FALSE(in.open_if_exists("\t"));
 }
 
 TEST_F(TextInputTest, WholeLinesPeekAndLineEnds) {

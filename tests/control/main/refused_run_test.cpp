@@ -1,0 +1,325 @@
+// Runs of the built program that must not end as a success: an output file
+// (or the console) the disk refuses ends the run with status 4 naming it;
+// input that names nothing, cannot be held in 4 bytes, has a line beyond any
+// layout or is a directory ends it with status 1 naming the file, the line
+// and the value. Each case is the example (or a configuration laid over it)
+// with one edit; no input file is created or changed, and no table holds NaN.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tests/scratch_directory.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RefusedRun : public molv::testing::ScratchDirectory {
+ public:  // the cases' edits use them too
+  // Empties the scratch folder, then copies the example and, when given, the
+  // configuration laid over it, recording every input file.
+  void copy_example(const std::string& variant = "") {
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    inputs_.clear();
+    console_.clear();
+    const fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
+    for (const fs::path& source : {examples, examples / variant}) {
+      for (const auto& entry : fs::directory_iterator(source)) {
+        if (!entry.is_regular_file()) continue;
+        fs::copy_file(entry.path(), dir_ / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+        inputs_[entry.path().filename().string()] = read_file(entry.path().string());
+      }
+      if (variant.empty()) break;
+    }
+  }
+  // Replaces the first `from` of line `line` (from 1) of an input file by
+  // `to`, and records the edited file as the input to keep.
+  void edit(const std::string& file, int line, const std::string& from, const std::string& to) {
+    std::string text = read_file(file);
+    std::size_t begin = 0;
+    for (int l = 1; l < line; ++l) begin = text.find('\n', begin) + 1;
+    const std::size_t end = text.find('\n', begin);
+    const std::size_t at = text.substr(begin, end - begin).find(from);
+    ASSERT_NE(at, std::string::npos) << file << " line " << line << " has no \"" << from << '"';
+    text.replace(begin + at, from.size(), to);
+    write_file(file, text);
+    inputs_[file] = text;
+  }
+  // Runs molv here with its console into `console_` (standard error too,
+  // unless `console` names where standard output goes instead).
+  int run_molv(const std::string& console = "") {
+    const std::string command = console.empty()
+                                    ? std::string("'") + MOLV_BINARY + "' 2>&1"
+                                    : std::string("'") + MOLV_BINARY + "' 2>&1 >" + console;
+    std::FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return -1;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) console_.append(buf, n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // Every input as it was given, and no NaN or infinity in any file written.
+  void expect_inputs_kept_and_no_nan() {
+    for (const auto& [name, bytes] : inputs_) EXPECT_EQ(read_file(name), bytes) << name;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (inputs_.count(name) || !entry.is_regular_file() || entry.is_symlink()) continue;
+      EXPECT_FALSE(holds_not_a_number(read_file(name))) << name;
+    }
+  }
+  // "nan" or "inf" as a word of its own, in any case.
+  static bool holds_not_a_number(const std::string& text) {
+    const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (const char* word : {"nan", "NaN", "NAN", "inf", "Inf", "INF"}) {
+      for (std::size_t at = text.find(word); at != std::string::npos;
+           at = text.find(word, at + 1)) {
+        const bool starts = at == 0 || !letter(text[at - 1]);
+        const bool ends = at + 3 >= text.size() || !letter(text[at + 3]);
+        if (starts && ends) return true;
+      }
+    }
+    return false;
+  }
+  static bool full_disk_available() { return fs::exists("/dev/full"); }
+
+  std::map<std::string, std::string> inputs_;
+  std::string console_;
+};
+
+constexpr const char* closing_line = "Execution successfully completed";
+
+}  // namespace
+
+// Every output file's last buffer is written and its close checked before
+// the closing line: a file on a full disk (here a link to /dev/full in
+// place of the file) ends the run with status 4 naming it, whether its
+// lines go at set-up, every day or after the run, in repeated runs, forecast
+// cycles and calibration reruns as in a single run.
+TEST_F(RefusedRun, AnOutputFileOnAFullDiskEndsTheRunNamingIt) {
+  if (!full_disk_available()) GTEST_SKIP() << "no /dev/full here";
+  struct Case {
+    const char* variant;
+    const char* file;
+    bool calibration;  // mode 4 reruns the best parameter set after the closing line
+  };
+  const Case cases[] = {
+      {"", "input.std", false},
+      {"", "output.std", false},
+      {"", "output.hru", false},
+      {"", "oput00001.hru", false},
+      {"", "output.sub", false},
+      {"", "output.sed", false},
+      {"", "output.wtr", false},
+      {"", "output.sol", false},
+      {"", "output.pst", false},
+      {"", "output.rch", false},
+      {"", "hyd.out", false},
+      {"", "chan.deg", false},
+      {"", "tempvel.out", false},
+      {"", "rch.dat", false},
+      {"carbon-model", "cmolv_daily.txt", false},
+      {"repeated-runs", "output2.std", false},
+      {"forecast", "hyd.out", false},
+      {"calibration-parasol", "output.std", true},
+      {"calibration-parasol", "batchout.dat", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variant) + " " + c.file);
+    copy_example(c.variant);
+    if (c.calibration) edit("file.cio", 56, "2", "4");
+    fs::create_symlink("/dev/full", c.file);
+    EXPECT_EQ(run_molv(), 4) << console_;
+    EXPECT_NE(console_.find(std::string("cannot write to the file \"") + c.file + "\""),
+              std::string::npos)
+        << console_;
+    if (!c.calibration) {
+      EXPECT_EQ(console_.find(closing_line), std::string::npos) << console_;
+    }
+    expect_inputs_kept_and_no_nan();
+  }
+}
+
+// A console that cannot be written ends the run with status 4 and says so
+// on the standard error stream.
+TEST_F(RefusedRun, AConsoleThatCannotBeWrittenIsReportedOnStandardError) {
+  if (!full_disk_available()) GTEST_SKIP() << "no /dev/full here";
+  copy_example();
+  EXPECT_EQ(run_molv("/dev/full"), 4) << console_;
+  EXPECT_NE(console_.find("cannot write to the console"), std::string::npos) << console_;
+  expect_inputs_kept_and_no_nan();
+}
+
+// A console whose reader has gone before the run starts (a pipe without its
+// reading end) likewise: status 4, said on the standard error stream.
+TEST_F(RefusedRun, AConsolePipeWithoutAReaderIsReportedOnStandardError) {
+  copy_example();
+  int console[2];
+  ASSERT_EQ(::pipe(console), 0);
+  ::close(console[0]);
+  const int errors = ::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(errors, 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(console[1], 1);
+    ::dup2(errors, 2);
+    ::execl(MOLV_BINARY, MOLV_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(console[1]);
+  ::close(errors);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 4);
+  const std::string said = read_file("errors.txt");
+  EXPECT_NE(said.find("cannot write to the console"), std::string::npos) << said;
+  fs::remove("errors.txt");
+  expect_inputs_kept_and_no_nan();
+}
+
+// A name field of tabs only is as blank as one of blanks only: the run goes
+// as it goes with blanks (on without the file, or refused where the name is
+// needed), never on to a file named "".
+TEST_F(RefusedRun, ANameOfTabsIsBlank) {
+  struct Case {
+    const char* file;
+    int line;
+    const char* from;
+    const char* to;  // applied before the blank name
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      // the PET file line of the basin file, with a method that needs no file
+      {"brenlow.bas", 0, "", "", 0, closing_line},
+      // and with PET method 3, which reads the file
+      {"brenlow.bas", 11, "1 ", "3 ", 1, "Input error in file \"brenlow.bas\", line 12"},
+  };
+  for (const Case& c : cases) {
+    for (const char* blank : {"\t", " ", "\t\t\t"}) {
+      SCOPED_TRACE(std::string(c.file) + " " + c.to + " blank of " + std::to_string(blank[0]));
+      copy_example();
+      if (c.line > 0) edit(c.file, c.line, c.from, c.to);
+      edit("brenlow.bas", 12, " ", blank);
+      EXPECT_EQ(run_molv(), c.status) << console_;
+      EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+      expect_inputs_kept_and_no_nan();
+    }
+  }
+  // The first precipitation file name of "file.cio" (line 35), and the
+  // solar-radiation file name (line 42: blank means generated), in column 1.
+  struct NameCase {
+    int line;
+    const char* name;  // what the blanks replace
+    const char* blanks[3];
+    int status;
+    const char* message;
+  };
+  const NameCase names[] = {
+      {35,
+       "gauges.pcp",
+       {"\t", "          ", "\t  \t"},
+       1,
+       "Input error in file \"file.cio\", line 35"},
+      {42, "   ", {"\t  ", "   ", "\t\t\t"}, 0, closing_line},
+  };
+  for (const NameCase& c : names) {
+    for (const char* blank : c.blanks) {
+      SCOPED_TRACE(std::to_string(c.line) + " blank of " + std::to_string(blank[0]));
+      copy_example();
+      edit("file.cio", c.line, c.name, blank);
+      EXPECT_EQ(run_molv(), c.status) << console_;
+      EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+      expect_inputs_kept_and_no_nan();
+    }
+  }
+}
+
+// A value the 4-byte state cannot hold is refused where it is read, in
+// every kind of input file, tolerant reads included.
+TEST_F(RefusedRun, AValueBeyondFourBytesIsRefusedNamingFileLineAndValue) {
+  struct Case {
+    const char* file;
+    int line;
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"ashcombe.chem", 4, "10.00", " 1e39"},                     // fixed columns, tolerant read
+      {"fertilizer.db", 1, "0.820", " 1e39"},                     // fertilizer database
+      {"tillage.db", 1, "0.950", " 1e39"},                        // tillage database
+      {"septic.db", 6, "0.800", " 1e39"},                         // septic database
+      {"rain_n.tbl", 6, "0.450", " 1e39"},                        // rain nitrogen table
+      {"sewage.cnst", 7, "1900.0", "1.0e39"},                     // constant record file
+      {"creamery.mon", 7, "221.00", " 1e+39"},                    // monthly record file
+      {"gauges.tmp", 5, " -3.0", " 1e39"},                        // gauge file, F5.1
+      {"brenlow.bas", 11, "1              ", "2147483648     "},  // an integer beyond 4 bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    copy_example();
+    edit(c.file, c.line, c.from, c.to);
+    std::string value = c.to;
+    value.erase(0, value.find_first_not_of(' '));
+    value.erase(value.find_last_not_of(' ') + 1);
+    EXPECT_EQ(run_molv(), 1) << console_;
+    const std::string named = std::string("Input error in file \"") + c.file + "\", line " +
+                              std::to_string(c.line) + ", value \"" + value + "\"";
+    EXPECT_NE(console_.find(named), std::string::npos) << named << "\n" << console_;
+    EXPECT_NE(console_.find("does not fit a 4-byte"), std::string::npos) << console_;
+    EXPECT_EQ(console_.find(closing_line), std::string::npos) << console_;
+    expect_inputs_kept_and_no_nan();
+  }
+}
+
+// A line beyond the longest any layout has, and a directory where an input
+// file is expected, are refused naming the file (and the line).
+TEST_F(RefusedRun, AnOverlongLineOrADirectoryIsRefusedNamingIt) {
+  struct Case {
+    const char* what;
+    void (*spoil)(RefusedRun& t);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a gauge line without its line end",
+       [](RefusedRun& t) { t.edit("gauges.pcp", 100, " 0.0  0.0", std::string(70000, ' ')); },
+       "Input error in file \"gauges.pcp\", line 100: the line is longer than 65536 characters"},
+      {"the basin file a directory",
+       [](RefusedRun& t) {
+         fs::remove("brenlow.bas");
+         t.inputs_.erase("brenlow.bas");
+         fs::create_directory("brenlow.bas");
+       },
+       "Input error in file \"brenlow.bas\": a directory stands where this input file is "
+       "expected"},
+      {"a subbasin file a directory of its name in capitals",
+       [](RefusedRun& t) {
+         fs::remove("sub1.subb");
+         t.inputs_.erase("sub1.subb");
+         fs::create_directory("SUB1.SUBB");
+       },
+       "Input error in file \"sub1.subb\": a directory stands where this input file is expected"},
+      {"the optional land-use update file a directory",
+       [](RefusedRun&) { fs::create_directory("lup.dat"); },
+       "Input error in file \"lup.dat\": a directory stands where this input file is expected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    copy_example();
+    c.spoil(*this);
+    EXPECT_EQ(run_molv(), 1) << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+    EXPECT_EQ(console_.find(closing_line), std::string::npos) << console_;
+    expect_inputs_kept_and_no_nan();
+  }
+}

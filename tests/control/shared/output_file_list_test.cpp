@@ -1,0 +1,98 @@
+// The list of open output files: the end of a run closes every file on it,
+// checks each close and names every file the disk refused, so that no last
+// buffer is lost without a word. /dev/full stands in for a full disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "control/shared/buffered_file.hpp"
+#include "control/shared/exit_status.hpp"
+#include "control/shared/text_output.hpp"
+#include "control/shared/unformatted_output.hpp"
+#include "tests/scratch_directory.hpp"
+
+using namespace molv;
+
+namespace {
+
+class OutputFileList : public molv::testing::ScratchDirectory {
+ protected:
+  void SetUp() override {
+    ScratchDirectory::SetUp();
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    close_every_output_file();  // files an earlier test left open
+  }
+  // An output file name that leads to a full disk.
+  static void on_full_disk(const char* name) {
+    std::filesystem::create_symlink("/dev/full", name);
+  }
+};
+
+}  // namespace
+
+TEST_F(OutputFileList, EveryFileIsClosedAndEachRefusedOneNamed) {
+  on_full_disk("hyd.out");
+  on_full_disk("outputb.rch");
+  TextOutput first, full, last;
+  UnformattedOutput binary;
+  first.open("chan.deg");
+  full.open("hyd.out");
+  binary.open("outputb.rch");
+  last.open("tempvel.out");
+  EXPECT_EQ(open_output_file_count(), 4);
+  for (TextOutput* f : {&first, &full, &last}) f->write_line("one short line");
+  binary.write_record(int32_t{7}, 1.5f);
+  // Nothing has failed yet: the lines wait in the buffers.
+  try {
+    close_every_output_file();
+    ADD_FAILURE() << "a full disk went unnoticed";
+  } catch (const WriteError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("\"hyd.out\""), std::string::npos) << what;
+    EXPECT_NE(what.find("\"outputb.rch\""), std::string::npos) << what;
+    EXPECT_EQ(what.find("chan.deg"), std::string::npos) << what;
+    EXPECT_EQ(what.find("tempvel.out"), std::string::npos) << what;
+  }
+  // The files before and after the refused ones are closed and complete.
+  EXPECT_EQ(open_output_file_count(), 0);
+  for (TextOutput* f : {&first, &full, &last}) EXPECT_FALSE(f->is_open());
+  EXPECT_FALSE(binary.is_open());
+  EXPECT_EQ(read_file("chan.deg"), "one short line\n");
+  EXPECT_EQ(read_file("tempvel.out"), "one short line\n");
+  close_every_output_file();  // an empty list: nothing to do
+}
+
+TEST_F(OutputFileList, FilesLeaveTheListWhenClosedOrDestroyed) {
+  TextOutput kept;
+  kept.open("input.std");
+  kept.open("input.std");  // opened anew (a rerun): listed once
+  EXPECT_EQ(open_output_file_count(), 1);
+  {
+    TextOutput passing;
+    passing.open("output.std");
+    EXPECT_EQ(open_output_file_count(), 2);
+  }
+  EXPECT_EQ(open_output_file_count(), 1);
+  kept.close();
+  EXPECT_EQ(open_output_file_count(), 0);
+  // The console is written through, never closed, and not on the list.
+  (void)console_output();
+  EXPECT_EQ(open_output_file_count(), 0);
+}
+
+TEST_F(OutputFileList, ALargeWriteToAFullDiskFailsAtOnce) {
+  on_full_disk("output.hru");
+  TextOutput f;
+  f.open("output.hru");
+  const std::string line(200, 'x');
+  try {
+    for (int k = 0; k < 2000; ++k) f.write_line(line);  // 400 KB: the buffer drains
+    ADD_FAILURE() << "a full disk went unnoticed";
+  } catch (const WriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"output.hru\""), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(f.close(), WriteError);  // the rest of the buffer cannot go either
+  EXPECT_FALSE(f.is_open());
+  EXPECT_EQ(open_output_file_count(), 0);
+}
