@@ -24,9 +24,7 @@ class OutputFileList : public molv::testing::ScratchDirectory {
     close_every_output_file();  // files an earlier test left open
   }
   // An output file name that leads to a full disk.
-  static void on_full_disk(const char* name) {
-    std::filesystem::create_symlink("/dev/full", name);
-  }
+  static void on_full_disk(const char* name) { std::filesystem::create_symlink("/dev/full", name); }
 };
 
 }  // namespace
