@@ -51,6 +51,10 @@ class StateFault : public std::logic_error {
 [[noreturn]] void report_state_allocation_fault(const char* name, const char* why);
 [[noreturn]] void report_state_misuse(const char* name, const char* why);
 
+// The test build's check of an HRU day value: the index is the current HRU.
+// Otherwise names the value and the index on the error stream and aborts.
+void check_current_hru(const void* value, int32_t h);
+
 // The name of a state array, found by its address among the arrays of the
 // state (for messages only: the descriptor of an array does not carry it in
 // the release build). An array outside the state gets a general name.
@@ -254,6 +258,54 @@ class Array {
   const char* name_ = "";
 #endif
 };
+
+// A value of the HRU whose day is being simulated, kept once rather than
+// per HRU: the day writes it before it reads it, and the only readers after
+// the day (the HRU's sums, its daily table lines, its subbasin's sums) run
+// before the next HRU starts. It is read and written as value(h) like the
+// HRU arrays, h being the current HRU; the test build checks that it is.
+// The start of every HRU-day sets it (reset_hru_daily_state).
+template <typename T>
+class HruDayValue {
+ public:
+  using value_type = T;
+  constexpr HruDayValue() = default;
+  HruDayValue(const HruDayValue&) = delete;
+  HruDayValue& operator=(const HruDayValue&) = delete;
+
+  T& operator()(int32_t h) {
+    check(h);
+    return value_;
+  }
+  const T& operator()(int32_t h) const {
+    check(h);
+    return value_;
+  }
+  void set(const T& value) { value_ = value; }
+
+ private:
+  void check(int32_t h) const {
+#ifdef MOLV_BOUNDS_CHECK
+    check_current_hru(this, h);
+#else
+    (void)h;
+#endif
+  }
+  T value_{};
+};
+
+// The element type of a state scalar: the type itself, or the type of an
+// HRU day value.
+template <typename T>
+struct state_value_type {
+  using type = T;
+};
+template <typename T>
+struct state_value_type<HruDayValue<T>> {
+  using type = T;
+};
+template <typename T>
+using state_value_t = typename state_value_type<T>::type;
 
 // The shape of the array at the given address, for the walks over the
 // state.

@@ -30,8 +30,9 @@ struct InitItem {
   uint32_t value_bits;  // the value's bits (real or integer); texts are blanked
 };
 
-template <typename T>
+template <typename V>
 constexpr InitKind init_kind() {
+  using T = state_value_t<V>;
   if constexpr (std::is_same_v<T, float>)
     return InitKind::real;
   else if constexpr (std::is_same_v<T, int32_t>)
@@ -40,8 +41,9 @@ constexpr InitKind init_kind() {
     return InitKind::text;
 }
 
-template <typename T, typename V>
+template <typename S, typename V>
 constexpr uint32_t init_bits(const V& v) {
+  using T = state_value_t<S>;
   if constexpr (std::is_same_v<T, float>)
     return std::bit_cast<uint32_t>(static_cast<float>(v));
   else if constexpr (std::is_same_v<T, int32_t>)

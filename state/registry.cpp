@@ -9,8 +9,9 @@ namespace molv {
 
 namespace {
 
-template <typename T>
+template <typename V>
 constexpr StateElementKind kind_of() {
+  using T = state_value_t<V>;
   if constexpr (std::is_same_v<T, float>)
     return StateElementKind::real;
   else if constexpr (std::is_same_v<T, int32_t>)
@@ -67,7 +68,7 @@ const StateEntry* find_state_entry(std::string_view name) {
 
 const char* state_array_name(const void* array) {
   for (const StateEntry& e : registry_entries)
-    if (e.array == array) return e.name;
+    if (e.array == array || e.scalar == array) return e.name;
   return "an array outside the state";
 }
 
