@@ -70,19 +70,21 @@ struct ArrayShape {
   int32_t extents[4];
 };
 
-// The element of an array without elements: its storage pointer points here,
-// so that a created array always has a storage pointer.
+// The element of an array without elements: its storage is here, so that a
+// created array always has storage to point at.
 template <typename T>
 inline T empty_array_storage[1] = {};
 
-// The descriptor of a state array is what an access reads: the storage
-// pointer, the extents and, from rank 3, the strides of the dimensions
-// after the second (the stride of dimension 2 is extent 1). That is 16 bytes
-// for ranks 1 and 2, 24 for rank 3 and 32 for rank 4, so that the descriptors
-// of the arrays an HRU-day uses share cache lines. The element size is the
-// type's, the count the product of the extents, "created" a storage pointer;
-// the name is kept apart (in the test build, where the bounds check reports
-// it, the descriptor carries it as well).
+// The descriptor of a state array is what an access reads: the address of
+// the element whose indices are all 0 (the origin, so that an access adds
+// the indices times the strides and subtracts nothing), the extents and,
+// from rank 3, the strides of the dimensions after the second (the stride
+// of dimension 2 is extent 1). That is 16 bytes for ranks 1 and 2, 24 for
+// rank 3 and 32 for rank 4, so that the descriptors of the arrays an HRU-day
+// uses share cache lines. The element size is the type's, the count the
+// product of the extents, "created" an origin; the name is kept apart (in
+// the test build, where the bounds check reports it, the descriptor carries
+// it as well).
 template <typename T, int Rank>
 class Array {
   static_assert(Rank >= 1 && Rank <= 4, "state arrays have rank 1 to 4");
@@ -108,7 +110,7 @@ class Array {
 #endif
   }
   static constexpr int rank() { return Rank; }
-  bool allocated() const { return base_ != nullptr; }
+  bool allocated() const { return origin_ != 0; }
   int32_t extent(int dim) const { return ext_[dim - 1]; }  // dim counts from 1
   std::size_t size() const {
     std::size_t count = 1;
@@ -118,7 +120,7 @@ class Array {
   bool empty() const { return size() == 0; }
   static constexpr std::size_t element_bytes() { return sizeof(T); }
   ArrayShape shape() const {
-    ArrayShape s{const_cast<T*>(base_), size(), sizeof(T), {1, 1, 1, 1}};
+    ArrayShape s{const_cast<T*>(data()), size(), sizeof(T), {1, 1, 1, 1}};
     for (int d = 0; d < Rank; ++d) s.extents[d] = ext_[d];
     return s;
   }
@@ -166,22 +168,22 @@ class Array {
         stride *= static_cast<std::size_t>(ext[d]);
       }
     }
-    base_ = storage;
+    origin_ = reinterpret_cast<std::uintptr_t>(storage) - sizeof(T) * first_position();
   }
 
   // Gives the storage back and leaves the array as before its creation.
   // Only the test build's re-allocation of the whole state uses it; the
   // program creates every array once and keeps it.
   void release() {
-    if (base_ != empty_array_storage<T>) delete[] base_;
-    base_ = nullptr;
+    if (allocated() && data() != empty_array_storage<T>) delete[] data();
+    origin_ = 0;
     for (int d = 0; d < Rank; ++d) ext_[d] = 0;
     if constexpr (Rank > 2)
       for (int d = 0; d < Rank - 2; ++d) stride_[d] = 0;
   }
 
-  T* data() { return base_; }
-  const T* data() const { return base_; }
+  T* data() { return allocated() ? &at(first_position()) : nullptr; }
+  const T* data() const { return allocated() ? &at(first_position()) : nullptr; }
   T* begin() { return data(); }
   T* end() { return data() + size(); }
   const T* begin() const { return data(); }
@@ -201,23 +203,21 @@ class Array {
     return true;
   }
 
-  T& operator()(int32_t i) requires(Rank == 1) { return base_[index0(0, i)]; }
-  const T& operator()(int32_t i) const requires(Rank == 1) { return base_[index0(0, i)]; }
-  T& operator()(int32_t i, int32_t j) requires(Rank == 2) { return base_[offset(i, j)]; }
-  const T& operator()(int32_t i, int32_t j) const requires(Rank == 2) {
-    return base_[offset(i, j)];
-  }
+  T& operator()(int32_t i) requires(Rank == 1) { return at(pos(0, i)); }
+  const T& operator()(int32_t i) const requires(Rank == 1) { return at(pos(0, i)); }
+  T& operator()(int32_t i, int32_t j) requires(Rank == 2) { return at(pos2(i, j)); }
+  const T& operator()(int32_t i, int32_t j) const requires(Rank == 2) { return at(pos2(i, j)); }
   T& operator()(int32_t i, int32_t j, int32_t k) requires(Rank == 3) {
-    return base_[offset(i, j) + index0(2, k) * stride_[0]];
+    return at(pos2(i, j) + pos(2, k) * stride_[0]);
   }
   const T& operator()(int32_t i, int32_t j, int32_t k) const requires(Rank == 3) {
-    return base_[offset(i, j) + index0(2, k) * stride_[0]];
+    return at(pos2(i, j) + pos(2, k) * stride_[0]);
   }
   T& operator()(int32_t i, int32_t j, int32_t k, int32_t l) requires(Rank == 4) {
-    return base_[offset(i, j) + index0(2, k) * stride_[0] + index0(3, l) * stride_[1]];
+    return at(pos2(i, j) + pos(2, k) * stride_[0] + pos(3, l) * stride_[1]);
   }
   const T& operator()(int32_t i, int32_t j, int32_t k, int32_t l) const requires(Rank == 4) {
-    return base_[offset(i, j) + index0(2, k) * stride_[0] + index0(3, l) * stride_[1]];
+    return at(pos2(i, j) + pos(2, k) * stride_[0] + pos(3, l) * stride_[1]);
   }
 
   // Linear position (from 0) of an element, for I/O over a contiguous slice.
@@ -242,8 +242,29 @@ class Array {
 #endif
     return static_cast<std::size_t>(i - 1);
   }
-  std::size_t offset(int32_t i, int32_t j) const {
-    return index0(0, i) + index0(1, j) * static_cast<std::size_t>(static_cast<uint32_t>(ext_[0]));
+  // Index from 1 in dimension d (from 0), checked in the test build, as a
+  // position counted from the array's origin (every index 0).
+  std::ptrdiff_t pos(int d, int32_t i) const {
+#ifdef MOLV_BOUNDS_CHECK
+    if (i < 1 || i > ext_[d]) report_state_index_fault(name_, d + 1, i, ext_[d]);
+#else
+    (void)d;
+#endif
+    return static_cast<std::ptrdiff_t>(i);
+  }
+  std::ptrdiff_t pos2(int32_t i, int32_t j) const {
+    return pos(0, i) + pos(1, j) * static_cast<std::ptrdiff_t>(static_cast<uint32_t>(ext_[0]));
+  }
+  // Position of element (1, 1, ...) from the origin.
+  std::ptrdiff_t first_position() const {
+    std::ptrdiff_t p = 1;
+    if constexpr (Rank > 1) p += static_cast<std::ptrdiff_t>(static_cast<uint32_t>(ext_[0]));
+    if constexpr (Rank > 2)
+      for (int d = 0; d < Rank - 2; ++d) p += static_cast<std::ptrdiff_t>(stride_[d]);
+    return p;
+  }
+  T& at(std::ptrdiff_t p) const {
+    return *reinterpret_cast<T*>(origin_ + sizeof(T) * static_cast<std::uintptr_t>(p));
   }
 
   // Strides of dimensions 3 and 4, in elements (rank 3 and 4 only).
@@ -251,7 +272,10 @@ class Array {
   static constexpr int stride_count = (Rank > 2) ? Rank - 2 : 1;
   using Strides = std::conditional_t<(Rank > 2), uint32_t[stride_count], NoStrides>;
 
-  T* base_ = nullptr;
+  // The address of the element whose indices are all 0 (outside the storage:
+  // an integer, not a pointer), so that an access adds the indices times
+  // the strides with nothing subtracted; 0 before the array is created.
+  std::uintptr_t origin_ = 0;
   int32_t ext_[Rank] = {};
   [[no_unique_address]] Strides stride_ = {};
 #ifdef MOLV_BOUNDS_CHECK
