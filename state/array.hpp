@@ -148,7 +148,7 @@ class Array {
         report_state_allocation_fault(name(), "extent too large");
       ext[d] = static_cast<int32_t>(e);
       // The strides after the second dimension are 4-byte counts.
-      if (d == Rank - 1 && d >= 2 && count > std::numeric_limits<uint32_t>::max())
+      if (d == Rank - 1 && d >= 2 && e != 0 && count > std::numeric_limits<uint32_t>::max())
         report_state_allocation_fault(name(), "extent too large");
       if (e != 0 &&
           count > std::numeric_limits<std::size_t>::max() / sizeof(T) / static_cast<std::size_t>(e))
