@@ -61,8 +61,8 @@ void check_current_hru(const void* value, int32_t h);
 const char* state_array_name(const void* array);
 
 // An array seen without its element type: its storage, element count,
-// element size and extents. The registry and the initialisation of the state walk the arrays
-// through it.
+// element size and extents. The registry and the initialisation of the
+// state walk the arrays through it.
 struct ArrayShape {
   void* data;
   std::size_t count;
