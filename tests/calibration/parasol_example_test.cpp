@@ -221,8 +221,9 @@ TEST_F(ParasolExample, ModeThreeRerunsTheGoodSets) {
 // +1 % (the limits of "sunglasmet.in"). The runs near the known set score
 // biases within +-1 % (the observed series is the known set's flow with
 // +-2 % day by day), while the search's runs span about -17 % to +6 %, so
-// the limits are reached well inside the search: 42 of the 100 runs at the
-// model of this writing.
+// the limits are reached well inside the search: when they were chosen, at
+// the 42nd best run, with 42 of the 100 runs selected (the test prints the
+// figures).
 TEST_F(ParasolExample, SunglassesSelectsTheRunsWithinItsLimit) {
   ASSERT_EQ(read_file("sunglasmet.in"), "    1    -1.000     1.000\n");
   const double lower = -1.0;
