@@ -73,25 +73,6 @@ class ParasolExample : public testing::ScratchDirectory {
     }
     return out;
   }
-  // A record of a parameter-set file: the run number, then the values.
-  static std::string set_record(const Record& r) {
-    std::string line = r.head;
-    for (double v : r.values) line += e12_5(v);
-    return line + "\n";
-  }
-  // A value in the layout E12.5 (0.12345E+02).
-  static std::string e12_5(double v) {
-    if (v == 0.0) return " 0.00000E+00";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4E", std::fabs(v));
-    const std::string text(buf);  // d.dddddE+xx
-    const int exponent = std::stoi(text.substr(7)) + 1;
-    char out[32];
-    std::snprintf(out, sizeof out, "%s0.%c%sE%c%02d", v < 0 ? "-" : "", text[0],
-                  text.substr(2, 4).c_str(), exponent < 0 ? '-' : '+', std::abs(exponent));
-    std::string field(out);
-    return std::string(12 - field.size(), ' ') + field;
-  }
   std::string console_;
 };
 
@@ -317,8 +298,8 @@ TEST_F(ParasolExample, BiasLimitsOfAnUndefinedFunctionStopBeforeAnyRun) {
 // alpha 0.12), and every good set, rerun from its file (mode 4), scores
 // within 0.1 % of the value its search run scored. The files keep five
 // digits of a set; a set whose rounding moves it across a step of the
-// model's response (the curve numbers pass whole values, so a change of
-// 5.8439 % scores 0.11965 and one of 5.8440 % 0.12027) cannot rerun to
+// model's response (where a change of the curve numbers by 5.8439 % scores
+// 0.11965 and one by 5.8440 % 0.12027) cannot rerun to
 // 0.1 %: for such a set the test asserts the step instead, the reruns at
 // the corners of its rounding box enclosing its search value, and names it
 // (with 300 runs, run 293 at 5.8330 %: the step lies near 5.83297 %, 0.12029
@@ -340,9 +321,7 @@ TEST_F(ParasolExample, SearchFindsTheKnownSetAndItsGoodSetsRerun) {
   const auto searched = records("uncobjf.out");
   ASSERT_GE(good.size(), 1u);
   ASSERT_EQ(searched.size(), good.size());
-  std::string sets;
-  for (const Record& r : good) sets += set_record(r);
-  write_file("bestpar.out", sets);
+  write_file("bestpar.out", read_file("goodpar.out"));
   ASSERT_EQ(run_molv(4), 0) << console_;
   const auto rerun = records("objf.out");
   ASSERT_EQ(rerun.size(), good.size());
