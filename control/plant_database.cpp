@@ -176,7 +176,13 @@ void store_plant_record(const TextInput& f, const PlantRecord& r) {
   plant_db_residue_decomp(id) = residue_decomp;
   plant_db_min_lai(id) = r.stress[9];
 
-  plant_db_leaf_fall_frac(id) = r.canopy[0];
+  // A stand cannot shed more than it holds, nor a negative share.
+  const float leaf_fall = r.canopy[0];
+  if (!(leaf_fall >= 0.0f && leaf_fall <= 1.0f)) {
+    raise_input_error(f.name(), r.line_of_canopy, real_as_text(leaf_fall),
+                      "fraction of a tree stand's biomass falling at dormancy outside 0 to 1");
+  }
+  plant_db_leaf_fall_frac(id) = leaf_fall;
   // Whole years, the fraction cut off toward zero.
   const float years = r.canopy[1];
   if (!(std::fabs(years) < 2.0e9f)) {
@@ -195,6 +201,10 @@ void store_plant_record(const TextInput& f, const PlantRecord& r) {
   plant_db_light_extinction(id) = extinction;
   float dieoff = r.canopy[4];
   if (dieoff <= 0.000001f) dieoff = 1.0f;
+  if (!(dieoff <= 1.0f)) {
+    raise_input_error(f.name(), r.line_of_canopy, real_as_text(r.canopy[4]),
+                      "fraction of a perennial's biomass dying at dormancy above 1");
+  }
   plant_db_dormancy_dieoff_frac(id) = dieoff;
 }
 

@@ -10,6 +10,7 @@
 
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
+#include "control/shared/text_format.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"
@@ -78,6 +79,25 @@ void check_table_room(const TextInput& in, const int32_t& index, const int32_t& 
   raise_input_error(
       in.name(), in.line_number(), std::to_string(index),
       std::string(what) + " beyond the " + std::to_string(extent) + " the schedule tables hold");
+}
+
+// Raises InputError unless a share of the plant an operation leaves or
+// takes lies within 0 to 1.
+void check_fraction(const TextInput& in, const float& value, const char* what) {
+  if (value >= 0.0f && value <= 1.0f) return;
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, value);
+  raise_input_error(in.name(), in.line_number(), std::string(buf, static_cast<std::size_t>(n)),
+                    std::string(what) + " outside 0 to 1");
+}
+
+// Raises InputError when a mass an operation moves each day is below 0.
+void check_mass(const TextInput& in, const float& value, const char* what) {
+  if (value >= 0.0f) return;
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, value);
+  raise_input_error(in.name(), in.line_number(), std::string(buf, static_cast<std::size_t>(n)),
+                    std::string(what) + " below 0");
 }
 
 // Raises InputError unless an operation that lasts several days lasts at
@@ -203,6 +223,8 @@ class ScheduleReader {
         break;
       case grazing: {
         check_duration(in_, op.int1, "grazing");
+        check_mass(in_, r[1], "biomass eaten per day of grazing");
+        check_mass(in_, r[2], "biomass trampled per day of grazing");
         const float manure_kg_ha = r[3] <= 0.0f ? 0.95f * r[1] : r[3];
         if (manure_kg_ha > 0.0f)
           check_record_number(in_, op.int2, fert_db_min_n_frac.extent(1),
@@ -293,6 +315,7 @@ class ScheduleReader {
         break;
       }
       case burning: {
+        check_fraction(in_, r[1], "fraction of the plant and residue left by a burn");
         const int32_t k = next_index(burning, sched_burn_day.extent(2));
         sched_burn_day(y, k, j) = date;
         if (f > 0.0f) sched_burn_hu_frac(y, k, j) = f;

@@ -124,7 +124,17 @@ void exchange_bank_storage() {
     ch_storage_m3(r) += reach_outflow_m3;
     reach_outflow_m3 = 0.0f;
     if (hourly) {
-      for (int32_t h = 1; h <= hours; ++h) reach_hr_outflow_m3(h) = 0.0f;
+      // The water kept so far stays in the reach: every hour's start and
+      // end storage hold it, so the sediment, quality and pesticide of the
+      // hours mix with all the water there is, and hour 24 ends with the
+      // day's storage.
+      float kept = 0.0f;
+      for (int32_t h = 1; h <= hours; ++h) {
+        if (h > 1) reach_hr_start_storage_m3(h) += kept;
+        kept += reach_hr_outflow_m3(h);
+        reach_hr_outflow_m3(h) = 0.0f;
+        reach_hr_end_storage_m3(h) += kept;
+      }
     }
   }
   const float loss = reach_trans_loss_m3;

@@ -74,7 +74,8 @@ class CropState : public ::testing::Test {
     for (float* v :
          {&day_fert_n_kg_ha, &day_fert_p_kg_ha, &day_auto_fert_n_kg_ha, &day_auto_fert_p_kg_ha,
           &day_cont_fert_n_kg_ha, &day_cont_fert_p_kg_ha, &day_graze_n_kg_ha, &day_graze_p_kg_ha,
-          &day_n_fixed_kg_ha, &day_plant_n_demand_kg_ha, &day_biomass_potential_kg_ha})
+          &day_n_fixed_kg_ha, &day_plant_n_demand_kg_ha, &day_biomass_potential_kg_ha,
+          &day_planting_n_kg_ha, &day_planting_p_kg_ha})
       *v = 0.0f;
     hru_yr_yield_t_ha.fill(0.0f);
     hru_yr_biomass_t_ha.fill(0.0f);

@@ -5,6 +5,7 @@
 #include "control/shared/curve_number.hpp"
 #include "land/crop_chem/crop_common.hpp"
 #include "land/crop_chem/harvest_kill.hpp"
+#include "land/crop_chem/plant_uptake.hpp"
 #include "land/crop_chem/schedule_digest.hpp"
 #include "land/crop_chem/soil_mixing.hpp"
 #include "state/model_state.hpp"
@@ -53,6 +54,28 @@ bool is_dormancy_day(int j) {
   return hru_day_length_h(j) - shortest < hru_dormancy_threshold_h(j);
 }
 
+void set_planted_stand_nutrients(int32_t j) {
+  const int32_t p = crop::current_crop(j);
+  const float biomass = std::max(0.0f, hru_biomass_kg_ha(j));
+  if (p == 0 || biomass <= 0.0f) return;
+  // A planted stand holds the N and P of its biomass at the optimal
+  // fractions of its stage (the heat-unit fraction of the planting, 0); they
+  // enter the HRU with the planting.
+  const float phu = hru_heat_unit_frac(j);
+  hru_plant_n_frac_opt(j) =
+      optimal_nutrient_fraction(phu, plant_db_n_frac(1, p), plant_db_n_frac(3, p),
+                                plant_db_n_curve_c1(p), plant_db_n_curve_c2(p));
+  hru_plant_p_frac_opt(j) =
+      optimal_nutrient_fraction(phu, plant_db_p_frac(1, p), plant_db_p_frac(3, p),
+                                plant_db_p_curve_c1(p), plant_db_p_curve_c2(p));
+  const float n = std::max(0.0f, hru_plant_n_frac_opt(j) * biomass);
+  const float pp = std::max(0.0f, hru_plant_p_frac_opt(j) * biomass);
+  hru_plant_n_kg_ha(j) += n;
+  hru_plant_p_kg_ha(j) += pp;
+  day_planting_n_kg_ha += n;
+  day_planting_p_kg_ha += pp;
+}
+
 void apply_planting_operation() {
   const int32_t j = cur_hru;
   hru_growing_flag(j) = 1;
@@ -73,6 +96,7 @@ void apply_planting_operation() {
     if (sched_plant_init_lai(y, s, j) > 0.0f) {
       hru_lai(j) = sched_plant_init_lai(y, s, j);
       hru_biomass_kg_ha(j) = sched_plant_init_biomass_kg_ha(y, s, j);
+      set_planted_stand_nutrients(j);
     }
     // The curve number given on the planting line itself.
     if (sched_plant_cn2(y, s, j) > 0.0f)
@@ -121,15 +145,21 @@ void update_plant_dormancy() {
         const float f = plant_db_leaf_fall_frac(p);
         const float biomass = hru_biomass_kg_ha(j);
         const float fallen = f * biomass;
+        // The leaves carry the optimal fractions, but never more N and P
+        // than the stand holds.
+        const float fallen_n =
+            std::max(0.0f, std::min(hru_plant_n_frac_opt(j) * fallen, hru_plant_n_kg_ha(j)));
+        const float fallen_p =
+            std::max(0.0f, std::min(hru_plant_p_frac_opt(j) * fallen, hru_plant_p_kg_ha(j)));
         hru_dormant_flag(j) = 1;
         sol_rsd(1, j) = std::max(0.0f, sol_rsd(1, j) + fallen);
-        sol_fon(1, j) += hru_plant_n_frac_opt(j) * fallen;
-        sol_fop(1, j) += hru_plant_p_frac_opt(j) * fallen;
+        sol_fon(1, j) += fallen_n;
+        sol_fop(1, j) += fallen_p;
         if (crop::printed_year()) crop_biomass_sum_kg_ha(y, k, j) += biomass;
         hru_yr_biomass_t_ha(j) += biomass / 1000.0f;
         hru_biomass_kg_ha(j) = biomass * (1.0f - f);
-        hru_plant_n_kg_ha(j) -= hru_plant_n_frac_opt(j) * fallen;
-        hru_plant_p_kg_ha(j) -= hru_plant_p_frac_opt(j) * fallen;
+        hru_plant_n_kg_ha(j) -= fallen_n;
+        hru_plant_p_kg_ha(j) -= fallen_p;
         hru_water_stress_factor(j) = 1.0f;
         hru_lai(j) = plant_db_min_lai(p);
         hru_heat_unit_frac(j) = 0.0f;

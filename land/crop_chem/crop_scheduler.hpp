@@ -3,6 +3,8 @@
 // warm-season annuals at dormancy) and the dormancy of the growing crop.
 #pragma once
 
+#include <cstdint>
+
 namespace molv {
 
 // Fires the crop operations of cur_hru due today; called by
@@ -11,6 +13,11 @@ void run_scheduled_operations();
 
 // Starts the crop of the next slot of the rotation year.
 void apply_planting_operation();
+
+// Gives the standing biomass a planting set on HRU j the N and P of the
+// optimal fractions of its stage, booked in day_planting_n_kg_ha and
+// day_planting_p_kg_ha; called by apply_planting_operation.
+void set_planted_stand_nutrients(int32_t j);
 
 // Puts the crop of cur_hru into dormancy on short days, with the losses of
 // its land-cover type, and wakes it when the days lengthen.

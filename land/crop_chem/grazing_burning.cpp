@@ -68,12 +68,16 @@ void graze_one_day(int32_t j, int32_t y, int32_t g) {
   }
   sol_rsd(1, j) = std::max(0.0f, sol_rsd(1, j));
   hru_biomass_kg_ha(j) = std::max(0.0f, b2);
+  // The trampled mass takes its N and P at the optimal fractions, at most
+  // what the plant still holds, into the fresh organic pools.
   const float tr = b1 - b2;
-  hru_plant_n_kg_ha(j) = std::max(0.0f, hru_plant_n_kg_ha(j) - n_frac * tr);
-  hru_plant_p_kg_ha(j) = std::max(0.0f, hru_plant_p_kg_ha(j) - p_frac * tr);
   if (tr > 0.0f) {
-    sol_fon(1, j) += n_frac * tr;
-    sol_fop(1, j) += p_frac * tr;
+    const float tr_n = std::max(0.0f, std::min(n_frac * tr, hru_plant_n_kg_ha(j)));
+    const float tr_p = std::max(0.0f, std::min(p_frac * tr, hru_plant_p_kg_ha(j)));
+    hru_plant_n_kg_ha(j) -= tr_n;
+    hru_plant_p_kg_ha(j) -= tr_p;
+    sol_fon(1, j) += tr_n;
+    sol_fop(1, j) += tr_p;
   }
 
   const float m = sched_graze_manure_kg_ha(y, g, j);

@@ -128,10 +128,9 @@ void apply_harvest_and_kill_operation() {
   const int32_t p = crop::current_crop(j);
   const int32_t y = hru_rotation_year(j);
   const int32_t k = hru_crop_index(j);
-  if (p == 0) {
-    empty_hru(j);
-    return;
-  }
+  // A slot that names no plant record has nothing to harvest: the plant and
+  // the soil stay as they are, as with the other operations without a record.
+  if (p == 0) return;
   const float b = hru_biomass_kg_ha(j);
   const float rf = hru_root_frac(j);
   const float ag = (1.0f - rf) * b;
@@ -249,14 +248,16 @@ void apply_harvest_operation() {
     hru_heat_unit_frac(j) = 0.0f;
   }
 
-  // Roots the remaining shoot cannot carry die.
+  // Roots the remaining shoot cannot carry die. Their N and P come out of
+  // what the plant still holds after the yield and the cut: a heavy cut can
+  // leave less in the plant than the dead share of its whole N and P.
   const float rf_new = hru_root_frac(j);
   const float root_mass = rf * b;
   const float carried = rf_new < 1.0f ? ag * (1.0f - q) * rf_new / (1.0f - rf_new) : root_mass;
   const float dead = std::min(root_mass, std::max(0.0f, root_mass - carried));
   const float g = root_mass > 0.0f ? dead / root_mass : 0.0f;
-  const float dead_n = g * n;
-  const float dead_p = g * pp;
+  const float dead_n = std::max(0.0f, std::min(g * n, n - yield_n - left_n));
+  const float dead_p = std::max(0.0f, std::min(g * pp, pp - yield_p - left_p));
   hru_biomass_kg_ha(j) = std::max(0.0f, hru_biomass_kg_ha(j) - yield - left - dead);
   hru_plant_n_kg_ha(j) = std::max(0.0f, n - yield_n - left_n - dead_n);
   hru_plant_p_kg_ha(j) = std::max(0.0f, pp - yield_p - left_p - dead_p);

@@ -101,11 +101,13 @@ void grow_plant() {
   }
   float biomass = hru_biomass_kg_ha(j) + day_biomass_potential_kg_ha * reg;
 
-  // A tree stand develops with its age.
+  // A tree stand develops with its age, fully once it reaches the years to
+  // maturity (an older stand given by the planting line is fully developed).
   float development = 1.0f;
   if (type == crop::trees && plant_db_years_to_maturity(p) >= 1) {
-    development =
-        static_cast<float>(hru_tree_age(j)) / static_cast<float>(plant_db_years_to_maturity(p));
+    const int32_t years = plant_db_years_to_maturity(p);
+    const int32_t age = std::max(0, std::min(hru_tree_age(j), years));
+    development = static_cast<float>(age) / static_cast<float>(years);
     biomass = std::min(biomass, plant_db_max_tree_biomass_kg(p) * development);
   }
   hru_biomass_kg_ha(j) = std::max(0.0f, biomass);

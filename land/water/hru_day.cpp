@@ -211,6 +211,7 @@ void reset_hru_daily_state() {
   day_fert_n_kg_ha = day_fert_p_kg_ha = day_auto_fert_n_kg_ha = day_auto_fert_p_kg_ha = 0.0f;
   day_cont_fert_n_kg_ha = day_cont_fert_p_kg_ha = day_graze_n_kg_ha = day_graze_p_kg_ha = 0.0f;
   day_n_fixed_kg_ha = day_rain_no3_kg_ha = 0.0f;
+  day_planting_n_kg_ha = day_planting_p_kg_ha = 0.0f;
   day_active_n_min_kg_ha = day_active_to_stable_n_kg_ha = day_humus_p_min_kg_ha = 0.0f;
   day_fresh_n_min_kg_ha = day_fresh_p_min_kg_ha = day_denitrification_kg_ha = 0.0f;
   day_labile_to_active_p_kg_ha = day_active_to_stable_p_kg_ha = 0.0f;
@@ -357,6 +358,7 @@ void simulate_land_hru_day(int32_t h) {
     if (scheduled_aquifer_irrigation_due()) irrigate_scheduled_from_aquifer_or_outside();
     if (auto_aquifer_irrigation_set(h)) irrigate_auto_from_aquifer_or_outside();
   }
+  watch(h, HruDayPoint::before_water_use);
   withdraw_monthly_water_use();
   watch(h, HruDayPoint::end);
 }

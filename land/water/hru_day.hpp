@@ -37,9 +37,16 @@ float updated_retention_mm(int32_t method, float retention_mm, float retention_m
 
 // Points of a land HRU's day at which a watcher may look at the state: the
 // start (after the start-of-day reset), both sides of the septic effluent,
-// the water yield (before the wetland and the pond) and the end (before the
-// period sums).
-enum class HruDayPoint : int32_t { start, before_septic, after_septic, yield, end };
+// the water yield (before the wetland and the pond), the monthly water use
+// (after the irrigation from aquifers) and the end (before the period sums).
+enum class HruDayPoint : int32_t {
+  start,
+  before_septic,
+  after_septic,
+  yield,
+  before_water_use,
+  end
+};
 
 // A watcher of the land HRU days, for the water-balance checks of the tests;
 // the program sets none (nullptr: no watcher).

@@ -276,6 +276,19 @@ TEST_F(PlantDatabase, UnusableRecordsAreInputErrors) {
        corn_id_line + corn_growth + "26.0 9.0 0.0145 0.0022 0.044 0.0165 0.0125 0 0 0\n" +
            corn_stress + corn_canopy,
        3, "0 0 0"},
+      // shares of the stand lost at dormancy outside 0 to 1
+      {"leaf fall above 1",
+       corn_id_line + corn_growth + corn_nutrients + corn_stress +
+           "   1.200   0.000   0.000   0.650   0.000\n",
+       5, "1.2"},
+      {"negative leaf fall",
+       corn_id_line + corn_growth + corn_nutrients + corn_stress +
+           "  -0.100   0.000   0.000   0.650   0.000\n",
+       5, "-0.1"},
+      {"die-off above 1",
+       corn_id_line + corn_growth + corn_nutrients + corn_stress +
+           "   0.000   0.000   0.000   0.650   1.500\n",
+       5, "1.5"},
       // the conductance point at a deficit of 1 kPa
       {"conductance point at 1 kPa",
        corn_id_line + corn_growth + corn_nutrients +
@@ -304,7 +317,7 @@ TEST_F(PlantDatabase, ExampleDatabase) {
     EXPECT_GT(plant_db_p_curve_c2(id), 0.0f) << id;
   }
   EXPECT_EQ(plant_db_type(5), 7);
-  EXPECT_FLOAT_EQ(plant_db_leaf_fall_frac(5), 0.3f);
+  EXPECT_FLOAT_EQ(plant_db_leaf_fall_frac(5), 0.03f);
   EXPECT_EQ(plant_db_years_to_maturity(5), 30);
   EXPECT_FLOAT_EQ(plant_db_max_tree_biomass_kg(5), 180000.0f);
   EXPECT_FLOAT_EQ(plant_db_light_extinction(2), 0.45f);

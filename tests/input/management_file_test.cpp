@@ -648,6 +648,14 @@ void unusable_line_cases() {
   check_refused("grazing that leaves manure of no fertilizer",
                 {op_line({5, 1, 0, 9, 10, 0, 0, 25})}, first, "0");
   check_refused("grazing of 0 days", {op_line({5, 1, 0, 9, 0, 1, 0, 25})}, first, "0");
+  check_refused("grazing that eats -25 kg/ha a day", {op_line({5, 1, 0, 9, 10, 1, 0, -25})}, first,
+                "-25");
+  check_refused("grazing that tramples -8 kg/ha a day", {op_line({5, 1, 0, 9, 10, 1, 0, 25, -8})},
+                first, "-8");
+  check_refused("a burn that leaves 1.4 of the plant", {op_line({3, 1, 0, 16, 0, 0, 0, 1.4})},
+                first, "1.4");
+  check_refused("a burn that leaves -0.2 of the plant", {op_line({3, 1, 0, 16, 0, 0, 0, -0.2})},
+                first, "-0.2");
   check_refused("continuous fertilizer of 0 days", {op_line({5, 1, 0, 14, 0, 1, 0, 10})}, first,
                 "0");
   check_refused("continuous pesticide of -1 days", {op_line({5, 1, 0, 15, 1, -1, 0, 1})}, first,
@@ -772,7 +780,7 @@ void example_file_cases() {
 
   read_example(5, "hru5.mgmt");
   CHECK_EQUAL(hru_tree_age(5), 28);
-  CHECK_NEAR(sched_plant_maturity_heat_units(1, 2, 5), 3600.0f);
+  CHECK_NEAR(sched_plant_maturity_heat_units(1, 2, 5), 1800.0f);
   CHECK_NEAR(sched_plant_init_lai(1, 2, 5), 0.75f);
   CHECK_NEAR(sched_plant_init_biomass_kg_ha(1, 2, 5), 150000.0f);
   CHECK_EQUAL(sched_plant_id(2, 1, 5), 5);

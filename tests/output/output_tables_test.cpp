@@ -471,6 +471,11 @@ TEST(CloseOutCalendar, MonthsCountTheirPrintedDaysAndHruMeansDivideByThem) {
        {{1, 31.0f}, {2, 28.0f}},
        {12, 31.0f},
        3.0f},
+      {"day 70 of 2003: March from day 70 has 21 days (not 22 as in 2004)",
+       {2003, 1, 0, 70, 0},
+       {{3, 21.0f}, {4, 30.0f}},
+       {12, 31.0f},
+       296.0f / 365.0f},
       {"day 70 of the leap year 2004",
        {2004, 1, 0, 70, 0},
        {{3, 22.0f}},
@@ -522,7 +527,7 @@ TEST(CloseOutCalendar, PeriodArithmeticOfTheCalendar) {
   };
   const Days days[] = {
       {3, 90, 70, 1, 21},    // March 2001 from day 70
-      {3, 90, 70, 1, 21},    // the same in 2003 (not 22)
+      {3, 90, 1, 1, 31},     // March 2003 of that run: a whole month
       {7, 200, 1, 1, 19},    // July 2003 ending on day 200
       {4, 120, 100, 1, 21},  // April from day 100
       {12, 365, 1, 1, 31},   // December with the last day given as 365

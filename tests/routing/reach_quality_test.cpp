@@ -80,6 +80,157 @@ TEST_F(ReachQuality, KineticsDayWorkedByHand) {
   EXPECT_NEAR(reach_water_temp_from_air_c(-10.0f), 0.1f, 1e-7f);
 }
 
+// A day of algae at 20 deg C (no temperature correction): growth limited by
+// light (12 h of 20 MJ/m2 with a PAR share of 0.5 at 0.5 m depth) and by
+// nitrogen and phosphorus, ammonium preferred half and half, nitrification
+// slowed by 2 mg/L of oxygen. Values worked by hand: oxygen saturation
+// 9.09252 mg/L; inhibition 1 - exp(-1.2) = 0.698806; FN = 2 / 2.02 =
+// 0.990099; FP = 0.05 / 0.075 = 0.666667; I = 0.833333, FL = 0.92 x 0.5 x
+// ln(1.33333 / (0.5 + 0.833333 exp(-0.5))) / 0.5 = 0.259674; ammonium share
+// F1 = 0.25 / (0.25 + 0.75) = 0.25.
+TEST_F(ReachQuality, AlgaeDayWithLightNutrientsAndNitrificationWorkedByHand) {
+  reach_start_storage_m3 = 0.0f;
+  reach_outflow_m3 = 10000.0f;
+  chan_flow_depth_m = 0.5f;
+  hru_day_length_h(1) = 12.0f;
+  hru_solar(1) = 20.0f;
+  hyd_storage(hyd_slot::water_m3, inflow) = 10000.0f;
+  // Loads of 10000 m3 (kg = 10 x mg/L): algae 2 mg/L as 0.1 mg/L of
+  // chlorophyll-a, organic N 1, NH4 0.5, NO2 0.2, NO3 1.5, organic P 0.1,
+  // mineral P 0.05, CBOD 4, oxygen 2 mg/L.
+  hyd_storage(hyd_slot::chla_kg, inflow) = 1.0f;
+  hyd_storage(hyd_slot::org_n_kg, inflow) = 10.0f;
+  hyd_storage(hyd_slot::nh4_kg, inflow) = 5.0f;
+  hyd_storage(hyd_slot::no2_kg, inflow) = 2.0f;
+  hyd_storage(hyd_slot::no3_kg, inflow) = 15.0f;
+  hyd_storage(hyd_slot::org_p_kg, inflow) = 1.0f;
+  hyd_storage(hyd_slot::min_p_kg, inflow) = 0.5f;
+  hyd_storage(hyd_slot::cbod_kg, inflow) = 40.0f;
+  hyd_storage(hyd_slot::dis_ox_kg, inflow) = 20.0f;
+  ch_algae_settling_rate(reach) = 0.1f;
+  ch_benthic_minp_source_rate(reach) = 5.0f;
+  ch_benthic_nh4_source_rate(reach) = 10.0f;
+  ch_orgn_settling_rate(reach) = 0.05f;
+  ch_orgp_settling_rate(reach) = 0.05f;
+  ch_cbod_decay_rate(reach) = 0.2f;
+  ch_reaeration_rate(reach) = 0.5f;
+  ch_cbod_settling_rate(reach) = 0.1f;
+  ch_sed_oxygen_demand_rate(reach) = 20.0f;
+  ch_nh4_to_no2_rate(reach) = 0.5f;
+  ch_no2_to_no3_rate(reach) = 1.0f;
+  ch_orgn_to_nh4_rate(reach) = 0.1f;
+  ch_orgp_to_minp_rate(reach) = 0.2f;
+  basin_wq_algae_max_growth = 2.0f;
+  basin_wq_algae_resp_rate = 0.1f;
+  basin_wq_algae_n_frac = 0.08f;
+  basin_wq_algae_p_frac = 0.015f;
+  basin_wq_o2_per_algal_growth = 1.6f;
+  basin_wq_o2_per_algal_resp = 2.0f;
+  basin_wq_o2_per_nh3_oxid = 3.5f;
+  basin_wq_o2_per_no2_oxid = 1.07f;
+  basin_wq_nonalgal_extinction = 1.0f;
+  // Self-shading would raise the extinction; the daily kinetics keep 1/m.
+  basin_wq_self_shade_linear = 0.03f;
+  basin_wq_self_shade_nonlinear = 0.05f;
+  basin_wq_light_sat_coef = 0.5f;
+  basin_wq_n_half_sat = 0.02f;
+  basin_wq_p_half_sat = 0.025f;
+  basin_wq_algae_nh4_preference = 0.5f;
+  basin_wq_par_frac = 0.5f;
+  auto agrees = [](float actual, float expected) {
+    return std::fabs(actual - expected) <= 2e-5f * std::fabs(expected) + 1e-6f;
+  };
+  // Growth options: 1 multiplies FN and FP, 2 takes the smaller, 3 their
+  // harmonic mean; mu = 2 x FL x the nutrient term.
+  struct Option {
+    int32_t option;
+    float mu;
+    float algae;
+  };
+  const Option options[] = {
+      {1, 0.342804f, 2.08561f}, {2, 0.346232f, 2.09246f}, {3, 0.413823f, 2.22765f}};
+  for (const Option& o : options) {
+    SCOPED_TRACE(o.option);
+    basin_wq_algal_growth_option = o.option;
+    ch_algae_mg_l(reach) = 0.0f;
+    ch_cbod_mg_l(reach) = 0.0f;
+    simulate_reach_kinetics();
+    // A + (mu - 0.1 - 0.1 / 0.5) A
+    EXPECT_TRUE(agrees(ch_algae_mg_l(reach), o.algae)) << ch_algae_mg_l(reach);
+    EXPECT_TRUE(agrees(ch_chla_mg_l(reach), o.algae * 0.05f)) << ch_chla_mg_l(reach);
+    if (o.option != 1) continue;
+    // The saturation polynomial loses a few digits in single precision.
+    EXPECT_NEAR(do_saturation_mg_l, 9.09252f, 5e-4f);
+    EXPECT_TRUE(agrees(ch_cbod_mg_l(reach), 2.8f)) << ch_cbod_mg_l(reach);
+    // 2 + 0.5 (9.09252 - 2) + (1.6 mu - 0.2) 2 - 0.8 - 20 / 500
+    //   - 3.5 x 0.5 x 0.698806 x 0.5 - 1.07 x 0.698806 x 0.2
+    EXPECT_NEAR(ch_do_mg_l(reach), 4.64223f, 3e-4f);
+    EXPECT_TRUE(agrees(ch_orgn_mg_l(reach), 0.866f)) << ch_orgn_mg_l(reach);
+    // 0.5 + 0.1 - 0.349403 x 0.5 + 10 / 500 - 0.25 x 0.08 mu x 2
+    EXPECT_TRUE(agrees(ch_nh4_mg_l(reach), 0.431586f)) << ch_nh4_mg_l(reach);
+    EXPECT_TRUE(agrees(ch_no2_mg_l(reach), 0.234940f)) << ch_no2_mg_l(reach);
+    // 1.5 + 0.698806 x 0.2 - 0.75 x 0.08 mu x 2
+    EXPECT_TRUE(agrees(ch_no3_mg_l(reach), 1.59862f)) << ch_no3_mg_l(reach);
+    EXPECT_TRUE(agrees(ch_orgp_mg_l(reach), 0.078f)) << ch_orgp_mg_l(reach);
+    // 0.05 + 0.02 + 5 / 500 - 0.015 mu x 2
+    EXPECT_TRUE(agrees(ch_minp_mg_l(reach), 0.0697159f)) << ch_minp_mg_l(reach);
+  }
+}
+
+// One hour of algae in an hourly run: the hour's light is 0.1 of the day's
+// 20 MJ/m2 times the PAR share 0.5 (I = 1), and self-shading raises the
+// extinction to 1 + 0.03 x 100 + 0.05 x 100^0.66667 = 5.07723 1/m for the
+// 100 ug/L of chlorophyll-a; FL = ln(1.5 / (0.5 + exp(-2.53862))) /
+// 2.53862 = 0.374992 and mu = 0.1 x FL x 0.990099 x 0.666667 = 0.0247519
+// per hour. Values worked by hand.
+TEST_F(ReachQuality, AlgaeHourWithSelfShadingWorkedByHand) {
+  rain_runoff_routing_option = 3;
+  hru_solar(1) = 20.0f;
+  hru_hourly_solar_fraction(1, 1) = 0.1f;
+  reach_hr_outflow_m3(1) = 10000.0f;
+  reach_hr_start_storage_m3(1) = 0.0f;
+  reach_hr_flow_depth_m(1) = 0.5f;
+  hyd_storage_hourly(hyd_slot::water_m3, inflow, 1) = 10000.0f;
+  hyd_storage_hourly(hyd_slot::chla_kg, inflow, 1) = 1.0f;     // 2 mg/L of algae
+  hyd_storage_hourly(hyd_slot::nh4_kg, inflow, 1) = 5.0f;      // 0.5 mg/L
+  hyd_storage_hourly(hyd_slot::no2_kg, inflow, 1) = 2.0f;      // 0.2 mg/L
+  hyd_storage_hourly(hyd_slot::no3_kg, inflow, 1) = 15.0f;     // 1.5 mg/L
+  hyd_storage_hourly(hyd_slot::min_p_kg, inflow, 1) = 0.5f;    // 0.05 mg/L
+  hyd_storage_hourly(hyd_slot::dis_ox_kg, inflow, 1) = 20.0f;  // 2 mg/L
+  // Rates per hour.
+  basin_wq_algae_max_growth = 0.1f;
+  basin_wq_algae_resp_rate = 0.005f;
+  ch_algae_settling_rate(reach) = 0.004f;
+  ch_nh4_to_no2_rate(reach) = 0.02f;
+  ch_no2_to_no3_rate(reach) = 0.04f;
+  basin_wq_algae_n_frac = 0.08f;
+  basin_wq_algae_p_frac = 0.015f;
+  basin_wq_nonalgal_extinction = 1.0f;
+  basin_wq_self_shade_linear = 0.03f;
+  basin_wq_self_shade_nonlinear = 0.05f;
+  basin_wq_light_sat_coef = 0.5f;
+  basin_wq_n_half_sat = 0.02f;
+  basin_wq_p_half_sat = 0.025f;
+  basin_wq_algae_nh4_preference = 0.5f;
+  basin_wq_par_frac = 0.5f;
+  basin_wq_algal_growth_option = 1;
+  simulate_reach_kinetics_hourly();
+  auto agrees = [](float actual, float expected) {
+    return std::fabs(actual - expected) <= 2e-5f * std::fabs(expected) + 1e-6f;
+  };
+  // A + (mu - 0.005 - 0.004 / 0.5) A
+  EXPECT_TRUE(agrees(reach_hr_algae_mg_l(1), 2.02350f)) << reach_hr_algae_mg_l(1);
+  EXPECT_TRUE(agrees(reach_hr_chla_mg_l(1), 0.101175f)) << reach_hr_chla_mg_l(1);
+  // Nitrification slowed by 1 - exp(-0.6 x 2); uptake a quarter from NH4.
+  EXPECT_TRUE(agrees(reach_hr_nh4_mg_l(1), 0.492022f)) << reach_hr_nh4_mg_l(1);
+  EXPECT_TRUE(agrees(reach_hr_no2_mg_l(1), 0.201398f)) << reach_hr_no2_mg_l(1);
+  EXPECT_TRUE(agrees(reach_hr_no3_mg_l(1), 1.50262f)) << reach_hr_no3_mg_l(1);
+  EXPECT_TRUE(agrees(reach_hr_minp_mg_l(1), 0.0492574f)) << reach_hr_minp_mg_l(1);
+  // The hours without outflow are cleared, and the day ends with hour 24.
+  EXPECT_EQ(reach_hr_algae_mg_l(2), 0.0f);
+  EXPECT_EQ(ch_algae_mg_l(reach), 0.0f);
+}
+
 TEST_F(ReachQuality, StoredTemperatureKineticsInAnHourlyRunStillSendsLoadsOut) {
   // A straight channel carrying a steady hourly flow with nitrate.
   ch_width_m(2, reach) = 10.0f;

@@ -405,6 +405,43 @@ TEST_F(ReachRouting, EveryDayBalancesWaterBankStorageAndSediment) {
   }
 }
 
+// A closed reach in an hourly run keeps every hour's routed water: with no
+// inflow, no seepage and no evaporation its 50000 m3 stay all day, and the
+// bank return of (1 - 0.5) x 24000 m3, 500 m3 an hour, leaves through it.
+// With capacity to spare, no deposit and an unerodible bed, each hour's
+// return takes 500 / (500 + 50000) of the suspended sediment: of 10 t,
+// 10 (1 - (50000 / 50500)^24) = 2.12434 t leave in the day, 0.0990099 t in
+// the first hour, and 7.87566 t stay.
+TEST_F(ReachRouting, ClosedReachInAnHourlyRunSharesItsSedimentWithTheKeptWater) {
+  rain_runoff_routing_option = 3;
+  basin_channel_routing_method = 0;
+  ch_closed_flag(reach) = 1;
+  ch_conductivity_mm_h(2, reach) = 0.0f;
+  basin_reach_evap_coef = 0.0f;
+  ch_bank_revap_coef(reach) = 0.0f;
+  ch_bank_recession_factor(reach) = 0.5f;
+  ch_bank_storage_m3(reach) = 24000.0f;
+  ch_storage_m3(reach) = 50000.0f;
+  ch_sed_storage_t(reach) = 10.0f;
+  ch_channel_deposit_t(reach) = 0.0f;
+  basin_sed_capacity_coef = 1.0f;
+  basin_sed_capacity_exp = 1.0f;
+  ch_erodibility_factor(reach) = 0.0f;
+  route_reach();
+  EXPECT_NEAR(ch_storage_m3(reach), 50000.0f, 0.05f);
+  EXPECT_NEAR(reach_outflow_m3, 12000.0f, 0.01f);
+  for (int32_t h = 1; h <= 24; ++h) {
+    EXPECT_NEAR(hyd_storage_hourly(hyd_slot::water_m3, outflow, h), 500.0f, 1e-3f) << h;
+    // The hourly storages hold the kept water.
+    EXPECT_NEAR(reach_hr_start_storage_m3(h), 50000.0f, 0.05f) << h;
+    EXPECT_NEAR(reach_hr_end_storage_m3(h), 50000.0f, 0.05f) << h;
+  }
+  EXPECT_NEAR(reach_hr_sed_out_t(1), 0.0990099f, 1e-5f);
+  EXPECT_NEAR(reach_sed_out_t, 2.12434f, 1e-4f);
+  EXPECT_NEAR(hyd_storage(hyd_slot::sediment_t, outflow), 2.12434f, 1e-4f);
+  EXPECT_NEAR(ch_sed_storage_t(reach), 7.87566f, 1e-4f);
+}
+
 TEST_F(ReachRouting, OutflowCarriesTheReachTemperatureAndPassesSedimentThrough) {
   route_option_flag = 0;
   cur_cmd_inum2 = reach;  // a headwater reach routing its own location

@@ -182,6 +182,9 @@ TEST_F(CarbonNitrogenModel, LayersLeftAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Each case starts from a fresh scratch folder and state; leaving the
+    // last folder first keeps the working directory to return to.
+    TearDown();
     SetUp();
     open_files();
     c.set();

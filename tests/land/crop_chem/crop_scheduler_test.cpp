@@ -1,7 +1,8 @@
-// The crop scheduler: planting by date and by heat units, the dormancy
-// harvest of warm-season annuals, dormancy and waking of cool-season
-// annuals, perennials and trees, tillage by heat units, and the curve
-// number each planting, harvest-and-kill and tillage line gives.
+// The crop scheduler: planting by date and by heat units, the N and P of a
+// planted stand, the dormancy harvest of warm-season annuals, dormancy and
+// waking of cool-season annuals, perennials and trees, tillage by heat
+// units, and the curve number each planting, harvest-and-kill and tillage
+// line gives.
 #include "land/crop_chem/crop_scheduler.hpp"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,55 @@ TEST_F(CropScheduler, PlantingByHeatUnitsFiresOnlyPastItsTrigger) {
   EXPECT_EQ(hru_crop_index(j), 2);
   EXPECT_FLOAT_EQ(hru_heat_unit_frac(j), 0.0f);
   EXPECT_FLOAT_EQ(hru_lai(j), 0.0f);  // no leaf area given: none
+}
+
+TEST_F(CropScheduler, APlantedStandBringsTheNutrientsOfItsBiomass) {
+  // A 150 t/ha stand planted with a leaf area: at the heat-unit fraction 0
+  // of the planting its optimal fractions are those at emergence, 0.0058 N
+  // and 0.0007 P, so it brings 870 kg N/ha and 105 kg P/ha, booked as the
+  // day's planting input. A planting without a leaf area brings nothing.
+  const int32_t j = crop_hru;
+  plant_db_n_frac(1, 3) = 0.0058f;
+  plant_db_n_frac(3, 3) = 0.0015f;
+  plant_db_p_frac(1, 3) = 0.0007f;
+  plant_db_p_frac(3, 3) = 0.0003f;
+  plant_db_n_curve_c1(3) = 4.0f;
+  plant_db_n_curve_c2(3) = 10.0f;
+  plant_db_p_curve_c1(3) = 4.0f;
+  plant_db_p_curve_c2(3) = 10.0f;
+  for (const float lai : {0.75f, 0.0f}) {
+    SCOPED_TRACE(lai);
+    hru_growing_flag(j) = 0;
+    hru_crop_index(j) = 1;
+    hru_biomass_kg_ha(j) = 0.0f;
+    hru_plant_n_kg_ha(j) = 0.0f;
+    hru_plant_p_kg_ha(j) = 0.0f;
+    day_planting_n_kg_ha = 0.0f;
+    day_planting_p_kg_ha = 0.0f;
+    sched_plant_id(1, 2, j) = 3;
+    sched_plant_day(1, 2, j) = cur_day;
+    sched_plant_init_lai(1, 2, j) = lai;
+    sched_plant_init_biomass_kg_ha(1, 2, j) = 150000.0f;
+    apply_planting_operation();
+    const float n = lai > 0.0f ? 870.0f : 0.0f;
+    const float p = lai > 0.0f ? 105.0f : 0.0f;
+    EXPECT_NEAR(hru_plant_n_kg_ha(j), n, 1.0e-3f);
+    EXPECT_NEAR(hru_plant_p_kg_ha(j), p, 1.0e-4f);
+    EXPECT_NEAR(day_planting_n_kg_ha, n, 1.0e-3f);
+    EXPECT_NEAR(day_planting_p_kg_ha, p, 1.0e-4f);
+  }
+  // The stand's leaves that fall the same day carry those fractions.
+  hru_day_length_h(j) = 9.5f;
+  sched_plant_init_lai(1, 2, j) = 0.75f;
+  hru_growing_flag(j) = 0;
+  hru_crop_index(j) = 1;
+  hru_plant_n_kg_ha(j) = 0.0f;
+  hru_plant_p_kg_ha(j) = 0.0f;
+  apply_planting_operation();
+  update_plant_dormancy();  // a tenth of the stand falls: 15 t/ha
+  EXPECT_NEAR(sol_fon(1, j), 87.0f, 1.0e-3f);
+  EXPECT_NEAR(sol_fop(1, j), 10.5f, 1.0e-4f);
+  EXPECT_NEAR(hru_plant_n_kg_ha(j), 783.0f, 1.0e-3f);
 }
 
 TEST_F(CropScheduler, DormancyHarvestOfWarmSeasonAnnualsOnly) {

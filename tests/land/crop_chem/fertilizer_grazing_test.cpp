@@ -204,6 +204,33 @@ TEST_F(Fertilization, GrazingStopsAtItsMinimumAndKeepsNitrogen) {
   EXPECT_EQ(hru_graze_op_counter(j), 2);
 }
 
+TEST_F(Fertilization, TramplingTakesNoMoreNutrientsThanThePlantHolds) {
+  // A plant left nearly bare of N and P by a harvest: the animals eat 50
+  // kg/ha (1 kg N and 0.15 kg P at the optimal fractions, of the 1.5 and 0.2
+  // it holds) and trample 200 kg/ha, whose 4 kg N and 0.6 kg P at those
+  // fractions are more than the 0.5 and 0.05 left: only those reach the soil.
+  const int32_t j = crop_hru;
+  hru_biomass_kg_ha(j) = 5000.0f;
+  hru_plant_n_kg_ha(j) = 1.5f;
+  hru_plant_p_kg_ha(j) = 0.2f;
+  hru_plant_n_frac_opt(j) = 0.02f;
+  hru_plant_p_frac_opt(j) = 0.003f;
+  hru_graze_min_biomass_kg_ha(j) = 1000.0f;
+  sched_graze_day(1, 1, j) = cur_day;
+  sched_graze_days(1, 1, j) = 1;
+  sched_graze_eaten_kg_ha(1, 1, j) = 50.0f;
+  sched_graze_trampled_kg_ha(1, 1, j) = 200.0f;
+  sched_graze_manure_kg_ha(1, 1, j) = 0.0f;
+  apply_grazing_operation();
+  EXPECT_FLOAT_EQ(hru_biomass_kg_ha(j), 4750.0f);
+  EXPECT_NEAR(sol_rsd(1, j), 200.0f, 1.0e-4f);
+  EXPECT_NEAR(soil_n(), 0.5f, 1.0e-6f);
+  EXPECT_NEAR(soil_p(), 0.05f, 1.0e-6f);
+  EXPECT_GE(hru_plant_n_kg_ha(j), 0.0f);
+  EXPECT_NEAR(hru_plant_n_kg_ha(j), 0.0f, 1.0e-6f);
+  EXPECT_NEAR(hru_plant_p_kg_ha(j), 0.0f, 1.0e-6f);
+}
+
 TEST_F(Fertilization, GrazingOverTheYearEndEndsWithItsOwnEntry) {
   const int32_t j = crop_hru;
   hru_biomass_kg_ha(j) = 20000.0f;

@@ -1,13 +1,16 @@
 // Harvest and kill operations: the worked harvest and kill of a grain crop,
 // the N and P balance of every operation (plant plus soil before = after +
 // what left with the yield), roots not yet grown, harvest indexes above 1,
-// light cuts of a mature crop and harvests of a crop without a shoot.
+// light cuts of a mature crop and harvests of a crop without a shoot; a
+// heavy cut, a kill and a tree's leaf fall that take more N and P than the
+// plant holds at their fractions.
 #include "land/crop_chem/harvest_kill.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "land/crop_chem/crop_scheduler.hpp"
 #include "tests/crop_state_fixture.hpp"
 
 using namespace molv;
@@ -108,6 +111,99 @@ TEST_F(HarvestKill, EveryOperationKeepsNitrogenPhosphorusAndMass) {
     EXPECT_NEAR(hru_plant_p_kg_ha(j) + soil_p() + basin_aa_yield_p_kg_ha, p0, 1.0e-4f);
     EXPECT_NEAR(hru_biomass_kg_ha(j) + profile_total(sol_rsd, j) + yield, b0, 0.05f);
     for (int l = 1; l <= 4; ++l) EXPECT_FLOAT_EQ(sol_root_fraction(l), 0.0f);
+  }
+}
+
+TEST_F(HarvestKill, OperationsTakeNoMoreThanThePlantHolds) {
+  // Each case ends with the plant's N and P, what went into the soil's fresh
+  // organic pools and what left with the yield, worked by hand.
+  struct Case {
+    const char* what;
+    void (*prepare)();
+    void (*apply)();
+    float plant_n, soil_n, yield_n;
+    float plant_p, soil_p, yield_p;
+    float biomass;
+  };
+  const Case cases[] = {
+      // Index 0.9 of the 9600 kg/ha shoot, 0.9 of it removed: yield 7776,
+      // cut left 864 kg/ha at the optimal fractions. The yield's 93.3 kg N
+      // stop at 0.8 x 100, the cut takes 10.368, and the roots that die
+      // (2400 - 960 x 0.378 / 0.622 = 1816.59 kg/ha, a share of 0.757) can
+      // take only the 9.632 kg N left; P likewise: 8, 1.296 and 0.704.
+      {"heavy cut",
+       [] {
+         const int32_t j = crop_hru;
+         hru_plant_n_kg_ha(j) = 100.0f;
+         hru_plant_p_kg_ha(j) = 10.0f;
+         sched_harv_day(1, 1, j) = cur_day;
+         sched_harv_hi_override(1, 1, j) = 0.9f;
+         sched_harv_efficiency(1, 1, j) = 0.9f;
+       },
+       apply_harvest_operation, 0.0f, 20.0f, 80.0f, 0.0f, 2.0f, 8.0f, 1543.41f},
+      // The whole plant goes to the soil.
+      {"kill", [] {}, apply_kill_operation, 0.0f, 150.0f, 0.0f, 0.0f, 20.0f, 0.0f, 0.0f},
+      // 0.3 of a 100 t/ha stand falls: its leaves would carry 60 kg N and
+      // 9 kg P at the optimal fractions, the stand holds 25 and 4.
+      {"leaf fall",
+       [] {
+         const int32_t j = crop_hru;
+         plant_db_type(corn) = 7;
+         plant_db_leaf_fall_frac(corn) = 0.3f;
+         plant_db_min_lai(corn) = 0.5f;
+         hru_biomass_kg_ha(j) = 100000.0f;
+         hru_plant_n_kg_ha(j) = 25.0f;
+         hru_plant_p_kg_ha(j) = 4.0f;
+         hru_plant_n_frac_opt(j) = 0.002f;
+         hru_plant_p_frac_opt(j) = 0.0003f;
+         sub_min_day_length_h(1) = 9.0f;
+         hru_dormancy_threshold_h(j) = 1.0f;
+         hru_day_length_h(j) = 9.5f;
+       },
+       update_plant_dormancy, 0.0f, 25.0f, 0.0f, 0.0f, 4.0f, 0.0f, 70000.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    set_mature_crop();
+    c.prepare();
+    const int32_t j = crop_hru;
+    c.apply();
+    EXPECT_NEAR(hru_plant_n_kg_ha(j), c.plant_n, 1.0e-3f);
+    EXPECT_NEAR(soil_n(), c.soil_n, 1.0e-3f);
+    EXPECT_NEAR(basin_aa_yield_n_kg_ha, c.yield_n, 1.0e-3f);
+    EXPECT_NEAR(hru_plant_p_kg_ha(j), c.plant_p, 1.0e-4f);
+    EXPECT_NEAR(soil_p(), c.soil_p, 1.0e-4f);
+    EXPECT_NEAR(basin_aa_yield_p_kg_ha, c.yield_p, 1.0e-4f);
+    EXPECT_NEAR(hru_biomass_kg_ha(j), c.biomass, 0.05f);
+    for (int l = 1; l <= 4; ++l) {
+      EXPECT_GE(sol_fon(l, j), 0.0f) << "layer " << l;
+      EXPECT_GE(sol_fop(l, j), 0.0f) << "layer " << l;
+      EXPECT_GE(sol_rsd(l, j), 0.0f) << "layer " << l;
+    }
+  }
+}
+
+TEST_F(HarvestKill, HarvestAndKillWithoutAPlantRecordDoesNothing) {
+  // The slot names record 0 and, in the second case, one beyond the
+  // database: the crop keeps growing with its biomass, N and P, and the soil
+  // receives nothing.
+  for (const int32_t record : {0, 100000}) {
+    SCOPED_TRACE(record);
+    SetUp();
+    set_mature_crop();
+    const int32_t j = crop_hru;
+    sched_plant_id(1, 1, j) = record;
+    const float residue = profile_total(sol_rsd, j);
+    apply_harvest_and_kill_operation();
+    EXPECT_EQ(hru_growing_flag(j), 1);
+    EXPECT_FLOAT_EQ(hru_biomass_kg_ha(j), 12000.0f);
+    EXPECT_FLOAT_EQ(hru_plant_n_kg_ha(j), 150.0f);
+    EXPECT_FLOAT_EQ(hru_plant_p_kg_ha(j), 20.0f);
+    EXPECT_FLOAT_EQ(profile_total(sol_rsd, j), residue);
+    EXPECT_FLOAT_EQ(soil_n(), 0.0f);
+    EXPECT_FLOAT_EQ(soil_p(), 0.0f);
+    EXPECT_EQ(crop_season_count(1, 1, j), 0);
   }
 }
 

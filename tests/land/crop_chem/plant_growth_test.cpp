@@ -1,7 +1,7 @@
 // Plant growth and water uptake of one HRU day: the hand-worked growth day
 // of a warm-season annual, both uptake compensations, the temperature and
-// nutrient stress factors, trees limited by their age, target biomass and
-// maturity.
+// nutrient stress factors, trees limited by their age (up to their years to
+// maturity), target biomass and maturity.
 #include "land/crop_chem/plant_growth.hpp"
 
 #include <gtest/gtest.h>
@@ -116,32 +116,46 @@ TEST_F(PlantGrowth, WorkedGrowthDayOfAWarmSeasonAnnual) {
 }
 
 TEST_F(PlantGrowth, TemperatureAndNutrientStressFactors) {
+  // Base 8, optimum 25 deg C: the factor falls off symmetrically towards 8
+  // and towards 2 x 25 - 8 = 42 deg C, exp(-0.1054 ((25 - T) / d)^2) with d
+  // the distance from the nearer limit.
   struct TempCase {
-    float tavg, base, opt, expected;
+    float tavg, expected;
   };
   const TempCase temps[] = {
-      {8.0f, 8.0f, 25.0f, 0.0f},   // at the base temperature
-      {25.0f, 8.0f, 25.0f, 1.0f},  // at the optimum
-      {18.0f, 8.0f, 25.0f, 0.949665f},
-      {42.0f, 8.0f, 25.0f, 0.0f},  // at 2 x optimum - base
-      {30.0f, 8.0f, 25.0f, std::exp(-0.1054f * (5.0f / 12.0f) * (5.0f / 12.0f))},
+      {8.0f, 0.0f},          // at the base temperature
+      {9.0f, 0.0f},          // d = 1: ((25 - 9) / 1)^2 = 256 beyond 200
+      {10.0f, 0.00266182f},  // d = 2: r = 7.5^2 = 56.25
+      {12.0f, 0.328477f},    // d = 4: r = 3.25^2 = 10.5625
+      {18.0f, 0.949665f},    // d = 10: r = 0.49
+      {25.0f, 1.0f},         // at the optimum
+      {30.0f, 0.981868f},    // above it: d = 12, r = (5 / 12)^2
+      {40.0f, 0.00266182f},  // d = 2 below 42, the mirror of 10 deg C
+      {42.0f, 0.0f},         // at 2 x optimum - base
   };
   for (const TempCase& c : temps)
-    EXPECT_TRUE(agrees_5(temperature_stress_factor(c.tavg, c.base, c.opt), c.expected)) << c.tavg;
+    EXPECT_TRUE(agrees_5(temperature_stress_factor(c.tavg, 8.0f, 25.0f), c.expected)) << c.tavg;
 
+  // u = 200 (actual / (optimal + 0.0001) - 0.5); u / (u + exp(3.535 -
+  // 0.02597 u)) between 0 and 99.
   struct NutrientCase {
     float actual, optimal, expected;
   };
   const NutrientCase nutrients[] = {
-      {10.0f, 10.0f, 1.0f},
-      {5.0f, 10.0f, 0.0f},
-      {4.0f, 10.0f, 0.0f},
-      {3.0f, 0.0f, 1.0f},
-      {9.0f, 10.0f, 79.9992f / (79.9992f + std::exp(3.535f - 0.02597f * 79.9992f))}};
+      {10.0f, 10.0f, 1.0f},                          // u = 99.998
+      {9.96f, 10.0f, 1.0f},                          // u = 99.19, past 99
+      {9.9f, 10.0f, 0.973272f},                      // u = 97.998
+      {9.0f, 10.0f, 0.949047f},                      // u = 79.998
+      {7.0f, 10.0f, 0.767207f},                      // u = 39.999
+      {6.0f, 10.0f, 0.495010f},                      // u = 19.999
+      {5.5f, 10.0f, 0.274312f},                      // u = 9.999
+      {5.0f, 10.0f, 0.0f},                           // half the optimal mass
+      {4.0f, 10.0f, 0.0f},      {3.0f, 0.0f, 1.0f},  // no optimal mass: no stress
+  };
   for (const NutrientCase& c : nutrients) {
     float factor = -1.0f;
     compute_nutrient_stress(c.actual, c.optimal, factor);
-    EXPECT_NEAR(factor, c.expected, 1.0e-5f) << c.actual << " of " << c.optimal;
+    EXPECT_TRUE(agrees_5(factor, c.expected)) << c.actual << " of " << c.optimal;
   }
 }
 
@@ -177,6 +191,19 @@ TEST_F(PlantGrowth, TargetBiomassAndTreeAge) {
   EXPECT_FLOAT_EQ(hru_biomass_kg_ha(crop_hru), 0.0f);
   EXPECT_FLOAT_EQ(hru_canopy_height_m(crop_hru), 0.0f);
   EXPECT_FLOAT_EQ(hru_lai(crop_hru), 0.0f);
+
+  // A stand planted at 28 years with 18 years to maturity is fully
+  // developed, no more: its biomass stops at the 1000 kg/ha of a mature
+  // stand (not 1556) and its canopy at the 2.5 m maximum height (not 3.89).
+  set_growth_day(1.0f);
+  plant_db_type(corn) = 7;
+  plant_db_years_to_maturity(corn) = 18;
+  plant_db_max_tree_biomass_kg(corn) = 1000.0f;
+  hru_tree_age(crop_hru) = 28;
+  run_plant_growth();
+  EXPECT_FLOAT_EQ(hru_biomass_kg_ha(crop_hru), 1000.0f);
+  EXPECT_FLOAT_EQ(hru_canopy_height_m(crop_hru), 2.5f);
+  EXPECT_LE(hru_lai(crop_hru), 5.0f);
 }
 
 TEST_F(PlantGrowth, NitrogenUptakeBalanceAndLegumeFixation) {
@@ -203,10 +230,55 @@ TEST_F(PlantGrowth, NitrogenUptakeBalanceAndLegumeFixation) {
   for (int l = 1; l <= 4; ++l) sol_no3(l, j) = 0.0f;
   sol_no3(4, j) = 400.0f;  // below the roots, counted in the soil total
   run_plant_growth();
-  EXPECT_NEAR(day_n_fixed_kg_ha, std::min(20.0f, 0.5f * day_plant_n_demand_kg_ha), 1.0e-5f);
-  EXPECT_NEAR(hru_plant_n_kg_ha(j), 10.0f + day_n_fixed_kg_ha, 1.0e-5f);
+  // The demand is 4 x 0.0138 x 192.913 = 10.6488 kg/ha (the optimal mass,
+  // above 0.0138 x 1500 = 20.7, leaves a larger gap); the root zone holds no
+  // nitrate and the 400 kg/ha of the profile stop fixation by the soil
+  // factor, so only (1 - 0.5) x 10.6488 is fixed.
+  EXPECT_TRUE(agrees_5(day_plant_n_demand_kg_ha, 10.6488f));
+  EXPECT_TRUE(agrees_5(day_n_fixed_kg_ha, 5.32440f));
+  EXPECT_TRUE(agrees_5(hru_plant_n_kg_ha(j), 15.3244f));
   EXPECT_FLOAT_EQ(hru_n_stress_factor(j), 1.0f);
-  EXPECT_NEAR(basin_aa_n_fixation_kg_ha, day_n_fixed_kg_ha, 1.0e-6f);
+  EXPECT_TRUE(agrees_5(basin_aa_n_fixation_kg_ha, 5.32440f));
+  EXPECT_FLOAT_EQ(sol_no3(4, j), 400.0f);  // fixed nitrogen is not taken from the soil
+}
+
+TEST_F(PlantGrowth, LegumeFixationByWaterNitrateAndGrowthStage) {
+  // Remaining demand R = demand - uptake; fixation (1 - 0.5) R + 0.5 P with
+  // P = min(6, min(1, water, nitrate) x stage x R), at most 20 kg/ha. The
+  // water factor is soil water / (0.85 x field capacity): 170 / 212.5 = 0.8.
+  struct Case {
+    const char* name;
+    float demand, uptake, sw_mm, no3_kg_ha, heat_frac, coef, expected;
+  };
+  const Case cases[] = {
+      {"water-limited, full stage", 10.0f, 2.0f, 170.0f, 50.0f, 0.4f, 0.5f, 7.0f},
+      {"early stage 6.67 x 0.2 - 1", 10.0f, 2.0f, 170.0f, 50.0f, 0.2f, 0.5f, 5.0688f},
+      {"late stage 3.75 - 5 x 0.65", 10.0f, 2.0f, 250.0f, 50.0f, 0.65f, 0.5f, 6.0f},
+      {"past 0.75: no stage", 10.0f, 2.0f, 250.0f, 50.0f, 0.8f, 0.5f, 4.0f},
+      {"at 0.15: no stage", 10.0f, 2.0f, 250.0f, 50.0f, 0.15f, 0.5f, 4.0f},
+      {"nitrate over 300", 10.0f, 2.0f, 250.0f, 350.0f, 0.4f, 0.5f, 4.0f},
+      {"nitrate at 300", 10.0f, 2.0f, 250.0f, 300.0f, 0.4f, 0.5f, 7.0f},
+      {"dry soil, small remainder", 10.0f, 8.0f, 100.0f, 50.0f, 0.4f, 0.5f, 1.47059f},
+      {"coefficient 0.8", 10.0f, 2.0f, 250.0f, 50.0f, 0.4f, 0.8f, 6.4f},
+      {"largest daily fixation", 62.0f, 2.0f, 250.0f, 50.0f, 0.4f, 0.5f, 20.0f},
+      {"demand met by the soil", 3.0f, 3.0f, 250.0f, 50.0f, 0.4f, 0.5f, 0.0f},
+  };
+  const int32_t j = crop_hru;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    day_plant_n_demand_kg_ha = c.demand;
+    hru_n_uptake_kg_ha(j) = c.uptake;
+    hru_sw_mm(j) = c.sw_mm;
+    hru_sw_fc_mm(j) = 250.0f;
+    for (int l = 1; l <= 4; ++l) sol_no3(l, j) = c.no3_kg_ha / 4.0f;
+    hru_heat_unit_frac(j) = c.heat_frac;
+    basin_n_fix_coef = c.coef;
+    day_n_fixed_kg_ha = -1.0f;
+    basin_aa_n_fixation_kg_ha = 0.0f;
+    compute_nitrogen_fixation();
+    EXPECT_TRUE(agrees_5(day_n_fixed_kg_ha, c.expected));
+    EXPECT_TRUE(agrees_5(basin_aa_n_fixation_kg_ha, c.expected));
+  }
 }
 
 }  // namespace

@@ -26,11 +26,9 @@ TEST(ErosionFormulas, ErosionIndex) {
   // 10 mm with half of it in the wettest half hour.
   EXPECT_NEAR(rainfall_erosion_index(10.0f, 0.5f), 1.83965f, 1e-4f);
   EXPECT_EQ(rainfall_erosion_index(1.0e-4f, 0.5f), 0.0f);
-  // A fraction drawn at its limit 0.99.
-  const float r = 10.0f;
-  const float expected = r * (12.1f + 8.9f * (std::log10(-2.0f * r * std::log(0.01f)) - 0.4343f)) *
-                         (2.0f * r * 0.99f) / 1000.0f;
-  EXPECT_NEAR(rainfall_erosion_index(r, 0.99f), expected, 1e-5f);
+  // A fraction drawn at its limit 0.99: log10(-20 ln 0.01) = 1.964276,
+  // 10 x (12.1 + 8.9 x 1.529976) x 19.8 / 1000.
+  EXPECT_NEAR(rainfall_erosion_index(10.0f, 0.99f), 5.091923f, 1e-5f);
   // An index below 1e-4 is 0.
   EXPECT_EQ(rainfall_erosion_index(0.001f, 0.03f), 0.0f);
 }
@@ -39,9 +37,8 @@ TEST(ErosionFormulas, CoverFactor) {
   EXPECT_FLOAT_EQ(usle_cover_factor(0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f), 0.8f);
   EXPECT_FLOAT_EQ(usle_cover_factor(0, 0, 0.0f, 1.0e-4f, 0.0f, 0.0f, 0.0f), 0.8f);
   const float ln_min = std::log(0.003f);
-  const float expected = std::exp(ln_min + (std::log(0.8f) - ln_min) * std::exp(-2.3f));
-  EXPECT_NEAR(usle_cover_factor(0, 3, ln_min, 2000.0f, 0.0f, 0.0f, 0.0f), expected,
-              1e-4f * expected);
+  // exp(ln 0.003 + (ln 0.8 - ln 0.003) x exp(-2.3)) = exp(-5.249097).
+  EXPECT_NEAR(usle_cover_factor(0, 3, ln_min, 2000.0f, 0.0f, 0.0f, 0.0f), 0.0052523f, 1e-6f);
   EXPECT_NEAR(usle_cover_factor(0, 3, ln_min, 0.0f, 0.0f, 0.0f, 0.0f), 0.8f, 1e-4f);
   EXPECT_GE(usle_cover_factor(1, 3, ln_min, 1.0e6f, 1.0f, 6.0f, 0.0f), 1.0e-10f);
 }
@@ -57,7 +54,9 @@ TEST(ErosionFormulas, EnrichmentRatio) {
   EXPECT_EQ(enrichment_ratio(1.0e-7f), 0.0f);
   EXPECT_EQ(enrichment_ratio(1.0e-6f), 0.0f);
   EXPECT_FLOAT_EQ(enrichment_ratio(1.1e-6f), 3.5f);
-  EXPECT_NEAR(enrichment_ratio(0.01f), 0.78f * std::pow(0.01f, -0.2468f), 1e-5f);
+  // 0.78 x 100^0.2468 = 0.78 x 3.115992.
+  EXPECT_NEAR(enrichment_ratio(0.01f), 2.430494f, 1e-5f);
+  EXPECT_NEAR(enrichment_ratio(0.5f), 0.925526f, 1e-5f);  // 0.78 x 2^0.2468
 }
 
 class Erosion : public molv::testing::ImpoundmentDay {
@@ -88,10 +87,11 @@ TEST_F(Erosion, MusleSetsYieldClassesAndSoilLoss) {
   EXPECT_NEAR(hru_sed_yield_t(h), 3.2486f, 3.2486f * 1e-5f);
   EXPECT_NEAR(hru_sed_silt_t(h), 0.3f * 3.2486f, 1e-4f);
   EXPECT_NEAR(hru_sed_large_agg_t(h), 0.2f * 3.2486f, 1e-4f);
-  EXPECT_NEAR(day_usle_t_ha, 1.292f * 2.0f * 0.05f / 11.8f, 1e-7f);
+  // 1.292 x 2 x 0.05 / 11.8 t/ha.
+  EXPECT_NEAR(day_usle_t_ha, 0.0109492f, 1e-7f);
   hru_snow_mm(h) = 50.0f;
   compute_musle_sediment_yield(0);
-  EXPECT_NEAR(hru_sed_yield_t(h), 3.2486f / 367.055f, 1e-6f);
+  EXPECT_NEAR(hru_sed_yield_t(h), 0.0088504f, 1e-6f);  // 3.2486 / 367.055
 }
 
 TEST_F(Erosion, ErosionIndexDrawsOnlyOnRainDays) {
@@ -109,6 +109,31 @@ TEST_F(Erosion, ErosionIndexDrawsOnlyOnRainDays) {
   EXPECT_NE(hru_random_seeds(4, h), 12345);
 }
 
+TEST_F(Erosion, ErosionIndexOfTheDrawnHalfHourFraction) {
+  // The fraction is drawn between 0.02083, the month's mean 0.3 and
+  // 1 - exp(-125 / R). A seed of 100000 gives u = 0.782637, above the mode's
+  // share: f = (U - sqrt((1 - u) (U - 0.02083) (U - 0.3))) x 0.9 / (0.32083 + U).
+  random_stream_order(4) = 4;
+  wgn_halfhour_rain_fraction(6, 1) = 0.3f;
+  day_snowmelt_mm = 0.0f;
+  struct Case {
+    float rain_mm;
+    float index;
+  };
+  const Case cases[] = {
+      {50.0f, 48.98085f},  // U = 1 - exp(-2.5) = 0.917915: f = 0.414710
+      {10.0f, 1.459829f},  // U = 1 - exp(-12.5): f = 0.418383
+      {1.0f, 0.0071511f},  // -125 held at -20: f = 0.418383
+  };
+  for (const Case& c : cases) {
+    hru_random_seeds(4, h) = 100000;
+    day_precip_eff_mm = c.rain_mm;
+    compute_rainfall_erosion_index();
+    EXPECT_NEAR(day_usle_ei, c.index, 2e-5f * c.index) << c.rain_mm;
+    EXPECT_EQ(hru_random_seeds(4, h), 1680700000);
+  }
+}
+
 TEST_F(Erosion, EnrichmentClearsANegligibleYield) {
   hru_surq_gen_mm(h) = 5.0f;
   hru_sed_yield_t(h) = 9.9e-5f;
@@ -119,7 +144,7 @@ TEST_F(Erosion, EnrichmentClearsANegligibleYield) {
   EXPECT_EQ(day_enrich_ratio, 0.0f);
   hru_sed_yield_t(h) = 25.0f;  // 0.1 x 25 / 250 = 0.01 t/m3
   compute_enrichment_ratio(0);
-  EXPECT_NEAR(day_enrich_ratio, 0.78f * std::pow(0.01f, -0.2468f), 1e-4f);
+  EXPECT_NEAR(day_enrich_ratio, 2.430494f, 1e-4f);
 }
 
 TEST_F(Erosion, BaseflowSediment) {

@@ -181,28 +181,46 @@ TEST(LandWaterProcesses, OpenWaterAndRetentionUpdate) {
   const float pet = open_water_pet_mm(20.0f, 20.0f);
   EXPECT_NEAR(pet, 6.582f, 5.0e-4f);
   EXPECT_NEAR(0.7f * pet, 4.607f, 5.0e-4f);
-  // Method 1 unbounded, method 2 capped at cap x Smax, other methods keep it.
-  const float e = 3.0f * std::exp(-1.0f * 100.0f / 200.0f);
-  EXPECT_FLOAT_EQ(
-      updated_retention_mm(1, 100.0f, 200.0f, 1.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f),
-      100.0f + e);
-  EXPECT_FLOAT_EQ(
-      updated_retention_mm(2, 199.0f, 200.0f, 1.0f, 30.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f),
-      200.0f);
-  EXPECT_FLOAT_EQ(
-      updated_retention_mm(2, 100.0f, 200.0f, 1.0f, 3.0f, 20.0f, 5.0f, 1.0f, 2.0f, 3.0f, 1.0f),
-      100.0f - 20.0f + 5.0f + 1.0f + 2.0f + 3.0f + e);
-  EXPECT_FLOAT_EQ(
-      updated_retention_mm(0, 100.0f, 200.0f, 1.0f, 3.0f, 20.0f, 5.0f, 1.0f, 2.0f, 3.0f, 1.0f),
-      100.0f);
+  // With PET 3 mm, coefficient 1, retention 100 of 200 mm: E = 3 exp(-0.5)
+  // = 1.819592 mm. Method 1 takes rain and runoff only, method 2 also tile,
+  // lateral flow and percolation, capped at the cap factor x Smax.
+  struct Case {
+    int32_t method;
+    float retention, pet, rain, runoff, tile, lateral, perc, expected;
+  };
+  const Case cases[] = {
+      {1, 100.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 101.819592f},
+      {1, 100.0f, 3.0f, 20.0f, 5.0f, 1.0f, 2.0f, 3.0f, 86.819592f},
+      {2, 100.0f, 3.0f, 20.0f, 5.0f, 1.0f, 2.0f, 3.0f, 92.819592f},
+      {2, 199.0f, 30.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 200.0f},  // capped
+      {0, 100.0f, 3.0f, 20.0f, 5.0f, 1.0f, 2.0f, 3.0f, 100.0f},  // no update
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(updated_retention_mm(c.method, c.retention, 200.0f, 1.0f, c.pet, c.rain, c.runoff,
+                                     c.tile, c.lateral, c.perc, 1.0f),
+                c.expected, 1.0e-4f)
+        << "method " << c.method;
+  }
 }
 
 TEST(LandWaterProcesses, DailyCurveNumberRetentionCurve) {
-  // The exponent is held in [-20, 20]; at sw + exp(x) <= 0.001 the retention is 0.
-  EXPECT_NEAR(soil_water_retention_mm(0.0f, 200.0f, 5.0f, 0.05f), 200.0f, 1e-4f);
-  EXPECT_EQ(soil_water_retention_mm(0.0f, 200.0f, -30.0f, 0.0f), 0.0f);
-  EXPECT_LT(soil_water_retention_mm(300.0f, 200.0f, 5.0f, 0.05f),
-            soil_water_retention_mm(100.0f, 200.0f, 5.0f, 0.05f));
+  // Smax = 200 mm, w1 = 5, w2 = 0.05: r = 200 (1 - sw / (sw + exp(5 - 0.05 sw))).
+  struct Case {
+    float sw, w1, w2, retention;
+  };
+  const Case cases[] = {
+      {0.0f, 5.0f, 0.05f, 200.0f},       // a dry profile keeps the whole retention
+      {60.0f, 5.0f, 0.05f, 21.92954f},   // exp(2) = 7.389056
+      {100.0f, 5.0f, 0.05f, 1.980198f},  // exp(0) = 1: 200 / 101
+      {150.0f, 5.0f, 0.05f, 0.109388f},  // exp(-2.5): little retention left
+      {0.0f, -30.0f, 0.0f, 0.0f},        // sw + exp(-20) below 0.001: none
+      {0.005f, -30.0f, 0.0f, 8.24e-5f},  // 0.005 + exp(-20) above it: 200 exp(-20) / 0.005
+  };
+  for (const Case& c : cases) {
+    const float r = soil_water_retention_mm(c.sw, 200.0f, c.w1, c.w2);
+    // 1 - sw / (sw + exp(x)) loses digits when exp(x) is small beside sw.
+    EXPECT_NEAR(r, c.retention, std::fmax(1.0e-5f * c.retention, 2.0e-5f)) << c.sw;
+  }
 }
 
 }  // namespace

@@ -23,68 +23,15 @@
 #include "state/basin_sum_slot.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
-#include "tests/state_fixture.hpp"
+#include "tests/land_hru_fixture.hpp"
 
 namespace molv {
 namespace {
 
-float profile_water(int32_t h = 1) {
-  float sw = 0.0f;
-  for (int32_t j = 1; j <= hru_soil_layer_count(h); ++j) sw += sol_water_mm(j, h);
-  return sw;
-}
+using testing::profile_water;
 
-class LandWaterRoutines : public ::testing::Test {
+class LandWaterRoutines : public testing::LandHru {
  protected:
-  void SetUp() override {
-    testing::ensure_state_allocated();
-    run_initialisation_sequence();
-    cur_hru = 1;
-    cur_day = 150;
-    cur_month = 5;
-    hru_subbasin(1) = 1;
-    sub_first_hru(1) = 1;
-    sub_num_hrus(1) = 1;
-    hru_area_ha(1) = 50.0f;
-    hru_area_km2(1) = 0.5f;
-    hru_soil_layer_count(1) = 3;
-    const float depth[] = {100.0f, 400.0f, 1000.0f};
-    const float fc[] = {20.0f, 50.0f, 80.0f};
-    const float sat[] = {40.0f, 90.0f, 140.0f};
-    const float ksat[] = {10.0f, 5.0f, 2.0f};
-    for (int32_t j = 1; j <= 3; ++j) {
-      sol_depth_mm(j, 1) = depth[j - 1];
-      sol_fc_water_mm(j, 1) = fc[j - 1];
-      sol_sat_water_mm(j, 1) = sat[j - 1];
-      sol_ksat_mm_h(j, 1) = ksat[j - 1];
-      sol_water_mm(j, 1) = fc[j - 1];
-      sol_tmp_c(j, 1) = 10.0f;
-      sol_crack_max_mm(j, 1) = 5.0f;
-    }
-    hru_sw_mm(1) = profile_water();
-    hru_sw_fc_mm(1) = 150.0f;
-    hru_sat_water_mm(1) = 270.0f;
-    hru_slope(1) = 0.05f;
-    hru_lateral_slope_length_m(1) = 50.0f;
-    hru_impervious_depth_mm(1) = 3000.0f;
-    hru_irr_source(1) = 1;
-    hru_surq_lag_frac(1) = 1.0f;
-    hru_conc_time_h(1) = 1.0f;
-    sub_snowfall_temp_c(1) = 0.0f;
-    sub_snowmelt_temp_c(1) = 0.5f;
-    sub_melt_factor_jun(1) = 4.5f;
-    sub_melt_factor_dec(1) = 2.0f;
-    basin_snowpack_temp_lag = 0.5f;
-    basin_snow_full_cover_mm = 25.0f;
-    hru_tavg_c(1) = 10.0f;
-    hru_tmax(1) = 15.0f;
-    hru_tmin(1) = 5.0f;
-    rain_runoff_routing_option = 0;
-    steps_per_day = 0;
-    subdaily_step_min = 0;
-    basin_crack_flow_flag = 0;
-  }
-
   // The soil routing's water balance of one call.
   void expect_profile_balance(float inflow) {
     EXPECT_NEAR(profile_water() - start_,
@@ -140,16 +87,25 @@ TEST_F(LandWaterRoutines, CrackBypassEntersTheProfileOnce) {
 }
 
 TEST_F(LandWaterRoutines, SaturationExcessFromBelowJoinsTheSurfaceRunoff) {
+  // A saturated profile on the impervious layer (the bottom layer cannot
+  // percolate) on flat ground (no lateral flow) takes 20 mm: the top two
+  // layers drain into the bottom one, which sends its excess back up, and
+  // all 20 mm leave at the surface. The profile stays saturated.
   for (int32_t j = 1; j <= 3; ++j) sol_water_mm(j, 1) = sol_sat_water_mm(j, 1);
-  hru_impervious_depth_mm(1) = 1000.0f;  // the bottom layer cannot percolate
-  hru_slope(1) = 0.0f;                   // nor drain sideways
+  hru_sw_mm(1) = profile_water();
+  hru_impervious_depth_mm(1) = 1000.0f;
+  hru_slope(1) = 0.0f;
   hru_surq_gen_mm(1) = 1.0f;
   hru_surf_lag_store(1, 1) = 0.0f;
   route(20.0f);
-  EXPECT_GT(day_sat_excess_up_mm, 0.0f);
-  EXPECT_FLOAT_EQ(hru_surq_gen_mm(1), 1.0f + day_sat_excess_up_mm);
-  EXPECT_FLOAT_EQ(hru_surf_lag_store(1, 1), day_sat_excess_up_mm);
-  expect_profile_balance(20.0f);
+  EXPECT_NEAR(hru_surq_gen_mm(1), 21.0f, 1.0e-3f);
+  EXPECT_NEAR(hru_surf_lag_store(1, 1), 20.0f, 1.0e-3f);
+  EXPECT_NEAR(sol_water_mm(1, 1), 40.0f, 1.0e-3f);
+  EXPECT_FLOAT_EQ(sol_water_mm(2, 1), 90.0f);
+  EXPECT_FLOAT_EQ(sol_water_mm(3, 1), 140.0f);
+  EXPECT_FLOAT_EQ(hru_sw_mm(1), profile_water());
+  EXPECT_EQ(hru_perc_mm(1), 0.0f);
+  EXPECT_EQ(hru_latq_mm(1), 0.0f);
 }
 
 TEST_F(LandWaterRoutines, CanopyIntakeLeavesEveryFormOfTheDaysWater) {
@@ -293,16 +249,18 @@ TEST_F(LandWaterRoutines, SurfaceLagKeepsWhatItDoesNotRelease) {
 }
 
 TEST_F(LandWaterRoutines, GreenAmptRunoffAndInfiltrationMakeUpTheRain) {
+  // 24 hourly steps of 0.1 mm with a storm of 15, 20, 18, 16 and 3 mm in
+  // hours 8 to 12. Ke = 56.82 x 10^0.286 / (1 + 0.051 exp(0.062 x 85)) - 2
+  // = 8.057012 mm/h; the front's suction term is (1 - 100 / 150) x 0.45 x
+  // 0.95 x 100 = 14.25 mm. The storm ponds in hours 9 to 11; every other
+  // step infiltrates whole.
   rain_runoff_routing_option = 3;
   steps_per_day = 24;
   subdaily_step_min = 60;
   day_subdaily_precip_mm.fill(0.0f);
-  float rain = 0.0f;
-  for (int32_t i = 2; i <= 25; ++i) {
-    const float depth = (i >= 9 && i <= 11) ? 15.0f : 0.1f;
-    day_subdaily_precip_mm(i) = depth;
-    rain += depth;
-  }
+  const float storm[] = {15.0f, 20.0f, 18.0f, 16.0f, 3.0f};
+  for (int32_t step = 1; step <= 24; ++step)
+    day_subdaily_precip_mm(step + 1) = (step >= 8 && step <= 12) ? storm[step - 8] : 0.1f;
   hru_daily_cn(1) = 85.0f;
   sol_porosity(1, 1) = 0.45f;
   hru_ga_suction_mm(1) = 100.0f;
@@ -311,17 +269,29 @@ TEST_F(LandWaterRoutines, GreenAmptRunoffAndInfiltrationMakeUpTheRain) {
   day_hourly_surq_mm.fill(0.0f);
   hru_ga_carry_flag(1) = 0;
   compute_green_ampt_runoff();
-  float hours = 0.0f;
-  for (int32_t k = 1; k <= 24; ++k) hours += day_hourly_surq_mm(k);
-  EXPECT_GT(hru_surq_gen_mm(1), 0.0f);
-  EXPECT_LT(hru_surq_gen_mm(1), rain);
-  EXPECT_NEAR(hours, hru_surq_gen_mm(1), 1.0e-4f);
-  // Steps 8 to 10 are hours 8 to 10; the front fills by step 10, which runs off.
-  EXPECT_EQ(day_hourly_surq_mm(1), 0.0f);
-  EXPECT_GT(day_hourly_surq_mm(10), 0.0f);
-  // More than 12 mm: the next rain day starts from the carried rate.
+  // Infiltration of each ponded step, worked by substitution to 0.001 mm.
+  struct Step {
+    int32_t hour;
+    float infiltration_mm;
+  };
+  const Step ponded[] = {{9, 13.290030f}, {10, 11.388191f}, {11, 10.579599f}};
+  float total = 0.0f;
+  for (int32_t hour = 1; hour <= 24; ++hour) {
+    const float rain = day_subdaily_precip_mm(hour + 1);
+    float infiltration = rain;
+    for (const Step& p : ponded)
+      if (p.hour == hour) infiltration = p.infiltration_mm;
+    EXPECT_NEAR(day_hourly_surq_mm(hour) + infiltration, rain, 1.0e-4f) << "hour " << hour;
+    total += day_hourly_surq_mm(hour);
+  }
+  EXPECT_NEAR(day_hourly_surq_mm(9), 6.709970f, 1.0e-4f);
+  EXPECT_NEAR(hru_surq_gen_mm(1), 6.709970f + 6.611809f + 5.420401f, 3.0e-4f);
+  EXPECT_NEAR(total, hru_surq_gen_mm(1), 1.0e-4f);
+  // More than 12 mm: the next rain day starts from the rate at the start of
+  // the last step, 8.057012 x (1 + 14.25 / 55.0578), the 73.8 mm of the
+  // first 23 hours less their runoff having infiltrated.
   EXPECT_EQ(hru_ga_carry_flag(1), 1);
-  EXPECT_GT(hru_ga_carry_rate_mmh(1), 0.0f);
+  EXPECT_NEAR(hru_ga_carry_rate_mmh(1), 10.142318f, 1.0e-4f);
 }
 
 TEST_F(LandWaterRoutines, EvaporationTakesCanopySnowAndSoilWater) {
