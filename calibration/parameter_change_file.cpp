@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calibration/calibration_roles.hpp"
+#include "calibration/parameter_changes.hpp"
 #include "control/shared/input_error.hpp"
 
 namespace molv {
@@ -24,6 +25,10 @@ void ParameterChangeTable::resize(int32_t n) {
 namespace {
 
 const Format parameter_line_layout_f("(2F10.5,3I5)");
+
+// The change methods: replace the value, add to it, scale it by a percentage.
+constexpr int32_t first_change_method = 1;
+constexpr int32_t last_change_method = 3;
 
 const Format& parameter_line_layout() { return parameter_line_layout_f; }
 const Format unit_list_layout_f("(50I5)");
@@ -102,6 +107,15 @@ void read_changepar(ParameterChangeTable& table, int32_t n, bool echo) {
     table.method[k] = method;
     table.unit_count[k] = units;
     table.name[k] = name;
+    if (method < first_change_method || method > last_change_method)
+      raise_input_error(f.name(), table.line[k], std::to_string(method),
+                        "the change method is none of 1 (replace), 2 (add) and 3 (multiply by 1 + "
+                        "value / 100)");
+    if (!names_a_parameter(code, units))
+      raise_input_error(f.name(), table.line[k], std::to_string(code),
+                        units == 0 ? "the parameter code names no watershed-wide value"
+                                   : "the parameter code names no value of the HRUs, reaches, "
+                                     "subbasins, soil layers or database records");
     if (lower > upper) {
       // The searches draw every value between the bounds.
       raise_input_error(f.name(), table.line[k], format_text(Format("(2F10.5)"), lower, upper),

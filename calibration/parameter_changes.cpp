@@ -7,6 +7,7 @@
 #include "control/shared/input_error.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/text_output.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -433,7 +434,40 @@ bool has_unit_target(int32_t code) {
   }
 }
 
+// Does the code name a value of the basin table (a line without units)?
+bool has_basin_target(int32_t code) {
+  return (code >= 1 && code <= 17) || code == 30 || code == 31 || (code >= 33 && code <= 45);
+}
+
+// Is unit u one of the objects of its kind in the watershed read: an HRU or
+// a subbasin of the configuration, a reach that a route command routes, a
+// record of the plant or pesticide database?
+bool unit_exists(UnitKind kind, int32_t u) {
+  if (u < 1 || u > unit_extent(kind)) return false;
+  switch (kind) {
+    case UnitKind::hru:
+      return u <= num_hrus;
+    case UnitKind::subbasin:
+      return u <= num_subbasins;
+    case UnitKind::reach:
+      for (int32_t row = 1; row <= cmd_icode.extent(1); ++row) {
+        if (cmd_icode(row) == command_code::end_of_list) break;
+        if (cmd_icode(row) == command_code::route && cmd_inum1(row) == u) return true;
+      }
+      return false;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
+
+bool names_a_parameter(int32_t code, int32_t unit_count) {
+  if (unit_count == 0) return has_basin_target(code);
+  if (unit_count < 0) return true;  // a line of no units changes nothing and names nothing
+  if (code >= 100) return code / 100 >= 1 && has_unit_target(code);
+  return has_unit_target(code);
+}
 
 void change_one_value(float& target, const double& value, const int32_t& method,
                       const ValueLimits& limits) {
@@ -484,13 +518,13 @@ void apply_parameter_changes(const std::vector<double>& parameter_set,
       for (int32_t u = 1; u <= last; ++u) change_unit_value(c, code, u);
       continue;
     }
-    const int32_t extent = unit_extent(kind);
     for (int32_t j = 1; j <= count; ++j) {
       const int32_t u = table.unit(i, j);
-      if (u < 1 || u > extent)
-        refuse(
-            c, std::to_string(u),
-            "unit number outside the 1 to " + std::to_string(extent) + " objects the code acts on");
+      if (!unit_exists(kind, u))
+        refuse(c, std::to_string(u),
+               "the unit names none of the objects the code acts on (the HRUs and subbasins of "
+               "the watershed, the reaches its route commands route, the records of the plant "
+               "and pesticide databases)");
       change_unit_value(c, code, u);
     }
   }

@@ -28,9 +28,17 @@ void change_one_value(float& target, const double& value, const int32_t& method,
 // USLE topographic factor of a slope steepness (m/m) and a slope length (m).
 float usle_topographic_factor_of_slope(const float& slope, const float& slope_length_m);
 
+// True when a parameter line of this code and unit count changes a value:
+// a code of the basin table for a unit count of 0, of the unit or
+// soil-layer table (layer 1 or deeper, kinds 1 to 3) for a positive count.
+// A negative count changes nothing whatever the code.
+bool names_a_parameter(int32_t code, int32_t unit_count);
+
 // Applies one parameter set (value i for line i of the table) in file
 // order, writing "changing parameters" to the console first. A listed unit
-// or a soil layer outside the objects of its kind, and a change leaving a
+// that names no object of its kind (an HRU or subbasin beyond the
+// watershed's, a reach no route command routes, a database record beyond
+// the database), a soil layer outside the profiles, and a change leaving a
 // value the readers refuse (layer bottoms not deepening down the profile, a
 // half-cover snow fraction through which no snow-cover curve fits), are
 // input errors naming "changepar.dat" and the line.

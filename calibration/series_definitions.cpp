@@ -75,10 +75,26 @@ void describe(CalibrationFile& report, const SeriesDefinition& d, const FixedTex
   }
 }
 
+// The objective-function methods (sums of squares of the values, of their
+// logarithms and square roots, the relative one, the ranked sums, the
+// percent bias and its absolute value) and the response methods (the mean,
+// the share of time below the threshold).
+constexpr int32_t last_objective_method = 9;
+constexpr int32_t last_response_method = 2;
+constexpr const char* objective_methods =
+    "1 to 9 (1 sum of squares, 2 of logarithms, 3 of square roots, 4 relative, 5 to 7 their "
+    "ranked sums, 8 percent bias, 9 its absolute value)";
+constexpr const char* response_methods = "1 (mean) and 2 (share of time below the threshold)";
+
 // Reads one definition line and checks that it names a column and a
 // location the tools can read.
-void read_definition(CalibrationFile& f, SeriesDefinition& d, double& real_value) {
+void read_definition(CalibrationFile& f, SeriesDefinition& d, double& real_value,
+                     const int32_t& last_method, const char* methods) {
   f.read_fixed(definition_layout(), d.variable, d.method, d.load_flag, d.location, real_value);
+  if (d.method < 1 || d.method > last_method) {
+    raise_input_error(f.name(), f.line_number(), std::to_string(d.method),
+                      std::string("the method is none of ") + methods);
+  }
   if (d.variable < 1 || d.variable > series_variable_count) {
     raise_input_error(f.name(), f.line_number(), std::to_string(d.variable),
                       "the variable number must be 1 to 22 (a column of the series files)");
@@ -110,7 +126,8 @@ void read_objective_and_response_definitions(int32_t objective_count, int32_t re
 
   cal_objmet_file.rewind();
   for (std::size_t i = 0; i < defs.objective.size(); ++i) {
-    read_definition(cal_objmet_file, defs.objective[i], defs.weight[i]);
+    read_definition(cal_objmet_file, defs.objective[i], defs.weight[i], last_objective_method,
+                    objective_methods);
     if (defs.weight[i] <= 0.0) defs.weight[i] = 1.0;
   }
   report.write_list("Objective functions are (objmet.dat): ");
@@ -123,7 +140,8 @@ void read_objective_and_response_definitions(int32_t objective_count, int32_t re
   console_output().write_list(" READING RESPONSE CONTROL PARAMETERS");
   cal_responsmet_file.rewind();
   for (std::size_t i = 0; i < defs.response.size(); ++i)
-    read_definition(cal_responsmet_file, defs.response[i], defs.threshold[i]);
+    read_definition(cal_responsmet_file, defs.response[i], defs.threshold[i], last_response_method,
+                    response_methods);
   report.write_list("Response functions are (responsmet.dat): ");
   for (std::size_t h = 0; h < defs.response.size(); ++h) {
     report.write(response_heading, static_cast<int32_t>(h + 1));

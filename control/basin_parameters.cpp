@@ -117,6 +117,7 @@ struct CodeLines {
   int32_t routing_option = 0;
   int32_t channel_routing = 0;
   int32_t cn_update = 0;
+  int32_t instream_kinetics = 0;
   int32_t muskingum_weights = 0;  // line of the second weight
 };
 
@@ -204,9 +205,10 @@ void read_required_lines(BasinLineReader& r, float& soil_evap_comp, float& plant
   r.value(basin_msk_k_weight_bankfull);  // 59
   r.value(basin_msk_k_weight_low_flow);  // 60
   code_lines.muskingum_weights = r.line();
-  r.value(basin_muskingum_x);               // 61
-  r.value(basin_channel_change_flag);       // 62
-  r.value(basin_instream_kinetics_flag);    // 63
+  r.value(basin_muskingum_x);             // 61
+  r.value(basin_channel_change_flag);     // 62
+  r.value(basin_instream_kinetics_flag);  // 63
+  code_lines.instream_kinetics = r.line();
   r.name(basin_wq_file_name);               // 64
   r.value(basin_trans_loss_deep_fraction);  // 65
   r.value(basin_reach_evap_coef);           // 66
@@ -327,6 +329,8 @@ void check_codes(const TextInput& file, const CodeLines& lines, const int32_t& p
   require_code(file, lines.channel_routing, basin_channel_routing_method, 1,
                "channel routing method");
   require_code(file, lines.cn_update, basin_cn_update_method, 2, "daily curve-number method");
+  require_code(file, lines.instream_kinetics, basin_instream_kinetics_flag, 2,
+               "in-stream water-quality method");
   // The storage constant weighs the two travel times by their shares of
   // the weights' sum, which must therefore be positive.
   if (!(basin_msk_k_weight_bankfull + basin_msk_k_weight_low_flow > 0.0f)) {

@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
+#include "control/shared/input_error.hpp"
+#include "control/shared/text_format.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/scheduled_operations_file.hpp"
 #include "input/tolerant_line_reads.hpp"
@@ -16,6 +19,12 @@ namespace molv {
 TextInput hru_general_file;
 
 namespace {
+
+std::string real_text(const float& v) {
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, v);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
 
 // Lines 9 to 29, as far as the file goes. The two compensation factors are
 // handed back rather than stored: the basin value stays unless the file
@@ -40,8 +49,12 @@ void read_optional_lines(TextInput& in, const int32_t& j, float& soil_evap_comp,
   if (hru_pothole_hru(j) == j) {
     float* const pothole[] = {&pot_tile_max_m3(j), &pot_max_volume_m3(j), &pot_volume_m3(j),
                               &pot_equilibrium_sed_conc(j), &pot_no3_loss_rate(j)};
-    for (float* v : pothole)
+    for (float* v : pothole) {
       if (!read_tolerant_values(in, *v)) return;
+      if (v == &pot_volume_m3(j) && *v < 0.0f)
+        raise_input_error(in.name(), in.line_number(), real_text(*v),
+                          "the initial volume of the pothole cannot be negative");
+    }
   } else {
     for (int32_t k = 0; k < 5; ++k)
       if (!skip_tolerant_title(in)) return;
@@ -72,6 +85,11 @@ void read_hru_general_file() {
 
   in.skip_lines(1);
   in.read_list(hru_area_frac(j));
+  // A share outside 0 to 1 is most often a line lost or added above the
+  // value, which shifts another value into it.
+  if (hru_area_frac(j) < 0.0f || hru_area_frac(j) > 1.0f)
+    raise_input_error(in.name(), in.line_number(), real_text(hru_area_frac(j)),
+                      "the HRU's share of its subbasin's area must lie between 0 and 1");
   in.read_list(hru_slope_length_m(j));
   in.read_list(hru_slope(j));
   in.read_list(hru_overland_n(j));

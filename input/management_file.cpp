@@ -7,12 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
 #include "control/shared/text_format.hpp"
 #include "input/hru_file_reads.hpp"
-#include "input/input_warning.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -20,6 +21,30 @@ namespace molv {
 TextInput management_file;
 
 namespace {
+
+// Irrigation sources of the management file's header.
+enum IrrigationSource : int32_t {
+  irrigation_from_reach = 1,
+  irrigation_from_reservoir = 2,
+  irrigation_from_shallow_aquifer = 3,
+  irrigation_from_deep_aquifer = 4,
+  irrigation_from_outside = 5
+};
+constexpr int32_t soil_water_deficit_trigger = 2;  // the last automatic irrigation trigger
+constexpr int32_t urban_type_line = 17;
+constexpr int32_t irrigation_source_line = 19;
+constexpr int32_t irrigation_location_line = 20;
+
+// The source location of one HRU's irrigation, kept until the whole
+// configuration is read: the reaches and reservoirs it may name come later
+// in the command list than the subbasin of the HRU.
+struct IrrigationReference {
+  std::string file;
+  int32_t hru = 0;
+  int32_t source = 0;
+  int32_t location_read = 0;  // as written in the file (0: the default)
+};
+std::vector<IrrigationReference> irrigation_references;
 
 // Operation codes of the schedule lines.
 enum OperationCode : int32_t {
@@ -143,14 +168,13 @@ class ScheduleReader {
  private:
   // Stores one line; true after the end-of-year line of the last year.
   bool apply(const OperationLine& op, const int32_t& rotation_years) {
-    if (op.code < end_of_year || op.code > burning) {
-      write_input_warning(in_.name(), in_.line_number(), std::to_string(op.code),
-                          "the operation code is not one of 0 to 16; the line is passed over");
-      return false;
-    }
+    if (op.code < end_of_year || op.code > burning)
+      raise_input_error(in_.name(), in_.line_number(), std::to_string(op.code),
+                        "the operation code names no operation (0 to 16)");
     if (op.code == end_of_year) return close_year(rotation_years);
     check_month_and_day(in_, op.month, op.day);
     const int32_t date = compute_day_of_year(leap_month_cumdays, op.day, op.month);
+    check_date_order(op, date);
     const float* const r = op.real;
     const int32_t y = y_;
     const int32_t j = j_;
@@ -250,6 +274,10 @@ class ScheduleReader {
         if (f > 0.0f) sched_autoirr_hu_frac(y, k, j) = f;
         const int32_t s = k + 1;
         sched_autoirr_trigger(y, s, j) = op.int1 < 1 ? 1 : op.int1;
+        if (sched_autoirr_trigger(y, s, j) > soil_water_deficit_trigger)
+          raise_input_error(in_.name(), in_.line_number(), std::to_string(op.int1),
+                            "the automatic irrigation trigger is none of 1 (plant water stress) "
+                            "and 2 (soil water deficit)");
         sched_autoirr_threshold(y, s, j) = r[1];
         const float efficiency = r[2] < 1.0f ? r[2] : 1.0f;
         sched_autoirr_efficiency(y, s, j) = efficiency == 0.0f ? 1.0f : efficiency;
@@ -380,6 +408,29 @@ class ScheduleReader {
     set_curve_number(op.real[1]);
   }
 
+  // The scheduler takes the operations of a kind one after another within
+  // the rotation year and waits for the date of the next one: a line dated
+  // before a line of its kind above it would wait for a day already gone
+  // and never run. Lines without a date (scheduled by heat units) take
+  // their turn whenever their fraction is passed and are not compared.
+  void check_date_order(const OperationLine& op, const int32_t& date) {
+    if (date <= 0) return;
+    const int32_t code = op.code;
+    const int32_t before = last_date_[code];
+    if (date >= before) {
+      last_date_[code] = date;
+      last_line_[code] = in_.line_number();
+      return;
+    }
+    raise_input_error(
+        in_.name(), in_.line_number(), std::to_string(op.month) + "/" + std::to_string(op.day),
+        "the operation (code " + std::to_string(code) + ") falls on day " + std::to_string(date) +
+            " of the rotation year, before the day " + std::to_string(before) +
+            " of the operation of its kind on line " + std::to_string(last_line_[code]) +
+            ": it would never be reached; list the operations of a kind in "
+            "date order");
+  }
+
   // Curve number II set by a planting, harvest-and-kill or tillage line.
   void set_curve_number(const float& cn2) {
     check_table_room(in_, n_, sched_op_cn2.extent(2), "curve-number operation");
@@ -408,6 +459,7 @@ class ScheduleReader {
     c_ = 1;
     n_ = 1;
     for (int32_t& k : kind_index_) k = 0;
+    for (int32_t& d : last_date_) d = 0;
     if (y == rotation_years) return true;
     y_ = y + 1;
     return false;
@@ -435,6 +487,8 @@ class ScheduleReader {
   int32_t c_ = 1;                // crop slot
   int32_t n_ = 1;                // curve-number operation
   int32_t kind_index_[17] = {};  // lines of each code so far in the year
+  int32_t last_date_[17] = {};   // latest day of year of each code so far in the year
+  int32_t last_line_[17] = {};   // the line that gave it
   int32_t crop_ = 0;             // plant number of the crop planted last
   int32_t growing_mark_ = 0;     // 1 while a crop grows in the schedule
   int32_t harvest_count_ = 1;    // harvest-and-kill lines, from 0 with a crop at the start
@@ -452,7 +506,47 @@ float blend_urban_curve_number(const float& cn2, const int32_t& urban_type) {
   return cn2 + f * (cn_impervious - cn2);
 }
 
+// True when a command of the table's kind names the object number.
+bool command_names(const int32_t& code, const int32_t& number) {
+  for (int32_t row = 1; row <= cmd_icode.extent(1); ++row) {
+    if (cmd_icode(row) == command_code::end_of_list) break;
+    if (cmd_icode(row) == code && cmd_inum1(row) == number) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+void forget_irrigation_sources() { irrigation_references.clear(); }
+
+void check_irrigation_sources() {
+  for (const IrrigationReference& r : irrigation_references) {
+    const int32_t location = hru_irr_source_sub(r.hru);
+    const char* what = nullptr;
+    bool found = true;
+    switch (r.source) {
+      case irrigation_from_reach:
+        what = "no route command of the watershed configuration routes reach ";
+        found = command_names(command_code::route, location);
+        break;
+      case irrigation_from_reservoir:
+        what = "no reservoir command of the watershed configuration routes reservoir ";
+        found = command_names(command_code::reservoir, location);
+        break;
+      default:  // an aquifer: 0 is the HRU's own subbasin
+        what = "the watershed configuration has no subbasin ";
+        found = location == 0 || command_names(command_code::subbasin, location);
+        break;
+    }
+    if (found) continue;
+    std::string detail = std::string("the irrigation source location names nothing: ") + what +
+                         std::to_string(location);
+    if (r.location_read < 1) detail += " (a location of 0 or less stands for the HRU's number)";
+    forget_irrigation_sources();
+    raise_input_error(r.file, irrigation_location_line, std::to_string(r.location_read), detail);
+  }
+  forget_irrigation_sources();
+}
 
 void enter_pesticide_in_use(int32_t pest_db_id, const TextInput& file) {
   if (pest_db_id < 1) return;
@@ -531,19 +625,26 @@ void read_management_file() {
   if (hru_urban_method(j) == 2 && hru_urban_type(j) < 1) hru_urban_type(j) = 1;
   if (hru_urban_method(j) > 0) {
     if (hru_urban_type(j) < 1 || hru_urban_type(j) > urban_db_imperv_frac.extent(1)) {
-      raise_input_error(in.name(), 17, std::to_string(hru_urban_type(j)),
+      raise_input_error(in.name(), urban_type_line, std::to_string(hru_urban_type(j)),
                         "the urban land type names no record of the urban database (1 to " +
                             std::to_string(urban_db_imperv_frac.extent(1)) + ")");
     }
   }
-  if (hru_irr_source(j) < 1) hru_irr_source(j) = 5;  // outside the watershed
+  if (hru_irr_source(j) < 1) hru_irr_source(j) = irrigation_from_outside;
+  if (hru_irr_source(j) > irrigation_from_outside)
+    raise_input_error(in.name(), irrigation_source_line, std::to_string(hru_irr_source(j)),
+                      "the irrigation source is none of 1 (a reach), 2 (a reservoir), 3 (the "
+                      "shallow aquifer), 4 (the deep aquifer) and 5 (outside the watershed)");
+  const int32_t location_read = hru_irr_source_sub(j);
   // A source location below 1 is the HRU itself, or for the aquifer sources
-  // (3 shallow, 4 deep) the HRU's own subbasin, which the irrigation finds
-  // from the location 0.
+  // the HRU's own subbasin, which the irrigation finds from the location 0.
   if (hru_irr_source_sub(j) < 1) {
-    const bool aquifer = hru_irr_source(j) == 3 || hru_irr_source(j) == 4;
+    const bool aquifer = hru_irr_source(j) == irrigation_from_shallow_aquifer ||
+                         hru_irr_source(j) == irrigation_from_deep_aquifer;
     hru_irr_source_sub(j) = aquifer ? 0 : j;
   }
+  if (hru_irr_source(j) != irrigation_from_outside)
+    irrigation_references.push_back({in.name(), j, hru_irr_source(j), location_read});
   if (hru_irr_flow_fraction(j) <= 0.0f) hru_irr_flow_fraction(j) = 1.0f;
   if (hru_drain_depth_mm(j) > 0.001f) {
     if (hru_drain_time_h(j) <= 0.001f) hru_drain_time_h(j) = 24.0f;

@@ -28,10 +28,22 @@ extern TextInput management_file;
 // hold, a month outside 0..12 or a day outside its month, an initial crop
 // or planted crop, tillage implement, fertilizer or pesticide that names no
 // record of its database, an urban land type outside the urban database for
-// an HRU with urban loads, and more pesticides in use than counted.
-// Operation codes outside 0..16 are passed over with a warning to
-// "input.std".
+// an HRU with urban loads, an irrigation source above 5, an operation code
+// outside 0..16, an automatic irrigation trigger above 2, a dated operation
+// listed before a line of its kind with a later date in the same rotation
+// year (it would never be reached), and more pesticides in use than
+// counted. The irrigation source location is kept for
+// check_irrigation_sources.
 void read_management_file();
+
+// After the whole watershed configuration is read: raises InputError naming
+// the management file, its line 20 and the location read unless every HRU
+// irrigated from a reach, a reservoir or an aquifer names a reach that a
+// route command routes, a reservoir that a reservoir command routes, or a
+// subbasin of the configuration (0: the HRU's own). Forgets the locations
+// kept, as forget_irrigation_sources does before a new reading.
+void check_irrigation_sources();
+void forget_irrigation_sources();
 
 // Enters a pesticide-database number in the watershed list of pesticides in
 // use (pest_used_db_id, pest_db_used_slot, num_pest_used): nothing when it

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "control/shared/text_format.hpp"
 #include "input/input_warning.hpp"
 #include "input/subbasin_hrus.hpp"
 #include "state/model_state.hpp"
@@ -66,7 +67,7 @@ struct PondWetlandInput {
 
 // One line of the file: a title, a real, an integer or a month.
 struct FileLine {
-  enum class Kind : uint8_t { title, real, integer, month };
+  enum class Kind : uint8_t { title, real, volume, integer, month };
   Kind kind = Kind::title;
   float* real = nullptr;
   int32_t* integer = nullptr;
@@ -80,6 +81,7 @@ std::array<FileLine, file_line_count> file_lines(PondWetlandInput& v) {
   const auto real = [](float& x) { return FileLine{K::real, &x, nullptr}; };
   const auto integer = [](int32_t& x) { return FileLine{K::integer, nullptr, &x}; };
   const auto month = [](int32_t& x) { return FileLine{K::month, nullptr, &x}; };
+  const auto volume = [](float& x) { return FileLine{K::volume, &x, nullptr}; };
   return {title,
           title,
           real(v.pnd_drain_frac),  // line 3
@@ -87,7 +89,7 @@ std::array<FileLine, file_line_count> file_lines(PondWetlandInput& v) {
           real(v.pnd_principal_volume),
           real(v.pnd_max_area),
           real(v.pnd_emergency_volume),
-          real(v.pnd_initial_volume),
+          volume(v.pnd_initial_volume),
           real(v.pnd_sed_conc),
           real(v.pnd_sed_eq_conc),
           real(v.pnd_seep_k),
@@ -113,7 +115,7 @@ std::array<FileLine, file_line_count> file_lines(PondWetlandInput& v) {
           real(v.wet_normal_volume),
           real(v.wet_max_area),
           real(v.wet_max_volume),
-          real(v.wet_initial_volume),
+          volume(v.wet_initial_volume),
           real(v.wet_sed_conc),
           real(v.wet_sed_eq_conc),
           real(v.wet_bottom_k),
@@ -131,6 +133,12 @@ std::array<FileLine, file_line_count> file_lines(PondWetlandInput& v) {
           real(v.wet_evap_coef)};
 }
 
+std::string real_text(const float& v) {
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, v);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
 // Reads the lines of the file into `v` until the file ends.
 void read_file_lines(TextInput& f, PondWetlandInput& v) {
   for (const FileLine& line : file_lines(v)) {
@@ -138,14 +146,19 @@ void read_file_lines(TextInput& f, PondWetlandInput& v) {
       if (f.try_skip_lines(1) != ReadStatus::ok) return;
       continue;
     }
-    const ReadStatus status = line.kind == FileLine::Kind::real ? f.try_read_list(*line.real)
-                                                                : f.try_read_list(*line.integer);
+    const bool is_real = line.kind == FileLine::Kind::real || line.kind == FileLine::Kind::volume;
+    const ReadStatus status =
+        is_real ? f.try_read_list(*line.real) : f.try_read_list(*line.integer);
     if (status == ReadStatus::end_of_file) return;
     if (status == ReadStatus::bad_value) {
       write_input_warning(f.name(), f.line_number(), f.failed_value(),
                           "the value cannot be converted; it is taken as 0");
       continue;
     }
+    // Less than no water at the start would evaporate and seep as a gain.
+    if (line.kind == FileLine::Kind::volume && *line.real < 0.0f)
+      raise_input_error(f.name(), f.line_number(), real_text(*line.real),
+                        "an initial volume of water cannot be negative");
     if (line.kind == FileLine::Kind::month && (*line.integer < 0 || *line.integer > 12))
       raise_input_error(f.name(), f.line_number(), std::to_string(*line.integer),
                         "a month must lie between 0 and 12");

@@ -69,6 +69,10 @@ float erodibility_from_clay(const float& clay_fraction, const float& bulk_densit
   return 5.66f / bulk_density * std::exp(-shear);
 }
 
+// The sediment transport methods of a reach: 0 (or less) the simplified
+// capacity method to 4 Yang's.
+constexpr int32_t last_sed_routing_method = 4;
+
 // Lines 9 to 25, as far as the file goes.
 void read_optional_reach_lines(TextInput& in, const int32_t& i,
                                std::array<float, 12>& monthly_erodibility) {
@@ -86,7 +90,11 @@ void read_optional_reach_lines(TextInput& in, const int32_t& i,
   if (!skip_tolerant_title(in) || !skip_tolerant_title(in)) return;
   static const Format monthly_layout("(12F6.2)");
   if (!read_tolerant_fixed(in, monthly_layout, std::span<float>(monthly_erodibility))) return;
-  (void)read_tolerant_values(in, ch_sed_routing_method(i));
+  if (!read_tolerant_values(in, ch_sed_routing_method(i))) return;
+  if (ch_sed_routing_method(i) > last_sed_routing_method)
+    raise_input_error(in.name(), in.line_number(), std::to_string(ch_sed_routing_method(i)),
+                      "the sediment routing method is none of 0 (simplified), 1 (excess shear), "
+                      "2 (Kodoatie), 3 (Molinas and Wu) and 4 (Yang)");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "control/shared/input_error.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
+#include "control/shared/text_format.hpp"
 #include "input/tolerant_line_reads.hpp"
 #include "state/model_state.hpp"
 
@@ -28,6 +29,17 @@ TextInput lake_water_quality_file;
 namespace {
 
 std::vector<std::unique_ptr<TextInput>> daily_outflow_files;
+
+// The outflow methods of a reservoir, from the spillway volumes (0) to the
+// target volume with a minimum release (4).
+constexpr int32_t first_outflow_method = 0;
+constexpr int32_t last_outflow_method = 4;
+
+std::string real_text(const float& v) {
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, v);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
 
 // The reservoir number of the command being read, checked against the
 // reservoir tables before anything is stored.
@@ -80,9 +92,19 @@ void read_reservoir_lines(TextInput& in, const int32_t& i, float& particle_size_
                                         &res_equilibrium_sed_conc_t_m3(i),
                                         &particle_size_um,
                                         &res_bottom_conductivity_mm_h(i)};
-  for (float* v : spillways_and_start)
+  for (float* v : spillways_and_start) {
     if (!read_tolerant_values(in, *v)) return;
+    // Less than no water at the start would evaporate and seep as a gain.
+    if (v == &res_volume_m3(i) && *v < 0.0f)
+      raise_input_error(in.name(), in.line_number(), real_text(*v),
+                        "the initial volume of the reservoir cannot be negative");
+  }
   if (!read_tolerant_values(in, res_outflow_method(i))) return;
+  if (res_outflow_method(i) < first_outflow_method || res_outflow_method(i) > last_outflow_method)
+    raise_input_error(in.name(), in.line_number(), std::to_string(res_outflow_method(i)),
+                      "the outflow method is none of 0 (spillway volumes), 1 (measured monthly "
+                      "outflow), 2 (target storage), 3 (measured daily outflow) and 4 (target "
+                      "volume with a minimum release)");
 
   // A title line, then six monthly values from month `first`.
   const auto read_half_year = [&](Array<float, 2>& table, const int32_t& first) {

@@ -58,8 +58,11 @@ bool is_blank(std::string_view line) {
 // The practice step walks an HRU's records in file order and waits at the
 // first one whose date has not come: a record without a date, or dated
 // before the record above it or before the first simulated day, holds back
-// every record after it. Such a record is kept as given, and reported.
-void report_blocking_date(const TextInput& in, const int32_t& k, const int32_t& j) {
+// every record after it. A record dated before the one above it is refused
+// (the list is out of order); the other two are kept as given, and
+// reported.
+void report_blocking_date(const TextInput& in, const PracticeRecord& r, const int32_t& k,
+                          const int32_t& j) {
   const int32_t day = sched_practice_day(k, j);
   const int32_t year = sched_practice_year(k, j);
   const char* why = nullptr;
@@ -68,7 +71,13 @@ void report_blocking_date(const TextInput& in, const int32_t& k, const int32_t& 
   } else if (k > 1 &&
              (year < sched_practice_year(k - 1, j) ||
               (year == sched_practice_year(k - 1, j) && day < sched_practice_day(k - 1, j)))) {
-    why = "the practice record is dated before the record above it";
+    // The records are applied in file order: this one would wait for a day
+    // already gone, and hold back every record after it.
+    raise_input_error(
+        in.name(), in.line_number(),
+        std::to_string(r.month) + "/" + std::to_string(r.day) + "/" + std::to_string(r.year),
+        "the practice record is dated before the record above it: it would never "
+        "be applied, nor any record after it; list the records in date order");
   } else if (year < cur_year || (year == cur_year && day < first_year_start_day)) {
     why = "the practice record is dated before the first simulated day";
   }
@@ -77,11 +86,19 @@ void report_blocking_date(const TextInput& in, const int32_t& k, const int32_t& 
                       std::string(why) + "; the records after it wait for it");
 }
 
+constexpr int32_t first_practice_type = 1;  // terrace
+constexpr int32_t last_practice_type = 8;   // plant parameter update
+
 void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k,
                   const int32_t& j) {
   const float* const v = r.real;
   sched_practice_day(k, j) = compute_day_of_year(leap_month_cumdays, r.day, r.month);
   sched_practice_year(k, j) = r.year;
+  if (r.type < first_practice_type || r.type > last_practice_type)
+    raise_input_error(in.name(), in.line_number(), std::to_string(r.type),
+                      "the practice type names no practice (1 terrace, 2 tile drain, 3 "
+                      "contouring, 4 filter strip, 5 strip cropping, 6 fire, 7 grassed waterway, "
+                      "8 plant parameter update)");
   sched_practice_type(k, j) = r.type;
   switch (r.type) {
     case 1:  // terrace
@@ -163,7 +180,7 @@ void read_scheduled_operations_file() {
     check_month_and_day(in, r.month, r.day);
     practice_record_index += 1;
     store_record(in, r, practice_record_index, j);
-    report_blocking_date(in, practice_record_index, j);
+    report_blocking_date(in, r, practice_record_index, j);
   }
   in.close();
 }

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/shared/file_units.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
 #include "input/command_files.hpp"
 #include "input/input_warning.hpp"
+#include "input/management_file.hpp"
 #include "input/reach_files.hpp"
 #include "input/record_files.hpp"
 #include "input/reservoir_files.hpp"
@@ -139,6 +141,77 @@ void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
   }
 }
 
+// The storage locations that the commands read so far write. A command
+// that reads a location no command above it writes would read the values
+// the location kept from the day before (zeros on the first day): an add
+// reading the outflow of a route command further down adds yesterday's flow
+// back every day, and the flow grows without bound. Such a list is refused.
+class WrittenLocations {
+ public:
+  explicit WrittenLocations(const int32_t& locations)
+      : written_(static_cast<std::size_t>(locations) + 1, false) {}
+
+  // Raises an input error naming the line and the location unless a
+  // command above wrote it (the numbers are checked against the table
+  // before).
+  void require(const TextInput& cfg, const int32_t& line, const int32_t& location,
+               const int32_t& code, const char* what) const {
+    if (written_[static_cast<std::size_t>(location)]) return;
+    raise_input_error(cfg.name(), line, as_text(location),
+                      std::string(what) + " (command code " + as_text(code) +
+                          ") is written by no command above it: the command would read the "
+                          "values the location kept from the day before");
+  }
+
+  // The locations a command reads, before it writes its own.
+  void check_reads(const TextInput& cfg, const CommandLine& c) const {
+    switch (c.icode) {
+      case command_code::route:
+      case command_code::reservoir:
+        require(cfg, c.line, c.inum2, c.icode, "the inflow storage location");
+        break;
+      case command_code::add:
+        require(cfg, c.line, c.inum1, c.icode, "the first added storage location");
+        require(cfg, c.line, c.inum2, c.icode, "the second added storage location");
+        break;
+      case command_code::structure:
+        require(cfg, c.line, c.inum1, c.icode, "the input storage location");
+        break;
+      case command_code::save:
+      case command_code::save_concentrations:
+      case command_code::calibration_output:
+        require(cfg, c.line, c.ic, c.icode, "the storage location written out");
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The location a command writes every day, if any.
+  void note_write(const CommandLine& c) {
+    switch (c.icode) {
+      case command_code::subbasin:
+      case command_code::route:
+      case command_code::reservoir:
+      case command_code::add:
+      case command_code::hourly_record:
+      case command_code::monthly_record:
+      case command_code::yearly_record:
+      case command_code::daily_record:
+      case command_code::constant_record:
+      case command_code::structure:
+      case command_code::external_inflow:
+        written_[static_cast<std::size_t>(c.ic)] = true;
+        break;
+      default:
+        break;  // transfer, save and output commands write no location of their own
+    }
+  }
+
+ private:
+  std::vector<bool> written_;
+};
+
 // A command's following line is taken as it stands; one that looks like a
 // comment is most likely a misplaced one, so the modeller is told.
 void note_comment_as_following_line(TextInput& cfg, const char* what) {
@@ -234,7 +307,7 @@ void open_day_by_day_record(TextInput& cfg, TextInput& file, const int32_t& titl
   file.skip_lines(title_lines);
 }
 
-void read_transfer_line(TextInput& cfg, const CommandLine& c) {
+void read_transfer_line(TextInput& cfg, const CommandLine& c, const WrittenLocations& written) {
   static const Format transfer_layout("(10X,3I4)");
   note_comment_as_following_line(cfg, "transfer line");
   int32_t month_begin = 0;
@@ -251,6 +324,11 @@ void read_transfer_line(TextInput& cfg, const CommandLine& c) {
     raise_input_error(cfg.name(), cfg.line_number(), as_text(source_location),
                       "storage location of the source reach's outflow outside 1 to " +
                           as_text(storage_locations()));
+  // The transfer takes what the reach storage cannot give from the day's
+  // outflow, which the route command above must have written.
+  if (c.ic != 2)
+    written.require(cfg, cfg.line_number(), source_location, c.icode,
+                    "the storage location of the source reach's outflow");
   cmd_transfer_month_begin(c.transfer_no) = month_begin;
   cmd_transfer_month_end(c.transfer_no) = month_end;
   cmd_transfer_src_hyd(c.transfer_no) = source_location;
@@ -349,7 +427,8 @@ void open_calibration_output(TextInput& cfg, const CommandLine& c) {
   calibration_output_file(c.inum1).open("autocal" + as_text(c.inum1) + ".out");
 }
 
-void perform_read_time_action(TextInput& cfg, const CommandLine& c) {
+void perform_read_time_action(TextInput& cfg, const CommandLine& c,
+                              const WrittenLocations& written) {
   switch (c.icode) {
     case command_code::subbasin:
       read_subbasin(cfg, c);
@@ -361,7 +440,7 @@ void perform_read_time_action(TextInput& cfg, const CommandLine& c) {
       read_reservoir(cfg, c);
       break;
     case command_code::transfer:
-      read_transfer_line(cfg, c);
+      read_transfer_line(cfg, c, written);
       break;
     case command_code::hourly_record:
       open_day_by_day_record(cfg, hourly_record_file(c.inum1), record_title_lines,
@@ -454,6 +533,8 @@ void read_watershed_configuration() {
   int32_t row = 0;
   int32_t transfers_numbered = 0;
   bool ended_by_code = false;
+  WrittenLocations written(storage_locations());
+  forget_irrigation_sources();
   for (;;) {
     std::string_view line;
     if (cfg.try_peek_line(line) == ReadStatus::end_of_file) break;
@@ -473,9 +554,12 @@ void read_watershed_configuration() {
       break;
     }
     check_command_numbers(cfg, c);
-    perform_read_time_action(cfg, c);
+    written.check_reads(cfg, c);
+    perform_read_time_action(cfg, c, written);
+    written.note_write(c);
   }
   if (ended_by_code) note_lines_after_the_list(cfg);
+  check_irrigation_sources();
   if (special_project_code == 2) apply_special_project_adjustments();
   cfg.close();
 }

@@ -38,6 +38,15 @@ namespace molv {
 // the file, the line and the value. A following line that begins with "*"
 // is still taken as that line, with a warning to "input.std"; so are lines
 // left after the end of the list.
+//
+// A command that reads a storage location (the inflow of a route or
+// reservoir, the two inputs of an add, the input of a structure, the
+// location of a save, save-concentration or calibration-output command, the
+// source reach's outflow of a transfer) must find it written by a command
+// above it in the list; otherwise InputError names the line and the
+// location. Once the list is read, every HRU's irrigation source location
+// must name a routed reach, a routed reservoir or a subbasin of the list
+// (check_irrigation_sources, management_file.hpp).
 void read_watershed_configuration();
 
 }  // namespace molv

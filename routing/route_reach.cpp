@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "control/shared/units.hpp"
+#include "output/value_checks.hpp"
 #include "routing/reach_processes.hpp"
 #include "routing/routed_day_observer.hpp"
 #include "state/command_codes.hpp"
@@ -411,6 +412,9 @@ void route_reach() {
   irrigate_from_reach();
   remove_reach_withdrawal();
   store_reach_outflow();
+  // Checked here, where the reach that went out of range is known, before
+  // its outflow reaches the commands below.
+  check_reach_day_values(r);
   if (reach_day_observer != nullptr) reach_day_observer();
 }
 

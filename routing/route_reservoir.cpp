@@ -6,6 +6,7 @@
 #include "control/shared/file_units.hpp"
 #include "control/shared/text_io.hpp"
 #include "control/shared/units.hpp"
+#include "output/value_checks.hpp"
 #include "routing/reach_processes.hpp"
 #include "routing/reservoir_processes.hpp"
 #include "routing/routed_day_observer.hpp"
@@ -228,6 +229,8 @@ void route_reservoir() {
   }
   float v[res_sum_slot::count + 1] = {};
   day_values(r, in, operating && printed, v);
+  check_finite_values(std::span<const float>(v + 1, res_sum_slot::count), "reservoir", r,
+                      "day values of the reservoir table", res_sum_names);
   if (operating && printed) {
     for (int32_t k = 1; k <= res_sum_slot::count; ++k) res_mon_sums(k, r) += v[k];
     basin_day_sums(basin_slot::res_sed_deposit_t) += day_res_sed_deposited_t;

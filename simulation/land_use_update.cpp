@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "control/shared/text_format.hpp"
 #include "control/shared/text_io.hpp"
 #include "land/crop_chem/schedule_digest.hpp"
 #include "state/model_state.hpp"
@@ -60,6 +61,14 @@ void apply_land_use_update() {
                             std::to_string(max_hrus) + " has its area fraction");
     }
     in.require(status);
+    // A share outside 0 to 1 is most often a line lost or added above it.
+    if (f < 0.0f || f > 1.0f) {
+      char text[40];
+      const int32_t n = format_real_shortest(text, f);
+      raise_input_error(name, in.line_number(), std::string(text, static_cast<std::size_t>(n)),
+                        "the share of HRU " + std::to_string(j) +
+                            " in its subbasin's area must lie between 0 and 1");
+    }
   }
   in.close();
 

@@ -12,6 +12,7 @@
 #include "land/crop_chem/schedule_digest.hpp"
 #include "land/crop_chem/soil_mixing.hpp"
 #include "output/close_out.hpp"
+#include "output/value_checks.hpp"
 #include "routing/reach_processes.hpp"
 #include "simulation/command_sequence.hpp"
 #include "simulation/daily_resets.hpp"
@@ -50,6 +51,9 @@ void simulate_day(int32_t day) {
   set_daily_weather();
   apply_due_land_use_updates();
   run_command_sequence();
+  // Every day, printed or not: a value gone to NaN or infinity would be
+  // carried into every later day.
+  check_watershed_day_values();
 
   if (written) {
     close_day();
@@ -159,6 +163,7 @@ void advance_rotations_at_year_end() {
   const int32_t rotation_slots = sched_plant_id.extent(1);
   const int32_t crop_slots = sched_plant_id.extent(2);
   const float completed_years = static_cast<float>(cur_sim_year);
+  const bool printed_year = cur_sim_year > output_skip_years;
   for (int32_t j = 1; j <= hrus; ++j) {
     // Biological mixing of the soil layers by the soil organisms.
     if (hru_biomix_efficiency(j) > 0.001f) mix_soil_layers(j, hru_biomix_efficiency(j));
@@ -182,13 +187,14 @@ void advance_rotations_at_year_end() {
     hru_cn_op_counter(j) = 1;
 
     // A crop growing across the year end goes on as the first crop of the
-    // new rotation year.
+    // new rotation year; its season is counted, like its yields are summed,
+    // only in a printed year.
     if (hru_growing_flag(j) == 1 && in_schedule) {
       sched_plant_id(n, 1, j) = sched_plant_id(y, c, j);
       sched_plant_maturity_heat_units(n, 1, j) = sched_plant_maturity_heat_units(y, c, j);
       sched_harvest_index_target(n, 1, j) = sched_harvest_index_target(y, c, j);
       digest_first_crop(j);
-      ++crop_season_count(y, c, j);
+      if (printed_year) ++crop_season_count(y, c, j);
     }
 
     // Nitrogen target of each crop slot: the running mean over the simulated

@@ -8,6 +8,7 @@
 #include "control/main/run_watershed_model.hpp"
 #include "control/shared/exit_status.hpp"
 #include "control/shared/input_error.hpp"
+#include "output/value_checks.hpp"
 
 namespace {
 
@@ -26,6 +27,9 @@ int main() {
   try {
     status = molv::run_watershed_model();
   } catch (const molv::InputError& e) {
+    return end_with("", e.what(), ExitStatus::unusable_input);
+  } catch (const molv::NonFiniteValueError& e) {
+    // Input that drove the day's values out of the numbers the model holds.
     return end_with("", e.what(), ExitStatus::unusable_input);
   } catch (const molv::WriteError& e) {
     return end_with(" Fatal error: ", e.what(), ExitStatus::write_failure);

@@ -114,6 +114,15 @@ void apply_burn_operation() {
   sol_fon(1, j) *= f;
   sol_active_org_n(1, j) *= f;
   sol_stable_org_n(1, j) *= f;
+  // The carbon model keeps its humus N as a share of the soil mass, from
+  // which it rewrites the stable humic N each day, and the manure's N with
+  // its carbon: the burn takes the same share of them (the manure's P stays
+  // in the soil, like the plant's).
+  if (carbon_model_flag != 0) {
+    sol_n(1, j) *= f;
+    mannmass(1, j) *= f;
+    mancmass(1, j) *= f;
+  }
 }
 
 void apply_due_burn_operations() {

@@ -215,13 +215,17 @@ void equilibrate_mineral_phosphorus() {
     const float actp = sol_active_min_p(k, j);
     const float stap = sol_stable_min_p(k, j);
 
+    // Each flow takes no more than its giving pool holds: the labile pool
+    // gives at most its P to the active pool, the active pool at most its P
+    // back (with a high availability index the refill rate would exceed it),
+    // and to the stable pool at most what is left of it after the refill.
     float rmp1 = solp - actp * ratio;
     rmp1 *= rmp1 > 0.0f ? 0.1f : 0.6f;
-    rmp1 = std::min(rmp1, solp);
+    rmp1 = rmp1 > 0.0f ? std::min(rmp1, solp) : std::max(rmp1, -actp);
 
     float roc = 0.0006f * (4.0f * actp - stap);
     if (roc < 0.0f) roc *= 0.1f;
-    roc = std::min(roc, actp);
+    roc = roc > 0.0f ? std::min(roc, actp + std::min(0.0f, rmp1)) : std::max(roc, -stap);
 
     sol_stable_min_p(k, j) = std::max(0.0f, stap + roc);
     sol_active_min_p(k, j) = std::max(0.0f, actp + rmp1 - roc);

@@ -297,21 +297,30 @@ void simulate_land_hru_day(int32_t h) {
   compute_water_table_depth();
   update_retention(h);
 
+  watch(h, HruDayPoint::before_operations);
   run_dated_then_heat_unit_operations(sched_fert_day, sched_fert_hu_frac, hru_fert_op_counter,
                                       false, apply_fertilizer_operation);
+  watch(h, HruDayPoint::after_fertilizer);
   run_burn_operations(apply_burn_operation);
+  watch(h, HruDayPoint::after_burn);
   apply_continuous_fertilization();
+  watch(h, HruDayPoint::after_continuous_fertilization);
   apply_continuous_pesticide();
   apply_grazing_operation();
+  watch(h, HruDayPoint::after_grazing);
   run_plant_growth();
+  watch(h, HruDayPoint::after_plant_growth);
   day_et_mm = day_plant_et_mm + day_soil_evap_mm + day_canopy_evap_mm;
   if (carbon_model_flag != 0) {
     simulate_carbon_nitrogen_cycling();
   } else {
     mineralize_and_decompose();
   }
+  watch(h, HruDayPoint::after_soil_cycling);
   nitrify_and_volatilize();
+  watch(h, HruDayPoint::after_nitrification);
   equilibrate_mineral_phosphorus();
+  watch(h, HruDayPoint::after_phosphorus_equilibrium);
   if (hru_biozone_layer(h) > 0) {
     watch(h, HruDayPoint::before_septic);
     simulate_septic_biozone();
@@ -324,6 +333,7 @@ void simulate_land_hru_day(int32_t h) {
   decay_pesticides();
   transport_soil_pesticide();
   if (hru_surq_gen_mm(h) > 0.0f && peak_flow_rate_m3s > 1.0e-6f && day_precip_eff_mm > 0.0f) {
+    watch(h, HruDayPoint::before_sediment_nutrients);
     compute_enrichment_ratio(current_hru_mode);
     if (hru_sed_yield_t(h) > 0.0f) compute_sediment_pesticide_loss(current_hru_mode);
     if (carbon_model_flag != 0) {
@@ -332,10 +342,14 @@ void simulate_land_hru_day(int32_t h) {
       compute_sediment_organic_n(current_hru_mode);
     }
     compute_sediment_phosphorus_loss(current_hru_mode);
+    watch(h, HruDayPoint::after_sediment_nutrients);
   }
   add_rain_nitrogen_deposition();
+  watch(h, HruDayPoint::after_rain_deposition);
   transport_soil_nitrate();
+  watch(h, HruDayPoint::after_nitrate_transport);
   transport_soluble_phosphorus();
+  watch(h, HruDayPoint::after_phosphorus_transport);
   compute_runoff_water_quality();
   simulate_hru_bacteria();
   if (hru_urban_method(h) > 0) compute_urban_loads();

@@ -36,19 +36,41 @@ float updated_retention_mm(int32_t method, float retention_mm, float retention_m
                            float tile_mm, float latq_mm, float perc_mm, float cap_factor);
 
 // Points of a land HRU's day at which a watcher may look at the state: the
-// start (after the start-of-day reset), both sides of the septic effluent,
-// the water yield (before the wetland and the pond), the monthly water use
-// (after the irrigation from aquifers) and the end (before the period sums).
+// start (after the start-of-day reset), the end of each routine that moves
+// nitrogen or phosphorus (the fertilizer operations, the burn, continuous
+// fertilization, grazing, plant growth with the scheduled operations, the
+// soil cycling, nitrification and volatilization, the mineral phosphorus
+// equilibrium, the losses with sediment, rain deposition, nitrate and
+// soluble phosphorus transport), both sides of the septic effluent and of
+// the losses with sediment, the water yield (before the wetland and the
+// pond), the monthly water use (after the irrigation from aquifers) and the
+// end (before the period sums). A point of a routine that does not run on
+// the day is not reached.
 enum class HruDayPoint : int32_t {
   start,
+  before_operations,
+  after_fertilizer,
+  after_burn,
+  after_continuous_fertilization,
+  after_grazing,
+  after_plant_growth,
+  after_soil_cycling,
+  after_nitrification,
+  after_phosphorus_equilibrium,
   before_septic,
   after_septic,
+  before_sediment_nutrients,
+  after_sediment_nutrients,
+  after_rain_deposition,
+  after_nitrate_transport,
+  after_phosphorus_transport,
   yield,
   before_water_use,
   end
 };
 
-// A watcher of the land HRU days, for the water-balance checks of the tests;
+// A watcher of the land HRU days, for the water and nutrient balance checks
+// of the tests;
 // the program sets none (nullptr: no watcher).
 using HruDayWatcher = void (*)(int32_t hru, HruDayPoint point);
 void watch_hru_days(HruDayWatcher watcher);

@@ -8,6 +8,7 @@
 #include "control/shared/text_format.hpp"
 #include "control/shared/units.hpp"
 #include "output/land_day_tables.hpp"
+#include "output/value_checks.hpp"
 #include "state/basin_sum_slot.hpp"
 #include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
@@ -274,6 +275,7 @@ void complete_subbasin_day(int32_t s) {
     add(latq_mm, sub_day_latq_mm(s));
     add(latq_no3_kg_ha, sub_day_latq_no3_kg_ha(s));
     add(gw_no3_kg_ha, sub_day_gw_no3_kg_ha(s));
+    check_subbasin_day_values(s);
     if (print_code == 1) write_subbasin_daily_table();
   }
 }
@@ -306,6 +308,8 @@ float compute_hourly_air_temperature(int32_t hour, int32_t hru) {
 void aggregate_hrus_into_subbasin() {
   const int32_t h = cur_hru;
   const int32_t s = cur_cmd_inum1;
+  // The HRU's sums must hold numbers before they reach a table.
+  check_hru_day_values(h);
   if (print_code == 1 && cur_sim_year > output_skip_years) {
     write_hru_daily_table();
     write_impoundment_daily_table();

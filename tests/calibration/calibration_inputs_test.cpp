@@ -188,7 +188,9 @@ TEST_F(CalibrationInputs, DefinitionsOutsideTheSeriesFilesAreInputErrors) {
   };
   const Case cases[] = {{" 23  1  0  1   1.000\n", "23"},   // no column 23
                         {"  1  1  0  2   1.000\n", "2"},    // no command writes location 2
-                        {"  1  1  0 71   1.000\n", "71"}};  // beyond the 70 files
+                        {"  1  1  0 71   1.000\n", "71"},   // beyond the 70 files
+                        {"  1  0  0  1   1.000\n", "0"},    // no objective method 0
+                        {"  1 10  0  1   1.000\n", "10"}};  // nor 10
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     write_file("objmet.dat", std::string("  1  1  0  1   1.000\n") + c.line);
@@ -200,6 +202,59 @@ TEST_F(CalibrationInputs, DefinitionsOutsideTheSeriesFilesAreInputErrors) {
     } catch (const InputError& e) {
       EXPECT_EQ(e.file(), "objmet.dat");
       EXPECT_EQ(e.line(), 2);
+      EXPECT_EQ(e.value(), c.value);
+    }
+  }
+}
+
+// A response method names one of the two responses: the mean and the share
+// of time below the threshold.
+TEST_F(CalibrationInputs, ResponseMethodsOutsideOneAndTwoAreInputErrors) {
+  make_location(1, "", "");
+  write_file("objmet.dat", "");
+  write_file("responsmet.dat", "  1  2  0  1   1.000\n  1  3  0  1   1.000\n");
+  cal_objmet_file.open_if_exists("objmet.dat");
+  cal_responsmet_file.open_if_exists("responsmet.dat");
+  CalibrationDefinitions d;
+  try {
+    read_objective_and_response_definitions(0, 2, d);
+    FAIL() << "response method 3 must be refused";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.file(), "responsmet.dat");
+    EXPECT_EQ(e.line(), 2);
+    EXPECT_EQ(e.value(), "3");
+  }
+}
+
+// A parameter line must change something: a change method of 1 to 3 and a
+// code of the table its unit count selects.
+TEST_F(CalibrationInputs, ParameterLinesThatChangeNothingAreInputErrors) {
+  struct Case {
+    const char* what;
+    const char* line;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"change method 0", "   0.10000   0.50000    1    0    0A\n", "0"},
+      {"change method 4", "   0.10000   0.50000   10    4 2500B\n", "4"},
+      {"code 18 has no watershed-wide value", "   0.10000   0.50000   18    1    0C\n", "18"},
+      {"code 24 (slope length) has none either", "   0.10000   0.50000   24    1    0D\n", "24"},
+      {"code 9 has no value of an HRU", "   0.10000   0.50000    9    1 2500E\n", "9"},
+      {"soil-layer code 305: no kind 5", "   0.10000   0.50000  305    1 2500F\n", "305"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = std::string(title) + "   0.10000   0.50000    1    1 2500A\n" + c.line;
+    const int32_t n = count_changepar(text);
+    ASSERT_EQ(n, 2);
+    cal_changepar_file.rewind();
+    ParameterChangeTable t;
+    try {
+      read_changepar(t, n);
+      ADD_FAILURE() << "the line must be refused";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "changepar.dat");
+      EXPECT_EQ(e.line(), 3);
       EXPECT_EQ(e.value(), c.value);
     }
   }

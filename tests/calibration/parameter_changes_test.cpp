@@ -45,6 +45,9 @@ class ParameterChanges : public testing::PristineState {
  protected:
   void SetUp() override {
     PristineState::SetUp();
+    // Every HRU and subbasin the tables hold is one of the watershed.
+    num_hrus = max_hrus;
+    num_subbasins = max_subbasins - 1;
     for (int32_t j = 1; j <= max_hrus; ++j) {
       hru_soil_layer_count(j) = 3;
       for (int32_t k = 1; k <= 3; ++k) sol_depth_mm(k, j) = 100.0f * static_cast<float>(k);
@@ -165,6 +168,8 @@ TEST_F(ParameterChanges, ValuesTheReadersRefuseAreInputErrors) {
   const Case cases[] = {
       {"HRU beyond the HRUs", {{10, 1, 1, {1}, 70.0}, {10, 1, 2, {2, 8}, 70.0}}, 3},
       {"reach 0", {{36, 1, 1, {0}, 0.5}}, 2},
+      {"reach 2, which no route command routes", {{36, 1, 1, {2}, 0.5}}, 2},
+      {"subbasin 4, beyond the watershed's 3", {{52, 1, 1, {4}, 5.0}}, 2},
       {"layer beyond the profiles", {{1202, 1, 1, {1}, 1.0}}, 2},
       {"layer 2 above layer 1", {{202, 1, 1, {1}, 50.0}}, 2},
       {"every layer at one depth", {{16, 1, 2500, {}, 300.0}}, 2},

@@ -288,6 +288,7 @@ TEST_F(BasinParameterFile, UnusableInputNamesTheFileAndTheLine) {
       {"routing option 4", {{18, "4"}}, 103, "basin.bsn", 18},
       {"channel routing method 2", {{58, "2"}}, 103, "basin.bsn", 58},
       {"curve-number method 3", {{68, "3"}}, 103, "basin.bsn", 68},
+      {"in-stream water-quality method 3", {{63, "3"}}, 103, "basin.bsn", 63},
       {"Muskingum weights adding up to below 0", {{59, "0.6"}, {60, "-1"}}, 103, "basin.bsn", 60},
       {"Muskingum weights adding up to 0", {{59, "0.5"}, {60, "-0.5"}}, 103, "basin.bsn", 60},
       {"routed pesticide above the database", {{67, "4"}}, 103, "basin.bsn", 67},

@@ -14,6 +14,7 @@
 
 #include "control/shared/file_units.hpp"
 #include "state/model_state.hpp"
+#include "tests/input_error_expectation.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"
 
@@ -313,6 +314,34 @@ TEST_F(HruGeneralFile, UnreadableRequiredValueIsAnInputErrorNamingItsLine) {
     EXPECT_EQ(e.line(), 4);
     EXPECT_EQ(e.value(), "steep");
   }
+}
+
+// A share of the subbasin outside 0 to 1 (most often a value shifted by a
+// line lost above it) and a pothole that starts with less than no water.
+TEST_F(HruGeneralFile, ImpossibleSharesAndStartingVolumesAreInputErrors) {
+  const std::pair<int, const char*> cases[] = {{2, "90"}, {2, "-0.1"}, {2, "1.001"}};
+  for (const auto& [n, text] : cases) {
+    SCOPED_TRACE(text);
+    std::vector<std::string> lines = plain_hru_lines();
+    lines[static_cast<std::size_t>(n - 1)] = text;
+    write_file("share.gen", join_lines(lines));
+    hru_general_file.open("share.gen");
+    EXPECT_TRUE(
+        molv::testing::raises_input_error([] { read_hru_general_file(); }, "share.gen", n, text));
+    hru_general_file.close();
+  }
+  std::vector<std::string> lines = plain_hru_lines();
+  lines[1] = "1.0";  // the whole subbasin
+  write_file("whole.gen", join_lines(lines));
+  hru_general_file.open("whole.gen");
+  EXPECT_NO_THROW(read_hru_general_file());
+
+  hru_pothole_hru(hru) = hru;
+  lines[20] = "-10.0";  // the initial pothole volume, mm
+  write_file("pothole.gen", join_lines(lines));
+  hru_general_file.open("pothole.gen");
+  EXPECT_TRUE(
+      molv::testing::raises_input_error([] { read_hru_general_file(); }, "pothole.gen", 21, "-10"));
 }
 
 TEST_F(HruGeneralFile, UnreadableOptionalValueIsPassedOverWithAWarning) {

@@ -280,6 +280,7 @@ TEST_F(ManagementHeader, UnusableHeadersAreInputErrors) {
       {"an initial crop of 0", {{4, "1"}, {5, "0"}}, 30, 5, "0"},
       {"urban loads by regression without a land type", {{16, "1"}, {17, "0"}}, 30, 17, "0"},
       {"an urban land type outside the urban database", {{16, "2"}, {17, "3"}}, 30, 17, "3"},
+      {"an irrigation source outside 1 to 5", {{19, "6"}}, 30, 19, "6"},
       {"more rotation years than the tables hold", {{29, "2"}}, 30, 29, "2"},
   };
   for (const Case& c : cases) {
@@ -673,6 +674,17 @@ void unusable_line_cases() {
                  op_line({4, 4, 0, 13, 0})},
                 first + 3, "4");
   check_refused("an unreadable operation line", {"  4  1          x3    1"}, first, "x3");
+  // Codes that name nothing.
+  check_refused("operation code 17", {op_line({4, 1, 0, 17, 1, 0, 0, 50})}, first, "17");
+  check_refused("operation code -1", {op_line({4, 2, 0, -1, 1, 0, 0, 50})}, first, "-1");
+  check_refused("automatic irrigation trigger 3", {op_line({5, 1, 0, 10, 3, 0, 0, 0.9})}, first,
+                "3");
+  // A dated line before the line of its kind above it: never reached.
+  check_refused("fertilizer on 1 April after one on 1 May",
+                {op_line({5, 1, 0, 3, 1}), op_line({4, 1, 0, 3, 1})}, first + 1, "4/1");
+  check_refused("harvest-only on 30 June after one on 1 July, a tillage between",
+                {op_line({7, 1, 0, 7}), op_line({6, 1, 0, 6, 1}), op_line({6, 30, 0, 7})},
+                first + 2, "6/30");
   check_refused("a schedule without its last end-of-year line",
                 {op_line({4, 1, 0, 3, 1}), end_of_year, op_line({4, 1, 0, 3, 1})}, first + 3, "",
                 2);
@@ -686,25 +698,22 @@ void unusable_line_cases() {
   }
 }
 
-void unknown_code_cases() {
+// Dated lines of a kind in date order within each rotation year: lines of
+// other kinds, lines due by heat units and lines of the same day between
+// them are not compared, and a new rotation year starts the dates again.
+void date_order_cases() {
   const int32_t h = 5;
   start_hru(h);
-  input_std_file.open("input.std");
-  read_schedule("codes.mgmt", header_lines(0, 0, 0.0, 1),
-                {op_line({4, 1, 0, 17, 1, 0, 0, 50}), op_line({4, 2, 0, -1, 1, 0, 0, 50}),
-                 op_line({4, 3, 0, 3, 1, 0, 0, 50}), end_of_year});
-  input_std_file.close();
-  CHECK_EQUAL(sched_fert_day(1, 1, h), 93);  // the fertilizer line is still entry 1
-  CHECK_EQUAL(sched_fert_day(1, 2, h), 0);
-  CHECK_EQUAL(sched_plant_id(1, 2, h), 0);
-  std::FILE* f = std::fopen("input.std", "rb");
-  std::string report;
-  for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) report += static_cast<char>(c);
-  std::fclose(f);
-  if (report.find("\"codes.mgmt\", line 31, value \"17\"") == std::string::npos ||
-      report.find("\"codes.mgmt\", line 32, value \"-1\"") == std::string::npos) {
-    ADD_FAILURE() << "warnings of the unknown codes missing:" << report;
-  }
+  read_schedule("order.mgmt", header_lines(0, 0, 0.0, 2),
+                {op_line({5, 1, 0, 3, 1}), op_line({4, 1, 0, 6, 1}), op_line({0, 0, 0.3, 3, 1}),
+                 op_line({5, 1, 0, 3, 1}), op_line({6, 1, 0, 3, 1}), end_of_year,
+                 op_line({4, 1, 0, 3, 1}), end_of_year});
+  CHECK_EQUAL(sched_fert_day(1, 1, h), 121);
+  CHECK_EQUAL(sched_fert_day(1, 2, h), 0);  // due by heat units
+  CHECK_EQUAL(sched_fert_day(1, 3, h), 121);
+  CHECK_EQUAL(sched_fert_day(1, 4, h), 152);
+  CHECK_EQUAL(sched_till_day(1, 1, h), 91);
+  CHECK_EQUAL(sched_fert_day(2, 1, h), 91);
 }
 
 void example_file_cases() {
@@ -834,8 +843,8 @@ TEST_F(ManagementSchedule, UnusableLinesAreInputErrors) {
   RUN_CASES_IN_FRESH_STATE(unusable_line_cases);
 }
 
-TEST_F(ManagementSchedule, UnknownOperationCodesArePassedOverWithAWarning) {
-  RUN_CASES_IN_FRESH_STATE(unknown_code_cases);
+TEST_F(ManagementSchedule, DatedLinesOfAKindInDateOrderAreRead) {
+  RUN_CASES_IN_FRESH_STATE(date_order_cases);
 }
 
 TEST_F(ManagementSchedule, ExampleManagementFilesFitTheirCountedTables) {

@@ -242,8 +242,9 @@ TEST_F(PondWetlandFile, SpecialProjectTwoSwitchesTheWetlandOff) {
   EXPECT_FLOAT_EQ(hru_pond_drain_frac(first_hru), 0.18f);
 }
 
-TEST_F(PondWetlandFile, MonthsOutsideTheYearAreInputErrors) {
-  const std::pair<int, const char*> cases[] = {{12, "13"}, {13, "-1"}, {26, "14"}, {27, "99"}};
+TEST_F(PondWetlandFile, MonthsOutsideTheYearAndNegativeVolumesAreInputErrors) {
+  const std::pair<int, const char*> cases[] = {{12, "13"}, {13, "-1"},  {26, "14"},
+                                               {27, "99"}, {8, "-0.5"}, {34, "-1.6"}};
   for (const auto& [n, text] : cases) {
     reset();
     line(n) = text;

@@ -212,7 +212,7 @@ TEST_F(ReachFiles, ClampsAndDefaultsOfSingleValues) {
       {"length 0", 5, "0", length, 0.001f},
       {"cover above 1", 9, "3", cover, 1.0f},
       {"sediment method -3", 25, "-3", method, 0.0f},
-      {"sediment method 7 has no upper bound", 25, "7", method, 7.0f},
+      {"sediment method 4, the last", 25, "4", method, 4.0f},
       {"bank bulk density at 1e-6", 16, "0.000001", bd, 1.4f},
   };
   for (const Case& c : cases) {
@@ -289,8 +289,11 @@ TEST_F(ReachFiles, RequiredLinesAndChannelSizeAreInputErrors) {
   no_width[1] = "0";
   std::vector<std::string> no_depth = required_reach_lines();
   no_depth[2] = "-0.5";
+  std::vector<std::string> no_method = whole_reach_lines();
+  no_method[24] = "5";
   const std::vector<Case> cases{
       {"the file ends after the length line", short_file, 6, ""},  // the line it lacks
+      {"sediment routing method 5", no_method, 25, "5"},
       {"Manning n cannot be converted", bad_n, 6, "rough"},
       {"width 0", no_width, 2, "0"},
       {"negative depth", no_depth, 3, "-0.5"},

@@ -345,17 +345,17 @@ TEST_F(ReservoirFiles, DailyOutflowFileOfMethodThreeStaysOpenAfterItsTitle) {
   EXPECT_FALSE(reservoir_daily_outflow_file(2).is_open());
 }
 
-TEST_F(ReservoirFiles, MonthsAndSubbasinsOutOfRangeAreInputErrors) {
+TEST_F(ReservoirFiles, MonthsSubbasinsVolumesAndMethodsOutOfRangeAreInputErrors) {
   struct Case {
     const char* what;
     int line;
     const char* text;
   };
   const std::vector<Case> cases{
-      {"start month 13", 3, "13"},
-      {"negative non-flood begin", 25, "-1"},
-      {"non-flood end 14", 26, "14"},
-      {"subbasin beyond the subbasin count", 2, "4"},
+      {"start month 13", 3, "13"},          {"negative non-flood begin", 25, "-1"},
+      {"non-flood end 14", 26, "14"},       {"subbasin beyond the subbasin count", 2, "4"},
+      {"negative initial volume", 9, "-5"}, {"outflow method 5", 14, "5"},
+      {"outflow method -1", 14, "-1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -129,7 +129,7 @@ TEST_F(ScheduledOperationsFile, FieldsAndDefaultsOfEachPracticeType) {
       record(6, 1, 2003, 5, 0, 0, 0.18, 74, 99, 0.45),          // 5 strip cropping
       record(7, 4, 2003, 8, 3, 0, 0.42, 5.5),                   // 6 plant update
       record(7, 4, 2003, 7, 1, 0.25, 0.01, 0.6, 3, 0.4, 0.02),  // 7 waterway as given
-      record(8, 1, 2003, 9, 4, 1, 2, 3),                        // 8 a type with no table
+      record(8, 1, 2003, 3, 4, 1, 2, 3),                        // 8 contouring
       record(12, 31, 2003, 4, 1, 30, 0.4, 0.2),                 // 9 filter strip
   });
   const int32_t j = hru;
@@ -159,7 +159,7 @@ TEST_F(ScheduledOperationsFile, FieldsAndDefaultsOfEachPracticeType) {
   EXPECT_FLOAT_EQ(sched_waterway_width_m(7, j), 3.0f);
   EXPECT_FLOAT_EQ(sched_waterway_length_km(7, j), 0.4f);
   EXPECT_FLOAT_EQ(sched_waterway_slope(7, j), 0.02f);
-  EXPECT_EQ(sched_practice_type(8, j), 9);
+  EXPECT_EQ(sched_practice_type(8, j), 3);
   EXPECT_EQ(sched_practice_day(8, j), 213);
   EXPECT_EQ(sched_practice_day(9, j), 365);
   EXPECT_FLOAT_EQ(sched_filter_strip_flag(9, j), 1.0f);
@@ -210,13 +210,21 @@ TEST_F(ScheduledOperationsFile, FilesWithoutRecords) {
   EXPECT_THROW(read_scheduled_operations_file(), InputError);
 }
 
-TEST_F(ScheduledOperationsFile, UnusableDatesAndPlantsAreInputErrors) {
+TEST_F(ScheduledOperationsFile, UnusableDatesPlantsAndTypesAreInputErrors) {
   const std::string good = record(3, 1, 2003, 6, 0, 0, 85, 0);
   expect_input_error({good, record(13, 1, 2003, 6, 0, 0, 85, 0)}, 3, "13");
   expect_input_error({record(4, 31, 2003, 3, 0, 0, 70, 0.5)}, 2, "31");
   expect_input_error({record(2, 0, 2003, 3, 0, 0, 70, 0.5)}, 2, "0");
   expect_input_error({record(7, 4, 2003, 8, 0, 0, 0.42, 5.5)}, 2, "0");
   expect_input_error({record(7, 4, 2003, 8, 7, 0, 0.42, 5.5)}, 2, "7");  // 6 plants
+  // A record dated before the record above it: it would wait for a day gone.
+  expect_input_error({record(5, 1, 2003, 6, 0, 0, 85, 0), record(4, 1, 2003, 6, 0, 0, 80, 0)}, 3,
+                     "4/1/2003");
+  expect_input_error({record(5, 1, 2003, 6, 0, 0, 85, 0), record(6, 1, 2002, 6, 0, 0, 80, 0)}, 3,
+                     "6/1/2002");
+  // Practice types that name no practice.
+  expect_input_error({good, record(8, 1, 2003, 9, 4, 1, 2, 3)}, 3, "9");
+  expect_input_error({record(8, 1, 2003, 0, 0, 0, 0, 0)}, 2, "0");
   // 29 February is a day of the (non-leap) count: 1 March's number.
   read_records({record(2, 29, 2004, 6, 0, 0, 85, 0)});
   EXPECT_EQ(sched_practice_day(1, hru), 60);
@@ -239,24 +247,22 @@ TEST_F(ScheduledOperationsFile, RecordsThatCannotBeAppliedInTurnAreStoredAndRepo
   std::string broken = record(6, 1, 2003, 1, 0, 0, 0.5, 72, 25);
   broken.replace(50, 3, "7x2");  // inside real 3, the terrace's curve number
   read_records({
-      record(5, 1, 2003, 6, 0, 0, 85, 0), broken,
-      record(4, 1, 2003, 6, 0, 0, 80, 0),  // dated before the record above it
-      record(0, 0, 2003, 6, 0, 0, 75, 0),  // no date
       record(6, 1, 2000, 6, 0, 0, 70, 0),  // before the first simulated year
+      record(5, 1, 2003, 6, 0, 0, 85, 0), broken, record(0, 0, 2003, 6, 0, 0, 75, 0),  // no date
   });
   input_std_file.close();
-  EXPECT_EQ(practice_record_index, 5);
-  EXPECT_EQ(sched_practice_type(2, hru), 1);
-  EXPECT_FLOAT_EQ(sched_terrace_usle_p(2, hru), 0.5f);  // read before the fault
-  EXPECT_EQ(sched_terrace_cn2(2, hru), 0.0f);
-  EXPECT_EQ(sched_terrace_slope_length_m(2, hru), 0.0f);
+  EXPECT_EQ(practice_record_index, 4);
+  EXPECT_EQ(sched_practice_type(3, hru), 1);
+  EXPECT_FLOAT_EQ(sched_terrace_usle_p(3, hru), 0.5f);  // read before the fault
+  EXPECT_EQ(sched_terrace_cn2(3, hru), 0.0f);
+  EXPECT_EQ(sched_terrace_slope_length_m(3, hru), 0.0f);
   EXPECT_EQ(sched_practice_day(4, hru), 0);
   const std::string report = read_file("input.std");
-  for (const char* where : {"line 3", "line 4", "line 5", "line 6"})
+  for (const char* where : {"line 2", "line 4", "line 5"})
     EXPECT_NE(report.find(std::string("\"case.prac\", ") + where), std::string::npos)
         << where << "\n"
         << report;
-  EXPECT_EQ(report.find("line 2"), std::string::npos) << report;
+  EXPECT_EQ(report.find("line 3"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -44,6 +44,13 @@ std::string names(const std::string& first, const std::string& second = "") {
 const std::string finish = command(0, 0, 0);
 const std::string six_titles = "t1\nt2\nt3\nt4\nt5\nt6\n";
 
+// A constant-record command that writes storage location `location` (record
+// 1 of "feed.cnst", which the fixture writes), so that a command below may
+// read the location: no command reads one that no command above it writes.
+std::string feed(const int32_t& location) {
+  return command(11, location, 1, 0, 0, "   0.0") + names("feed.cnst");
+}
+
 std::string loads(const int32_t& first) {
   std::string s;
   for (int32_t k = 0; k < 18; ++k) s += " " + std::to_string(first + k);
@@ -58,6 +65,7 @@ class WatershedConfiguration : public testing::WatershedInputTest {
     num_sim_years = 2;
     first_year_start_day = 1;
     run_title = "Brenlow test run";
+    write_file("feed.cnst", six_titles + loads(1) + "\n");
   }
   void TearDown() override {
     close_command_files();
@@ -162,25 +170,26 @@ TEST_F(WatershedConfiguration, RecordBaseNameIsTheNameBeforeItsFirstDot) {
 
 TEST_F(WatershedConfiguration, NetworkAndOutputCommands) {
   write_file("observed.dat", "observed flows\n");
-  read_configuration(command(5, 6, 1, 2) +                          //
+  read_configuration(feed(1) + feed(2) +                            //
+                     command(5, 6, 1, 2) +                          //
                      command(12, 7, 6, 0, 0, "   2.0") +            //
                      command(4, 1, 1, 1, 2, "  0.50", 1, 3) +       // transfer, row 3
                      "            10   3   6\n" +                   //
                      command(9, 6, 1) + names("Save1.out") +        // title header
                      command(9, 6, 2, 0, 1) + names("save2.out") +  // dated header
                      command(14, 7, 3) + names("conc3.out") +       //
-                     command(16, 8, 2) + names("observed.dat") +    //
+                     command(16, 7, 2) + names("observed.dat") +    //
                      command(15, 0, 0) + finish);
 
-  EXPECT_EQ(cmd_icode(3), 4);
-  EXPECT_EQ(cmd_gis_code(3), 1);
-  EXPECT_EQ(cmd_transfer_no(3), 3);
-  EXPECT_FLOAT_EQ(cmd_real_arg(3), 0.5f);
+  EXPECT_EQ(cmd_icode(5), 4);
+  EXPECT_EQ(cmd_gis_code(5), 1);
+  EXPECT_EQ(cmd_transfer_no(5), 3);
+  EXPECT_FLOAT_EQ(cmd_real_arg(5), 0.5f);
   EXPECT_EQ(cmd_transfer_month_begin(3), 10);
   EXPECT_EQ(cmd_transfer_month_end(3), 3);
   EXPECT_EQ(cmd_transfer_src_hyd(3), 6);
-  EXPECT_EQ(cmd_icode(8), 15);
-  EXPECT_EQ(cmd_icode(9), 0);
+  EXPECT_EQ(cmd_icode(10), 15);
+  EXPECT_EQ(cmd_icode(11), 0);
 
   // Save file with the title header: six lines, as many as a record file's
   // title lines.
@@ -228,7 +237,7 @@ TEST_F(WatershedConfiguration, DatedSaveHeaderReckonsTheStartYearsOwnLeapStatus)
     cur_year = c.year;
     first_year_start_day = c.start_day;
     nonleap_flag = 0;
-    read_configuration(command(9, 1, 1, 0, 1) + names("dated.out") + finish);
+    read_configuration(feed(1) + command(9, 1, 1, 0, 1) + names("dated.out") + finish);
     save_file(1).flush();
     const std::vector<std::string> l = lines_of("dated.out");
     ASSERT_EQ(l.size(), 1u);
@@ -327,6 +336,53 @@ TEST_F(WatershedConfiguration, NumbersOutsideTheirTablesAreInputErrors) {
   EXPECT_EQ(e.line(), 13);
 }
 
+// Every command that reads a storage location must find it written by a
+// command above it: otherwise it would read the location's values of the day
+// before. Location 1 is written by the first line of each case (line 2 of
+// the file, after the comment).
+TEST_F(WatershedConfiguration, ReadsOfLocationsNoCommandAboveWritesAreInputErrors) {
+  const std::string transfer = command(4, 1, 1, 1, 2, "", 1, 1);
+  struct Case {
+    const char* what;
+    std::string text;  // after feed(1)
+    int32_t line;      // of the text (1: its first line)
+    const char* value;
+  };
+  const std::vector<Case> cases{
+      {"first added location", command(5, 3, 2, 1), 1, "2"},
+      {"second added location", command(5, 3, 1, 4), 1, "4"},
+      {"add reading its own location", command(5, 3, 1, 3), 1, "3"},
+      {"structure input", command(12, 3, 5), 1, "5"},
+      {"route inflow", command(2, 3, 1, 6) + names("r.chan"), 1, "6"},
+      {"reservoir inflow", command(3, 3, 1, 7) + names("r.resv"), 1, "7"},
+      {"saved location", command(9, 8, 1) + names("s.out"), 1, "8"},
+      {"concentrations of a location", command(14, 9, 1) + names("c.out"), 1, "9"},
+      {"calibration output location", command(16, 10, 1) + names("o.dat"), 1, "10"},
+      {"transfer source reach outflow", transfer + "            1  12   2\n", 2, "2"},
+      {"a location written only further down", command(5, 3, 1, 4) + command(5, 4, 1, 1), 1, "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    init_arrays_part1();
+    const InputError e = failing_configuration("* header\n" + feed(1) + c.text + finish);
+    EXPECT_EQ(e.file(), "test.cfg");
+    EXPECT_EQ(e.line(), c.line + 3);
+    EXPECT_EQ(e.value(), c.value);
+    EXPECT_NE(e.detail().find("is written by no command above it"), std::string::npos)
+        << e.detail();
+    close_command_files();
+  }
+
+  // Locations written above are read freely, the same one twice included,
+  // and a location may be written again further down.
+  init_arrays_part1();
+  write_file("o.dat", "observed\n");
+  read_configuration(feed(1) + command(5, 2, 1, 1) + command(12, 3, 2) + command(5, 2, 3, 1) +
+                     command(16, 2, 1) + names("o.dat") + transfer + "            1  12   3\n" +
+                     finish);
+  EXPECT_EQ(cmd_icode(6), 4);
+}
+
 TEST_F(WatershedConfiguration, MissingFollowingLinesAndFileNamesAreInputErrors) {
   InputError e = failing_configuration(command(7, 1, 1));
   EXPECT_EQ(e.file(), "test.cfg");
@@ -365,13 +421,17 @@ TEST_F(WatershedConfiguration, SpecialProjectLayoutAndAdjustments) {
   EXPECT_FLOAT_EQ(rec_cnst_no3_kg(1), 6.0f);
   EXPECT_FLOAT_EQ(rec_cnst_cmetal3_kg(1), 6.0f);
 
-  // Transfer commands take the transfer rows in their order.
-  read_configuration(" transfer      4     1     1     1    2     0.5       1\n" +
+  // Transfer commands take the transfer rows in their order (the constant
+  // records write the outflow locations they take water from).
+  const std::string constant_line = " constant     11     5     1     0    0     0.0       0\n";
+  read_configuration(constant_line + names("feed.cnst") + " constant     11     6     1\n" +
+                     names("feed.cnst") +
+                     " transfer      4     1     1     1    2     0.5       1\n" +
                      std::string("            4   9   5\n") +
                      " transfer      4     1     2     1    1     0.5       1\n" +
                      std::string("            5   8   6\n") + " finish       0     0\n");
-  EXPECT_EQ(cmd_transfer_no(1), 1);
-  EXPECT_EQ(cmd_transfer_no(2), 2);
+  EXPECT_EQ(cmd_transfer_no(3), 1);
+  EXPECT_EQ(cmd_transfer_no(4), 2);
   EXPECT_EQ(cmd_transfer_month_begin(2), 5);
   EXPECT_EQ(cmd_transfer_src_hyd(2), 6);
 }
@@ -389,8 +449,8 @@ TEST_F(ExampleObjectFiles, RouteAndReservoirCommandsReadTheirFiles) {
   for (const char* f : {"reach1.chan", "stream.wq", "millpond.resv", "millpond.wq"})
     copy_example(f);
   num_subbasins = 3;  // the reservoir lies in subbasin 3 of the example
-  read_configuration(command(2, 2, 1, 1) + names("reach1.chan", "stream.wq") + command(2, 3, 2, 2) +
-                     names("reach1.chan") +  // no water-quality file
+  read_configuration(feed(1) + command(2, 2, 1, 1) + names("reach1.chan", "stream.wq") +
+                     command(2, 3, 2, 2) + names("reach1.chan") +  // no water-quality file
                      command(3, 4, 1, 3) + names("millpond.resv", "millpond.wq") + finish);
   EXPECT_EQ(num_route_cmds, 2);
   EXPECT_EQ(num_reservoir_cmds, 1);
@@ -406,7 +466,7 @@ TEST_F(ExampleObjectFiles, RouteAndReservoirCommandsReadTheirFiles) {
 TEST_F(ExampleObjectFiles, ReservoirWithoutLakeFileStillTakesTheQualityDefaults) {
   copy_example("millpond.resv");
   num_subbasins = 3;
-  read_configuration(command(3, 4, 1, 3) + names("millpond.resv") + finish);
+  read_configuration(feed(3) + command(3, 4, 1, 3) + names("millpond.resv") + finish);
   EXPECT_EQ(num_reservoir_cmds, 1);
   EXPECT_FLOAT_EQ(res_chla_coef(1), 1.0f);
   EXPECT_FLOAT_EQ(res_secchi_coef(1), 1.0f);

@@ -78,7 +78,7 @@ class LandUseUpdateTest : public molv::testing::ScratchDirectory {
 
 TEST_F(LandUseUpdateTest, NewFractionsGiveNewAreasAndTheAreaScaledValuesFollow) {
   write_file("grow.lup",
-             fraction_file({"0.25   HRU 1 halves", "0.75", "0.2", "0", "-0.4", "0.5", "0.6"}));
+             fraction_file({"0.25   HRU 1 halves", "0.75", "0.2", "0", "0.0", "0.5", "0.6"}));
   schedule(1, 10, 2001, "grow.lup");
   apply_land_use_update();
 
@@ -113,7 +113,11 @@ TEST_F(LandUseUpdateTest, FileThatCannotBeUsedIsAnErrorAndChangesNothing) {
   };
   const std::string short_file = "title\n0.1\n0.2\n0.3\n";
   const std::string bad_file = fraction_file({"0.1", "0.2", "0.3", "x.4", "0.5", "0.6", "0.7"});
+  const std::string above_one = fraction_file({"0.1", "0.2", "25", "0.4", "0.5", "0.6", "0.7"});
+  const std::string negative = fraction_file({"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "-0.7"});
   const Case cases[] = {
+      {"share of the subbasin above 1", "above.lup", above_one.c_str()},
+      {"share of the subbasin below 0", "negative.lup", negative.c_str()},
       {"file ends before every HRU has its fraction", "short.lup", short_file.c_str()},
       {"value that is not a number", "bad.lup", bad_file.c_str()},
       {"title line missing", "empty.lup", ""},

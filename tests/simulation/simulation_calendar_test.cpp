@@ -396,6 +396,26 @@ TEST_F(RunPeriod, YearEndMovesEveryHruToTheNextRotationYear) {
   EXPECT_EQ(sched_plant_id(2, 1, 3), 0);  // nothing grows across: nothing carried
 }
 
+TEST_F(RunPeriod, YearEndCountsTheSeasonOfAGrowingCropInPrintedYearsOnly) {
+  // Two years left out of the output: the crop growing across the ends of
+  // years 1 and 2 adds no season, across the end of year 3 one.
+  num_hrus = 1;
+  max_crops_per_year = 2;
+  output_skip_years = 2;
+  hru_rotation_years(1) = 1;
+  hru_growing_flag(1) = 1;
+  sched_plant_id(1, 1, 1) = 4;
+  const int32_t expected[] = {0, 0, 1};
+  for (int32_t year = 1; year <= 3; ++year) {
+    SCOPED_TRACE(year);
+    cur_sim_year = year;
+    hru_rotation_year(1) = 1;
+    hru_crop_index(1) = 1;
+    advance_rotations_at_year_end();
+    EXPECT_EQ(crop_season_count(1, 1, 1), expected[year - 1]);
+  }
+}
+
 TEST_F(RunPeriod, RotationAdvancesAtTheEndOfEverySimulatedYear) {
   // One subbasin of one HRU, without weather sources.
   num_subbasins = 1;

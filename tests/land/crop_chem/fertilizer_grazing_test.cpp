@@ -278,4 +278,24 @@ TEST_F(Fertilization, BurnsFireByTheirPlaceInEveryYear) {
   }
 }
 
+TEST_F(Fertilization, BurnUnderTheCarbonModelTakesItsShareOfTheHumusAndManureNitrogen) {
+  const int32_t j = crop_hru;
+  carbon_model_flag = 1;
+  sched_burn_day(1, 1, j) = cur_day;
+  sched_burn_fraction(1, 1, j) = 0.3f;
+  sol_n(1, j) = 0.2f;
+  sol_stable_org_n(1, j) = 40.0f;
+  sol_n(2, j) = 0.15f;
+  mannmass(1, j) = 10.0f;
+  mancmass(1, j) = 100.0f;
+  manpmass(1, j) = 2.0f;
+  apply_due_burn_operations();
+  EXPECT_NEAR(sol_n(1, j), 0.06f, 1.0e-7f);
+  EXPECT_NEAR(sol_stable_org_n(1, j), 12.0f, 1.0e-5f);
+  EXPECT_NEAR(mannmass(1, j), 3.0f, 1.0e-6f);
+  EXPECT_NEAR(mancmass(1, j), 30.0f, 1.0e-5f);
+  EXPECT_FLOAT_EQ(manpmass(1, j), 2.0f);  // the manure's P stays
+  EXPECT_FLOAT_EQ(sol_n(2, j), 0.15f);    // below the surface layer nothing burns
+}
+
 }  // namespace

@@ -266,6 +266,42 @@ TEST_F(SoilNutrientCycling, MineralPhosphorusMovesTowardItsEquilibrium) {
   }
 }
 
+TEST_F(SoilNutrientCycling, MineralPhosphorusFlowsTakeNoMoreThanTheGivingPoolHolds) {
+  // With an availability index of 0.8 (ratio 4) the refill of a labile
+  // deficit, 0.6 x (active x 4 - labile), is larger than the active pool:
+  // the active pool gives all it holds and nothing to the stable pool.
+  struct Case {
+    float pai, labile, active, stable;
+    float labile_after, active_after, stable_after;
+  };
+  const Case cases[] = {
+      // 0.6 x (10 x 4 - 1) = 23.4 wanted, 10 held.
+      {0.8f, 1.0f, 10.0f, 40.0f, 11.0f, 0.0f, 40.0f},
+      // the same refill; 0.0006 x (40 - 20) = 0.012 would go to the stable pool.
+      {0.8f, 1.0f, 10.0f, 20.0f, 11.0f, 0.0f, 20.0f},
+      // an empty active pool takes 0.1 x 2 = 0.2 of labile P, and the
+      // stable pool gives back 0.1 x 0.0006 x 50 = 0.003.
+      {0.9f, 2.0f, 0.0f, 50.0f, 1.8f, 0.203f, 49.997f},
+      // index 0.4: 0.6 x (1 - 6.6667) = -3.4 to labile, 0.012 to stable.
+      {0.4f, 1.0f, 10.0f, 20.0f, 4.4f, 6.588f, 20.012f},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.pai);
+    basin_p_availability_index = c.pai;
+    hru_soil_layer_count(h) = 1;
+    sol_solp(1, h) = c.labile;
+    sol_active_min_p(1, h) = c.active;
+    sol_stable_min_p(1, h) = c.stable;
+    equilibrate_mineral_phosphorus();
+    EXPECT_NEAR(sol_solp(1, h), c.labile_after, 2e-5f);
+    EXPECT_NEAR(sol_active_min_p(1, h), c.active_after, 2e-5f);
+    EXPECT_NEAR(sol_stable_min_p(1, h), c.stable_after, 2e-5f);
+    EXPECT_NEAR(sol_solp(1, h) + sol_active_min_p(1, h) + sol_stable_min_p(1, h),
+                c.labile + c.active + c.stable, 2e-5f);
+  }
+}
+
 TEST_F(SoilNutrientCycling, NitrogenAndPhosphorusBalanceOfEachRoutineOverAMonth) {
   // Three layers, both top layers with residue and ammonium, changing
   // temperature and water; every day each routine changes the profile N

@@ -200,6 +200,8 @@ void watch_day(int32_t h, HruDayPoint point) {
       s.use_deep = gw_deep_mm(h);
       s.use_pond_m3 = pnd_volume_m3(h);
       break;
+    default:  // the points of the nutrient routines
+      break;
     case HruDayPoint::end: {
       const float m3_per_mm = 10.0f * hru_area_ha(h);
       Totals& t = totals[static_cast<std::size_t>(h)];

@@ -1,0 +1,260 @@
+// Runs the built program on the example watershed with one line of one
+// input file changed: references that name nothing, impossible starting
+// states, commands that read a storage location no command above writes,
+// operations listed out of date order and values that drive the day's
+// arithmetic out of the numbers the model holds all end the run with
+// status 1 and a message naming the place, leaving every input file as it
+// was and no NaN or infinity in any table.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/scratch_directory.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Edit {
+  const char* file;
+  int line;          // the line (from 1) that is replaced
+  const char* text;  // its new text (may hold several lines)
+};
+
+class RefusedInput : public molv::testing::ScratchDirectory {
+ protected:
+  void copy_example(const std::string& variant) {
+    inputs_.clear();
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    const fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
+    for (const fs::path& source : {examples, examples / variant}) {
+      for (const auto& entry : fs::directory_iterator(source)) {
+        if (!entry.is_regular_file()) continue;
+        fs::copy_file(entry.path(), dir_ / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+      }
+      if (variant.empty()) break;
+    }
+  }
+  void apply(const Edit& e) {
+    std::string text = read_file(e.file);
+    ASSERT_FALSE(text.empty()) << e.file;
+    std::size_t begin = 0;
+    for (int l = 1; l < e.line; ++l) begin = text.find('\n', begin) + 1;
+    const std::size_t end = text.find('\n', begin);
+    text.replace(begin, end - begin, e.text);
+    write_file(e.file, text);
+  }
+  // Records the input set as it stands, to see it unchanged after the run.
+  void record_inputs() {
+    for (const auto& entry : fs::directory_iterator(dir_))
+      inputs_[entry.path().filename().string()] = read_file(entry.path().string());
+  }
+  int run_molv() {
+    console_.clear();
+    const std::string command = std::string("'") + MOLV_BINARY + "' 2>&1";
+    std::FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return -1;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) console_.append(buf, n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The files the run wrote that hold a NaN or an infinity as a number.
+  std::vector<std::string> tables_with_non_finite_numbers() const {
+    static const std::regex non_finite(R"((^|[\s;,])[-+]?(nan|inf|infinity)($|[\s;,]))",
+                                       std::regex::icase);
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (inputs_.count(name) != 0 || !entry.is_regular_file()) continue;
+      if (std::regex_search(read_file(entry.path().string()), non_finite)) found.push_back(name);
+    }
+    return found;
+  }
+  void expect_inputs_unchanged() const {
+    for (const auto& [name, bytes] : inputs_) EXPECT_EQ(read_file(name), bytes) << name;
+  }
+
+  std::map<std::string, std::string> inputs_;
+  std::string console_;
+};
+
+struct Case {
+  const char* what;
+  const char* variant;  // configuration laid over the example ("" for none)
+  Edit edit;
+  const char* message;  // a part of the console message that must appear
+};
+
+}  // namespace
+
+// Every case ends with status 1 and its message; the message of an input
+// refused at reading names the file, the line and the value.
+TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
+  const Case cases[] = {
+      // References that name nothing.
+      {"irrigation source outside 1 to 5",
+       "",
+       {"hru1.mgmt", 19, "7"},
+       "\"hru1.mgmt\", line 19, value \"7\": the irrigation source is none of"},
+      {"aquifer irrigation from a subbasin that does not exist",
+       "",
+       {"hru4.mgmt", 20, "9"},
+       "\"hru4.mgmt\", line 20, value \"9\": the irrigation source location names nothing: the "
+       "watershed configuration has no subbasin 9"},
+      {"irrigation from a reach no command routes",
+       "channel-options",
+       {"hru2.mgmt", 20, "5"},
+       "\"hru2.mgmt\", line 20, value \"5\": the irrigation source location names nothing: no "
+       "route command"},
+      {"irrigation from a reservoir no command routes",
+       "channel-options",
+       {"hru7.mgmt", 20, "2"},
+       "\"hru7.mgmt\", line 20, value \"2\": the irrigation source location names nothing: no "
+       "reservoir command"},
+      {"reservoir irrigation whose location 0 stands for HRU 7, no reservoir",
+       "channel-options",
+       {"hru7.mgmt", 20, "0"},
+       "\"hru7.mgmt\", line 20, value \"0\": the irrigation source location names nothing: no "
+       "reservoir command of the watershed configuration routes reservoir 7 (a location of 0 or "
+       "less stands for the HRU's number)"},
+      {"reservoir outflow method outside 0 to 4",
+       "",
+       {"millpond.resv", 14, "5"},
+       "\"millpond.resv\", line 14, value \"5\": the outflow method is none of"},
+      // Impossible starting states.
+      {"negative initial reservoir volume",
+       "",
+       {"millpond.resv", 9, "-10.0"},
+       "\"millpond.resv\", line 9, value \"-10\": the initial volume of the reservoir cannot be "
+       "negative"},
+      {"negative initial pond volume",
+       "",
+       {"sub2.pond", 8, "-2.0"},
+       "\"sub2.pond\", line 8, value \"-2\": an initial volume of water cannot be negative"},
+      {"negative initial wetland volume",
+       "",
+       {"sub2.pond", 34, "-1.6"},
+       "\"sub2.pond\", line 34, value \"-1.6\": an initial volume of water cannot be negative"},
+      {"negative initial pothole volume",
+       "",
+       {"hru1.gen", 21, "-10.0"},
+       "\"hru1.gen\", line 21, value \"-10\": the initial volume of the pothole cannot be "
+       "negative"},
+      {"share of the subbasin above 1 (a value shifted up by a lost line)",
+       "",
+       {"hru1.gen", 2, "90"},
+       "\"hru1.gen\", line 2, value \"90\": the HRU's share of its subbasin's area must lie "
+       "between 0 and 1"},
+      {"share of the subbasin below 0",
+       "",
+       {"hru1.gen", 2, "-0.22"},
+       "\"hru1.gen\", line 2, value \"-0.22\": the HRU's share"},
+      // Storage locations read before any command writes them.
+      {"add reading the outflow of a route command further down",
+       "",
+       {"brenlow.cfg", 14, " add           5     5     1     6"},
+       "\"brenlow.cfg\", line 14, value \"6\": the second added storage location (command code 5) "
+       "is written by no command above it"},
+      {"add feeding its own location back into itself",
+       "",
+       {"brenlow.cfg", 14, " add           5     5     1     5"},
+       "\"brenlow.cfg\", line 14, value \"5\": the second added storage location"},
+      {"route whose inflow comes from further down",
+       "",
+       {"brenlow.cfg", 15, " route         2     6     1    11"},
+       "\"brenlow.cfg\", line 15, value \"11\": the inflow storage location (command code 2)"},
+      {"transfer from reach 1 before the route command writes its outflow",
+       "",
+       {"brenlow.cfg", 11,
+        " transfer      4     1     1     1     2   0.5        1  1\n             1  12   6"},
+       "\"brenlow.cfg\", line 12, value \"6\": the storage location of the source reach's outflow "
+       "(command code 4)"},
+      // Operations of one kind out of date order.
+      {"fertilizer dated before the fertilizer listed above it",
+       "",
+       {"hru1.mgmt", 37, "  4 10           3    4                45.0   0.10"},
+       "\"hru1.mgmt\", line 37, value \"4/10\": the operation (code 3) falls on day 100 of the "
+       "rotation year, before the day 121 of the operation of its kind on line 33"},
+      // Values that drive the day's arithmetic out of range: the run ends on
+      // the day they do, naming the object and the quantity.
+      {"growth of persistent bacteria on foliage of 8 per day",
+       "",
+       {"brenlow.bas", 53, "8.0             | p growth on foliage, 1/day"},
+       " Error: on day 119 of year 2001, HRU 4: value 63 (\"bact p\") of its HRU table sums is "
+       "+infinity"},
+      {"sediment-capacity exponent of 2147483648",
+       "",
+       {"brenlow.bas", 24, "2147483648      | exponent of channel sediment capacity"},
+       " Error: on day 104 of year 2001, reach 2: value 6 (\"sed out t\") of its day values of "
+       "the reach table is +infinity"},
+      {"gauge temperature of 1e18",
+       "",
+       {"gauges.tmp", 7, "2001  31.E18-12.8-10.6-13.4"},
+       " Error: on day 3 of year 2001, HRU 1: value 25 (\"pet mm\") of its HRU table sums is "
+       "+infinity"},
+      {"reservoir bottom conductivity of 1e35 mm/h",
+       "",
+       {"millpond.resv", 13, "1e35            | bottom hydraulic conductivity, mm/h"},
+       " Error: on day 1 of year 2001, reservoir 1: value 18 (\"seep m3\") of its day values of "
+       "the reservoir table is NaN"},
+      {"rainfall change of 1e30 %",
+       "",
+       {"sub1.subb", 37, " 1.00E30 1.00E30 1.00E30 1.00E30 1.00E30 1.00E30"},
+       " Error: on day 56 of year 2001, HRU 2: value 4 (\"surq cnt mm\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    copy_example(c.variant);
+    apply(c.edit);
+    record_inputs();
+    EXPECT_EQ(run_molv(), 1) << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+    EXPECT_EQ(console_.find("Execution successfully completed"), std::string::npos);
+    expect_inputs_unchanged();
+    for (const std::string& name : tables_with_non_finite_numbers())
+      ADD_FAILURE() << name << " holds a NaN or an infinity";
+  }
+}
+
+// The commands that read locations written above them, and schedules whose
+// dated lines of a kind keep their order around lines of other kinds and
+// lines due by heat units, still run.
+TEST_F(RefusedInput, ReadsOfLocationsWrittenAboveAndOrderedSchedulesStillRun) {
+  const Case cases[] = {
+      {"transfer from reach 1 after its route command",
+       "",
+       {"brenlow.cfg", 17,
+        " transfer      4     1     1     1     2   0.5        1  1\n             1  12   6"},
+       ""},
+      {"add of a location to itself, written above",
+       "",
+       {"brenlow.cfg", 14, " add           5     5     1     1"},
+       ""},
+      {"fertilizer due by heat units between two dated ones",
+       "",
+       {"hru1.mgmt", 36, "          0.100  3    1               150.0   0.05"},
+       ""},
+      {"two fertilizer lines on one day",
+       "",
+       {"hru1.mgmt", 37, "  5  1           3    4                45.0   0.10"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    copy_example(c.variant);
+    apply(c.edit);
+    record_inputs();
+    EXPECT_EQ(run_molv(), 0) << console_;
+    EXPECT_NE(console_.find("Execution successfully completed"), std::string::npos) << console_;
+    expect_inputs_unchanged();
+  }
+}

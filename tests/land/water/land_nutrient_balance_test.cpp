@@ -1,0 +1,422 @@
+// The nitrogen and phosphorus balance of every land HRU-day of a whole run of
+// the example watershed, with the soil's own cycling and with the carbon and
+// nitrogen model: the N and P of the plant and of every soil pool (nitrate,
+// ammonium, fresh, active and stable organic N; labile, active and stable
+// mineral P, humic and fresh organic P; under the carbon model the humus N it
+// keeps as a percentage of the soil mass and the manure pools) change over
+// each routine of the day by what the routine brings in or takes out, and no
+// plant or soil pool is ever negative.
+//
+// The routines are told apart by the watch points of the HRU day. Terms with
+// a day value are read from it: fertilizer, continuous and automatic
+// fertilization, grazing manure, the N and P of a planted stand, fixation,
+// denitrification, the loads with sediment, surface runoff, lateral and tile
+// flow and percolation, rain nitrate. Yield N and P, and soluble P leached out of a single-layer
+// soil, are the growth of the run's watershed sums over the routine, divided by the HRU's weight
+// (the example skips no output year). The terms without a day value are measured as the change over
+// their routine and only their sign is checked: the burn, grazing intake and the volatilization
+// only take N away (the burn moves the plant's P to the soil), rain brings in at least its nitrate,
+// and the attenuation of lateral nitrate only removes; the septic biozone's effluent less its
+// removals is the change over the biozone. Between two days of an HRU its pools do not change.
+//
+// Under the carbon model the stable humic N (kg/ha) is a copy of the model's
+// humus N: every routine other than the model's cycling changes both alike.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "control/dimension_prepass.hpp"
+#include "control/model_setup.hpp"
+#include "land/crop_chem/carbon_nitrogen_model.hpp"
+#include "land/water/hru_day.hpp"
+#include "simulation/run_period.hpp"
+#include "state/model_state.hpp"
+#include "tests/scratch_directory.hpp"
+
+namespace fs = std::filesystem;
+
+namespace molv {
+namespace {
+
+// Layers of a soil whose two views of humus N are compared.
+constexpr int32_t max_layers_followed = 16;
+
+// The N and P of an HRU at a watch point, kg/ha, summed in double.
+struct Holdings {
+  double n = 0.0;
+  double p = 0.0;
+  // By layer, the stable humic N as stored (kg/ha) and the carbon model's
+  // humus N.
+  std::array<double, max_layers_followed> stable_layer{};
+  std::array<double, max_layers_followed> humus_layer{};
+  double yield_n = 0.0;  // the run's sums of yield N and P and of leached P
+  double yield_p = 0.0;
+  double leached_p = 0.0;
+  float latq_no3 = 0.0f;
+  bool valid = false;
+};
+
+// Largest residual of each routine, and the number of faults.
+struct RoutineRecord {
+  double worst_n = 0.0;
+  double worst_p = 0.0;
+  double worst_share = 0.0;  // largest residual as a share of the HRU's N or P
+  double created_n = 0.0;    // over the run, all HRUs, kg/ha (unweighted)
+  double created_p = 0.0;
+  double lost_n = 0.0;
+  double lost_p = 0.0;
+  double copy_drift = 0.0;  // carbon model: stable humic N changed beyond humus N, over the run
+  int64_t faults = 0;
+};
+
+constexpr int32_t point_count = static_cast<int32_t>(HruDayPoint::end) + 2;
+constexpr int32_t between_days = point_count - 1;  // the record of the night
+
+const char* point_name(int32_t i) {
+  static const char* const names[point_count] = {"start",
+                                                 "water routines",
+                                                 "fertilizer",
+                                                 "burn",
+                                                 "continuous fertilization",
+                                                 "grazing",
+                                                 "plant growth and operations",
+                                                 "soil cycling",
+                                                 "nitrification and volatilization",
+                                                 "mineral P equilibrium",
+                                                 "before septic",
+                                                 "septic biozone",
+                                                 "before sediment",
+                                                 "losses with sediment",
+                                                 "rain deposition",
+                                                 "nitrate transport",
+                                                 "soluble P transport",
+                                                 "water yield",
+                                                 "end of day",
+                                                 "between days"};
+  return names[i];
+}
+
+std::vector<Holdings> last;     // per HRU, at its last watch point
+std::vector<Holdings> day_end;  // per HRU, at the end of its last day
+RoutineRecord routines[point_count];
+int64_t checked_days = 0;
+int64_t negative_pools = 0;
+int64_t whole_day_faults = 0;
+double worst_day_n = 0.0;
+double worst_day_p = 0.0;
+double day_residual_n = 0.0;  // the day's residual so far
+double day_residual_p = 0.0;
+double day_tolerance_n = 0.0;
+double day_tolerance_p = 0.0;
+double septic_net_n = 0.0;
+double burnt_n = 0.0;
+double grazed_n = 0.0;
+double volatilized_n = 0.0;
+double yield_n_total = 0.0;
+
+double dbl(float x) { return static_cast<double>(x); }
+
+// Single precision holds a pool to about 6e-8 of its size; a routine changes
+// a pool a few dozen times at most, and the floors the routines set (1e-6
+// kg/ha for some pools of a layer) add up to far less than the absolute part.
+double tolerance(double scale) { return 1.0e-6 * scale + 1.0e-4; }
+
+void note_negative(int32_t h, int32_t layer, const char* pool, float value) {
+  if (negative_pools < 10)
+    std::fprintf(stderr, "negative %s: year %d day %d HRU %d layer %d: %g\n", pool,
+                 static_cast<int>(cur_year), static_cast<int>(cur_day), static_cast<int>(h),
+                 static_cast<int>(layer), static_cast<double>(value));
+  ++negative_pools;
+}
+
+Holdings holdings(int32_t h) {
+  Holdings s;
+  s.n = hru_plant_n_kg_ha(h);
+  s.p = hru_plant_p_kg_ha(h);
+  if (hru_plant_n_kg_ha(h) < 0.0f) note_negative(h, 0, "plant N", hru_plant_n_kg_ha(h));
+  if (hru_plant_p_kg_ha(h) < 0.0f) note_negative(h, 0, "plant P", hru_plant_p_kg_ha(h));
+  if (hru_biomass_kg_ha(h) < 0.0f) note_negative(h, 0, "biomass", hru_biomass_kg_ha(h));
+  const int32_t n = std::min(hru_soil_layer_count(h), sol_no3.extent(1));
+  const bool carbon = carbon_model_flag != 0;
+  for (int32_t l = 1; l <= n; ++l) {
+    const struct {
+      const char* name;
+      float value;
+      bool is_n;
+    } pools[] = {{"nitrate", sol_no3(l, h), true},
+                 {"ammonium", sol_nh4(l, h), true},
+                 {"fresh organic N", sol_fon(l, h), true},
+                 {"active organic N", sol_active_org_n(l, h), true},
+                 {"manure N", mannmass(l, h), true},
+                 {"labile P", sol_solp(l, h), false},
+                 {"active mineral P", sol_active_min_p(l, h), false},
+                 {"stable mineral P", sol_stable_min_p(l, h), false},
+                 {"humic P", sol_orgp(l, h), false},
+                 {"fresh organic P", sol_fop(l, h), false},
+                 {"manure P", manpmass(l, h), false}};
+    for (const auto& pool : pools) {
+      if (pool.value < 0.0f) note_negative(h, l, pool.name, pool.value);
+      (pool.is_n ? s.n : s.p) += dbl(pool.value);
+    }
+    const double stable = dbl(sol_stable_org_n(l, h));
+    if (carbon) {
+      const double humus = dbl(sol_n(l, h)) / 100.0 * dbl(soil_layer_mass_kg_ha(l, h));
+      if (humus < 0.0) note_negative(h, l, "humus N", static_cast<float>(humus));
+      s.n += humus;
+      if (l <= max_layers_followed) {
+        s.stable_layer[static_cast<std::size_t>(l - 1)] = stable;
+        s.humus_layer[static_cast<std::size_t>(l - 1)] = humus;
+      }
+    } else {
+      if (stable < 0.0) note_negative(h, l, "stable organic N", sol_stable_org_n(l, h));
+      s.n += stable;
+    }
+  }
+  s.yield_n = basin_aa_yield_n_kg_ha;
+  s.yield_p = basin_aa_yield_p_kg_ha;
+  s.leached_p = basin_aa_p_leached_kg_ha;
+  s.latq_no3 = hru_latq_no3_kg_ha(h);
+  s.valid = true;
+  return s;
+}
+
+// A residual beyond the tolerance: reported (the first few) and counted.
+void check(int32_t h, int32_t point, double residual_n, double residual_p, double scale_n,
+           double scale_p, const char* what = "") {
+  RoutineRecord& r = routines[point];
+  r.worst_n = std::max(r.worst_n, std::fabs(residual_n));
+  r.worst_p = std::max(r.worst_p, std::fabs(residual_p));
+  if (scale_n > 0.0) r.worst_share = std::max(r.worst_share, std::fabs(residual_n) / scale_n);
+  if (scale_p > 0.0) r.worst_share = std::max(r.worst_share, std::fabs(residual_p) / scale_p);
+  const bool n_fault = std::fabs(residual_n) > tolerance(scale_n);
+  const bool p_fault = std::fabs(residual_p) > tolerance(scale_p);
+  if (n_fault) (residual_n > 0.0 ? r.created_n : r.lost_n) += std::fabs(residual_n);
+  if (p_fault) (residual_p > 0.0 ? r.created_p : r.lost_p) += std::fabs(residual_p);
+  if (!n_fault && !p_fault) return;
+  if (r.faults < 8)
+    std::fprintf(stderr, "%s%s: year %d day %d HRU %d: N %+.5f P %+.5f kg/ha\n", point_name(point),
+                 what, static_cast<int>(cur_year), static_cast<int>(cur_day), static_cast<int>(h),
+                 residual_n, residual_p);
+  ++r.faults;
+}
+
+void watch_day(int32_t h, HruDayPoint at) {
+  const int32_t point = static_cast<int32_t>(at);
+  const Holdings now = holdings(h);
+  Holdings& before = last[static_cast<std::size_t>(h)];
+  const double w = hru_watershed_fraction(h);
+  const double dn = now.n - before.n;
+  const double dp = now.p - before.p;
+  const double scale_n = std::max(now.n, before.n);
+  const double scale_p = std::max(now.p, before.p);
+
+  if (at == HruDayPoint::start) {
+    const Holdings& night = day_end[static_cast<std::size_t>(h)];
+    if (night.valid)
+      check(h, between_days, now.n - night.n, now.p - night.p, std::max(now.n, night.n),
+            std::max(now.p, night.p));
+    day_residual_n = day_residual_p = 0.0;
+    day_tolerance_n = tolerance(now.n);
+    day_tolerance_p = tolerance(now.p);
+    before = now;
+    return;
+  }
+
+  // What the routine that ends here brought in (+) or took out (-); a
+  // measured term is the change itself, its sign checked.
+  double in_n = 0.0;
+  double in_p = 0.0;
+  double sign_n = 0.0;  // a measured change of the wrong sign
+  double sign_p = 0.0;
+  switch (at) {
+    case HruDayPoint::after_fertilizer:
+      in_n = day_fert_n_kg_ha;
+      in_p = day_fert_p_kg_ha;
+      break;
+    case HruDayPoint::after_burn:
+      in_n = dn;
+      sign_n = std::max(0.0, dn);
+      burnt_n -= dn;
+      break;
+    case HruDayPoint::after_continuous_fertilization:
+      in_n = day_cont_fert_n_kg_ha;
+      in_p = day_cont_fert_p_kg_ha;
+      break;
+    case HruDayPoint::after_grazing: {
+      // The manure is known; the intake is the rest, and never negative.
+      in_n = dn;
+      in_p = dp;
+      sign_n = std::max(0.0, dn - dbl(day_graze_n_kg_ha));
+      sign_p = std::max(0.0, dp - dbl(day_graze_p_kg_ha));
+      grazed_n += dbl(day_graze_n_kg_ha) - dn;
+      break;
+    }
+    case HruDayPoint::after_plant_growth: {
+      const double yield_n = w > 0.0 ? (now.yield_n - before.yield_n) / w : 0.0;
+      const double yield_p = w > 0.0 ? (now.yield_p - before.yield_p) / w : 0.0;
+      yield_n_total += yield_n * w;
+      in_n =
+          dbl(day_planting_n_kg_ha) + dbl(day_auto_fert_n_kg_ha) + dbl(day_n_fixed_kg_ha) - yield_n;
+      in_p = dbl(day_planting_p_kg_ha) + dbl(day_auto_fert_p_kg_ha) - yield_p;
+      break;
+    }
+    case HruDayPoint::after_soil_cycling:
+      in_n = -day_denitrification_kg_ha;
+      break;
+    case HruDayPoint::after_nitrification:
+      in_n = dn;
+      sign_n = std::max(0.0, dn);
+      volatilized_n -= dn;
+      break;
+    case HruDayPoint::after_septic:
+      in_n = dn;
+      in_p = dp;
+      septic_net_n += dn;
+      break;
+    case HruDayPoint::after_sediment_nutrients:
+      in_n = -hru_sed_org_n_kg_ha(h);
+      in_p =
+          -(hru_sed_org_p_kg_ha(h) + hru_sed_active_min_p_kg_ha(h) + hru_sed_stable_min_p_kg_ha(h));
+      break;
+    case HruDayPoint::after_rain_deposition:
+      in_n = dn;
+      sign_n = std::min(0.0, dn - dbl(day_rain_no3_kg_ha));
+      break;
+    case HruDayPoint::after_nitrate_transport: {
+      const double out = hru_surq_no3_kg_ha(h) + (hru_latq_no3_kg_ha(h) - before.latq_no3) +
+                         hru_no3_leached_kg_ha(h);
+      in_n = dn;
+      sign_n = std::max(0.0, dn + out);  // the attenuated nitrate is dn + out below 0
+      break;
+    }
+    case HruDayPoint::after_phosphorus_transport:
+      in_p = -hru_surq_solp_kg_ha(h);
+      if (hru_soil_layer_count(h) == 1 && w > 0.0) in_p -= (now.leached_p - before.leached_p) / w;
+      break;
+    default:  // the routines that keep N and P where they are
+      break;
+  }
+  const double residual_n = (dn - in_n) + sign_n;
+  const double residual_p = (dp - in_p) + sign_p;
+  check(h, point, residual_n, residual_p, scale_n, scale_p);
+  if (carbon_model_flag != 0 && at != HruDayPoint::after_soil_cycling) {
+    // Each layer's stored stable N changes as the model's humus N does, in
+    // proportion (the two differ until the model first cycles a layer).
+    double copy = 0.0;
+    double scale = 0.0;
+    for (std::size_t l = 0; l < max_layers_followed; ++l) {
+      const double humus = before.humus_layer[l];
+      const double share = humus > 0.0 ? before.stable_layer[l] / humus : 1.0;
+      copy += (now.stable_layer[l] - before.stable_layer[l]) - share * (now.humus_layer[l] - humus);
+      scale += std::max(now.stable_layer[l], before.stable_layer[l]);
+    }
+    routines[point].copy_drift += copy;
+    if (std::fabs(copy) > tolerance(scale))
+      check(h, point, copy, 0.0, 0.0, 0.0, " (stable humic N against the model's humus N)");
+  }
+  day_residual_n += residual_n;
+  day_residual_p += residual_p;
+  day_tolerance_n += tolerance(scale_n);
+  day_tolerance_p += tolerance(scale_p);
+  before = now;
+
+  if (at == HruDayPoint::end) {
+    worst_day_n = std::max(worst_day_n, std::fabs(day_residual_n));
+    worst_day_p = std::max(worst_day_p, std::fabs(day_residual_p));
+    if (std::fabs(day_residual_n) > day_tolerance_n || std::fabs(day_residual_p) > day_tolerance_p)
+      ++whole_day_faults;
+    day_end[static_cast<std::size_t>(h)] = now;
+    ++checked_days;
+  }
+}
+
+class LandNutrientBalance : public testing::ScratchDirectory {
+ protected:
+  void run_example(const std::string& variant) {
+    const fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
+    for (const fs::path& source : {examples, examples / variant}) {
+      for (const auto& entry : fs::directory_iterator(source))
+        if (entry.is_regular_file())
+          fs::copy_file(entry.path(), dir_ / entry.path().filename(),
+                        fs::copy_options::overwrite_existing);
+      if (variant.empty()) break;
+    }
+    count_dimensions_prepass();
+    allocate_model_arrays();
+    remember_allocated_dimensions();
+    read_model_inputs();
+    derive_model_state_and_headers();
+    // The yield terms are read from the watershed sums, which grow in
+    // printed years only.
+    ASSERT_EQ(output_skip_years, 0);
+    for (RoutineRecord& r : routines) r = RoutineRecord{};
+    checked_days = negative_pools = whole_day_faults = 0;
+    worst_day_n = worst_day_p = 0.0;
+    septic_net_n = burnt_n = grazed_n = volatilized_n = yield_n_total = 0.0;
+    last.assign(static_cast<std::size_t>(num_hrus) + 1, Holdings{});
+    day_end.assign(static_cast<std::size_t>(num_hrus) + 1, Holdings{});
+    watch_hru_days(watch_day);
+    cur_run = 1;
+    run_simulation_period();
+    watch_hru_days(nullptr);
+  }
+
+  static void expect_balances() {
+    for (int32_t i = 1; i < point_count; ++i) {
+      const RoutineRecord& r = routines[i];
+      if (r.copy_drift != 0.0)
+        std::fprintf(stderr, "%-34s stable humic N changed beyond the humus N by %.4f kg/ha\n",
+                     point_name(i), r.copy_drift);
+      if (r.worst_n > 0.0 || r.worst_p > 0.0)
+        std::fprintf(stderr,
+                     "%-34s worst N %.6f P %.6f (%.1e)  created N %.3f P %.3f  lost N %.3f P %.3f "
+                     "faults %lld\n",
+                     point_name(i), r.worst_n, r.worst_p, r.worst_share, r.created_n, r.created_p,
+                     r.lost_n, r.lost_p, static_cast<long long>(r.faults));
+      EXPECT_EQ(r.faults, 0) << point_name(i);
+    }
+    EXPECT_EQ(negative_pools, 0);
+    EXPECT_EQ(whole_day_faults, 0) << "worst day N " << worst_day_n << " P " << worst_day_p;
+    EXPECT_GT(checked_days, 365 * num_hrus);
+  }
+};
+
+TEST_F(LandNutrientBalance, EveryHruDayOfTheExampleBalances) {
+  run_example("");
+  expect_balances();
+  // The run covers harvests, burning, grazing, volatilization and the septic
+  // biozone.
+  EXPECT_GT(yield_n_total, 0.0);
+  EXPECT_GT(burnt_n, 0.0);
+  EXPECT_GT(grazed_n, 0.0);
+  EXPECT_GT(volatilized_n, 0.0);
+  EXPECT_NE(septic_net_n, 0.0);
+}
+
+TEST_F(LandNutrientBalance, EveryHruDayOfTheCarbonModelSetBalances) {
+  run_example("carbon-model");
+  ASSERT_NE(carbon_model_flag, 0);
+  expect_balances();
+  EXPECT_GT(yield_n_total, 0.0);
+  EXPECT_GT(burnt_n, 0.0);
+}
+
+TEST_F(LandNutrientBalance, EveryHruDayOfTheGeneratedWeatherSetBalances) {
+  run_example("generated-weather");
+  expect_balances();
+}
+
+TEST_F(LandNutrientBalance, EveryHruDayOfTheHourlyGreenAmptSetBalances) {
+  run_example("hourly");
+  expect_balances();
+}
+
+}  // namespace
+}  // namespace molv
