@@ -39,8 +39,6 @@ void reset_daily_values() {
   // Water of the HRU day.
   hru_wyld_mm.fill(0.0f);
   hru_daily_cn.fill(0.0f);
-  sol_lateral_flow_mm.fill(0.0f);
-  sol_perc_mm.fill(0.0f);
   pot_area_ha.fill(0.0f);
 
   // Sediment yield and its size classes.
