@@ -15,7 +15,11 @@ void reset_daily_values() {
   hru_rel_humidity.fill(0.0f);
   hru_wind.fill(0.0f);
   hru_day_length_h.fill(0.0f);
-  hru_hourly_solar_fraction.fill(0.0f);
+  // The hourly shares of the radiation are written for every HRU and hour
+  // each day by the solar geometry (measured radiation) or by it and the
+  // copies to the subbasin's other HRUs (generated radiation); only with no
+  // radiation source do they need clearing.
+  if (solar_source != 1 && solar_source != 2) hru_hourly_solar_fraction.fill(0.0f);
   // The hourly and step depths and the elevation-band values are cleared
   // only when a routine wrote them since the last clearing: in daily-rain
   // runs and in watersheds without bands they stay 0 all along.
@@ -35,8 +39,6 @@ void reset_daily_values() {
   // Water of the HRU day.
   hru_wyld_mm.fill(0.0f);
   hru_daily_cn.fill(0.0f);
-  sol_lateral_flow_mm.fill(0.0f);
-  sol_perc_mm.fill(0.0f);
   pot_area_ha.fill(0.0f);
 
   // Sediment yield and its size classes.

@@ -179,8 +179,12 @@ void compute_solar_geometry(int32_t& j) {
     v[i - 1] = x;
     sum += x;
   }
+  // Without sun all day no hour gets a share. Every hour is written either
+  // way, so the day's clearing can leave these shares alone.
   if (sum > 0.001f) {
     for (int32_t i = 1; i <= 24; ++i) hru_hourly_solar_fraction(j, i) = v[i - 1] / sum;
+  } else {
+    for (int32_t i = 1; i <= 24; ++i) hru_hourly_solar_fraction(j, i) = 0.0f;
   }
 }
 

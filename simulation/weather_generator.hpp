@@ -40,8 +40,8 @@ void generate_air_temperature(int32_t& j);
 
 // The wet or dry state of the chain from hru_precip(j) as it stands (wet at
 // 0.1 mm or more), hru_day_length_h(j), hru_solar_max_mj_m2(j) and the
-// hourly distribution hru_hourly_solar_fraction(j, 1..24) (left as it is on a
-// day without sunshine).
+// hourly distribution hru_hourly_solar_fraction(j, 1..24) (0 in every hour on
+// a day without sunshine).
 void compute_solar_geometry(int32_t& j);
 
 // hru_solar(j), MJ/m2, from the monthly mean (halved on a wet day), the

@@ -238,6 +238,14 @@ void push_saturation_excess_upward(int32_t layer) {
 void percolate_soil_profile() {
   const int32_t h = cur_hru;
   const int32_t n = layer_count(h);
+  // Today's flows out of the layers start from none here rather than in the
+  // clearing of the whole day: this is their only writer, and every reader
+  // (the pesticide, nitrate, phosphorus and bacteria transport) runs after
+  // it in the same HRU's day.
+  for (int32_t j = 1; j <= sol_perc_mm.extent(1); ++j) {
+    sol_perc_mm(j, h) = 0.0f;
+    sol_lateral_flow_mm(j, h) = 0.0f;
+  }
   float w = day_infiltration_mm + hru_irr_mm(h);
   if (hru_irr_source(h) > irrigation_source_reservoir) hru_irr_mm(h) = 0.0f;
   if (basin_crack_flow_flag == 1) {

@@ -267,7 +267,6 @@ TEST_F(RunPeriod, DailyResetClearsEveryElementAndRelievesStress) {
   hru_precip(last_hru) = 3.0f;
   hru_band_tmax(10, last_hru) = 12.0f;
   hru_hourly_precip(last_hru, 24) = 1.0f;
-  sol_perc_mm(max_soil_layers + 1, 1) = 2.0f;
   sub_day_wyld_mm(max_subbasins) = 5.0f;
   sub_hourly_surq_mm(1, 24) = 0.5f;
   ch_day_sums(2, 1) = 4.0f;
@@ -280,7 +279,6 @@ TEST_F(RunPeriod, DailyResetClearsEveryElementAndRelievesStress) {
   EXPECT_EQ(hru_precip(last_hru), 0.0f);
   EXPECT_EQ(hru_band_tmax(10, last_hru), 0.0f);
   EXPECT_EQ(hru_hourly_precip(last_hru, 24), 0.0f);
-  EXPECT_EQ(sol_perc_mm(max_soil_layers + 1, 1), 0.0f);
   EXPECT_EQ(sub_day_wyld_mm(max_subbasins), 0.0f);
   EXPECT_EQ(sub_hourly_surq_mm(1, 24), 0.0f);
   EXPECT_EQ(ch_day_sums(2, 1), 0.0f);

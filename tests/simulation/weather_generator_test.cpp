@@ -372,8 +372,8 @@ TEST_F(WeatherGenerator, SolarGeometryOfPolarNightPolarDayAndMidLatitudes) {
     EXPECT_TRUE(std::isfinite(hru_solar_max_mj_m2(1))) << c.what;
     if (!c.sunlit) {
       EXPECT_NEAR(hru_solar_max_mj_m2(1), 0.0f, 1e-6f) << c.what;
-      // The hourly shares keep the value they had.
-      for (int32_t i = 1; i <= 24; ++i) EXPECT_EQ(hru_hourly_solar_fraction(1, i), -1.0f);
+      // No hour keeps a share of an earlier day: every hour is written 0.
+      for (int32_t i = 1; i <= 24; ++i) EXPECT_EQ(hru_hourly_solar_fraction(1, i), 0.0f);
       continue;
     }
     EXPECT_GT(hru_solar_max_mj_m2(1), 0.0f) << c.what;

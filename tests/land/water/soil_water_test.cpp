@@ -29,7 +29,9 @@ class SoilWater : public testing::LandHru {
   void route(float infiltration) {
     hru_perc_mm(1) = hru_latq_mm(1) = 0.0f;
     day_tile_q_mm = day_sat_excess_up_mm = 0.0f;
-    for (int32_t j = 1; j <= 3; ++j) sol_perc_mm(j, 1) = 0.0f;
+    // Yesterday's flows out of the layers: the percolation starts today's
+    // from none.
+    for (int32_t j = 1; j <= 3; ++j) sol_perc_mm(j, 1) = sol_lateral_flow_mm(j, 1) = 99.0f;
     day_infiltration_mm = infiltration;
     percolate_soil_profile();
   }
