@@ -10,16 +10,44 @@ namespace molv {
 
 namespace {
 
-// The exponent bits of a 4-byte real: all set for an infinity and a NaN.
+// A 4-byte real is an infinity or a NaN when every bit of its exponent is
+// set. One unit added to its exponent bits then carries into the sign bit,
+// which the exponent bits of no finite value reach: the OR of these sums
+// over a vector has its sign bit set when a value is not finite.
 constexpr uint32_t exponent_bits = 0x7f800000u;
+constexpr uint32_t exponent_unit = 0x00800000u;
+constexpr uint32_t sign_bit = 0x80000000u;
+
+// Values screened side by side: the screen of a block is the same OR in
+// every lane, which the compiler turns into a few vector instructions.
+constexpr std::size_t lanes = 8;
+
+uint32_t exponent_carry(float v) {
+  return (std::bit_cast<uint32_t>(v) & exponent_bits) + exponent_unit;
+}
+
+// The OR of the exponent carries of the values, whose sign bit is set when a
+// value is not finite: one pass over the values without a branch per value.
+// The last block ends at the last value, overlapping the block before it,
+// so that no value is left to a loop of its own.
+uint32_t exponent_carries(std::span<const float> values) {
+  const float* const v = values.data();
+  const std::size_t n = values.size();
+  uint32_t carry[lanes] = {};
+  if (n >= lanes) {
+    for (std::size_t i = 0; i + lanes <= n; i += lanes)
+      for (std::size_t k = 0; k < lanes; ++k) carry[k] |= exponent_carry(v[i + k]);
+    for (std::size_t k = 0; k < lanes; ++k) carry[k] |= exponent_carry(v[n - lanes + k]);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) carry[0] |= exponent_carry(v[i]);
+  }
+  uint32_t any = 0;
+  for (std::size_t k = 0; k < lanes; ++k) any |= carry[k];
+  return any;
+}
 
 bool all_finite(std::span<const float> values) {
-  uint32_t non_finite = 0;
-  for (const float& v : values) {
-    const uint32_t bits = std::bit_cast<uint32_t>(v);
-    non_finite |= static_cast<uint32_t>((bits & exponent_bits) == exponent_bits);
-  }
-  return non_finite == 0;
+  return (exponent_carries(values) & sign_bit) == 0;
 }
 
 // Column `column` of a 2-dimensional table, first index fastest.
@@ -58,9 +86,13 @@ void check_finite_values(std::span<const float> values, std::string_view object,
 
 void check_hru_day_values(int32_t h) {
   if (h < 1 || h > hru_mon_sums.extent(2) || h > hru_mon_wtr_sums.extent(2)) return;
-  check_finite_values(column_of(hru_mon_sums, h), "HRU", h, "HRU table sums", hru_sum_names);
-  check_finite_values(column_of(hru_mon_wtr_sums, h), "HRU", h, "impoundment table sums",
-                      hru_wtr_names);
+  // Both vectors screened by one test; the search for the value and its
+  // name runs only when it fails.
+  const std::span<const float> sums = column_of(hru_mon_sums, h);
+  const std::span<const float> impoundment_sums = column_of(hru_mon_wtr_sums, h);
+  if (((exponent_carries(sums) | exponent_carries(impoundment_sums)) & sign_bit) == 0) return;
+  check_finite_values(sums, "HRU", h, "HRU table sums", hru_sum_names);
+  check_finite_values(impoundment_sums, "HRU", h, "impoundment table sums", hru_wtr_names);
 }
 
 void check_subbasin_day_values(int32_t s) {
