@@ -1,5 +1,6 @@
 #include "output/value_checks.hpp"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -26,14 +27,17 @@ uint32_t exponent_carry(float v) {
   return (std::bit_cast<uint32_t>(v) & exponent_bits) + exponent_unit;
 }
 
-// The OR of the exponent carries of the values, whose sign bit is set when a
-// value is not finite: one pass over the values without a branch per value.
-// The last block ends at the last value, overlapping the block before it,
-// so that no value is left to a loop of its own.
-uint32_t exponent_carries(std::span<const float> values) {
+// The exponent carries of every lane, ORed over the blocks of values.
+using LaneCarries = std::array<uint32_t, lanes>;
+
+// ORs the exponent carries of the values into the lanes: one pass over the
+// values without a branch per value. The last block ends at the last value,
+// overlapping the block before it, so that no value is left to a loop of its
+// own. Inlined, so that the lanes stay in vector registers.
+[[gnu::always_inline]] inline void add_exponent_carries(std::span<const float> values,
+                                                        LaneCarries& carry) {
   const float* const v = values.data();
   const std::size_t n = values.size();
-  uint32_t carry[lanes] = {};
   if (n >= lanes) {
     for (std::size_t i = 0; i + lanes <= n; i += lanes)
       for (std::size_t k = 0; k < lanes; ++k) carry[k] |= exponent_carry(v[i + k]);
@@ -41,13 +45,20 @@ uint32_t exponent_carries(std::span<const float> values) {
   } else {
     for (std::size_t i = 0; i < n; ++i) carry[0] |= exponent_carry(v[i]);
   }
+}
+
+// True when no lane carried into its sign bit: every value screened was
+// finite.
+bool none_carried(const LaneCarries& carry) {
   uint32_t any = 0;
   for (std::size_t k = 0; k < lanes; ++k) any |= carry[k];
-  return any;
+  return (any & sign_bit) == 0;
 }
 
 bool all_finite(std::span<const float> values) {
-  return (exponent_carries(values) & sign_bit) == 0;
+  LaneCarries carry{};
+  add_exponent_carries(values, carry);
+  return none_carried(carry);
 }
 
 // Column `column` of a 2-dimensional table, first index fastest.
@@ -90,7 +101,10 @@ void check_hru_day_values(int32_t h) {
   // name runs only when it fails.
   const std::span<const float> sums = column_of(hru_mon_sums, h);
   const std::span<const float> impoundment_sums = column_of(hru_mon_wtr_sums, h);
-  if (((exponent_carries(sums) | exponent_carries(impoundment_sums)) & sign_bit) == 0) return;
+  LaneCarries carry{};
+  add_exponent_carries(sums, carry);
+  add_exponent_carries(impoundment_sums, carry);
+  if (none_carried(carry)) return;
   check_finite_values(sums, "HRU", h, "HRU table sums", hru_sum_names);
   check_finite_values(impoundment_sums, "HRU", h, "impoundment table sums", hru_wtr_names);
 }
