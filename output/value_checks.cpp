@@ -5,60 +5,57 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "state/hru_sum_slot.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
 
 namespace {
 
-// A 4-byte real is an infinity or a NaN when every bit of its exponent is
-// set. One unit added to its exponent bits then carries into the sign bit,
-// which the exponent bits of no finite value reach: the OR of these sums
-// over a vector has its sign bit set when a value is not finite.
+// The exponent bits of a 4-byte real: all set for an infinity and a NaN.
 constexpr uint32_t exponent_bits = 0x7f800000u;
-constexpr uint32_t exponent_unit = 0x00800000u;
-constexpr uint32_t sign_bit = 0x80000000u;
 
-// Values screened side by side: the screen of a block is the same OR in
-// every lane, which the compiler turns into a few vector instructions.
+// The screen of a vector: a value less itself is exactly +0 when it is
+// finite and a NaN when it is an infinity or a NaN, and a NaN stays a NaN
+// through every sum after it. Each lane sums these differences over its
+// values (in IEEE arithmetic, which the build keeps: the difference is not
+// folded away), so that every lane holds +0, whose bits are all clear,
+// exactly when every value screened was finite. The lanes side by side are
+// a few vector instructions and need no constant from memory.
 constexpr std::size_t lanes = 8;
+using LaneSums = std::array<float, lanes>;
 
-uint32_t exponent_carry(float v) {
-  return (std::bit_cast<uint32_t>(v) & exponent_bits) + exponent_unit;
-}
-
-// The exponent carries of every lane, ORed over the blocks of values.
-using LaneCarries = std::array<uint32_t, lanes>;
-
-// ORs the exponent carries of the values into the lanes: one pass over the
+// Adds the differences of the values into the lanes: one pass over the
 // values without a branch per value. The last block ends at the last value,
 // overlapping the block before it, so that no value is left to a loop of its
-// own. Inlined, so that the lanes stay in vector registers.
-[[gnu::always_inline]] inline void add_exponent_carries(std::span<const float> values,
-                                                        LaneCarries& carry) {
+// own. A vector of a fixed length is screened by code whose blocks are known
+// when the program is built. Inlined, so that the lanes stay in vector
+// registers.
+template <std::size_t length>
+[[gnu::always_inline]] inline void add_differences(std::span<const float, length> values,
+                                                   LaneSums& sum) {
   const float* const v = values.data();
   const std::size_t n = values.size();
   if (n >= lanes) {
     for (std::size_t i = 0; i + lanes <= n; i += lanes)
-      for (std::size_t k = 0; k < lanes; ++k) carry[k] |= exponent_carry(v[i + k]);
-    for (std::size_t k = 0; k < lanes; ++k) carry[k] |= exponent_carry(v[n - lanes + k]);
+      for (std::size_t k = 0; k < lanes; ++k) sum[k] += v[i + k] - v[i + k];
+    for (std::size_t k = 0; k < lanes; ++k) sum[k] += v[n - lanes + k] - v[n - lanes + k];
   } else {
-    for (std::size_t i = 0; i < n; ++i) carry[0] |= exponent_carry(v[i]);
+    for (std::size_t i = 0; i < n; ++i) sum[0] += v[i] - v[i];
   }
 }
 
-// True when no lane carried into its sign bit: every value screened was
-// finite.
-bool none_carried(const LaneCarries& carry) {
-  uint32_t any = 0;
-  for (std::size_t k = 0; k < lanes; ++k) any |= carry[k];
-  return (any & sign_bit) == 0;
+// True when every lane holds +0: every value screened was finite.
+bool all_lanes_zero(const LaneSums& sum) {
+  uint32_t bits = 0;
+  for (std::size_t k = 0; k < lanes; ++k) bits |= std::bit_cast<uint32_t>(sum[k]);
+  return bits == 0;
 }
 
 bool all_finite(std::span<const float> values) {
-  LaneCarries carry{};
-  add_exponent_carries(values, carry);
-  return none_carried(carry);
+  LaneSums sum{};
+  add_differences(values, sum);
+  return all_lanes_zero(sum);
 }
 
 // Column `column` of a 2-dimensional table, first index fastest.
@@ -101,10 +98,17 @@ void check_hru_day_values(int32_t h) {
   // name runs only when it fails.
   const std::span<const float> sums = column_of(hru_mon_sums, h);
   const std::span<const float> impoundment_sums = column_of(hru_mon_wtr_sums, h);
-  LaneCarries carry{};
-  add_exponent_carries(sums, carry);
-  add_exponent_carries(impoundment_sums, carry);
-  if (none_carried(carry)) return;
+  constexpr auto sum_count = static_cast<std::size_t>(hru_sum_slot::count);
+  constexpr auto impoundment_count = static_cast<std::size_t>(hru_wtr_slot::count);
+  if (sums.size() == sum_count && impoundment_sums.size() == impoundment_count) [[likely]] {
+    LaneSums sum{};
+    add_differences(std::span<const float, sum_count>(sums.data(), sum_count), sum);
+    add_differences(
+        std::span<const float, impoundment_count>(impoundment_sums.data(), impoundment_count), sum);
+    if (all_lanes_zero(sum)) return;
+  } else if (all_finite(sums) && all_finite(impoundment_sums)) {
+    return;
+  }
   check_finite_values(sums, "HRU", h, "HRU table sums", hru_sum_names);
   check_finite_values(impoundment_sums, "HRU", h, "impoundment table sums", hru_wtr_names);
 }
