@@ -33,40 +33,15 @@ void reset_daily_values() {
   }
 
   // Water of the HRU day.
-  hru_daily_cn.fill(0.0f);
-  hru_surq_gen_mm.fill(0.0f);
-  hru_latq_mm.fill(0.0f);
-  hru_perc_mm.fill(0.0f);
   hru_wyld_mm.fill(0.0f);
-  hru_sw_start_mm.fill(0.0f);
+  hru_daily_cn.fill(0.0f);
   sol_lateral_flow_mm.fill(0.0f);
   sol_perc_mm.fill(0.0f);
   pot_area_ha.fill(0.0f);
 
   // Sediment yield and its size classes.
-  hru_sed_yield_t.fill(0.0f);
-  hru_sed_sand_t.fill(0.0f);
-  hru_sed_silt_t.fill(0.0f);
-  hru_sed_clay_t.fill(0.0f);
-  hru_sed_small_agg_t.fill(0.0f);
-  hru_sed_large_agg_t.fill(0.0f);
 
   // Nutrients and runoff quality.
-  hru_sed_org_n_kg_ha.fill(0.0f);
-  hru_sed_org_p_kg_ha.fill(0.0f);
-  hru_sed_active_min_p_kg_ha.fill(0.0f);
-  hru_sed_stable_min_p_kg_ha.fill(0.0f);
-  hru_surq_no3_kg_ha.fill(0.0f);
-  hru_surq_solp_kg_ha.fill(0.0f);
-  hru_latq_no3_kg_ha.fill(0.0f);
-  hru_gw_no3_kg_ha.fill(0.0f);
-  hru_gw_solp_kg_ha.fill(0.0f);
-  hru_no3_leached_kg_ha.fill(0.0f);
-  hru_n_uptake_kg_ha.fill(0.0f);
-  hru_p_uptake_kg_ha.fill(0.0f);
-  hru_runoff_cbod_mg_l.fill(0.0f);
-  hru_runoff_chla.fill(0.0f);
-  hru_runoff_do_mg_l.fill(0.0f);
 
   // Pesticides leaving the HRUs.
   hru_surq_pest_sol.fill(0.0f);
@@ -119,10 +94,6 @@ void reset_daily_values() {
 
   // No plant stress until the day's growth says otherwise.
   hru_water_stress_factor.fill(1.0f);
-  hru_temp_stress_factor.fill(1.0f);
-  hru_n_stress_factor.fill(1.0f);
-  hru_p_stress.fill(1.0f);
-  hru_aeration_stress.fill(1.0f);
 
   // The month of the day about to be simulated, computed the evening before
   // or at the start of the year; the month close-out compares it with the

@@ -21,16 +21,18 @@ namespace {
 enum class InitKind : uint8_t { real, integer, text };
 
 struct InitItem {
-  ArrayBase* array;  // the array, or null for a scalar
-  void* scalar;      // the scalar, or null for an array
+  const void* array;                 // the array, or null for a scalar
+  ArrayShape (*shape)(const void*);  // the array's shape (arrays only)
+  void* scalar;                      // the scalar, or null for an array
   std::size_t scalar_bytes;
   InitKind kind;
   int list;
   uint32_t value_bits;  // the value's bits (real or integer); texts are blanked
 };
 
-template <typename T>
+template <typename V>
 constexpr InitKind init_kind() {
+  using T = state_value_t<V>;
   if constexpr (std::is_same_v<T, float>)
     return InitKind::real;
   else if constexpr (std::is_same_v<T, int32_t>)
@@ -39,8 +41,9 @@ constexpr InitKind init_kind() {
     return InitKind::text;
 }
 
-template <typename T, typename V>
+template <typename S, typename V>
 constexpr uint32_t init_bits(const V& v) {
+  using T = state_value_t<S>;
   if constexpr (std::is_same_v<T, float>)
     return std::bit_cast<uint32_t>(static_cast<float>(v));
   else if constexpr (std::is_same_v<T, int32_t>)
@@ -50,10 +53,10 @@ constexpr uint32_t init_bits(const V& v) {
 }
 
 #define MOLV_ARRAY(name, type, rank, extents, list, value) \
-  {&name, nullptr, 0, init_kind<type>(), list, init_bits<type>(value)},
+  {&name, shape_of<Array<type, rank>>, nullptr, 0, init_kind<type>(), list, init_bits<type>(value)},
 #define MOLV_PREPASS_ARRAY(name, type, rank, extents)
 #define MOLV_SCALAR(name, type, list, value) \
-  {nullptr, &name, sizeof(type), init_kind<type>(), list, init_bits<type>(value)},
+  {nullptr, nullptr, &name, sizeof(type), init_kind<type>(), list, init_bits<type>(value)},
 #define MOLV_BACKUP(live, saved)
 const InitItem init_items[] = {
 #include "state/defs/all_groups.def"
@@ -87,8 +90,8 @@ void run_list(int list) {
   for (const InitItem& item : init_items) {
     if (item.list != list) continue;
     if (item.array != nullptr) {
-      fill_storage(const_cast<void*>(item.array->raw_data()), item.array->size(),
-                   item.array->element_bytes(), item.kind, item.value_bits);
+      const ArrayShape shape = item.shape(item.array);
+      fill_storage(shape.data, shape.count, shape.element_bytes, item.kind, item.value_bits);
     } else {
       fill_storage(item.scalar, 1, item.scalar_bytes, item.kind, item.value_bits);
     }

@@ -9,8 +9,9 @@ namespace molv {
 
 namespace {
 
-template <typename T>
+template <typename V>
 constexpr StateElementKind kind_of() {
+  using T = state_value_t<V>;
   if constexpr (std::is_same_v<T, float>)
     return StateElementKind::real;
   else if constexpr (std::is_same_v<T, int32_t>)
@@ -20,12 +21,14 @@ constexpr StateElementKind kind_of() {
 }
 
 // One entry per array and scalar, built at compile time (no start-up code).
-#define MOLV_ARRAY(name, type, rank_, extents, list, value) \
-  {#name, kind_of<type>(), rank_, list, false, &name, nullptr, sizeof(type)},
-#define MOLV_PREPASS_ARRAY(name, type, rank_, extents) \
-  {#name, kind_of<type>(), rank_, 0, true, &name, nullptr, sizeof(type)},
+#define MOLV_ARRAY(name, type, rank_, extents, list, value)                           \
+  {#name,   kind_of<type>(), rank_, list, false, &name, shape_of<Array<type, rank_>>, \
+   nullptr, sizeof(type)},
+#define MOLV_PREPASS_ARRAY(name, type, rank_, extents)                            \
+  {#name,   kind_of<type>(), rank_, 0, true, &name, shape_of<Array<type, rank_>>, \
+   nullptr, sizeof(type)},
 #define MOLV_SCALAR(name, type, list, value) \
-  {#name, kind_of<type>(), 0, list, false, nullptr, &name, sizeof(type)},
+  {#name, kind_of<type>(), 0, list, false, nullptr, nullptr, &name, sizeof(type)},
 #define MOLV_BACKUP(live, saved)
 const StateEntry registry_entries[] = {
 #include "state/defs/all_groups.def"
@@ -61,6 +64,12 @@ const StateEntry* find_state_entry(std::string_view name) {
   for (const StateEntry& e : state_registry())
     if (name == e.name) return &e;
   return nullptr;
+}
+
+const char* state_array_name(const void* array) {
+  for (const StateEntry& e : registry_entries)
+    if (e.array == array || e.scalar == array) return e.name;
+  return "an array outside the state";
 }
 
 const std::vector<BackupPair>& backup_pairs() {

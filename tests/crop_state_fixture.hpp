@@ -56,10 +56,10 @@ class CropState : public ::testing::Test {
     sched_plant_id(1, 2, j) = corn;
     plant_db_type(corn) = 4;
     hru_water_stress_factor.fill(1.0f);
-    hru_temp_stress_factor.fill(1.0f);
-    hru_n_stress_factor.fill(1.0f);
-    hru_p_stress.fill(1.0f);
-    hru_aeration_stress.fill(1.0f);
+    hru_temp_stress_factor.set(1.0f);
+    hru_n_stress_factor.set(1.0f);
+    hru_p_stress.set(1.0f);
+    hru_aeration_stress.set(1.0f);
     basin_water_uptake_dist = 10.0f;
     basin_water_uptake_norm = 1.0f - std::exp(-10.0f);
     basin_n_uptake_dist = 20.0f;

@@ -237,6 +237,37 @@ void reset_hru_daily_state() {
   day_crack_volume_mm = day_layer_excess_mm = day_layer_perc_mm = day_layer_latq_mm = 0.0f;
   day_crack_bypass_mm = day_sat_excess_up_mm = 0.0f;
   crack_volume_offset_mm = 0.0f;
+  // The HRU's water, sediment and nutrient values of the day start from
+  // nothing, its plant growth factors from no stress.
+  hru_surq_gen_mm.set(0.0f);
+  hru_latq_mm.set(0.0f);
+  hru_perc_mm.set(0.0f);
+  hru_sw_start_mm.set(0.0f);
+  hru_sed_yield_t.set(0.0f);
+  hru_sed_sand_t.set(0.0f);
+  hru_sed_silt_t.set(0.0f);
+  hru_sed_clay_t.set(0.0f);
+  hru_sed_small_agg_t.set(0.0f);
+  hru_sed_large_agg_t.set(0.0f);
+  hru_sed_org_n_kg_ha.set(0.0f);
+  hru_sed_org_p_kg_ha.set(0.0f);
+  hru_sed_active_min_p_kg_ha.set(0.0f);
+  hru_sed_stable_min_p_kg_ha.set(0.0f);
+  hru_surq_no3_kg_ha.set(0.0f);
+  hru_surq_solp_kg_ha.set(0.0f);
+  hru_latq_no3_kg_ha.set(0.0f);
+  hru_gw_no3_kg_ha.set(0.0f);
+  hru_gw_solp_kg_ha.set(0.0f);
+  hru_no3_leached_kg_ha.set(0.0f);
+  hru_n_uptake_kg_ha.set(0.0f);
+  hru_p_uptake_kg_ha.set(0.0f);
+  hru_runoff_cbod_mg_l.set(0.0f);
+  hru_runoff_chla.set(0.0f);
+  hru_runoff_do_mg_l.set(0.0f);
+  hru_temp_stress_factor.set(1.0f);
+  hru_n_stress_factor.set(1.0f);
+  hru_p_stress.set(1.0f);
+  hru_aeration_stress.set(1.0f);
 
   day_hourly_precip_mm.fill(0.0f);
   day_hourly_surq_mm.fill(0.0f);

@@ -37,7 +37,7 @@ constexpr int32_t tmax_hour = 15;
 float runoff_temperature_c(float air_c) { return 5.0f + 0.75f * air_c; }
 
 void apply_load_floors(int32_t h) {
-  for (Array<float, 1>* a :
+  for (HruDayValue<float>* a :
        {&hru_surq_no3_kg_ha, &hru_latq_no3_kg_ha, &hru_gw_no3_kg_ha, &hru_surq_solp_kg_ha,
         &hru_gw_solp_kg_ha, &hru_sed_org_n_kg_ha, &hru_sed_org_p_kg_ha, &hru_sed_active_min_p_kg_ha,
         &hru_sed_stable_min_p_kg_ha}) {

@@ -57,14 +57,14 @@ void prepare_state() {
     hru_rotation_year(h) = 1;
     hru_crop_index(h) = 1;
     hru_water_stress_factor(h) = 1.0f;
-    hru_temp_stress_factor(h) = 1.0f;
-    hru_n_stress_factor(h) = 1.0f;
-    hru_p_stress(h) = 1.0f;
     sub_gis_code(h) = 200 + h;
     sub_area_km2(h) = 0.5f;
     sub_watershed_fraction(h) = 0.5f;
     ch_drainage_area_km2(h) = 0.5f * static_cast<float>(h);
   }
+  hru_temp_stress_factor.set(1.0f);
+  hru_n_stress_factor.set(1.0f);
+  hru_p_stress.set(1.0f);
   for (int32_t c = 1; c <= 42; ++c) reach_out_cols(c) = c;
   for (int32_t c = 1; c <= 21; ++c) sub_out_cols(c) = c;
   for (int32_t c = 1; c <= 71; ++c) hru_out_cols(c) = c;

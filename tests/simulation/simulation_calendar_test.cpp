@@ -273,8 +273,7 @@ TEST_F(RunPeriod, DailyResetClearsEveryElementAndRelievesStress) {
   ch_day_sums(2, 1) = 4.0f;
   basin_day_sums(112) = 6.0f;
   pet_from_file_mm = 4.5f;
-  hru_water_stress_factor(2) = 0.3f;
-  hru_aeration_stress(last_hru) = 0.0f;
+  hru_water_stress_factor(last_hru) = 0.3f;
   cur_month = 7;
 
   reset_daily_values();
@@ -287,13 +286,7 @@ TEST_F(RunPeriod, DailyResetClearsEveryElementAndRelievesStress) {
   EXPECT_EQ(ch_day_sums(2, 1), 0.0f);
   EXPECT_EQ(basin_day_sums(112), 0.0f);
   EXPECT_EQ(pet_from_file_mm, 0.0f);
-  for (int32_t j = 1; j <= max_hrus; ++j) {
-    EXPECT_EQ(hru_water_stress_factor(j), 1.0f);
-    EXPECT_EQ(hru_temp_stress_factor(j), 1.0f);
-    EXPECT_EQ(hru_n_stress_factor(j), 1.0f);
-    EXPECT_EQ(hru_p_stress(j), 1.0f);
-    EXPECT_EQ(hru_aeration_stress(j), 1.0f);
-  }
+  for (int32_t j = 1; j <= max_hrus; ++j) EXPECT_EQ(hru_water_stress_factor(j), 1.0f);
   EXPECT_EQ(day_start_month, 7);
 }
 

@@ -40,6 +40,21 @@ TEST(StateArray, ExtentsAndZeroFill) {
   }
 }
 
+// The strides after the second dimension are 4-byte counts: an array whose
+// elements before its last index number more than 2^32 cannot be created
+// (it would hold at least 16 GiB), unless it holds nothing.
+TEST(StateArray, StridesBeyondFourBytesAreRefused) {
+  Array<float, 3> huge("huge");
+  EXPECT_THROW(huge.allocate(65536, 65537, 1), StateAllocationFailure);
+  EXPECT_FALSE(huge.allocated());
+  Array<float, 3> empty("empty");
+  empty.allocate(65536, 65537, 0);
+  EXPECT_TRUE(empty.allocated());
+  EXPECT_EQ(empty.size(), 0u);
+  Array<float, 4> wide("wide");
+  EXPECT_THROW(wide.allocate(2, 65536, 32769, 1), StateAllocationFailure);
+}
+
 TEST(StateArray, TextElementsStartBlank) {
   Array<FixedText<10>, 1> t("t");
   t.allocate(3);

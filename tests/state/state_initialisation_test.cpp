@@ -43,6 +43,23 @@ TEST(StateInitialisation, EveryNameIsDeclaredOnce) {
   EXPECT_GT(seen.size(), 1000u);
 }
 
+// The descriptors do not carry the names: messages find them by address, for
+// arrays and HRU day values alike, and name an array outside the state as
+// such.
+TEST(StateInitialisation, NamesAreFoundByAddress) {
+  struct Case {
+    const void* address;
+    std::string name;
+  };
+  static Array<float, 1> outside("outside");
+  const Case cases[] = {{&sol_water_mm, "sol_water_mm"},
+                        {&hru_curve_tmax_c, "hru_curve_tmax_c"},
+                        {&hru_latq_mm, "hru_latq_mm"},
+                        {&sched_fert_day, "sched_fert_day"},
+                        {&outside, "an array outside the state"}};
+  for (const Case& c : cases) EXPECT_EQ(state_array_name(c.address), c.name);
+}
+
 TEST(StateInitialisation, ArraysOutsideEveryListStartAtZeroOrBlank) {
   molv::testing::ensure_state_allocated();
   for (const StateEntry& e : state_registry()) {

@@ -13,43 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/scratch_directory.hpp"
+#include "tests/example_run_directory.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ExampleRun : public molv::testing::ScratchDirectory {
- protected:
-  // Copies the example input set into the scratch folder and records it; a
-  // variant folder holds the files that differ and is laid over it.
-  void copy_example(const std::string& variant = "") {
-    const fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
-    for (const fs::path& source : {examples, examples / variant}) {
-      for (const auto& entry : fs::directory_iterator(source)) {
-        if (!entry.is_regular_file()) continue;
-        fs::copy_file(entry.path(), dir_ / entry.path().filename(),
-                      fs::copy_options::overwrite_existing);
-        inputs_[entry.path().filename().string()] = read_file(entry.path().string());
-      }
-      if (variant.empty()) break;
-    }
-  }
-  // Runs molv here; returns its exit status and keeps its console output.
-  int run_molv() {
-    const std::string command = std::string("'") + MOLV_BINARY + "' 2>&1";
-    std::FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return -1;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) console_.append(buf, n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  std::map<std::string, std::string> inputs_;
-  std::string console_;
-};
+class ExampleRun : public molv::testing::ExampleRunDirectory {};
 
 }  // namespace
 
@@ -93,7 +63,7 @@ TEST_F(ExampleRun, SetUpReadsTheWholeInputSetAndWritesItsFiles) {
   EXPECT_NE(std_text.find("Tributary/Main Channel Characteristics"), std::string::npos);
 
   // No input file was changed.
-  for (const auto& [name, bytes] : inputs_) EXPECT_EQ(read_file(name), bytes) << name;
+  expect_inputs_unchanged();
 }
 
 TEST_F(ExampleRun, GeneratedWeatherVariantSetsUpAsWell) {

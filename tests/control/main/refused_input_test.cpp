@@ -11,11 +11,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "tests/scratch_directory.hpp"
+#include "tests/example_run_directory.hpp"
 
 namespace fs = std::filesystem;
 
@@ -27,21 +26,8 @@ struct Edit {
   const char* text;  // its new text (may hold several lines)
 };
 
-class RefusedInput : public molv::testing::ScratchDirectory {
+class RefusedInput : public molv::testing::ExampleRunDirectory {
  protected:
-  void copy_example(const std::string& variant) {
-    inputs_.clear();
-    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
-    const fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
-    for (const fs::path& source : {examples, examples / variant}) {
-      for (const auto& entry : fs::directory_iterator(source)) {
-        if (!entry.is_regular_file()) continue;
-        fs::copy_file(entry.path(), dir_ / entry.path().filename(),
-                      fs::copy_options::overwrite_existing);
-      }
-      if (variant.empty()) break;
-    }
-  }
   void apply(const Edit& e) {
     std::string text = read_file(e.file);
     ASSERT_FALSE(text.empty()) << e.file;
@@ -51,40 +37,6 @@ class RefusedInput : public molv::testing::ScratchDirectory {
     text.replace(begin, end - begin, e.text);
     write_file(e.file, text);
   }
-  // Records the input set as it stands, to see it unchanged after the run.
-  void record_inputs() {
-    for (const auto& entry : fs::directory_iterator(dir_))
-      inputs_[entry.path().filename().string()] = read_file(entry.path().string());
-  }
-  int run_molv() {
-    console_.clear();
-    const std::string command = std::string("'") + MOLV_BINARY + "' 2>&1";
-    std::FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return -1;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) console_.append(buf, n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  // The files the run wrote that hold a NaN or an infinity as a number.
-  std::vector<std::string> tables_with_non_finite_numbers() const {
-    static const std::regex non_finite(R"((^|[\s;,])[-+]?(nan|inf|infinity)($|[\s;,]))",
-                                       std::regex::icase);
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      const std::string name = entry.path().filename().string();
-      if (inputs_.count(name) != 0 || !entry.is_regular_file()) continue;
-      if (std::regex_search(read_file(entry.path().string()), non_finite)) found.push_back(name);
-    }
-    return found;
-  }
-  void expect_inputs_unchanged() const {
-    for (const auto& [name, bytes] : inputs_) EXPECT_EQ(read_file(name), bytes) << name;
-  }
-
-  std::map<std::string, std::string> inputs_;
-  std::string console_;
 };
 
 struct Case {
@@ -220,7 +172,7 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
     EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
     EXPECT_EQ(console_.find("Execution successfully completed"), std::string::npos);
     expect_inputs_unchanged();
-    for (const std::string& name : tables_with_non_finite_numbers())
+    for (const std::string& name : files_with_non_finite_numbers())
       ADD_FAILURE() << name << " holds a NaN or an infinity";
   }
 }

@@ -15,31 +15,14 @@
 #include <map>
 #include <string>
 
-#include "tests/scratch_directory.hpp"
+#include "tests/example_run_directory.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class RefusedRun : public molv::testing::ScratchDirectory {
+class RefusedRun : public molv::testing::ExampleRunDirectory {
  public:  // the cases' edits use them too
-  // Empties the scratch folder, then copies the example and, when given, the
-  // configuration laid over it, recording every input file.
-  void copy_example(const std::string& variant = "") {
-    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
-    inputs_.clear();
-    console_.clear();
-    const fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
-    for (const fs::path& source : {examples, examples / variant}) {
-      for (const auto& entry : fs::directory_iterator(source)) {
-        if (!entry.is_regular_file()) continue;
-        fs::copy_file(entry.path(), dir_ / entry.path().filename(),
-                      fs::copy_options::overwrite_existing);
-        inputs_[entry.path().filename().string()] = read_file(entry.path().string());
-      }
-      if (variant.empty()) break;
-    }
-  }
   // Replaces the first `from` of line `line` (from 1) of an input file by
   // `to`, and records the edited file as the input to keep.
   void edit(const std::string& file, int line, const std::string& from, const std::string& to) {
@@ -53,46 +36,7 @@ class RefusedRun : public molv::testing::ScratchDirectory {
     write_file(file, text);
     inputs_[file] = text;
   }
-  // Runs molv here with its console into `console_` (standard error too,
-  // unless `console` names where standard output goes instead).
-  int run_molv(const std::string& console = "") {
-    const std::string command = console.empty()
-                                    ? std::string("'") + MOLV_BINARY + "' 2>&1"
-                                    : std::string("'") + MOLV_BINARY + "' 2>&1 >" + console;
-    std::FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return -1;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) console_.append(buf, n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  // Every input as it was given, and no NaN or infinity in any file written.
-  void expect_inputs_kept_and_no_nan() {
-    for (const auto& [name, bytes] : inputs_) EXPECT_EQ(read_file(name), bytes) << name;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      const std::string name = entry.path().filename().string();
-      if (inputs_.count(name) || !entry.is_regular_file() || entry.is_symlink()) continue;
-      EXPECT_FALSE(holds_not_a_number(read_file(name))) << name;
-    }
-  }
-  // "nan" or "inf" as a word of its own, in any case.
-  static bool holds_not_a_number(const std::string& text) {
-    const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-    for (const char* word : {"nan", "NaN", "NAN", "inf", "Inf", "INF"}) {
-      for (std::size_t at = text.find(word); at != std::string::npos;
-           at = text.find(word, at + 1)) {
-        const bool starts = at == 0 || !letter(text[at - 1]);
-        const bool ends = at + 3 >= text.size() || !letter(text[at + 3]);
-        if (starts && ends) return true;
-      }
-    }
-    return false;
-  }
   static bool full_disk_available() { return fs::exists("/dev/full"); }
-
-  std::map<std::string, std::string> inputs_;
-  std::string console_;
 };
 
 constexpr const char* closing_line = "Execution successfully completed";
@@ -144,7 +88,7 @@ TEST_F(RefusedRun, AnOutputFileOnAFullDiskEndsTheRunNamingIt) {
     if (!c.calibration) {
       EXPECT_EQ(console_.find(closing_line), std::string::npos) << console_;
     }
-    expect_inputs_kept_and_no_nan();
+    expect_inputs_kept_and_no_non_finite_numbers();
   }
 }
 
@@ -155,7 +99,7 @@ TEST_F(RefusedRun, AConsoleThatCannotBeWrittenIsReportedOnStandardError) {
   copy_example();
   EXPECT_EQ(run_molv("/dev/full"), 4) << console_;
   EXPECT_NE(console_.find("cannot write to the console"), std::string::npos) << console_;
-  expect_inputs_kept_and_no_nan();
+  expect_inputs_kept_and_no_non_finite_numbers();
 }
 
 // A console whose reader has gone before the run starts (a pipe without its
@@ -184,7 +128,7 @@ TEST_F(RefusedRun, AConsolePipeWithoutAReaderIsReportedOnStandardError) {
   const std::string said = read_file("errors.txt");
   EXPECT_NE(said.find("cannot write to the console"), std::string::npos) << said;
   fs::remove("errors.txt");
-  expect_inputs_kept_and_no_nan();
+  expect_inputs_kept_and_no_non_finite_numbers();
 }
 
 // A name field of tabs only is as blank as one of blanks only: the run goes
@@ -213,7 +157,7 @@ TEST_F(RefusedRun, ANameOfTabsIsBlank) {
       edit("brenlow.bas", 12, " ", blank);
       EXPECT_EQ(run_molv(), c.status) << console_;
       EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
-      expect_inputs_kept_and_no_nan();
+      expect_inputs_kept_and_no_non_finite_numbers();
     }
   }
   // The first precipitation file name of "file.cio" (line 35), and the
@@ -240,7 +184,7 @@ TEST_F(RefusedRun, ANameOfTabsIsBlank) {
       edit("file.cio", c.line, c.name, blank);
       EXPECT_EQ(run_molv(), c.status) << console_;
       EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
-      expect_inputs_kept_and_no_nan();
+      expect_inputs_kept_and_no_non_finite_numbers();
     }
   }
 }
@@ -278,7 +222,7 @@ TEST_F(RefusedRun, AValueBeyondFourBytesIsRefusedNamingFileLineAndValue) {
     EXPECT_NE(console_.find(named), std::string::npos) << named << "\n" << console_;
     EXPECT_NE(console_.find("does not fit a 4-byte"), std::string::npos) << console_;
     EXPECT_EQ(console_.find(closing_line), std::string::npos) << console_;
-    expect_inputs_kept_and_no_nan();
+    expect_inputs_kept_and_no_non_finite_numbers();
   }
 }
 
@@ -320,6 +264,6 @@ TEST_F(RefusedRun, AnOverlongLineOrADirectoryIsRefusedNamingIt) {
     EXPECT_EQ(run_molv(), 1) << console_;
     EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
     EXPECT_EQ(console_.find(closing_line), std::string::npos) << console_;
-    expect_inputs_kept_and_no_nan();
+    expect_inputs_kept_and_no_non_finite_numbers();
   }
 }

@@ -38,7 +38,7 @@
 #include "land/water/hru_day.hpp"
 #include "simulation/run_period.hpp"
 #include "state/model_state.hpp"
-#include "tests/scratch_directory.hpp"
+#include "tests/example_run_directory.hpp"
 
 namespace fs = std::filesystem;
 
@@ -337,17 +337,10 @@ void watch_day(int32_t h, HruDayPoint at) {
   }
 }
 
-class LandNutrientBalance : public testing::ScratchDirectory {
+class LandNutrientBalance : public testing::ExampleRunDirectory {
  protected:
   void run_example(const std::string& variant) {
-    const fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
-    for (const fs::path& source : {examples, examples / variant}) {
-      for (const auto& entry : fs::directory_iterator(source))
-        if (entry.is_regular_file())
-          fs::copy_file(entry.path(), dir_ / entry.path().filename(),
-                        fs::copy_options::overwrite_existing);
-      if (variant.empty()) break;
-    }
+    copy_example(variant);
     count_dimensions_prepass();
     allocate_model_arrays();
     remember_allocated_dimensions();

@@ -48,6 +48,22 @@ class LandWaterRoutines : public testing::LandHru {
   float start_ = 0.0f;
 };
 
+// The HRU values of the day are kept once, for the HRU being simulated: the
+// start of its day clears what the HRU before it left, and takes the plant
+// growth factors back to no stress.
+TEST_F(LandWaterRoutines, HruDayStartClearsTheValuesThePreviousHruLeft) {
+  HruDayValue<float>* cleared[] = {&hru_surq_gen_mm,   &hru_latq_mm,        &hru_perc_mm,
+                                   &hru_sed_yield_t,   &hru_sed_clay_t,     &hru_surq_no3_kg_ha,
+                                   &hru_gw_solp_kg_ha, &hru_n_uptake_kg_ha, &hru_runoff_do_mg_l};
+  HruDayValue<float>* relieved[] = {&hru_temp_stress_factor, &hru_n_stress_factor, &hru_p_stress,
+                                    &hru_aeration_stress};
+  for (HruDayValue<float>* v : cleared) v->set(7.0f);
+  for (HruDayValue<float>* v : relieved) v->set(0.25f);
+  reset_hru_daily_state();
+  for (HruDayValue<float>* v : cleared) EXPECT_EQ((*v)(cur_hru), 0.0f);
+  for (HruDayValue<float>* v : relieved) EXPECT_EQ((*v)(cur_hru), 1.0f);
+}
+
 TEST_F(LandWaterRoutines, SoilProfileRoutingBalances) {
   struct Case {
     float infiltration;

@@ -1,0 +1,109 @@
+// A scratch working directory for runs of the built program on a copy of the
+// example watershed (with, when asked, a configuration of examples/ laid over
+// it): the input set is recorded as copied, so that a test can find every
+// input file unchanged after the run, and every file the run wrote can be
+// searched for NaN or infinity.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/scratch_directory.hpp"
+
+namespace molv::testing {
+
+class ExampleRunDirectory : public ScratchDirectory {
+ public:  // the cases' edits of some tests use them too
+  // Empties the scratch folder, then copies the example and, when given, the
+  // configuration laid over it, recording every input file.
+  void copy_example(const std::string& variant = "") {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    inputs_.clear();
+    console_.clear();
+    const fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
+    for (const fs::path& source : {examples, examples / variant}) {
+      for (const auto& entry : fs::directory_iterator(source)) {
+        if (!entry.is_regular_file()) continue;
+        fs::copy_file(entry.path(), dir_ / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+        inputs_[entry.path().filename().string()] = read_file(entry.path().string());
+      }
+      if (variant.empty()) break;
+    }
+  }
+  // Records the input set as it stands now (after a test's own edits).
+  void record_inputs() {
+    inputs_.clear();
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      if (entry.is_regular_file())
+        inputs_[entry.path().filename().string()] = read_file(entry.path().string());
+  }
+  // Runs molv here with its console into `console_` (standard error too,
+  // unless `console` names where standard output goes instead); returns its
+  // exit status, or -1 when it did not exit.
+  int run_molv(const std::string& console = "") {
+    console_.clear();
+    const std::string command = console.empty()
+                                    ? std::string("'") + MOLV_BINARY + "' 2>&1"
+                                    : std::string("'") + MOLV_BINARY + "' 2>&1 >" + console;
+    std::FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return -1;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) console_.append(buf, n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // Every input file as it was recorded.
+  void expect_inputs_unchanged() const {
+    for (const auto& [name, bytes] : inputs_) EXPECT_EQ(read_file(name), bytes) << name;
+  }
+  // The files the run wrote (links left out) that hold a NaN or an infinity.
+  std::vector<std::string> files_with_non_finite_numbers() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (inputs_.count(name) != 0 || !entry.is_regular_file() || entry.is_symlink()) continue;
+      if (holds_non_finite_number(read_file(entry.path().string()))) found.push_back(name);
+    }
+    return found;
+  }
+  // Every input as it was given, and no NaN or infinity in any file written.
+  void expect_inputs_kept_and_no_non_finite_numbers() const {
+    expect_inputs_unchanged();
+    for (const std::string& name : files_with_non_finite_numbers())
+      ADD_FAILURE() << name << " holds a NaN or an infinity";
+  }
+  // "nan", "inf" or "infinity" as a word of its own, in any case, with or
+  // without a sign.
+  static bool holds_non_finite_number(const std::string& text) {
+    const auto letter = [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    };
+    std::string lower(text.size(), ' ');
+    for (std::size_t i = 0; i < text.size(); ++i)
+      lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    for (const std::string word : {"nan", "infinity", "inf"}) {
+      for (std::size_t at = lower.find(word); at != std::string::npos;
+           at = lower.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !letter(lower[at - 1])) && (end >= lower.size() || !letter(lower[end])))
+          return true;
+      }
+    }
+    return false;
+  }
+
+  std::map<std::string, std::string> inputs_;
+  std::string console_;
+};
+
+}  // namespace molv::testing
