@@ -74,13 +74,27 @@ int32_t write_pairs_to_scratch(const SeriesDefinition& d) {
   return count;
 }
 
-// The percent bias of a definition's count pairs in the scratch file; a
-// definition without pairs is warned of and its bias taken as 0.
-double percent_bias_of_pairs(const SeriesDefinition& d, int32_t count) {
-  if (count == 0)
-    write_calibration_warning(location_text(d.location),
-                              "no observation pairs: the percent bias is taken as 0");
-  return compute_percent_bias(count);
+// Sums of the observed and the simulated values of count pairs in the
+// scratch file.
+void sum_pairs(int32_t count, double& observed_sum, double& simulated_sum);
+
+// The percent bias of definition number k (its count pairs in the scratch
+// file) for a run. Without pairs, or with observations that sum to 0, the
+// bias is undefined: the console is warned, the current report marks the
+// value as undefined, and the record carries 0.
+double percent_bias_of_pairs(const SeriesDefinition& d, int32_t count, std::size_t k,
+                             int32_t run_number) {
+  double so = 0.0;
+  double ss = 0.0;
+  sum_pairs(count, so, ss);
+  if (count > 0 && so != 0.0) return (ss - so) * 100.0 / so;
+  const std::string why = count == 0 ? "no observation pairs" : "the observed values sum to 0";
+  write_calibration_warning(location_text(d.location),
+                            why + ": the percent bias is undefined and taken as 0");
+  if (cal_report_file.is_open())
+    cal_report_file.write_list("percent bias of objective function", static_cast<int32_t>(k + 1),
+                               "in run", run_number, "undefined (" + why + "), taken as 0");
+  return 0.0;
 }
 
 void read_pairs(int32_t count, std::vector<double>& o, std::vector<double>& s) {
@@ -120,17 +134,27 @@ void compute_ranked_objective_functions(int32_t count, double sums[3]) {
   }
 }
 
-double compute_percent_bias(int32_t count) {
+namespace {
+
+void sum_pairs(int32_t count, double& observed_sum, double& simulated_sum) {
   std::vector<double> o;
   std::vector<double> s;
   read_pairs(count, o, s);
+  observed_sum = 0.0;
+  simulated_sum = 0.0;
+  for (std::size_t k = 0; k < o.size(); ++k) {
+    observed_sum += o[k];
+    simulated_sum += s[k];
+  }
+}
+
+}  // namespace
+
+double compute_percent_bias(int32_t count) {
   double so = 0.0;
   double ss = 0.0;
-  for (std::size_t k = 0; k < o.size(); ++k) {
-    so += o[k];
-    ss += s[k];
-  }
-  // Without observations to relate it to there is no bias to report.
+  sum_pairs(count, so, ss);
+  // Without observations to relate it to the bias is undefined: 0.
   if (so == 0.0) return 0.0;
   return (ss - so) * 100.0 / so;
 }
@@ -176,7 +200,7 @@ void compute_objective_functions(std::vector<double>& values,
       compute_ranked_objective_functions(count, sums);
       values[i] = sums[d.method - 5];
     } else if (d.method >= 8) {
-      const double bias = percent_bias_of_pairs(d, count);
+      const double bias = percent_bias_of_pairs(d, count, i, run_number);
       if (d.method == 8) values[i] = bias;
       if (d.method == 9) values[i] = std::fabs(bias);
     }
@@ -188,7 +212,7 @@ void compute_objective_functions(std::vector<double>& values,
   } else if (mode_flag == scoring_mode::with_biases) {
     std::vector<double> bias(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
-      bias[i] = percent_bias_of_pairs(defs[i], write_pairs_to_scratch(defs[i]));
+      bias[i] = percent_bias_of_pairs(defs[i], write_pairs_to_scratch(defs[i]), i, run_number);
     }
     cal_bias_file.write(record, run_number, std::span<const double>(bias));
   }

@@ -30,7 +30,8 @@ void compute_objective_functions(std::vector<double>& values,
 // plain, of logarithms, of square roots.
 void compute_ranked_objective_functions(int32_t count, double sums[3]);
 // Percent bias (simulated - observed) x 100 / observed of the pairs in the
-// scratch file; 0 when the observations add up to 0.
+// scratch file; 0 when the observations add up to 0 (the bias is then
+// undefined: the scoring of a run warns of it and marks it in the report).
 double compute_percent_bias(int32_t count);
 // Population variance of the observations in the scratch file.
 double compute_observation_variance(int32_t count, double mean);

@@ -26,8 +26,11 @@ const Layout<Int, Run<Real>> set_record_f("(I5,100E12.5)");
 
 const auto& set_record() { return set_record_f; }
 
-// Lower and upper bias limits per objective function from "sunglasmet.in".
-void read_bias_limits(int32_t nobj, std::vector<double>& lower, std::vector<double>& upper) {
+// Lower and upper bias limits per objective function from "sunglasmet.in";
+// a line naming a function that "objmet.dat" does not define is an input
+// error. An unreadable limit is warned of in the report when `warn` is set.
+void read_bias_limits(int32_t nobj, std::vector<double>& lower, std::vector<double>& upper,
+                      bool warn = true) {
   CalibrationFile& f = cal_bias_limit_file;
   lower.assign(static_cast<std::size_t>(nobj), 0.0);
   upper.assign(static_cast<std::size_t>(nobj), 0.0);
@@ -48,7 +51,7 @@ void read_bias_limits(int32_t nobj, std::vector<double>& lower, std::vector<doub
     f.skip_lines(at - 1);
     double& lo = lower[static_cast<std::size_t>(k - 1)];
     double& hi = upper[static_cast<std::size_t>(k - 1)];
-    if (f.try_read_fixed(line_layout, k, lo, hi) == ReadStatus::bad_value) {
+    if (f.try_read_fixed(line_layout, k, lo, hi) == ReadStatus::bad_value && warn) {
       // The limits before the bad field are taken, the others kept.
       cal_report_file.write_line(compose_input_warning(
           f.name(), at, "", "a bias limit cannot be read; the earlier limit is kept"));
@@ -93,6 +96,12 @@ void read_sunglasses_inputs(SunglassesInputs& in, int32_t npar, int32_t nobj, in
   read_objective_and_response_definitions(nobj, nresp, in.defs);
   read_sce_controls(in.controls, npar, nobj);
   check_sce_controls(in.controls, npar, nobj, search_runs);
+  // The bias limits are read again by the selection at the end; a function
+  // number they name wrongly stops the method here, before any run and
+  // before the analysis rewrites "bestpar.out".
+  std::vector<double> lower;
+  std::vector<double> upper;
+  read_bias_limits(nobj, lower, upper, false);
   compute_observation_statistics(in.nobs, in.defs.objective, in.means, in.variances);
   int32_t criterion_obs = 0;
   for (int32_t k = 0; k < in.controls.criterion_count; ++k) {

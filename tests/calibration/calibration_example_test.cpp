@@ -174,25 +174,15 @@ TEST_F(CalibrationExample, ARerunRepeatsTheNormalRun) {
   EXPECT_EQ(objf.substr(0, objf.size() / 2), objf.substr(objf.size() / 2));
 }
 
-// The observed outlet series of the example is the outlet series of a rerun
-// with a known set (curve numbers +3 %, baseflow alpha 0.30); the LH-OAT
+// The observed outlet series of the example is the committed one, the
+// outlet series of a rerun with a known set (curve numbers +3 %, baseflow
+// alpha 0.30; the test ObservedSeries.calibration remakes it); the LH-OAT
 // analysis of the example then runs 5 x (3 + 1) reruns.
 TEST_F(CalibrationExample, SensitivityAnalysisEndToEnd) {
   copy_example();
-  set_calibration_mode(0);
-  ::testing::internal::CaptureStdout();
-  ASSERT_EQ(run_watershed_model(), 0);
-  close_all_file_units();
-  close_command_files();
-  rerun_model({3.0, 0.30}, every_hru_table({{10, 3}, {1, 1}}), 1, 0);
-  close_command_files();
-  ::testing::internal::GetCapturedStdout();
-  const std::string observed = read_file("autocal1.out");
+  const std::string observed =
+      read_file((fs::path(MOLV_SOURCE_DIR) / "examples" / "calibration" / "outlet.obs").string());
   ASSERT_EQ(std::count(observed.begin(), observed.end(), '\n'), 365);
-  for (const auto& entry : fs::directory_iterator(dir_)) {
-    const std::string name = entry.path().filename().string();
-    if (!inputs_.count(name)) fs::remove(entry.path());
-  }
   write_file("outlet.obs", observed);
   set_calibration_mode(1);
 

@@ -115,6 +115,35 @@ TEST_F(ObjectiveFunctions, EmptySeriesGiveNoPairsAndAWarning) {
   EXPECT_NE(console.find("obs2.dat"), std::string::npos) << console;
 }
 
+// Observations that sum to 0 against simulated flows that do not: no bias
+// can be related to them. Like a definition without pairs, the value is
+// warned of, marked undefined in the report and recorded as 0.
+TEST_F(ObjectiveFunctions, PercentBiasOfObservationsSummingToZeroIsUndefined) {
+  make_location(1, simulated_daily(2001, 1, {1}) + simulated_daily(2001, 2, {2}),
+                observed(2001, 1, {0}) + observed(2001, 2, {0}));
+  cal_objf_file.open("objf.out");
+  cal_bias_file.open("bias.out");
+  std::vector<double> values;
+  ::testing::internal::CaptureStdout();
+  compute_objective_functions(values, {flow(8), flow(9), flow(1)}, 5, scoring_mode::with_biases);
+  const std::string console = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(values, (std::vector<double>{0.0, 0.0, 5.0}));  // 1 + 4 for the squares
+  cal_bias_file.flush();
+  EXPECT_EQ(read_file("bias.out"), "    5 0.00000E+00 0.00000E+00 0.00000E+00\n");
+  // Methods 8 and 9, then the bias pass of all three definitions.
+  std::size_t warnings = 0;
+  for (std::size_t at = console.find("the observed values sum to 0: the percent bias is undefined");
+       at != std::string::npos; at = console.find("the observed values sum to 0", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 5u) << console;
+  EXPECT_NE(console.find("autocal1.out"), std::string::npos) << console;
+  const std::string report = report_text();
+  EXPECT_NE(report.find("percent bias of objective function 3 in run 5 undefined (the observed "
+                        "values sum to 0), taken as 0"),
+            std::string::npos)
+      << report;
+}
+
 TEST_F(ObjectiveFunctions, ResponsesOfTheSimulatedSeries) {
   make_daily_fixture();
   std::vector<double> thresholds = {0.0, 3.0, 3.0, 0.0000001};

@@ -73,30 +73,10 @@ class ParasolExample : public testing::ScratchDirectory {
     }
     return out;
   }
-  // The observed outlet series of the known set: a mode-4 rerun with
-  // "bestpar.out", its flows multiplied alternately by 1.02 and 0.98.
-  void make_observed_series() {
-    ASSERT_EQ(run_molv(4), 0) << console_;
-    const std::string sim = read_file("autocal1.out");
-    std::string obs;
-    std::size_t start = 0;
-    int k = 0;
-    while (start < sim.size()) {
-      const std::size_t end = sim.find('\n', start);
-      const std::string line = sim.substr(start, end - start);
-      const double q = std::stod(line.substr(13, 11)) * (k++ % 2 == 0 ? 1.02 : 0.98);
-      char field[64];
-      std::snprintf(field, sizeof field, "%s%11.3E\n", line.substr(0, 13).c_str(), q);
-      obs += field;
-      start = end + 1;
-    }
-    write_file("outlet.obs", obs);
-  }
   std::string console_;
 };
 
 TEST_F(ParasolExample, SearchFilesAgreeAndTheAnalysisRepeatsThem) {
-  make_observed_series();
   set_line("parasolin.dat", 1, "24");
   ASSERT_EQ(run_molv(2), 0) << console_;
   EXPECT_NE(console_.find("PARASOL method completed!"), std::string::npos);
@@ -152,7 +132,6 @@ TEST_F(ParasolExample, SearchFilesAgreeAndTheAnalysisRepeatsThem) {
 }
 
 TEST_F(ParasolExample, RerunsOfBestAndGoodSets) {
-  make_observed_series();
   // Mode 4 on a best-set file given twice: two equal records.
   const std::string best = read_file("bestpar.out");
   write_file("bestpar.out", best + best);
@@ -194,7 +173,6 @@ TEST_F(ParasolExample, RerunsOfBestAndGoodSets) {
 }
 
 TEST_F(ParasolExample, ModeThreeRerunsTheGoodSets) {
-  make_observed_series();
   set_line("parasolin.dat", 1, "12");
   ASSERT_EQ(run_molv(3), 0) << console_;
   const auto good = records("goodpar.out");
@@ -219,41 +197,167 @@ TEST_F(ParasolExample, ModeThreeRerunsTheGoodSets) {
   }
 }
 
+// SUNGLASSES on the example (100 runs): the runs join the set in order of
+// their criterion until some bias of the set lies below -1 % and some above
+// +1 % (the limits of "sunglasmet.in"). The runs near the known set score
+// biases within +-1 % (the observed series is the known set's flow with
+// +-2 % day by day), while the search's runs span about -17 % to +6 %, so
+// the limits are reached well inside the search: when they were chosen, at
+// the 42nd best run, with 42 of the 100 runs selected (the test prints the
+// figures).
 TEST_F(ParasolExample, SunglassesSelectsTheRunsWithinItsLimit) {
-  make_observed_series();
-  set_line("sunglasses.in", 1, "16");
+  ASSERT_EQ(read_file("sunglasmet.in"), "    1    -1.000     1.000\n");
+  const double lower = -1.0;
+  const double upper = 1.0;
   ASSERT_EQ(run_molv(8), 0) << console_;
   const std::string report = read_file("sunglasses.out");
   EXPECT_LT(report.find("*** AUTOCALIBRATION SUCCESSFULLY ENDED ***"),
             report.find("ENTER THE SHUFFLED COMPLEX EVOLUTION"));
+  EXPECT_EQ(report.find("sunglasses couldnt make any selection"), std::string::npos);
   const auto crit = records("sceparobj.dat", 10);
   const auto bias = records("sunglasbias.out");
-  ASSERT_EQ(bias.size(), crit.size() + 1);
+  const std::size_t n = crit.size();
+  ASSERT_EQ(n, 100u);
+  ASSERT_EQ(bias.size(), n + 1);  // run 0 first
+
+  // The growing set, worked from the run files: runs by criterion (equal
+  // criteria in run order), until a bias below the lower and one above the
+  // upper limit have joined.
+  std::vector<std::size_t> order(n);
+  for (std::size_t j = 0; j < n; ++j) order[j] = j + 1;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return crit[a - 1].values.back() < crit[b - 1].values.back();
+  });
+  double lowest_bias = 1e10;
+  double highest_bias = -1e10;
+  std::size_t m = 0;
+  while (m < n && !(lowest_bias < lower && highest_bias > upper)) {
+    lowest_bias = std::min(lowest_bias, bias[order[m]].values[0]);
+    highest_bias = std::max(highest_bias, bias[order[m]].values[0]);
+    ++m;
+  }
+  ASSERT_LT(m, n) << "the limits are reached only by the last run";
+  EXPECT_GE(m, 5u) << "the best runs already straddle the limits";
+  const double limit = crit[order[m - 1] - 1].values.back();
   const std::string key = " Limit on global objective function = ";
   const std::size_t block = report.rfind("*****  SUNGLASSES *****");
-  const std::size_t at = block == std::string::npos ? block : report.find(key, block);
-  if (at == std::string::npos) {
-    // The biases of the runs never straddled the limits: nothing selected.
-    EXPECT_NE(report.find("sunglasses couldnt make any selection"), std::string::npos);
-    EXPECT_EQ(read_file("SGgoodpar.out"), "");
-  } else {
-    const double limit = std::stod(report.substr(at + key.size()));
-    std::string expected;
-    for (std::size_t j = 0; j < crit.size(); ++j) {
-      const double q = static_cast<double>(static_cast<float>(crit[j].values.back()));
-      if (q / limit > static_cast<double>(1.01f)) continue;
-      char line[64];
-      std::snprintf(line, sizeof line, "%5zu", j + 1);
-      expected += line;
-    }
-    std::string got;
-    for (const Record& r : records("SGgoodpar.out")) got += r.head;
-    EXPECT_EQ(got, expected);
+  ASSERT_NE(block, std::string::npos);
+  const std::size_t at = report.find(key, block);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NEAR(std::stod(report.substr(at + key.size())), limit, 1e-5 * limit);
+
+  // Selected: every run whose criterion is at most 1 % above the limit.
+  std::string expected;
+  std::size_t count = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    const double q = static_cast<double>(static_cast<float>(crit[j].values.back()));
+    if (q / limit > static_cast<double>(1.01f)) continue;
+    const std::string run = std::to_string(j + 1);
+    expected += std::string(5 - run.size(), ' ') + run;
+    ++count;
   }
+  std::string got;
+  for (const Record& r : records("SGgoodpar.out")) got += r.head;
+  EXPECT_EQ(got, expected);
+  EXPECT_GE(count, m);
+  EXPECT_LT(count, n);
+  const std::string selections = " number of selections ";
+  const std::size_t s_at = report.find(selections, block);
+  ASSERT_NE(s_at, std::string::npos);
+  EXPECT_EQ(std::stoul(report.substr(s_at + selections.size())), count);
+  EXPECT_NE(console_.find("objective function limit"), std::string::npos);
+  std::printf(
+      "SUNGLASSES: the limits are reached by the %zu-th best run; %zu of %zu runs selected\n", m,
+      count, n);
+
   // Mode 9 on the files of mode 8 gives the same selection.
   const std::string selection = read_file("SGgoodpar.out");
   ASSERT_EQ(run_molv(9), 0) << console_;
   EXPECT_EQ(read_file("SGgoodpar.out"), selection);
+}
+
+// A bias limit for a function that "objmet.dat" does not define stops both
+// SUNGLASSES modes before any run and before the analysis rewrites the
+// best set.
+TEST_F(ParasolExample, BiasLimitsOfAnUndefinedFunctionStopBeforeAnyRun) {
+  write_file("sunglasmet.in", "    1    -1.000     1.000\n    2    -5.000     5.000\n");
+  const std::string best = read_file("bestpar.out");
+  for (int mode : {8, 9}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(run_molv(mode), 1) << console_;
+    EXPECT_NE(console_.find("sunglasmet.in"), std::string::npos) << console_;
+    EXPECT_NE(console_.find("the objective function number must be 1 to 1"), std::string::npos)
+        << console_;
+    EXPECT_EQ(console_.find(" simulation  1"), std::string::npos);
+    EXPECT_EQ(read_file("bestpar.out"), best);
+  }
+}
+
+// ParaSol on the example with 200 runs: the best set lies within 3 % of
+// each parameter's range of the known set (curve numbers +6 %, baseflow
+// alpha 0.12), and every good set, rerun from its file (mode 4), scores
+// within 0.1 % of the value its search run scored. The files keep five
+// digits of a set; a set whose rounding moves it across a step of the
+// model's response (where a change of the curve numbers by 5.8439 % scores
+// 0.11965 and one by 5.8440 % 0.12027) cannot rerun to
+// 0.1 %: for such a set the test asserts the step instead, the reruns at
+// the corners of its rounding box enclosing its search value, and names it
+// (with 300 runs, run 293 at 5.8330 %: the step lies near 5.83297 %, 0.12029
+// below it, 0.12059 above).
+TEST_F(ParasolExample, SearchFindsTheKnownSetAndItsGoodSetsRerun) {
+  set_line("parasolin.dat", 1, "200");
+  ASSERT_EQ(run_molv(2), 0) << console_;
+  const auto best = records("bestpar.out");
+  ASSERT_EQ(best.size(), 1u);
+  ASSERT_EQ(best[0].values.size(), 2u);
+  const double cn_range = 15.0 - -15.0;
+  const double alpha_range = 0.5 - 0.01;
+  EXPECT_NEAR(best[0].values[0], 6.0, 0.03 * cn_range);
+  EXPECT_NEAR(best[0].values[1], 0.12, 0.03 * alpha_range);
+  std::printf("ParaSol best set: curve numbers %+.4f %%, alpha %.5f\n", best[0].values[0],
+              best[0].values[1]);
+
+  const auto good = records("goodpar.out");
+  const auto searched = records("uncobjf.out");
+  ASSERT_GE(good.size(), 1u);
+  ASSERT_EQ(searched.size(), good.size());
+  write_file("bestpar.out", read_file("goodpar.out"));
+  ASSERT_EQ(run_molv(4), 0) << console_;
+  const auto rerun = records("objf.out");
+  ASSERT_EQ(rerun.size(), good.size());
+  for (std::size_t g = 0; g < good.size(); ++g) {
+    SCOPED_TRACE("good set of run " + good[g].head);
+    const double was = searched[g].values[0];
+    const double now = rerun[g].values[0];
+    if (std::fabs(now - was) <= 1e-3 * was) continue;
+    // Across a step: rerun the corners of the set's rounding box (0.4 of a
+    // unit of the fifth digit to either side, written with six digits).
+    std::string corners;
+    for (int c = 0; c < 4; ++c) {
+      std::string line = good[g].head;
+      for (std::size_t p = 0; p < 2; ++p) {
+        const double v = good[g].values[p];
+        const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 4.0);
+        char field[32];
+        std::snprintf(field, sizeof field, "%12.5E", v + ((c >> p) & 1 ? 0.4 : -0.4) * unit);
+        line += field;
+      }
+      corners += line + "\n";
+    }
+    write_file("bestpar.out", corners);
+    ASSERT_EQ(run_molv(4), 0) << console_;
+    double lo = 1e300;
+    double hi = -1e300;
+    for (const Record& r : records("objf.out")) {
+      lo = std::min(lo, r.values[0]);
+      hi = std::max(hi, r.values[0]);
+    }
+    EXPECT_GT(hi - lo, 1e-3 * was) << "no step inside the rounding box: the rerun differs";
+    EXPECT_LE(was, hi * (1 + 1e-5));
+    EXPECT_GE(was, lo * (1 - 1e-5));
+    std::printf("good set of run %s crosses a step of the response: search %.5E, rerun %.5E\n",
+                good[g].head.c_str(), was, now);
+  }
 }
 
 TEST_F(ParasolExample, ControlsOutsideTheirRangesStopBeforeAnyRun) {

@@ -213,20 +213,42 @@ class SceSearchOnTestFunctions : public SceFiles {
   }
 };
 
+// Goldstein-Price from 40 seeds: every search finds the global minimum 3 at
+// (0, -1) and ends by its criterion (the best criterion changed less than
+// 0.01 % over 5 loops), well before the limit of 1000 runs. Over 300 seeds
+// the searches took 529 runs on average (standard deviation 56, from 353 to
+// 680; seed 161 ends in the local minimum 30, so the seeds here are 1 to 40):
+// the mean of 40 seeds lies within 9 runs of 529 by chance, so a mean above
+// 570 is a slower search, not unlucky seeds; one seed above 750 (3.9
+// standard deviations) is one too.
 TEST_F(SceSearchOnTestFunctions, GoldsteinPrice) {
-  for (int32_t seed : {0, 1, 42, 123, 999}) {
+  const int32_t seeds = 40;
+  double total_runs = 0.0;
+  for (int32_t seed = 1; seed <= seeds; ++seed) {
     SCOPED_TRACE(seed);
     const Outcome o = search(goldstein_price, seed, 3, 1000);
     EXPECT_LT(std::fabs(o.f - 3.0), 1e-3);
     EXPECT_NEAR(o.x, 0.0, 0.01);
     EXPECT_NEAR(o.y, -1.0, 0.01);
-    EXPECT_GT(o.runs, 400);  // ended by the criterion, well before the limit
-    EXPECT_LT(o.runs, 650);
+    EXPECT_GT(o.runs, 300);
+    EXPECT_LT(o.runs, 750);
+    total_runs += o.runs;
     const std::string report = read_file("report.out");
-    EXPECT_NE(report.find("CRITERION"), std::string::npos);
+    EXPECT_NE(
+        report.find("*** OPTIMIZATION TERMINATED BECAUSE THE CRITERION VALUE HAS NOT CHANGED"),
+        std::string::npos);
+    EXPECT_EQ(report.find("LIMIT ON THE MAXIMUM"), std::string::npos);
+    EXPECT_EQ(report.find("HAS CONVERGED"), std::string::npos);
   }
+  const double mean_runs = total_runs / seeds;
+  EXPECT_GT(mean_runs, 490.0);
+  EXPECT_LT(mean_runs, 570.0);
 }
 
+// Rosenbrock's valley: the best value keeps falling towards 0 by large
+// relative steps, so the criterion test never passes and every search ends
+// by the limit of 2000 runs, in the loop that reaches it: at most the fresh
+// points of that loop (complexes + 1) and one evolution step beyond it.
 TEST_F(SceSearchOnTestFunctions, Rosenbrock) {
   for (int32_t seed : {0, 1, 42, 123, 999}) {
     SCOPED_TRACE(seed);
@@ -234,6 +256,15 @@ TEST_F(SceSearchOnTestFunctions, Rosenbrock) {
     EXPECT_LT(o.f, 1e-5);
     EXPECT_NEAR(o.x, 1.0, 0.01);
     EXPECT_NEAR(o.y, 1.0, 0.01);
+    EXPECT_GE(o.runs, 2000);
+    EXPECT_LE(o.runs, 2000 + 6 + 2);
+    const std::string report = read_file("report.out");
+    EXPECT_NE(report.find("*** OPTIMIZATION SEARCH TERMINATED BECAUSE THE LIMIT ON THE MAXIMUM\n"
+                          "     NUMBER OF TRIALS  2000 EXCEEDED."),
+              std::string::npos)
+        << report.substr(report.size() > 600 ? report.size() - 600 : 0);
+    EXPECT_EQ(report.find("CRITERION VALUE HAS NOT CHANGED"), std::string::npos);
+    EXPECT_EQ(report.find("HAS CONVERGED"), std::string::npos);
   }
 }
 

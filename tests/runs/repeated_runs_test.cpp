@@ -4,7 +4,9 @@
 // 2002) runs twice, and the forecast configuration three cycles; the state
 // is compared value for value through the state registry.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -111,6 +113,81 @@ TEST_F(RepeatedRuns, SecondRunEndsInTheStateOfTheFirst) {
 
   const std::vector<std::string> names = differing(end_of_run_1, end_of_run_2, {"cur_run"});
   EXPECT_TRUE(names.empty()) << "differ at the end of run 2:" << joined(names);
+}
+
+// The program on the repeated-runs configuration: the second run writes the
+// tables the first run wrote, line for line. "output2.std" repeats
+// "output.std" (one set-up heads both); every table both runs write to holds
+// its header, then the lines of the first run, then the same lines again.
+// The per-run line counts are the example's: 1095 days (2001-2003) of 7
+// HRUs, 3 subbasins, 3 reaches and one reservoir, daily lines only.
+TEST_F(RepeatedRuns, SecondRunWritesTheTablesOfTheFirstLineForLine) {
+  copy_example("repeated-runs");
+  const std::string command = std::string("'") + MOLV_BINARY + "' 2>&1";
+  std::FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string console;
+  char buf[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) console.append(buf, got);
+  const int status = pclose(p);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << console;
+
+  const auto lines = [](const std::string& name) {
+    std::vector<std::string> out;
+    const std::string text = read_file(name);
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      out.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return out;
+  };
+  // The first line where two line ranges part, or "" when they agree.
+  const auto first_difference = [](const std::vector<std::string>& a, std::size_t a_from,
+                                   const std::vector<std::string>& b, std::size_t b_from,
+                                   std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k)
+      if (a[a_from + k] != b[b_from + k])
+        return "line " + std::to_string(a_from + k + 1) + ": \"" + a[a_from + k] +
+               "\" against line " + std::to_string(b_from + k + 1) + ": \"" + b[b_from + k] + "\"";
+    return std::string();
+  };
+
+  const auto first_std = lines("output.std");
+  const auto second_std = lines("output2.std");
+  ASSERT_GT(first_std.size(), 100u);
+  ASSERT_EQ(second_std.size(), first_std.size());
+  EXPECT_EQ(first_difference(first_std, 0, second_std, 0, first_std.size()), "")
+      << "output.std against output2.std";
+
+  const int32_t days = 365 * 3;
+  const struct {
+    const char* file;
+    std::size_t header_lines;
+    std::size_t lines_per_run;
+  } tables[] = {
+      {"output2.hru", 9, 7 * days}, {"output2.rch", 9, 3 * days}, {"output2.rsv", 9, 1 * days},
+      {"output.sub", 9, 3 * days},  {"output.wtr", 9, 0},         {"output.sed", 1, 3 * days},
+      {"output.pst", 11, 0},        {"output.sol", 3, 0},         {"hyd.out", 1, 0},
+  };
+  for (const auto& t : tables) {
+    SCOPED_TRACE(t.file);
+    const auto all = lines(t.file);
+    ASSERT_GT(all.size(), t.header_lines);
+    const std::size_t body = all.size() - t.header_lines;
+    ASSERT_EQ(body % 2, 0u) << body << " lines after the header";
+    const std::size_t per_run = body / 2;
+    if (t.lines_per_run > 0) {
+      EXPECT_EQ(per_run, t.lines_per_run);
+    }
+    EXPECT_EQ(first_difference(all, t.header_lines, all, t.header_lines + per_run, per_run), "");
+  }
+  // The first run's own tables hold their headers only.
+  for (const char* f : {"output.hru", "output.rch", "output.rsv"})
+    EXPECT_EQ(lines(f).size(), 9u) << f;
 }
 
 TEST_F(RepeatedRuns, ForecastCyclesRestoreTheSameStateEachTime) {
