@@ -1,9 +1,11 @@
 #include "output/value_checks.hpp"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
+#include "state/hru_sum_slot.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -13,13 +15,47 @@ namespace {
 // The exponent bits of a 4-byte real: all set for an infinity and a NaN.
 constexpr uint32_t exponent_bits = 0x7f800000u;
 
-bool all_finite(std::span<const float> values) {
-  uint32_t non_finite = 0;
-  for (const float& v : values) {
-    const uint32_t bits = std::bit_cast<uint32_t>(v);
-    non_finite |= static_cast<uint32_t>((bits & exponent_bits) == exponent_bits);
+// The screen of a vector: a value less itself is exactly +0 when it is
+// finite and a NaN when it is an infinity or a NaN, and a NaN stays a NaN
+// through every sum after it. Each lane sums these differences over its
+// values (in IEEE arithmetic, which the build keeps: the difference is not
+// folded away), so that every lane holds +0, whose bits are all clear,
+// exactly when every value screened was finite. The lanes side by side are
+// a few vector instructions and need no constant from memory.
+constexpr std::size_t lanes = 8;
+using LaneSums = std::array<float, lanes>;
+
+// Adds the differences of the values into the lanes: one pass over the
+// values without a branch per value. The last block ends at the last value,
+// overlapping the block before it, so that no value is left to a loop of its
+// own. A vector of a fixed length is screened by code whose blocks are known
+// when the program is built. Inlined, so that the lanes stay in vector
+// registers.
+template <std::size_t length>
+[[gnu::always_inline]] inline void add_differences(std::span<const float, length> values,
+                                                   LaneSums& sum) {
+  const float* const v = values.data();
+  const std::size_t n = values.size();
+  if (n >= lanes) {
+    for (std::size_t i = 0; i + lanes <= n; i += lanes)
+      for (std::size_t k = 0; k < lanes; ++k) sum[k] += v[i + k] - v[i + k];
+    for (std::size_t k = 0; k < lanes; ++k) sum[k] += v[n - lanes + k] - v[n - lanes + k];
+  } else {
+    for (std::size_t i = 0; i < n; ++i) sum[0] += v[i] - v[i];
   }
-  return non_finite == 0;
+}
+
+// True when every lane holds +0: every value screened was finite.
+bool all_lanes_zero(const LaneSums& sum) {
+  uint32_t bits = 0;
+  for (std::size_t k = 0; k < lanes; ++k) bits |= std::bit_cast<uint32_t>(sum[k]);
+  return bits == 0;
+}
+
+bool all_finite(std::span<const float> values) {
+  LaneSums sum{};
+  add_differences(values, sum);
+  return all_lanes_zero(sum);
 }
 
 // Column `column` of a 2-dimensional table, first index fastest.
@@ -58,9 +94,23 @@ void check_finite_values(std::span<const float> values, std::string_view object,
 
 void check_hru_day_values(int32_t h) {
   if (h < 1 || h > hru_mon_sums.extent(2) || h > hru_mon_wtr_sums.extent(2)) return;
-  check_finite_values(column_of(hru_mon_sums, h), "HRU", h, "HRU table sums", hru_sum_names);
-  check_finite_values(column_of(hru_mon_wtr_sums, h), "HRU", h, "impoundment table sums",
-                      hru_wtr_names);
+  // Both vectors screened by one test; the search for the value and its
+  // name runs only when it fails.
+  const std::span<const float> sums = column_of(hru_mon_sums, h);
+  const std::span<const float> impoundment_sums = column_of(hru_mon_wtr_sums, h);
+  constexpr auto sum_count = static_cast<std::size_t>(hru_sum_slot::count);
+  constexpr auto impoundment_count = static_cast<std::size_t>(hru_wtr_slot::count);
+  if (sums.size() == sum_count && impoundment_sums.size() == impoundment_count) [[likely]] {
+    LaneSums sum{};
+    add_differences(std::span<const float, sum_count>(sums.data(), sum_count), sum);
+    add_differences(
+        std::span<const float, impoundment_count>(impoundment_sums.data(), impoundment_count), sum);
+    if (all_lanes_zero(sum)) return;
+  } else if (all_finite(sums) && all_finite(impoundment_sums)) {
+    return;
+  }
+  check_finite_values(sums, "HRU", h, "HRU table sums", hru_sum_names);
+  check_finite_values(impoundment_sums, "HRU", h, "impoundment table sums", hru_wtr_names);
 }
 
 void check_subbasin_day_values(int32_t s) {

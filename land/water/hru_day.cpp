@@ -288,8 +288,14 @@ namespace {
 
 HruDayWatcher hru_day_watcher = nullptr;
 
+// The land HRU day comes in two builds: the watched day of a test that set a
+// watcher, and the day of the program, whose points are no code at all. The
+// watcher is tested once per HRU day, not at every point.
+template <bool watched>
 void watch(int32_t h, HruDayPoint point) {
-  if (hru_day_watcher != nullptr) hru_day_watcher(h, point);
+  if constexpr (watched) {
+    if (hru_day_watcher != nullptr) hru_day_watcher(h, point);
+  }
 }
 
 void simulate_open_water_day(int32_t h) {
@@ -298,7 +304,9 @@ void simulate_open_water_day(int32_t h) {
   day_et_mm = open_water_et_share * day_pet_mm;
 }
 
-void update_retention(int32_t h) {
+// Inlined into both builds of the land HRU day: in the day loop a call of
+// its own would cost more than its arithmetic.
+[[gnu::always_inline]] inline void update_retention(int32_t h) {
   const int32_t s = hru_subbasin(h);
   const float coef = (s >= 1 && s <= sub_cn_et_coef.extent(1)) ? sub_cn_et_coef(s) : 0.0f;
   hru_retention_et_mm(h) =
@@ -307,8 +315,9 @@ void update_retention(int32_t h) {
                            hru_latq_mm(h), hru_perc_mm(h), basin_retention_cap_factor);
 }
 
+template <bool watched>
 void simulate_land_hru_day(int32_t h) {
-  watch(h, HruDayPoint::start);
+  watch<watched>(h, HruDayPoint::start);
   advance_auto_irrigation_position();
   apply_conservation_practice_updates();
   compute_albedo();
@@ -328,34 +337,34 @@ void simulate_land_hru_day(int32_t h) {
   compute_water_table_depth();
   update_retention(h);
 
-  watch(h, HruDayPoint::before_operations);
+  watch<watched>(h, HruDayPoint::before_operations);
   run_dated_then_heat_unit_operations(sched_fert_day, sched_fert_hu_frac, hru_fert_op_counter,
                                       false, apply_fertilizer_operation);
-  watch(h, HruDayPoint::after_fertilizer);
+  watch<watched>(h, HruDayPoint::after_fertilizer);
   run_burn_operations(apply_burn_operation);
-  watch(h, HruDayPoint::after_burn);
+  watch<watched>(h, HruDayPoint::after_burn);
   apply_continuous_fertilization();
-  watch(h, HruDayPoint::after_continuous_fertilization);
+  watch<watched>(h, HruDayPoint::after_continuous_fertilization);
   apply_continuous_pesticide();
   apply_grazing_operation();
-  watch(h, HruDayPoint::after_grazing);
+  watch<watched>(h, HruDayPoint::after_grazing);
   run_plant_growth();
-  watch(h, HruDayPoint::after_plant_growth);
+  watch<watched>(h, HruDayPoint::after_plant_growth);
   day_et_mm = day_plant_et_mm + day_soil_evap_mm + day_canopy_evap_mm;
   if (carbon_model_flag != 0) {
     simulate_carbon_nitrogen_cycling();
   } else {
     mineralize_and_decompose();
   }
-  watch(h, HruDayPoint::after_soil_cycling);
+  watch<watched>(h, HruDayPoint::after_soil_cycling);
   nitrify_and_volatilize();
-  watch(h, HruDayPoint::after_nitrification);
+  watch<watched>(h, HruDayPoint::after_nitrification);
   equilibrate_mineral_phosphorus();
-  watch(h, HruDayPoint::after_phosphorus_equilibrium);
+  watch<watched>(h, HruDayPoint::after_phosphorus_equilibrium);
   if (hru_biozone_layer(h) > 0) {
-    watch(h, HruDayPoint::before_septic);
+    watch<watched>(h, HruDayPoint::before_septic);
     simulate_septic_biozone();
-    watch(h, HruDayPoint::after_septic);
+    watch<watched>(h, HruDayPoint::after_septic);
   }
   simulate_groundwater();
   run_dated_then_heat_unit_operations(sched_pest_day, sched_pest_hu_frac, hru_pest_op_counter, true,
@@ -364,7 +373,7 @@ void simulate_land_hru_day(int32_t h) {
   decay_pesticides();
   transport_soil_pesticide();
   if (hru_surq_gen_mm(h) > 0.0f && peak_flow_rate_m3s > 1.0e-6f && day_precip_eff_mm > 0.0f) {
-    watch(h, HruDayPoint::before_sediment_nutrients);
+    watch<watched>(h, HruDayPoint::before_sediment_nutrients);
     compute_enrichment_ratio(current_hru_mode);
     if (hru_sed_yield_t(h) > 0.0f) compute_sediment_pesticide_loss(current_hru_mode);
     if (carbon_model_flag != 0) {
@@ -373,14 +382,14 @@ void simulate_land_hru_day(int32_t h) {
       compute_sediment_organic_n(current_hru_mode);
     }
     compute_sediment_phosphorus_loss(current_hru_mode);
-    watch(h, HruDayPoint::after_sediment_nutrients);
+    watch<watched>(h, HruDayPoint::after_sediment_nutrients);
   }
   add_rain_nitrogen_deposition();
-  watch(h, HruDayPoint::after_rain_deposition);
+  watch<watched>(h, HruDayPoint::after_rain_deposition);
   transport_soil_nitrate();
-  watch(h, HruDayPoint::after_nitrate_transport);
+  watch<watched>(h, HruDayPoint::after_nitrate_transport);
   transport_soluble_phosphorus();
-  watch(h, HruDayPoint::after_phosphorus_transport);
+  watch<watched>(h, HruDayPoint::after_phosphorus_transport);
   compute_runoff_water_quality();
   simulate_hru_bacteria();
   if (hru_urban_method(h) > 0) compute_urban_loads();
@@ -396,16 +405,21 @@ void simulate_land_hru_day(int32_t h) {
   if (hru_waterway_flag(h) == 1.0f) apply_grassed_waterway();
   hru_wyld_mm(h) = std::max(0.0f, hru_latq_mm(h) + day_surq_mm + day_tile_q_mm + hru_gw_q_mm(h));
   day_surq_share_of_wyld = hru_wyld_mm(h) > 0.0f ? day_surq_mm / hru_wyld_mm(h) : 0.0f;
-  watch(h, HruDayPoint::yield);
+  watch<watched>(h, HruDayPoint::yield);
   simulate_hru_wetland();
   simulate_hru_pond();
   if (hru_irr_source(h) > irrigation_source_reservoir) {
     if (scheduled_aquifer_irrigation_due()) irrigate_scheduled_from_aquifer_or_outside();
     if (auto_aquifer_irrigation_set(h)) irrigate_auto_from_aquifer_or_outside();
   }
-  watch(h, HruDayPoint::before_water_use);
+  watch<watched>(h, HruDayPoint::before_water_use);
   withdraw_monthly_water_use();
-  watch(h, HruDayPoint::end);
+  watch<watched>(h, HruDayPoint::end);
+}
+
+// The watched day, kept out of the day loop of the program.
+[[gnu::noinline, gnu::cold]] void simulate_watched_land_hru_day(int32_t h) {
+  simulate_land_hru_day<true>(h);
 }
 
 }  // namespace
@@ -424,8 +438,10 @@ void simulate_subbasin_hrus_day() {
     reset_hru_daily_state();
     if (is_open_water_hru(h)) {
       simulate_open_water_day(h);
+    } else if (hru_day_watcher != nullptr) [[unlikely]] {
+      simulate_watched_land_hru_day(h);
     } else {
-      simulate_land_hru_day(h);
+      simulate_land_hru_day<false>(h);
     }
     accumulate_hru_outputs();
     aggregate_hrus_into_subbasin();

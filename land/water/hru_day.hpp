@@ -70,8 +70,9 @@ enum class HruDayPoint : int32_t {
 };
 
 // A watcher of the land HRU days, for the water and nutrient balance checks
-// of the tests;
-// the program sets none (nullptr: no watcher).
+// of the tests; the program sets none (nullptr: no watcher). The watcher is
+// looked at when a land HRU day starts: one set during a day watches from
+// the next HRU on.
 using HruDayWatcher = void (*)(int32_t hru, HruDayPoint point);
 void watch_hru_days(HruDayWatcher watcher);
 

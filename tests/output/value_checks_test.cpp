@@ -10,6 +10,7 @@
 #include <string>
 
 #include "state/model_state.hpp"
+#include "tests/state_fixture.hpp"
 
 namespace molv {
 namespace {
@@ -63,6 +64,77 @@ TEST(ValueChecks, FiniteValuesPass) {
                                   1.0e-38f};
   EXPECT_NO_THROW(check_finite_values(v, "HRU", 1, "sums", hru_sum_names));
   EXPECT_NO_THROW(check_finite_values(std::span<const float>(), "HRU", 1, "sums", hru_sum_names));
+}
+
+// The values are screened in blocks, the last block overlapping the one
+// before it: a non-finite value is found at every position of vectors
+// shorter than a block, of whole blocks and of a part block, and the values
+// just below infinity (the largest exponent with every mantissa bit, and
+// with none) pass.
+TEST(ValueChecks, EveryPositionOfEveryLengthIsScreened) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float largest_exponent = 1.70141183e38f;  // 2^127
+  for (std::size_t length = 1; length <= 40; ++length) {
+    std::array<float, 40> v{};
+    for (std::size_t k = 0; k < length; ++k)
+      v[k] = k % 2 == 0 ? std::numeric_limits<float>::max() : -largest_exponent;
+    const std::span<const float> values(v.data(), length);
+    EXPECT_NO_THROW(check_finite_values(values, "reach", 1, "day values", reach_day_names))
+        << length;
+    for (std::size_t position = 1; position <= length; ++position) {
+      for (const float bad : {nan, inf, -inf}) {
+        const float kept = v[position - 1];
+        v[position - 1] = bad;
+        try {
+          check_finite_values(values, "reach", 1, "day values", reach_day_names);
+          ADD_FAILURE() << "length " << length << ", position " << position << ": no error";
+        } catch (const NonFiniteValueError& e) {
+          const std::string expected = "reach 1: value " + std::to_string(position) + " ";
+          EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+        v[position - 1] = kept;
+      }
+    }
+  }
+}
+
+// The HRU check takes both vectors of its own HRU, every position of each,
+// and nothing of the HRUs beside it in the tables.
+TEST(ValueChecks, HruCheckTakesEveryValueOfItsOwnHruOnly) {
+  testing::ensure_state_allocated();
+  cur_index = 3;
+  cur_year = 2001;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  hru_mon_sums.fill(0.0f);
+  hru_mon_wtr_sums.fill(0.0f);
+  struct Table {
+    Array<float, 2>* sums;
+    int32_t positions;
+    const char* vector;
+  };
+  const Table tables[] = {{&hru_mon_sums, 70, "of its HRU table sums"},
+                          {&hru_mon_wtr_sums, 40, "of its impoundment table sums"}};
+  for (const Table& t : tables) {
+    ASSERT_EQ(t.sums->extent(1), t.positions);
+    // The last value of HRU 1 and the first of HRU 3 stand next to HRU 2's.
+    (*t.sums)(t.positions, 1) = nan;
+    (*t.sums)(1, 3) = nan;
+    EXPECT_NO_THROW(check_hru_day_values(2)) << t.vector;
+    for (int32_t k = 1; k <= t.positions; ++k) {
+      (*t.sums)(k, 2) = nan;
+      try {
+        check_hru_day_values(2);
+        ADD_FAILURE() << t.vector << ", position " << k << ": no error";
+      } catch (const NonFiniteValueError& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find("HRU 2: value " + std::to_string(k) + " "), std::string::npos) << m;
+        EXPECT_NE(m.find(t.vector), std::string::npos) << m;
+      }
+      (*t.sums)(k, 2) = 0.0f;
+    }
+    t.sums->fill(0.0f);
+  }
 }
 
 }  // namespace
