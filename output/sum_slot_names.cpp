@@ -5,7 +5,7 @@
 
 namespace molv {
 
-const std::string_view hru_sum_names[71] = {
+const std::string_view hru_sum_names[hru_sum_slot::count + 1] = {
     "",
     "precip mm",
     "snowfall mm",
@@ -79,7 +79,7 @@ const std::string_view hru_sum_names[71] = {
     "",
 };
 
-const std::string_view hru_wtr_names[41] = {
+const std::string_view hru_wtr_names[hru_wtr_slot::count + 1] = {
     "",
     "pnd evap mm",
     "pnd seep mm",
@@ -123,7 +123,7 @@ const std::string_view hru_wtr_names[41] = {
     "",
 };
 
-const std::string_view sub_sum_names[22] = {
+const std::string_view sub_sum_names[sub_sum_slot::count + 1] = {
     "",
     "precip mm",
     "snowmelt mm",
@@ -148,7 +148,7 @@ const std::string_view sub_sum_names[22] = {
     "",
 };
 
-const std::string_view reach_day_names[60] = {
+const std::string_view reach_day_names[reach_day_slot::count + 1] = {
     "",
     "flow in cms",
     "flow out cms",
@@ -211,7 +211,7 @@ const std::string_view reach_day_names[60] = {
     "tss mg l",
 };
 
-const std::string_view res_sum_names[42] = {
+const std::string_view res_sum_names[res_sum_slot::count + 1] = {
     "",
     "flow in cms",
     "flow out cms",
@@ -256,7 +256,7 @@ const std::string_view res_sum_names[42] = {
     "nh3 conc mg l",
 };
 
-const std::string_view basin_day_names[113] = {
+const std::string_view basin_day_names[basin_slot::count + 1] = {
     "",
     "precip mm",
     "",

@@ -1,5 +1,6 @@
 #include "simulation/daily_resets.hpp"
 
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -19,7 +20,8 @@ void reset_daily_values() {
   // each day by the solar geometry (measured radiation) or by it and the
   // copies to the subbasin's other HRUs (generated radiation); only with no
   // radiation source do they need clearing.
-  if (solar_source != 1 && solar_source != 2) hru_hourly_solar_fraction.fill(0.0f);
+  if (solar_source != weather_source::measured && solar_source != weather_source::generated)
+    hru_hourly_solar_fraction.fill(0.0f);
   // The hourly and step depths and the elevation-band values are cleared
   // only when a routine wrote them since the last clearing: in daily-rain
   // runs and in watersheds without bands they stay 0 all along.

@@ -67,8 +67,11 @@ struct SubbasinWeather {
 };
 
 bool any_generated() {
-  return precip_source == 2 || temperature_source == 2 || solar_source == 2 ||
-         humidity_source == 2 || (basin_pet_method == 1 && wind_source == 2);
+  return precip_source == weather_source::generated ||
+         temperature_source == weather_source::generated ||
+         solar_source == weather_source::generated ||
+         humidity_source == weather_source::generated ||
+         (basin_pet_method == 1 && wind_source == weather_source::generated);
 }
 
 void run_generators(int32_t j) {
@@ -78,17 +81,17 @@ void run_generators(int32_t j) {
                            " belongs to no subbasin: no weather statistics to generate from");
   }
   int32_t hru = j;
-  if (precip_source == 2) generate_precipitation(hru);
-  if (temperature_source == 2) {
+  if (precip_source == weather_source::generated) generate_precipitation(hru);
+  if (temperature_source == weather_source::generated) {
     generate_weather_residuals(hru);
     generate_air_temperature(hru);
   }
-  if (solar_source == 2) {
+  if (solar_source == weather_source::generated) {
     compute_solar_geometry(hru);
     generate_solar_radiation(hru);
   }
-  if (humidity_source == 2) generate_relative_humidity(hru);
-  if (basin_pet_method == 1 && wind_source == 2) generate_wind_speed(hru);
+  if (humidity_source == weather_source::generated) generate_relative_humidity(hru);
+  if (basin_pet_method == 1 && wind_source == weather_source::generated) generate_wind_speed(hru);
 }
 
 void load_cache(SubbasinWeather& c, int32_t s, int32_t j) {
@@ -107,25 +110,25 @@ void load_cache(SubbasinWeather& c, int32_t s, int32_t j) {
 }
 
 void copy_from_cache(const SubbasinWeather& c, int32_t j) {
-  if (temperature_source == 2) {
+  if (temperature_source == weather_source::generated) {
     hru_tmax(j) = c.tmax;
     hru_tmin(j) = c.tmin;
   }
-  if (precip_source == 2) hru_precip(j) = c.precip;
-  if (humidity_source == 2) hru_rel_humidity(j) = c.rel_humidity;
-  if (solar_source == 2) {
+  if (precip_source == weather_source::generated) hru_precip(j) = c.precip;
+  if (humidity_source == weather_source::generated) hru_rel_humidity(j) = c.rel_humidity;
+  if (solar_source == weather_source::generated) {
     hru_solar(j) = c.solar;
     hru_solar_max_mj_m2(j) = c.solar_max;
     hru_day_length_h(j) = c.day_length;
     hru_wet_state(j) = c.wet_state;
   }
-  if (wind_source == 2) hru_wind(j) = c.wind;
+  if (wind_source == weather_source::generated) hru_wind(j) = c.wind;
 }
 
 // The hourly shares of the day's radiation of HRUs first to last, which
 // copy their subbasin's generated values, hour by hour in memory order.
 void copy_hourly_solar(const SubbasinWeather& c, int32_t first, int32_t last) {
-  if (solar_source != 2 || c.subbasin == 0) return;
+  if (solar_source != weather_source::generated || c.subbasin == 0) return;
   for (int32_t h = 1; h <= 24; ++h) {
     const float share = c.hourly_solar[static_cast<std::size_t>(h - 1)];
     for (int32_t j = first; j <= last; ++j) hru_hourly_solar_fraction(j, h) = share;
@@ -135,7 +138,8 @@ void copy_hourly_solar(const SubbasinWeather& c, int32_t first, int32_t last) {
 void set_generated_weather(int32_t nh) {
   // Where the runoff works on sub-daily steps, generated rain is spread
   // over the day so that it can run off as measured rain does.
-  const bool spread = precip_source == 2 && uses_green_ampt() && steps_per_day >= 1;
+  const bool spread =
+      precip_source == weather_source::generated && uses_green_ampt() && steps_per_day >= 1;
   SubbasinWeather cache;
   int32_t first_of_subbasin = 1;  // HRU whose generators ran for the cache
   for (int32_t j = 1; j <= nh; ++j) {
@@ -211,10 +215,12 @@ float gauge_elevation(const Array<int32_t, 1>& elevations, int32_t g) {
 }
 
 void apply_elevation_bands_to_hru(int32_t j, int32_t s) {
-  const float t_ref = temperature_source == 1 ? gauge_elevation(gage_tmp_elev_m, sub_tmp_gage(s))
-                                              : wgn_station_elev_m(s);
-  const float p_ref = precip_source == 1 ? gauge_elevation(gage_pcp_elev_m, sub_pcp_gage(s))
-                                         : wgn_station_elev_m(s);
+  const float t_ref = temperature_source == weather_source::measured
+                          ? gauge_elevation(gage_tmp_elev_m, sub_tmp_gage(s))
+                          : wgn_station_elev_m(s);
+  const float p_ref = precip_source == weather_source::measured
+                          ? gauge_elevation(gage_pcp_elev_m, sub_pcp_gage(s))
+                          : wgn_station_elev_m(s);
   const float p = hru_precip(j);
   band_weather_clear_flag = 0;
   int32_t bands = 0;
@@ -279,11 +285,11 @@ void set_daily_weather() {
 
   // Measured values first, in this order: the radiation reader computes the
   // solar geometry of every HRU.
-  if (precip_source == 1) read_measured_precipitation();
-  if (temperature_source == 1) read_measured_temperature();
-  if (solar_source == 1) read_measured_solar_radiation();
-  if (humidity_source == 1) read_measured_humidity();
-  if (wind_source == 1 && basin_pet_method == 1) read_measured_wind_speed();
+  if (precip_source == weather_source::measured) read_measured_precipitation();
+  if (temperature_source == weather_source::measured) read_measured_temperature();
+  if (solar_source == weather_source::measured) read_measured_solar_radiation();
+  if (humidity_source == weather_source::measured) read_measured_humidity();
+  if (wind_source == weather_source::measured && basin_pet_method == 1) read_measured_wind_speed();
 
   if (basin_pet_method == 3) read_daily_pet();
 

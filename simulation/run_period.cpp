@@ -18,6 +18,7 @@
 #include "simulation/daily_resets.hpp"
 #include "simulation/daily_weather.hpp"
 #include "simulation/land_use_update.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -126,11 +127,11 @@ void run_simulation_period() {
 
 void switch_to_forecast_weather() {
   forecast_active_flag = 1;
-  precip_source = 2;
-  temperature_source = 2;
-  humidity_source = 2;
-  solar_source = 2;
-  wind_source = 2;
+  precip_source = weather_source::generated;
+  temperature_source = weather_source::generated;
+  humidity_source = weather_source::generated;
+  solar_source = weather_source::generated;
+  wind_source = weather_source::generated;
 
   // A new cycle code per forecast run, so every run draws its own weather.
   random_generator_cycles += cur_run;

@@ -55,6 +55,14 @@ inline constexpr int32_t above_amount = 2;  // the water above that amount (m3)
 inline constexpr int32_t at_most = 3;       // at most that amount (m3)
 }  // namespace transfer_rule
 
+// Where a weather variable of the day comes from (precip_source,
+// temperature_source, solar_source, humidity_source, wind_source); any other
+// value: neither (the variable stays 0).
+namespace weather_source {
+inline constexpr int32_t measured = 1;   // read from the gauge files
+inline constexpr int32_t generated = 2;  // drawn by the weather generator
+}  // namespace weather_source
+
 // Values of rain_runoff_routing_option.
 namespace routing_option {
 inline constexpr int32_t daily_curve_number = 0;      // daily rain, curve number, daily routing
