@@ -1,5 +1,6 @@
 #include "input/watershed_configuration.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "control/shared/file_units.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
+#include "control/shared/text_output.hpp"
 #include "input/command_files.hpp"
 #include "input/input_warning.hpp"
 #include "input/management_file.hpp"
@@ -83,12 +85,13 @@ void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
       // ic: kind of the source (2 reservoir, otherwise reach); inum2: kind
       // of the destination (1 reach, 2 reservoir, otherwise none).
       check_number(cfg, c, c.transfer_no, cmd_transfer_month_begin.extent(1), "transfer number");
-      if (c.ic == 2)
+      if (c.ic == transfer_object::reservoir)
         check_number(cfg, c, c.inum1, reservoir_numbers(), "source reservoir number");
       else
         check_number(cfg, c, c.inum1, reach_numbers(), "source reach number");
-      if (c.inum2 == 1) check_number(cfg, c, c.inum3, reach_numbers(), "destination reach number");
-      if (c.inum2 == 2)
+      if (c.inum2 == transfer_object::reach)
+        check_number(cfg, c, c.inum3, reach_numbers(), "destination reach number");
+      if (c.inum2 == transfer_object::reservoir)
         check_number(cfg, c, c.inum3, reservoir_numbers(), "destination reservoir number");
       break;
     case command_code::add:
@@ -141,75 +144,324 @@ void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
   }
 }
 
-// The storage locations that the commands read so far write. A command
-// that reads a location no command above it writes would read the values
-// the location kept from the day before (zeros on the first day): an add
-// reading the outflow of a route command further down adds yesterday's flow
-// back every day, and the flow grows without bound. Such a list is refused.
-class WrittenLocations {
- public:
-  explicit WrittenLocations(const int32_t& locations)
-      : written_(static_cast<std::size_t>(locations) + 1, false) {}
+// Reads the command line at the file's position into `c`; the status of the
+// read (the caller decides whether a line that cannot be read is an error).
+ReadStatus try_read_command_line(TextInput& cfg, CommandLine& c) {
+  static const Format normal_layout("(10X,5I6,F6.1,I9,I3)");
+  static const Format special_layout("(10X,4I6,I5,F8.0,I8)");
+  const ReadStatus status = special_project_code == 2
+                                ? cfg.try_read_fixed(special_layout, c.icode, c.ic, c.inum1,
+                                                     c.inum2, c.inum3, c.real_arg, c.subed)
+                                : cfg.try_read_fixed(normal_layout, c.icode, c.ic, c.inum1, c.inum2,
+                                                     c.inum3, c.real_arg, c.subed, c.transfer_no);
+  c.line = cfg.line_number();
+  return status;
+}
 
-  // Raises an input error naming the line and the location unless a
-  // command above wrote it (the numbers are checked against the table
-  // before).
-  void require(const TextInput& cfg, const int32_t& line, const int32_t& location,
-               const int32_t& code, const char* what) const {
-    if (written_[static_cast<std::size_t>(location)]) return;
-    raise_input_error(cfg.name(), line, as_text(location),
-                      std::string(what) + " (command code " + as_text(code) +
-                          ") is written by no command above it: the command would read the "
-                          "values the location kept from the day before");
+void read_command_line(TextInput& cfg, CommandLine& c, int32_t& transfers_numbered) {
+  cfg.require(try_read_command_line(cfg, c));
+  // The special layout has no transfer number: transfer commands take the
+  // rows of the transfer table in their order.
+  if (special_project_code == 2 && c.icode == command_code::transfer)
+    c.transfer_no = ++transfers_numbered;
+}
+
+// Commands followed by a line of their own (a file-name line, or the
+// transfer line of code 4), as their read-time actions read them.
+bool has_following_line(const int32_t& code) {
+  switch (code) {
+    case command_code::subbasin:
+    case command_code::route:
+    case command_code::reservoir:
+    case command_code::transfer:
+    case command_code::hourly_record:
+    case command_code::monthly_record:
+    case command_code::yearly_record:
+    case command_code::save:
+    case command_code::daily_record:
+    case command_code::constant_record:
+    case command_code::external_inflow:
+    case command_code::save_concentrations:
+    case command_code::calibration_output:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Commands that write their location ic every day, clearing it first.
+// Transfer, save and output commands write no location of their own.
+bool writes_its_location(const int32_t& code) {
+  switch (code) {
+    case command_code::subbasin:
+    case command_code::route:
+    case command_code::reservoir:
+    case command_code::add:
+    case command_code::hourly_record:
+    case command_code::monthly_record:
+    case command_code::yearly_record:
+    case command_code::daily_record:
+    case command_code::constant_record:
+    case command_code::structure:
+    case command_code::external_inflow:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The commands whose water (the subbasin's water yield, a reach's or a
+// reservoir's outflow) has to be carried on toward the outlet.
+bool yields_water_of_an_object(const int32_t& code) {
+  return code == command_code::subbasin || code == command_code::route ||
+         code == command_code::reservoir;
+}
+
+// The first command below the file's position that writes `location`: its
+// line and code, or line 0 when no command of the list does. A list being
+// refused is read no further, so the look-ahead may consume the file.
+struct WriterBelow {
+  int32_t line = 0;
+  int32_t code = 0;
+  int32_t unreadable_line = 0;  // the look-ahead stopped at a line it cannot read
+};
+
+WriterBelow find_writer_below(TextInput& cfg, const int32_t& location,
+                              const bool& following_line_pending) {
+  WriterBelow w;
+  if (following_line_pending && cfg.try_skip_lines(1) != ReadStatus::ok) return w;
+  for (;;) {
+    std::string_view line;
+    if (cfg.try_peek_line(line) != ReadStatus::ok) return w;
+    if (!line.empty() && line[0] == '*') {
+      cfg.skip_lines(1);
+      continue;
+    }
+    CommandLine c;
+    if (try_read_command_line(cfg, c) != ReadStatus::ok) {
+      w.unreadable_line = c.line;
+      return w;
+    }
+    if (c.icode <= command_code::end_of_list) return w;
+    if (writes_its_location(c.icode) && c.ic == location) {
+      w.line = c.line;
+      w.code = c.icode;
+      return w;
+    }
+    if (has_following_line(c.icode) && cfg.try_skip_lines(1) != ReadStatus::ok) return w;
+  }
+}
+
+// A warning that the modeller has to see at once: on the console and in
+// "input.std".
+void warn_on_console_and_in_input_std(const std::string& file, const int32_t& line,
+                                      const std::string& value, const std::string& detail) {
+  write_input_warning(file, line, value, detail);
+  console_output().write_line(compose_input_warning(file, line, value, detail));
+}
+
+// What the commands read so far do with the storage locations and the
+// objects of the watershed. The command table is the order of the day's
+// computation, and every command but the transfer clears the location it
+// writes, so:
+// - A command that reads a location no command above it writes reads the
+//   values another command wrote there the day before (an add reading the
+//   outflow of a route command further down adds yesterday's flow back every
+//   day, and the flow grows without bound), or a location that never holds
+//   anything. Refused, naming the command further down that writes it.
+// - A location written again before any command has read it loses the first
+//   writer's water and loads (a record command over a subbasin's outflow).
+//   Refused.
+// - A subbasin, reach or reservoir simulated by two commands has its day
+//   simulated twice (a subbasin's HRUs counted twice over, say). Refused.
+// - The water of a subbasin, route or reservoir command that no command
+//   below carries on (route, reservoir, add, structure, or save as a point
+//   discharge for another run) never reaches the watershed outlet, the
+//   location of the last route or reservoir command: a warning, given once
+//   the list is read. Commands that only write a location out (concentration
+//   and calibration outputs) read it but carry nothing on; the transfer takes
+//   water from a reach's outflow in place and leaves the rest to be carried
+//   on.
+class CommandNetwork {
+ public:
+  explicit CommandNetwork(const int32_t& locations)
+      : locations_(static_cast<std::size_t>(locations) + 1),
+        subbasin_lines_(static_cast<std::size_t>(sub_gis_code.extent(1)) + 1, 0),
+        reach_lines_(static_cast<std::size_t>(reach_numbers()) + 1, 0),
+        reservoir_lines_(static_cast<std::size_t>(reservoir_numbers()) + 1, 0) {}
+
+  // Each subbasin, reach and reservoir is simulated by one command (its
+  // number is checked against its table before).
+  void check_object(const TextInput& cfg, const CommandLine& c) {
+    std::vector<int32_t>* lines = nullptr;
+    const char* object = "";
+    const char* simulated = "";
+    switch (c.icode) {
+      case command_code::subbasin:
+        lines = &subbasin_lines_;
+        object = "subbasin ";
+        simulated = "'s land phase is simulated by the subbasin command on line ";
+        break;
+      case command_code::route:
+        lines = &reach_lines_;
+        object = "reach ";
+        simulated = " is routed by the route command on line ";
+        break;
+      case command_code::reservoir:
+        lines = &reservoir_lines_;
+        object = "reservoir ";
+        simulated = " is routed by the reservoir command on line ";
+        break;
+      default:
+        return;
+    }
+    int32_t& first = (*lines)[static_cast<std::size_t>(c.inum1)];
+    if (first != 0)
+      raise_input_error(cfg.name(), c.line, as_text(c.inum1),
+                        object + as_text(c.inum1) + simulated + as_text(first) +
+                            " already: a second command would simulate its day twice");
+    first = c.line;
   }
 
   // The locations a command reads, before it writes its own.
-  void check_reads(const TextInput& cfg, const CommandLine& c) const {
+  void take_reads(TextInput& cfg, const CommandLine& c) {
     switch (c.icode) {
       case command_code::route:
       case command_code::reservoir:
-        require(cfg, c.line, c.inum2, c.icode, "the inflow storage location");
+        take_read(cfg, c, c.inum2, true, "the inflow storage location");
         break;
       case command_code::add:
-        require(cfg, c.line, c.inum1, c.icode, "the first added storage location");
-        require(cfg, c.line, c.inum2, c.icode, "the second added storage location");
+        take_read(cfg, c, c.inum1, true, "the first added storage location");
+        take_read(cfg, c, c.inum2, true, "the second added storage location");
         break;
       case command_code::structure:
-        require(cfg, c.line, c.inum1, c.icode, "the input storage location");
+        take_read(cfg, c, c.inum1, true, "the input storage location");
         break;
       case command_code::save:
+        take_read(cfg, c, c.ic, true, "the storage location written out");
+        break;
       case command_code::save_concentrations:
       case command_code::calibration_output:
-        require(cfg, c.line, c.ic, c.icode, "the storage location written out");
+        take_read(cfg, c, c.ic, false, "the storage location written out");
         break;
       default:
         break;
     }
   }
 
-  // The location a command writes every day, if any.
-  void note_write(const CommandLine& c) {
-    switch (c.icode) {
-      case command_code::subbasin:
-      case command_code::route:
-      case command_code::reservoir:
-      case command_code::add:
-      case command_code::hourly_record:
-      case command_code::monthly_record:
-      case command_code::yearly_record:
-      case command_code::daily_record:
-      case command_code::constant_record:
-      case command_code::structure:
-      case command_code::external_inflow:
-        written_[static_cast<std::size_t>(c.ic)] = true;
-        break;
-      default:
-        break;  // transfer, save and output commands write no location of their own
+  // The transfer's source location (its transfer line, just read, is the
+  // line named): it must hold the reach's outflow of the day, written above.
+  void require_transfer_source(TextInput& cfg, const CommandLine& c, const int32_t& location) {
+    if (is_written(location)) return;
+    refuse_unwritten(cfg, cfg.line_number(), c, location, false,
+                     "the storage location of the source reach's outflow");
+  }
+
+  // The location a command writes, if any: refused when the water written
+  // there last has not been read yet.
+  void take_write(const TextInput& cfg, const CommandLine& c) {
+    if (!writes_its_location(c.icode)) return;
+    Location& l = locations_[static_cast<std::size_t>(c.ic)];
+    if (l.writer_line != 0 && !l.read)
+      raise_input_error(cfg.name(), c.line, as_text(c.ic),
+                        "storage location " + as_text(c.ic) +
+                            " is written again before any command has read what the command "
+                            "on line " +
+                            as_text(l.writer_line) + " (command code " + as_text(l.writer_code) +
+                            ") wrote there: that command's water and loads would be lost");
+    if (l.writer_line != 0 && yields_water_of_an_object(l.writer_code) && !l.carried_on)
+      carried_nowhere_.push_back({l.writer_line, l.writer_code, c.ic});
+    l = Location{c.line, c.icode, false, false};
+    if (c.icode == command_code::route || c.icode == command_code::reservoir) {
+      outlet_line_ = c.line;
+      outlet_location_ = c.ic;
+    }
+  }
+
+  // Once the list is read: a warning for every subbasin, route or reservoir
+  // command whose water no command below carries on, the outlet's excepted.
+  // A list without route and reservoir commands routes nothing and has no
+  // outlet to reach.
+  void warn_of_water_carried_nowhere(const TextInput& cfg) {
+    if (outlet_line_ == 0) return;
+    for (std::size_t k = 1; k < locations_.size(); ++k) {
+      const Location& l = locations_[k];
+      if (l.writer_line != 0 && yields_water_of_an_object(l.writer_code) && !l.carried_on)
+        carried_nowhere_.push_back({l.writer_line, l.writer_code, static_cast<int32_t>(k)});
+    }
+    std::sort(carried_nowhere_.begin(), carried_nowhere_.end(),
+              [](const Write& a, const Write& b) { return a.line < b.line; });
+    for (const Write& w : carried_nowhere_) {
+      if (w.line == outlet_line_) continue;
+      warn_on_console_and_in_input_std(
+          cfg.name(), w.line, as_text(w.location),
+          "no command below this one (command code " + as_text(w.code) +
+              ") routes, adds, passes on or saves the water it writes into storage location " +
+              as_text(w.location) + ": that water never reaches the watershed outlet (location " +
+              as_text(outlet_location_) + ", written on line " + as_text(outlet_line_) + ")");
     }
   }
 
  private:
-  std::vector<bool> written_;
+  struct Location {
+    int32_t writer_line = 0;  // the command that wrote the location last
+    int32_t writer_code = 0;
+    bool read = false;        // read by a command since
+    bool carried_on = false;  // its water carried on by a command since
+  };
+  struct Write {
+    int32_t line;
+    int32_t code;
+    int32_t location;
+  };
+
+  bool is_written(const int32_t& location) const {
+    return locations_[static_cast<std::size_t>(location)].writer_line != 0;
+  }
+
+  void take_read(TextInput& cfg, const CommandLine& c, const int32_t& location,
+                 const bool& carries_on, const char* what) {
+    if (!is_written(location))
+      refuse_unwritten(cfg, c.line, c, location, has_following_line(c.icode), what);
+    Location& l = locations_[static_cast<std::size_t>(location)];
+    l.read = true;
+    if (carries_on) l.carried_on = true;
+  }
+
+  // Raises the input error of a location read before any command writes it,
+  // naming the command that writes it further down, if one does.
+  [[noreturn]] void refuse_unwritten(TextInput& cfg, const int32_t& line, const CommandLine& c,
+                                     const int32_t& location, const bool& following_line_pending,
+                                     const char* what) const {
+    const std::string refused = std::string(what) + " (command code " + as_text(c.icode) +
+                                ") is written by no command above it";
+    std::string why;
+    if (writes_its_location(c.icode) && c.ic == location) {
+      why =
+          ": only this command itself writes it, after reading it, so it would read its own "
+          "values of the day before";
+    } else {
+      const WriterBelow w = find_writer_below(cfg, location, following_line_pending);
+      if (w.line != 0)
+        why = ": the command on line " + as_text(w.line) + " (command code " + as_text(w.code) +
+              ") writes it further down, so this command would read the values that command "
+              "wrote the day before";
+      else if (w.unreadable_line != 0)
+        why = ", nor any command below it down to line " + as_text(w.unreadable_line) +
+              ", which cannot be read";
+      else
+        why = ", and no command of the list writes it: it would never hold any water or loads";
+    }
+    raise_input_error(cfg.name(), line, as_text(location), refused + why);
+  }
+
+  std::vector<Location> locations_;
+  std::vector<int32_t> subbasin_lines_;  // the command of each object, 0 none yet
+  std::vector<int32_t> reach_lines_;
+  std::vector<int32_t> reservoir_lines_;
+  std::vector<Write> carried_nowhere_;
+  int32_t outlet_line_ = 0;  // the last route or reservoir command
+  int32_t outlet_location_ = 0;
 };
 
 // A command's following line is taken as it stands; one that looks like a
@@ -307,7 +559,7 @@ void open_day_by_day_record(TextInput& cfg, TextInput& file, const int32_t& titl
   file.skip_lines(title_lines);
 }
 
-void read_transfer_line(TextInput& cfg, const CommandLine& c, const WrittenLocations& written) {
+void read_transfer_line(TextInput& cfg, const CommandLine& c, CommandNetwork& network) {
   static const Format transfer_layout("(10X,3I4)");
   note_comment_as_following_line(cfg, "transfer line");
   int32_t month_begin = 0;
@@ -320,15 +572,14 @@ void read_transfer_line(TextInput& cfg, const CommandLine& c, const WrittenLocat
                         "transfer month outside 0 to 12");
   // A reach source gives what its storage cannot from the outflow held in
   // this location.
-  if (c.ic != 2 && (source_location < 1 || source_location > storage_locations()))
+  const bool reach_source = c.ic != transfer_object::reservoir;
+  if (reach_source && (source_location < 1 || source_location > storage_locations()))
     raise_input_error(cfg.name(), cfg.line_number(), as_text(source_location),
                       "storage location of the source reach's outflow outside 1 to " +
                           as_text(storage_locations()));
   // The transfer takes what the reach storage cannot give from the day's
   // outflow, which the route command above must have written.
-  if (c.ic != 2)
-    written.require(cfg, cfg.line_number(), source_location, c.icode,
-                    "the storage location of the source reach's outflow");
+  if (reach_source) network.require_transfer_source(cfg, c, source_location);
   cmd_transfer_month_begin(c.transfer_no) = month_begin;
   cmd_transfer_month_end(c.transfer_no) = month_end;
   cmd_transfer_src_hyd(c.transfer_no) = source_location;
@@ -427,8 +678,7 @@ void open_calibration_output(TextInput& cfg, const CommandLine& c) {
   calibration_output_file(c.inum1).open("autocal" + as_text(c.inum1) + ".out");
 }
 
-void perform_read_time_action(TextInput& cfg, const CommandLine& c,
-                              const WrittenLocations& written) {
+void perform_read_time_action(TextInput& cfg, const CommandLine& c, CommandNetwork& network) {
   switch (c.icode) {
     case command_code::subbasin:
       read_subbasin(cfg, c);
@@ -440,7 +690,7 @@ void perform_read_time_action(TextInput& cfg, const CommandLine& c,
       read_reservoir(cfg, c);
       break;
     case command_code::transfer:
-      read_transfer_line(cfg, c, written);
+      read_transfer_line(cfg, c, network);
       break;
     case command_code::hourly_record:
       open_day_by_day_record(cfg, hourly_record_file(c.inum1), record_title_lines,
@@ -471,22 +721,6 @@ void perform_read_time_action(TextInput& cfg, const CommandLine& c,
     default:
       break;  // 5, 12, 15 and codes without an action have no following line
   }
-}
-
-// Reads the command line at the file's position into `c`.
-void read_command_line(TextInput& cfg, CommandLine& c, int32_t& transfers_numbered) {
-  static const Format normal_layout("(10X,5I6,F6.1,I9,I3)");
-  static const Format special_layout("(10X,4I6,I5,F8.0,I8)");
-  if (special_project_code == 2) {
-    cfg.read_fixed(special_layout, c.icode, c.ic, c.inum1, c.inum2, c.inum3, c.real_arg, c.subed);
-    // This layout has no transfer number: transfer commands take the rows
-    // of the transfer table in their order.
-    if (c.icode == command_code::transfer) c.transfer_no = ++transfers_numbered;
-  } else {
-    cfg.read_fixed(normal_layout, c.icode, c.ic, c.inum1, c.inum2, c.inum3, c.real_arg, c.subed,
-                   c.transfer_no);
-  }
-  c.line = cfg.line_number();
 }
 
 void store_command(const int32_t& row, const CommandLine& c) {
@@ -533,7 +767,7 @@ void read_watershed_configuration() {
   int32_t row = 0;
   int32_t transfers_numbered = 0;
   bool ended_by_code = false;
-  WrittenLocations written(storage_locations());
+  CommandNetwork network(storage_locations());
   forget_irrigation_sources();
   for (;;) {
     std::string_view line;
@@ -554,12 +788,14 @@ void read_watershed_configuration() {
       break;
     }
     check_command_numbers(cfg, c);
-    written.check_reads(cfg, c);
-    perform_read_time_action(cfg, c, written);
-    written.note_write(c);
+    network.check_object(cfg, c);
+    network.take_reads(cfg, c);
+    network.take_write(cfg, c);
+    perform_read_time_action(cfg, c, network);
   }
   if (ended_by_code) note_lines_after_the_list(cfg);
   check_irrigation_sources();
+  network.warn_of_water_carried_nowhere(cfg);
   if (special_project_code == 2) apply_special_project_adjustments();
   cfg.close();
 }

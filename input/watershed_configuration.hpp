@@ -44,8 +44,17 @@ namespace molv {
 // location of a save, save-concentration or calibration-output command, the
 // source reach's outflow of a transfer) must find it written by a command
 // above it in the list; otherwise InputError names the line and the
-// location. Once the list is read, every HRU's irrigation source location
-// must name a routed reach, a routed reservoir or a subbasin of the list
+// location, and the command further down that writes it (or that none
+// does). A location that a command writes (every code but the transfer,
+// save and output commands) must have been read since it was written last,
+// or the first writer's water would be lost; one subbasin, reach or
+// reservoir is simulated by one command only. Once the list is read, the
+// location of every subbasin, route or reservoir command that no command
+// below carries on (route, reservoir, add, structure or save) is named in a
+// warning on the console and in "input.std", its water never reaching the
+// outlet; the last route or reservoir command's location, the watershed
+// outlet, excepted. Then every HRU's irrigation source location must name a
+// routed reach, a routed reservoir or a subbasin of the list
 // (check_irrigation_sources, management_file.hpp).
 void read_watershed_configuration();
 
