@@ -337,29 +337,47 @@ TEST_F(WatershedConfiguration, NumbersOutsideTheirTablesAreInputErrors) {
 }
 
 // Every command that reads a storage location must find it written by a
-// command above it: otherwise it would read the location's values of the day
-// before. Location 1 is written by the first line of each case (line 2 of
-// the file, after the comment).
+// command above it: otherwise it would read the values another command
+// wrote there the day before, or a location that never holds anything. The
+// refusal says which: the command further down that writes the location,
+// this command itself, or none. Location 1 is written by the first line of
+// each case (line 2 of the file, after the comment).
 TEST_F(WatershedConfiguration, ReadsOfLocationsNoCommandAboveWritesAreInputErrors) {
   const std::string transfer = command(4, 1, 1, 1, 2, "", 1, 1);
+  const char* none = "and no command of the list writes it";
   struct Case {
     const char* what;
     std::string text;  // after feed(1)
     int32_t line;      // of the text (1: its first line)
     const char* value;
+    const char* why;  // the part of the detail that says who writes it
   };
   const std::vector<Case> cases{
-      {"first added location", command(5, 3, 2, 1), 1, "2"},
-      {"second added location", command(5, 3, 1, 4), 1, "4"},
-      {"add reading its own location", command(5, 3, 1, 3), 1, "3"},
-      {"structure input", command(12, 3, 5), 1, "5"},
-      {"route inflow", command(2, 3, 1, 6) + names("r.chan"), 1, "6"},
-      {"reservoir inflow", command(3, 3, 1, 7) + names("r.resv"), 1, "7"},
-      {"saved location", command(9, 8, 1) + names("s.out"), 1, "8"},
-      {"concentrations of a location", command(14, 9, 1) + names("c.out"), 1, "9"},
-      {"calibration output location", command(16, 10, 1) + names("o.dat"), 1, "10"},
-      {"transfer source reach outflow", transfer + "            1  12   2\n", 2, "2"},
-      {"a location written only further down", command(5, 3, 1, 4) + command(5, 4, 1, 1), 1, "4"},
+      {"first added location", command(5, 3, 2, 1), 1, "2", none},
+      {"second added location", command(5, 3, 1, 4), 1, "4", none},
+      {"add reading its own location", command(5, 3, 1, 3), 1, "3",
+       "only this command itself writes it, after reading it"},
+      {"structure input", command(12, 3, 5), 1, "5", none},
+      {"route inflow", command(2, 3, 1, 6) + names("r.chan"), 1, "6", none},
+      {"reservoir inflow", command(3, 3, 1, 7) + names("r.resv"), 1, "7", none},
+      {"saved location", command(9, 8, 1) + names("s.out"), 1, "8", none},
+      {"concentrations of a location", command(14, 9, 1) + names("c.out"), 1, "9", none},
+      {"calibration output location", command(16, 10, 1) + names("o.dat"), 1, "10", none},
+      {"transfer source reach outflow", transfer + "            1  12   2\n", 2, "2", none},
+      {"a location written only further down", command(5, 3, 1, 4) + command(5, 4, 1, 1), 1, "4",
+       "the command on line 5 (command code 5) writes it further down"},
+      // The look-ahead passes over comments and the following lines of the
+      // commands below (a file-name line read as a command line cannot be
+      // read), and stops at the end of the list.
+      {"a location written further down, below lines of other commands",
+       command(2, 3, 1, 6) + names("r.chan") + "* the record\n" + feed(7) + feed(6), 1, "6",
+       "the command on line 9 (command code 11) writes it further down"},
+      {"a transfer source written further down", transfer + "            1  12   6\n" + feed(6), 2,
+       "6", "the command on line 6 (command code 11) writes it further down"},
+      {"a location written only after the end of the list",
+       command(5, 3, 1, 4) + finish + command(5, 4, 1, 1), 1, "4", none},
+      {"a line below that cannot be read", command(5, 3, 1, 4) + " command     abc\n", 1, "4",
+       "nor any command below it down to line 5, which cannot be read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -370,6 +388,12 @@ TEST_F(WatershedConfiguration, ReadsOfLocationsNoCommandAboveWritesAreInputError
     EXPECT_EQ(e.value(), c.value);
     EXPECT_NE(e.detail().find("is written by no command above it"), std::string::npos)
         << e.detail();
+    EXPECT_NE(e.detail().find(c.why), std::string::npos) << e.detail();
+    // Only a location that a command writes holds the values of the day
+    // before.
+    if (c.why == none) {
+      EXPECT_EQ(e.detail().find("day before"), std::string::npos) << e.detail();
+    }
     close_command_files();
   }
 
@@ -381,6 +405,55 @@ TEST_F(WatershedConfiguration, ReadsOfLocationsNoCommandAboveWritesAreInputError
                      command(16, 2, 1) + names("o.dat") + transfer + "            1  12   3\n" +
                      finish);
   EXPECT_EQ(cmd_icode(6), 4);
+}
+
+// A command that clears a location before any command has read what was
+// written there loses that water and those loads. A read in between by any
+// command (an output command included) lets the location be written again;
+// the transfer takes water from a reach's outflow in place and reads nothing
+// on.
+TEST_F(WatershedConfiguration, LocationsWrittenAgainBeforeAnyReadAreInputErrors) {
+  const std::string transfer_from_2 = command(4, 1, 1, 1, 2, "", 1, 1) + "            1  12   2\n";
+  struct Case {
+    const char* what;
+    std::string text;  // after feed(2) on lines 2 and 3
+    int32_t line;      // of the text
+    const char* value;
+    const char* writer;
+  };
+  const std::vector<Case> cases{
+      {"a record over a record", feed(2), 1, "2", "the command on line 2 (command code 11)"},
+      {"an add over a record", feed(1) + command(5, 2, 1, 1), 3, "2",
+       "the command on line 2 (command code 11)"},
+      {"a structure over a record", feed(1) + command(12, 2, 1), 3, "2",
+       "the command on line 2 (command code 11)"},
+      {"a record after a transfer from the location", transfer_from_2 + feed(2), 3, "2",
+       "the command on line 2 (command code 11)"},
+      {"the second write of an add's location", command(5, 3, 2, 2) + command(5, 3, 2, 2), 2, "3",
+       "the command on line 4 (command code 5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    init_arrays_part1();
+    const InputError e = failing_configuration("* header\n" + feed(2) + c.text + finish);
+    EXPECT_EQ(e.file(), "test.cfg");
+    EXPECT_EQ(e.line(), c.line + 3);
+    EXPECT_EQ(e.value(), c.value);
+    EXPECT_NE(e.detail().find(std::string("is written again before any command has read what ") +
+                              c.writer),
+              std::string::npos)
+        << e.detail();
+    close_command_files();
+  }
+
+  // Read in between, by an add, an add of the location into itself or a
+  // calibration output: written again freely.
+  init_arrays_part1();
+  write_file("o.dat", "observed\n");
+  read_configuration(feed(2) + command(5, 3, 2, 2) + feed(2) + command(5, 2, 2, 2) +
+                     command(16, 2, 1) + names("o.dat") + feed(2) + finish);
+  EXPECT_EQ(cmd_icode(6), 11);
+  EXPECT_EQ(warnings(), "");
 }
 
 TEST_F(WatershedConfiguration, MissingFollowingLinesAndFileNamesAreInputErrors) {
@@ -470,6 +543,81 @@ TEST_F(ExampleObjectFiles, ReservoirWithoutLakeFileStillTakesTheQualityDefaults)
   EXPECT_EQ(num_reservoir_cmds, 1);
   EXPECT_FLOAT_EQ(res_chla_coef(1), 1.0f);
   EXPECT_FLOAT_EQ(res_secchi_coef(1), 1.0f);
+}
+
+TEST_F(ExampleObjectFiles, AReachOrReservoirSimulatedByTwoCommandsIsAnInputError) {
+  for (const char* f : {"reach1.chan", "millpond.resv"}) copy_example(f);
+  num_subbasins = 3;
+  struct Case {
+    const char* what;
+    std::string text;  // after feed(1): the second command on line 5
+    const char* detail;
+  };
+  const std::vector<Case> cases{
+      {"reach 1 routed twice",
+       command(2, 2, 1, 1) + names("reach1.chan") + command(2, 3, 1, 2) + names("reach1.chan"),
+       "reach 1 is routed by the route command on line 3 already"},
+      {"reservoir 1 routed twice",
+       command(3, 2, 1, 1) + names("millpond.resv") + command(3, 3, 1, 2) + names("millpond.resv"),
+       "reservoir 1 is routed by the reservoir command on line 3 already"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    init_arrays_part1();
+    num_subbasins = 3;
+    const InputError e = failing_configuration(feed(1) + c.text + finish);
+    EXPECT_EQ(e.file(), "test.cfg");
+    EXPECT_EQ(e.line(), 5);
+    EXPECT_EQ(e.value(), "1");
+    EXPECT_NE(e.detail().find(c.detail), std::string::npos) << e.detail();
+  }
+}
+
+// The water a route command writes into location 2 has to be carried on
+// toward the outlet, the reservoir's location 4 (line 7); writing it out as
+// concentrations or for calibration carries nothing on, saving it as a point
+// discharge for another run does.
+TEST_F(ExampleObjectFiles, WaterNoCommandCarriesTowardTheOutletIsWarnedOf) {
+  for (const char* f : {"reach1.chan", "millpond.resv"}) copy_example(f);
+  write_file("o.dat", "observed\n");
+  const std::string network = feed(1) + command(2, 2, 1, 1) + names("reach1.chan") +  //
+                              command(2, 3, 2, 1) + names("reach1.chan") +            //
+                              command(3, 4, 1, 3) + names("millpond.resv");
+  const std::string warning =
+      " Warning: file \"test.cfg\", line 3, value \"2\": no command below this one (command code "
+      "2) routes, adds, passes on or saves the water it writes into storage location 2: that "
+      "water never reaches the watershed outlet (location 4, written on line 7)";
+  struct Case {
+    const char* what;
+    std::string text;  // after the network, before the end of the list
+    bool warned;
+  };
+  const std::vector<Case> cases{
+      {"nothing reads the outflow of reach 1", "", true},
+      {"only its concentrations are written out", command(14, 2, 1) + names("c.out"), true},
+      {"only a calibration output reads it", command(16, 2, 1) + names("o.dat"), true},
+      {"written out, then written again", command(14, 2, 1) + names("c.out") + feed(2), true},
+      {"saved as a point discharge", command(9, 2, 1) + names("s.out"), false},
+      {"added to the outlet's water below the outlet", command(5, 5, 2, 4), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    init_arrays_part1();
+    num_subbasins = 3;
+    input_std_file.open("input.std");
+    read_configuration(network + c.text + finish);
+    const std::string w = warnings();
+    if (c.warned) {
+      EXPECT_NE(w.find(warning), std::string::npos) << w;
+    } else {
+      EXPECT_EQ(w.find(", line 3,"), std::string::npos) << w;
+    }
+    // The outlet itself, and the water of the route command that it carries
+    // on, are never warned of.
+    EXPECT_EQ(w.find(", line 5,"), std::string::npos) << w;
+    EXPECT_EQ(w.find(", line 7,"), std::string::npos) << w;
+    close_command_files();
+  }
 }
 
 }  // namespace

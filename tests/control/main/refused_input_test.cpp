@@ -115,21 +115,55 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        "",
        {"brenlow.cfg", 14, " add           5     5     1     6"},
        "\"brenlow.cfg\", line 14, value \"6\": the second added storage location (command code 5) "
-       "is written by no command above it"},
+       "is written by no command above it: the command on line 15 (command code 2) writes it "
+       "further down"},
       {"add feeding its own location back into itself",
        "",
        {"brenlow.cfg", 14, " add           5     5     1     5"},
-       "\"brenlow.cfg\", line 14, value \"5\": the second added storage location"},
+       "\"brenlow.cfg\", line 14, value \"5\": the second added storage location (command code 5) "
+       "is written by no command above it: only this command itself writes it"},
       {"route whose inflow comes from further down",
        "",
        {"brenlow.cfg", 15, " route         2     6     1    11"},
-       "\"brenlow.cfg\", line 15, value \"11\": the inflow storage location (command code 2)"},
+       "\"brenlow.cfg\", line 15, value \"11\": the inflow storage location (command code 2) is "
+       "written by no command above it: the command on line 25 (command code 5) writes it further "
+       "down"},
       {"transfer from reach 1 before the route command writes its outflow",
        "",
        {"brenlow.cfg", 11,
         " transfer      4     1     1     1     2   0.5        1  1\n             1  12   6"},
        "\"brenlow.cfg\", line 12, value \"6\": the storage location of the source reach's outflow "
-       "(command code 4)"},
+       "(command code 4) is written by no command above it: the command on line 16 (command code "
+       "2) writes it further down"},
+      // The command table: a location that no command writes, a subbasin,
+      // reach or reservoir simulated by two commands, and a location written
+      // again before any command has read it.
+      {"add of a location that no command writes",
+       "",
+       {"brenlow.cfg", 14, " add           5     5     1    20"},
+       "\"brenlow.cfg\", line 14, value \"20\": the second added storage location (command code "
+       "5) is written by no command above it, and no command of the list writes it"},
+      {"two subbasin commands for subbasin 2",
+       "",
+       {"brenlow.cfg", 9, " subbasin      1     3     2                        103"},
+       "\"brenlow.cfg\", line 9, value \"2\": subbasin 2's land phase is simulated by the "
+       "subbasin command on line 7 already"},
+      {"two route commands for reach 2",
+       "",
+       {"brenlow.cfg", 36, " route         2    18     2    17"},
+       "\"brenlow.cfg\", line 36, value \"2\": reach 2 is routed by the route command on line 21 "
+       "already"},
+      {"a second reservoir command for reservoir 1",
+       "",
+       {"brenlow.cfg", 40,
+        " reservoir     3    20     1    19\n          millpond.resvmillpond.wq\n finish        0"},
+       "\"brenlow.cfg\", line 40, value \"1\": reservoir 1 is routed by the reservoir command on "
+       "line 38 already"},
+      {"a record command over subbasin 3's outflow",
+       "",
+       {"brenlow.cfg", 12, " monthly       7     3     1               0.0"},
+       "\"brenlow.cfg\", line 12, value \"3\": storage location 3 is written again before any "
+       "command has read what the command on line 9 (command code 1) wrote there"},
       // Operations of one kind out of date order.
       {"fertilizer dated before the fertilizer listed above it",
        "",
@@ -191,6 +225,14 @@ TEST_F(RefusedInput, ReadsOfLocationsWrittenAboveAndOrderedSchedulesStillRun) {
        "",
        {"brenlow.cfg", 14, " add           5     5     1     1"},
        ""},
+      // The command table: water that no command carries toward the outlet
+      // is a warning, and the run goes on.
+      {"subbasin 3's outflow added nowhere",
+       "",
+       {"brenlow.cfg", 25, " add           5    11    10    10"},
+       " Warning: file \"brenlow.cfg\", line 9, value \"3\": no command below this one (command "
+       "code 1) routes, adds, passes on or saves the water it writes into storage location 3: that "
+       "water never reaches the watershed outlet (location 19, written on line 38)"},
       {"fertilizer due by heat units between two dated ones",
        "",
        {"hru1.mgmt", 36, "          0.100  3    1               150.0   0.05"},
@@ -207,6 +249,9 @@ TEST_F(RefusedInput, ReadsOfLocationsWrittenAboveAndOrderedSchedulesStillRun) {
     record_inputs();
     EXPECT_EQ(run_molv(), 0) << console_;
     EXPECT_NE(console_.find("Execution successfully completed"), std::string::npos) << console_;
+    if (*c.message != '\0') {
+      EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+    }
     expect_inputs_unchanged();
   }
 }
