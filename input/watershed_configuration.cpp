@@ -262,8 +262,8 @@ void warn_on_console_and_in_input_std(const std::string& file, const int32_t& li
 
 // What the commands read so far do with the storage locations and the
 // objects of the watershed. The command table is the order of the day's
-// computation, and every command but the transfer clears the location it
-// writes, so:
+// computation, and every command that writes a location clears it first,
+// so:
 // - A command that reads a location no command above it writes reads the
 //   values another command wrote there the day before (an add reading the
 //   outflow of a route command further down adds yesterday's flow back every
@@ -438,7 +438,7 @@ class CommandNetwork {
     std::string why;
     if (writes_its_location(c.icode) && c.ic == location) {
       why =
-          ": only this command itself writes it, after reading it, so it would read its own "
+          ": this command writes it itself, after reading it, so it would read its own "
           "values of the day before";
     } else {
       const WriterBelow w = find_writer_below(cfg, location, following_line_pending);

@@ -356,7 +356,7 @@ TEST_F(WatershedConfiguration, ReadsOfLocationsNoCommandAboveWritesAreInputError
       {"first added location", command(5, 3, 2, 1), 1, "2", none},
       {"second added location", command(5, 3, 1, 4), 1, "4", none},
       {"add reading its own location", command(5, 3, 1, 3), 1, "3",
-       "only this command itself writes it, after reading it"},
+       "this command writes it itself, after reading it"},
       {"structure input", command(12, 3, 5), 1, "5", none},
       {"route inflow", command(2, 3, 1, 6) + names("r.chan"), 1, "6", none},
       {"reservoir inflow", command(3, 3, 1, 7) + names("r.resv"), 1, "7", none},

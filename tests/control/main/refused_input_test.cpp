@@ -121,7 +121,7 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        "",
        {"brenlow.cfg", 14, " add           5     5     1     5"},
        "\"brenlow.cfg\", line 14, value \"5\": the second added storage location (command code 5) "
-       "is written by no command above it: only this command itself writes it"},
+       "is written by no command above it: this command writes it itself"},
       {"route whose inflow comes from further down",
        "",
        {"brenlow.cfg", 15, " route         2     6     1    11"},
