@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "control/shared/units.hpp"
+#include "land/crop_chem/carbon_nitrogen_model.hpp"
 #include "output/value_checks.hpp"
 #include "routing/reach_processes.hpp"
 #include "routing/routed_day_observer.hpp"
@@ -89,10 +90,9 @@ void spread_inflow_over_subbasin() {
   const int32_t first = r >= 1 && r <= sub_first_member_hru.extent(1) ? sub_first_member_hru(r) : 0;
   for (int32_t j = first; j != 0; j = hru_next_member_hru(j)) {
     hru_runon_mm(j) = hyd_storage(hyd_slot::water_m3, in) * f / (units::m3_per_mm_ha * area_ha);
-    // Under the carbon model too the spread organic N joins the stable
-    // humus N of the surface layer, the pool that the nitrogen routines
-    // hold in kg/ha.
-    sol_stable_org_n(1, j) += hyd_storage(hyd_slot::org_n_kg, in) * per_ha;
+    // The spread organic N joins the stable humus N of the surface layer
+    // (under the carbon model its humus N too, which that model keeps).
+    add_stable_humic_n(1, j, hyd_storage(hyd_slot::org_n_kg, in) * per_ha);
     sol_orgp(1, j) += hyd_storage(hyd_slot::org_p_kg, in) * per_ha;
     sol_no3(1, j) +=
         (hyd_storage(hyd_slot::no3_kg, in) + hyd_storage(hyd_slot::no2_kg, in)) * per_ha;

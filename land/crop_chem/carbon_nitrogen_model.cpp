@@ -255,6 +255,13 @@ float soil_layer_mass_kg_ha(int32_t layer, int32_t hru) {
          (1.0f - rock / units::percent_per_fraction);
 }
 
+void add_stable_humic_n(int32_t layer, int32_t hru, float n_kg_ha) {
+  sol_stable_org_n(layer, hru) += n_kg_ha;
+  if (carbon_model_flag == 0) return;
+  const float mass = soil_layer_mass_kg_ha(layer, hru);
+  if (mass > 0.0f) sol_n(layer, hru) += units::percent_per_fraction * n_kg_ha / mass;
+}
+
 void denitrify_layer(const int32_t& layer, const int32_t& hru, const float& temp_factor,
                      float& denitrified_kg_ha, const float& air_filled_porosity) {
   const float x = air_filled_porosity / 0.04f;

@@ -25,6 +25,12 @@ void denitrify_layer(const int32_t& layer, const int32_t& hru, const float& temp
 // slot. Shared with the soil mixing.
 float soil_layer_mass_kg_ha(int32_t layer, int32_t hru);
 
+// Adds organic N (kg/ha) to the stable humic N of layer k of HRU j. Under
+// the carbon model, which keeps the humus N as a percentage of the layer's
+// soil mass (sol_n) and rewrites the stable humic N from it on every cycled
+// day, the humus N gains the same mass, so that the N stays in the soil.
+void add_stable_humic_n(int32_t layer, int32_t hru, float n_kg_ha);
+
 // Profile sums of one carbon-model day of HRU 1 (kg/ha), in the column
 // order of "cmolv_profile.txt".
 struct CarbonProfileSums {

@@ -5,7 +5,6 @@
 #include "control/shared/curve_number.hpp"
 #include "land/crop_chem/crop_common.hpp"
 #include "land/crop_chem/harvest_kill.hpp"
-#include "land/crop_chem/plant_uptake.hpp"
 #include "land/crop_chem/schedule_digest.hpp"
 #include "land/crop_chem/soil_mixing.hpp"
 #include "state/model_state.hpp"
@@ -58,16 +57,12 @@ void set_planted_stand_nutrients(int32_t j) {
   const int32_t p = crop::current_crop(j);
   const float biomass = std::max(0.0f, hru_biomass_kg_ha(j));
   if (p == 0 || biomass <= 0.0f) return;
-  // A planted stand holds the N and P of its biomass at the optimal
-  // fractions of its stage (the heat-unit fraction of the planting, 0); they
-  // enter the HRU with the planting.
-  const float phu = hru_heat_unit_frac(j);
-  hru_plant_n_frac_opt(j) =
-      optimal_nutrient_fraction(phu, plant_db_n_frac(1, p), plant_db_n_frac(3, p),
-                                plant_db_n_curve_c1(p), plant_db_n_curve_c2(p));
-  hru_plant_p_frac_opt(j) =
-      optimal_nutrient_fraction(phu, plant_db_p_frac(1, p), plant_db_p_frac(3, p),
-                                plant_db_p_curve_c1(p), plant_db_p_curve_c2(p));
+  // A planted stand is mostly grown tissue: its biomass holds the N and P
+  // of the plant's fractions at maturity, which enter the HRU with the
+  // planting. Leaves falling the same day carry the same fractions; from
+  // the next day on growth sets the optimal fractions of the stage.
+  hru_plant_n_frac_opt(j) = plant_db_n_frac(3, p);
+  hru_plant_p_frac_opt(j) = plant_db_p_frac(3, p);
   const float n = std::max(0.0f, hru_plant_n_frac_opt(j) * biomass);
   const float pp = std::max(0.0f, hru_plant_p_frac_opt(j) * biomass);
   hru_plant_n_kg_ha(j) += n;

@@ -15,7 +15,7 @@ void run_scheduled_operations();
 void apply_planting_operation();
 
 // Gives the standing biomass a planting set on HRU j the N and P of the
-// optimal fractions of its stage, booked in day_planting_n_kg_ha and
+// plant's fractions at maturity, booked in day_planting_n_kg_ha and
 // day_planting_p_kg_ha; called by apply_planting_operation.
 void set_planted_stand_nutrients(int32_t j);
 

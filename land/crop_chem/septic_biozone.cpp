@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "land/crop_chem/carbon_nitrogen_model.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -67,7 +68,7 @@ void simulate_septic_biozone() {
   const float e = q * sep_effluent_nutrient_factor(j) / mg_per_kg / area;
   const float no3 = sol_no3(l, j) + (septic_db_no3_conc(r) + septic_db_no2_conc(r)) * e;
   const float nh4 = sol_nh4(l, j) + septic_db_nh4_conc(r) * e;
-  sol_stable_org_n(l, j) += 0.5f * septic_db_orgn_conc(r) * e;
+  add_stable_humic_n(l, j, 0.5f * septic_db_orgn_conc(r) * e);
   sol_fon(l, j) += 0.5f * septic_db_orgn_conc(r) * e;
   sol_orgp(l, j) += 0.5f * septic_db_orgp_conc(r) * e;
   sol_fop(l, j) += 0.5f * septic_db_orgp_conc(r) * e;

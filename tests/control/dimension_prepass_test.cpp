@@ -290,7 +290,7 @@ TEST_F(DimensionPrepassTest, ExampleWatershedCounts) {
       {"max_rotation_years", &max_rotation_years, 4},
       {"max_crops_per_year", &max_crops_per_year, 4},
       {"max_ops_per_kind_year", &max_ops_per_kind_year, 4},
-      {"max_kind7_ops_per_year", &max_kind7_ops_per_year, 3},
+      {"max_kind7_ops_per_year", &max_kind7_ops_per_year, 5},
       {"max_kind9_ops_per_year", &max_kind9_ops_per_year, 2},
       {"max_pest_used", &max_pest_used, 5},
       {"num_pcp_gages", &num_pcp_gages, 2},

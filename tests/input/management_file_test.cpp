@@ -322,7 +322,7 @@ void check_near(const char* what, const float& actual, const float& expected, in
 #define CHECK_NEAR(a, b) check_near(#a, (a), (b), __LINE__)
 
 // The example watershed's dimensions: 7 HRUs, rotations of up to 3 years,
-// 4 crop slots and 4 operations of a kind per year, 3 harvest-only and 2
+// 4 crop slots and 4 operations of a kind per year, 5 harvest-only and 2
 // grazing entries; 18 plants, 6 implements, 4 pesticides, 5 fertilizers,
 // 4 urban land types, 5 places in the list of pesticides in use.
 void allocate_example_watershed_state() {
@@ -330,7 +330,7 @@ void allocate_example_watershed_state() {
   max_rotation_years = 4;
   max_crops_per_year = 4;
   max_ops_per_kind_year = 4;
-  max_kind7_ops_per_year = 3;
+  max_kind7_ops_per_year = 5;
   max_kind9_ops_per_year = 2;
   max_plant_db = 18;
   max_till_db = 6;
@@ -811,6 +811,13 @@ void example_file_cases() {
   CHECK_EQUAL(sched_contfert_day(1, 1, 6), 110);  // the lawn fertilized continuously
   CHECK_EQUAL(sched_contfert_days(1, 1, 6), 120);
   CHECK_EQUAL(sched_contfert_interval_days(1, 1, 6), 30);
+  // The lawn is mown four times, on 25 May (day 145) to 5 September (day
+  // 248): a third of the shoot cut, half of it taken away.
+  CHECK_EQUAL(sched_harv_day(1, 1, 6), 145);
+  CHECK_EQUAL(sched_harv_day(1, 4, 6), 248);
+  CHECK_EQUAL(sched_harv_type(1, 4, 6), 0);
+  CHECK_NEAR(sched_harv_efficiency(1, 4, 6), 0.5f);
+  CHECK_NEAR(sched_harv_hi_override(1, 4, 6), 0.33f);
 
   read_example(3, "hru3.mgmt");
   CHECK_EQUAL(sched_plant_id(1, 2, 3), 3);

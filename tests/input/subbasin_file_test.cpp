@@ -664,7 +664,7 @@ void read_example_subbasins() {
   max_rotation_years = 4;
   max_crops_per_year = 4;
   max_ops_per_kind_year = 4;
-  max_kind7_ops_per_year = 3;
+  max_kind7_ops_per_year = 5;
   max_kind9_ops_per_year = 2;
   max_plant_db = 18;
   max_till_db = 6;

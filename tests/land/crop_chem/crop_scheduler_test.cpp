@@ -74,19 +74,26 @@ TEST_F(CropScheduler, PlantingByHeatUnitsFiresOnlyPastItsTrigger) {
 }
 
 TEST_F(CropScheduler, APlantedStandBringsTheNutrientsOfItsBiomass) {
-  // A 150 t/ha stand planted with a leaf area: at the heat-unit fraction 0
-  // of the planting its optimal fractions are those at emergence, 0.0058 N
-  // and 0.0007 P, so it brings 870 kg N/ha and 105 kg P/ha, booked as the
-  // day's planting input. A planting without a leaf area brings nothing.
+  // A 150 t/ha stand of deciduous forest planted with a leaf area. The
+  // plant record (FDEC of the example's plant database) gives N fractions
+  // of 0.0058, 0.0022 and 0.0015 and P fractions of 0.0007, 0.0004 and
+  // 0.0003 at emergence, half maturity and maturity. A grown stand holds the
+  // fractions at maturity: 150000 x 0.0015 = 225 kg N/ha and 150000 x 0.0003
+  // = 45 kg P/ha, booked as the day's planting input (the emergence
+  // fractions would give 870 and 105). A planting without a leaf area
+  // brings nothing.
   const int32_t j = crop_hru;
-  plant_db_n_frac(1, 3) = 0.0058f;
-  plant_db_n_frac(3, 3) = 0.0015f;
-  plant_db_p_frac(1, 3) = 0.0007f;
-  plant_db_p_frac(3, 3) = 0.0003f;
-  plant_db_n_curve_c1(3) = 4.0f;
-  plant_db_n_curve_c2(3) = 10.0f;
-  plant_db_p_curve_c1(3) = 4.0f;
-  plant_db_p_curve_c2(3) = 10.0f;
+  const int32_t forest = 3;
+  const float n_frac[3] = {0.0058f, 0.0022f, 0.0015f};
+  const float p_frac[3] = {0.0007f, 0.0004f, 0.0003f};
+  for (int32_t k = 1; k <= 3; ++k) {
+    plant_db_n_frac(k, forest) = n_frac[k - 1];
+    plant_db_p_frac(k, forest) = p_frac[k - 1];
+  }
+  plant_db_n_curve_c1(forest) = 4.0f;
+  plant_db_n_curve_c2(forest) = 10.0f;
+  plant_db_p_curve_c1(forest) = 4.0f;
+  plant_db_p_curve_c2(forest) = 10.0f;
   for (const float lai : {0.75f, 0.0f}) {
     SCOPED_TRACE(lai);
     hru_growing_flag(j) = 0;
@@ -96,19 +103,21 @@ TEST_F(CropScheduler, APlantedStandBringsTheNutrientsOfItsBiomass) {
     hru_plant_p_kg_ha(j) = 0.0f;
     day_planting_n_kg_ha = 0.0f;
     day_planting_p_kg_ha = 0.0f;
-    sched_plant_id(1, 2, j) = 3;
+    sched_plant_id(1, 2, j) = forest;
     sched_plant_day(1, 2, j) = cur_day;
     sched_plant_init_lai(1, 2, j) = lai;
     sched_plant_init_biomass_kg_ha(1, 2, j) = 150000.0f;
     apply_planting_operation();
-    const float n = lai > 0.0f ? 870.0f : 0.0f;
-    const float p = lai > 0.0f ? 105.0f : 0.0f;
+    const float n = lai > 0.0f ? 225.0f : 0.0f;
+    const float p = lai > 0.0f ? 45.0f : 0.0f;
     EXPECT_NEAR(hru_plant_n_kg_ha(j), n, 1.0e-3f);
     EXPECT_NEAR(hru_plant_p_kg_ha(j), p, 1.0e-4f);
     EXPECT_NEAR(day_planting_n_kg_ha, n, 1.0e-3f);
     EXPECT_NEAR(day_planting_p_kg_ha, p, 1.0e-4f);
   }
-  // The stand's leaves that fall the same day carry those fractions.
+  // The stand's leaves that fall the same day carry those fractions: a
+  // tenth of the stand, 15 t/ha, with 15000 x 0.0015 = 22.5 kg N/ha and
+  // 15000 x 0.0003 = 4.5 kg P/ha.
   hru_day_length_h(j) = 9.5f;
   sched_plant_init_lai(1, 2, j) = 0.75f;
   hru_growing_flag(j) = 0;
@@ -116,10 +125,11 @@ TEST_F(CropScheduler, APlantedStandBringsTheNutrientsOfItsBiomass) {
   hru_plant_n_kg_ha(j) = 0.0f;
   hru_plant_p_kg_ha(j) = 0.0f;
   apply_planting_operation();
-  update_plant_dormancy();  // a tenth of the stand falls: 15 t/ha
-  EXPECT_NEAR(sol_fon(1, j), 87.0f, 1.0e-3f);
-  EXPECT_NEAR(sol_fop(1, j), 10.5f, 1.0e-4f);
-  EXPECT_NEAR(hru_plant_n_kg_ha(j), 783.0f, 1.0e-3f);
+  update_plant_dormancy();
+  EXPECT_NEAR(sol_fon(1, j), 22.5f, 1.0e-4f);
+  EXPECT_NEAR(sol_fop(1, j), 4.5f, 1.0e-5f);
+  EXPECT_NEAR(hru_plant_n_kg_ha(j), 202.5f, 1.0e-3f);
+  EXPECT_NEAR(hru_plant_p_kg_ha(j), 40.5f, 1.0e-4f);
 }
 
 TEST_F(CropScheduler, DormancyHarvestOfWarmSeasonAnnualsOnly) {

@@ -16,11 +16,17 @@
 // (the example skips no output year). The terms without a day value are measured as the change over
 // their routine and only their sign is checked: the burn, grazing intake and the volatilization
 // only take N away (the burn moves the plant's P to the soil), rain brings in at least its nitrate,
-// and the attenuation of lateral nitrate only removes; the septic biozone's effluent less its
-// removals is the change over the biozone. Between two days of an HRU its pools do not change.
+// and the attenuation of lateral nitrate only removes. The septic biozone adds its effluent's
+// organic N and its P (the flow of the HRU's septic record, m3/day, times its volume factor, L/m3,
+// times the concentrations, mg/L, over the HRU's area) and removes mineral N only: its organic N
+// and P are the effluent's, its mineral N at most the effluent's. Between two days of an HRU its
+// pools change only by what a reach spreads onto its subbasin's land: the spread fraction of the
+// reach's inflow of organic, nitrate, nitrite and ammonium N and of organic and mineral P, over the
+// subbasin's area, read at the end of the route command.
 //
 // Under the carbon model the stable humic N (kg/ha) is a copy of the model's
-// humus N: every routine other than the model's cycling changes both alike.
+// humus N: every routine other than the model's cycling changes both alike,
+// between days too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +35,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,7 +44,9 @@
 #include "control/model_setup.hpp"
 #include "land/crop_chem/carbon_nitrogen_model.hpp"
 #include "land/water/hru_day.hpp"
+#include "routing/routed_day_observer.hpp"
 #include "simulation/run_period.hpp"
+#include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "tests/example_run_directory.hpp"
 
@@ -52,6 +62,7 @@ constexpr int32_t max_layers_followed = 16;
 struct Holdings {
   double n = 0.0;
   double p = 0.0;
+  double org_n = 0.0;  // of n, the organic N (fresh, active, humic, manure)
   // By layer, the stable humic N as stored (kg/ha) and the carbon model's
   // humus N.
   std::array<double, max_layers_followed> stable_layer{};
@@ -98,6 +109,7 @@ const char* point_name(int32_t i) {
                                                  "nitrate transport",
                                                  "soluble P transport",
                                                  "water yield",
+                                                 "before water use",
                                                  "end of day",
                                                  "between days"};
   return names[i];
@@ -120,6 +132,12 @@ double burnt_n = 0.0;
 double grazed_n = 0.0;
 double volatilized_n = 0.0;
 double yield_n_total = 0.0;
+double effluent_org_n = 0.0;  // over the run, all HRUs, kg/ha (unweighted)
+// Per HRU, what the reaches spread onto it since its last day (kg/ha), and
+// over the run.
+std::vector<double> spread_n;
+std::vector<double> spread_p;
+double spread_n_total = 0.0;
 
 double dbl(float x) { return static_cast<double>(x); }
 
@@ -150,26 +168,29 @@ Holdings holdings(int32_t h) {
       const char* name;
       float value;
       bool is_n;
-    } pools[] = {{"nitrate", sol_no3(l, h), true},
-                 {"ammonium", sol_nh4(l, h), true},
-                 {"fresh organic N", sol_fon(l, h), true},
-                 {"active organic N", sol_active_org_n(l, h), true},
-                 {"manure N", mannmass(l, h), true},
-                 {"labile P", sol_solp(l, h), false},
-                 {"active mineral P", sol_active_min_p(l, h), false},
-                 {"stable mineral P", sol_stable_min_p(l, h), false},
-                 {"humic P", sol_orgp(l, h), false},
-                 {"fresh organic P", sol_fop(l, h), false},
-                 {"manure P", manpmass(l, h), false}};
+      bool organic;
+    } pools[] = {{"nitrate", sol_no3(l, h), true, false},
+                 {"ammonium", sol_nh4(l, h), true, false},
+                 {"fresh organic N", sol_fon(l, h), true, true},
+                 {"active organic N", sol_active_org_n(l, h), true, true},
+                 {"manure N", mannmass(l, h), true, true},
+                 {"labile P", sol_solp(l, h), false, false},
+                 {"active mineral P", sol_active_min_p(l, h), false, false},
+                 {"stable mineral P", sol_stable_min_p(l, h), false, false},
+                 {"humic P", sol_orgp(l, h), false, true},
+                 {"fresh organic P", sol_fop(l, h), false, true},
+                 {"manure P", manpmass(l, h), false, true}};
     for (const auto& pool : pools) {
       if (pool.value < 0.0f) note_negative(h, l, pool.name, pool.value);
       (pool.is_n ? s.n : s.p) += dbl(pool.value);
+      if (pool.is_n && pool.organic) s.org_n += dbl(pool.value);
     }
     const double stable = dbl(sol_stable_org_n(l, h));
     if (carbon) {
       const double humus = dbl(sol_n(l, h)) / 100.0 * dbl(soil_layer_mass_kg_ha(l, h));
       if (humus < 0.0) note_negative(h, l, "humus N", static_cast<float>(humus));
       s.n += humus;
+      s.org_n += humus;
       if (l <= max_layers_followed) {
         s.stable_layer[static_cast<std::size_t>(l - 1)] = stable;
         s.humus_layer[static_cast<std::size_t>(l - 1)] = humus;
@@ -177,6 +198,7 @@ Holdings holdings(int32_t h) {
     } else {
       if (stable < 0.0) note_negative(h, l, "stable organic N", sol_stable_org_n(l, h));
       s.n += stable;
+      s.org_n += stable;
     }
   }
   s.yield_n = basin_aa_yield_n_kg_ha;
@@ -207,6 +229,67 @@ void check(int32_t h, int32_t point, double residual_n, double residual_p, doubl
   ++r.faults;
 }
 
+// The day's effluent of the septic systems of HRU h, kg/ha.
+struct Effluent {
+  double org_n = 0.0;
+  double mineral_n = 0.0;
+  double p = 0.0;
+};
+Effluent septic_effluent(int32_t h) {
+  const int32_t r = hru_septic_db_id(h);
+  if (r < 1 || r > septic_db_flow.extent(1) || hru_area_ha(h) <= 0.0f) return {};
+  // m3/day x L/m3 x mg/L = mg/day; 1e6 mg a kg.
+  const double kg_ha_per_mg_l =
+      dbl(septic_db_flow(r)) * dbl(sep_effluent_nutrient_factor(h)) / 1.0e6 / dbl(hru_area_ha(h));
+  Effluent e;
+  e.org_n = dbl(septic_db_orgn_conc(r)) * kg_ha_per_mg_l;
+  e.mineral_n =
+      dbl(septic_db_nh4_conc(r) + septic_db_no3_conc(r) + septic_db_no2_conc(r)) * kg_ha_per_mg_l;
+  e.p = dbl(septic_db_orgp_conc(r) + septic_db_minp_conc(r)) * kg_ha_per_mg_l;
+  return e;
+}
+
+// At the end of a route command: the N and P its reach spreads onto the
+// HRUs of its subbasin, kg/ha of the subbasin.
+void record_spread() {
+  const float f = cur_cmd_real_arg;
+  const int32_t r = cur_cmd_inum1;
+  const int32_t in = cur_cmd_inum2;
+  if (f <= 0.0001f || r < 1 || r > sub_watershed_fraction.extent(1)) return;
+  const double area_ha = dbl(basin_area_ha) * dbl(sub_watershed_fraction(r));
+  if (area_ha <= 0.0) return;
+  const auto slot = [&](int32_t k) { return dbl(hyd_storage(k, in)) * dbl(f) / area_ha; };
+  const double n = slot(hyd_slot::org_n_kg) + slot(hyd_slot::no3_kg) + slot(hyd_slot::no2_kg) +
+                   slot(hyd_slot::nh4_kg);
+  const double p = slot(hyd_slot::org_p_kg) + slot(hyd_slot::min_p_kg);
+  for (int32_t j = 1; j <= num_hrus; ++j) {
+    if (hru_subbasin(j) != r) continue;
+    spread_n[static_cast<std::size_t>(j)] += n;
+    spread_p[static_cast<std::size_t>(j)] += p;
+    spread_n_total += n;
+  }
+}
+
+// Under the carbon model, each layer's stored stable N changes as the
+// model's humus N does (the two differ until the model first cycles a
+// layer): a routine that takes a share of the humus N (the burn, the losses
+// with sediment) takes the same share of the stored N, one that adds humus
+// N (the septic effluent, the spreading from a reach) adds the same mass.
+void check_stable_copy(int32_t h, int32_t point, const Holdings& before, const Holdings& now,
+                       bool adds) {
+  double copy = 0.0;
+  double scale = 0.0;
+  for (std::size_t l = 0; l < max_layers_followed; ++l) {
+    const double humus = before.humus_layer[l];
+    const double share = humus > 0.0 && !adds ? before.stable_layer[l] / humus : 1.0;
+    copy += (now.stable_layer[l] - before.stable_layer[l]) - share * (now.humus_layer[l] - humus);
+    scale += std::max(now.stable_layer[l], before.stable_layer[l]);
+  }
+  routines[point].copy_drift += copy;
+  if (std::fabs(copy) > tolerance(scale))
+    check(h, point, copy, 0.0, 0.0, 0.0, " (stable humic N against the model's humus N)");
+}
+
 void watch_day(int32_t h, HruDayPoint at) {
   const int32_t point = static_cast<int32_t>(at);
   const Holdings now = holdings(h);
@@ -219,9 +302,13 @@ void watch_day(int32_t h, HruDayPoint at) {
 
   if (at == HruDayPoint::start) {
     const Holdings& night = day_end[static_cast<std::size_t>(h)];
-    if (night.valid)
-      check(h, between_days, now.n - night.n, now.p - night.p, std::max(now.n, night.n),
-            std::max(now.p, night.p));
+    const auto i = static_cast<std::size_t>(h);
+    if (night.valid) {
+      check(h, between_days, now.n - night.n - spread_n[i], now.p - night.p - spread_p[i],
+            std::max(now.n, night.n), std::max(now.p, night.p));
+      if (carbon_model_flag != 0) check_stable_copy(h, between_days, night, now, true);
+    }
+    spread_n[i] = spread_p[i] = 0.0;
     day_residual_n = day_residual_p = 0.0;
     day_tolerance_n = tolerance(now.n);
     day_tolerance_p = tolerance(now.p);
@@ -275,11 +362,17 @@ void watch_day(int32_t h, HruDayPoint at) {
       sign_n = std::max(0.0, dn);
       volatilized_n -= dn;
       break;
-    case HruDayPoint::after_septic:
-      in_n = dn;
-      in_p = dp;
+    case HruDayPoint::after_septic: {
+      // The biozone removes mineral N only (nitrification, denitrification).
+      const Effluent e = septic_effluent(h);
+      const double mineral = dn - (now.org_n - before.org_n);
+      in_n = e.org_n + mineral;
+      in_p = e.p;
+      sign_n = std::max(0.0, mineral - e.mineral_n);
       septic_net_n += dn;
+      effluent_org_n += e.org_n;
       break;
+    }
     case HruDayPoint::after_sediment_nutrients:
       in_n = -hru_sed_org_n_kg_ha(h);
       in_p =
@@ -306,21 +399,9 @@ void watch_day(int32_t h, HruDayPoint at) {
   const double residual_n = (dn - in_n) + sign_n;
   const double residual_p = (dp - in_p) + sign_p;
   check(h, point, residual_n, residual_p, scale_n, scale_p);
-  if (carbon_model_flag != 0 && at != HruDayPoint::after_soil_cycling) {
-    // Each layer's stored stable N changes as the model's humus N does, in
-    // proportion (the two differ until the model first cycles a layer).
-    double copy = 0.0;
-    double scale = 0.0;
-    for (std::size_t l = 0; l < max_layers_followed; ++l) {
-      const double humus = before.humus_layer[l];
-      const double share = humus > 0.0 ? before.stable_layer[l] / humus : 1.0;
-      copy += (now.stable_layer[l] - before.stable_layer[l]) - share * (now.humus_layer[l] - humus);
-      scale += std::max(now.stable_layer[l], before.stable_layer[l]);
-    }
-    routines[point].copy_drift += copy;
-    if (std::fabs(copy) > tolerance(scale))
-      check(h, point, copy, 0.0, 0.0, 0.0, " (stable humic N against the model's humus N)");
-  }
+  if (carbon_model_flag != 0 && at != HruDayPoint::after_soil_cycling)
+    check_stable_copy(h, point, before, now, at == HruDayPoint::after_septic);
+
   day_residual_n += residual_n;
   day_residual_p += residual_p;
   day_tolerance_n += tolerance(scale_n);
@@ -339,8 +420,11 @@ void watch_day(int32_t h, HruDayPoint at) {
 
 class LandNutrientBalance : public testing::ExampleRunDirectory {
  protected:
-  void run_example(const std::string& variant) {
+  // Runs the example with a configuration laid over it and, when given, an
+  // edit of the copied input.
+  void run_example(const std::string& variant, const std::function<void()>& edit = nullptr) {
     copy_example(variant);
+    if (edit) edit();
     count_dimensions_prepass();
     allocate_model_arrays();
     remember_allocated_dimensions();
@@ -353,12 +437,27 @@ class LandNutrientBalance : public testing::ExampleRunDirectory {
     checked_days = negative_pools = whole_day_faults = 0;
     worst_day_n = worst_day_p = 0.0;
     septic_net_n = burnt_n = grazed_n = volatilized_n = yield_n_total = 0.0;
+    effluent_org_n = spread_n_total = 0.0;
     last.assign(static_cast<std::size_t>(num_hrus) + 1, Holdings{});
     day_end.assign(static_cast<std::size_t>(num_hrus) + 1, Holdings{});
+    spread_n.assign(static_cast<std::size_t>(num_hrus) + 1, 0.0);
+    spread_p.assign(static_cast<std::size_t>(num_hrus) + 1, 0.0);
     watch_hru_days(watch_day);
+    reach_day_observer = record_spread;
     cur_run = 1;
     run_simulation_period();
     watch_hru_days(nullptr);
+    reach_day_observer = nullptr;
+  }
+
+  // Replaces the text `from` of the copied input file `name` (found once)
+  // by `to`.
+  void edit_input(const std::string& name, const std::string& from, const std::string& to) {
+    std::string text = read_file(name);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << name << ": " << from;
+    ASSERT_EQ(text.find(from, at + 1), std::string::npos) << name << ": " << from;
+    write_file(name, text.replace(at, from.size(), to));
   }
 
   static void expect_balances() {
@@ -400,6 +499,54 @@ TEST_F(LandNutrientBalance, EveryHruDayOfTheCarbonModelSetBalances) {
   EXPECT_GT(yield_n_total, 0.0);
   EXPECT_GT(burnt_n, 0.0);
 }
+
+// Heavy loads of organic N onto the soil, with the soil's own cycling and
+// with the carbon model (which keeps its humus N as a share of the soil
+// mass and rewrites the stable humic N from it): septic systems on HRU 7
+// with 8000 m3 of effluent a day, 10 m3 a day per ha of its 799.5 ha, and
+// three tenths of the inflow of reach 1 spread over subbasin 1 (HRUs 1 and
+// 2). Each day the effluent brings 18 mg/L x 8000 m3 x 1000 L/m3 / 1e6 mg/kg
+// / 799.5 ha = 0.1801 kg/ha of organic N, half of it to the stable humic N.
+struct HeavyLoad {
+  const char* name;
+  const char* variant;
+  bool septic;  // else spread from reach 1
+};
+void PrintTo(const HeavyLoad& load, std::ostream* os) { *os << load.name; }
+
+class LandNutrientBalanceUnderHeavyLoads : public LandNutrientBalance,
+                                           public ::testing::WithParamInterface<HeavyLoad> {};
+
+TEST_P(LandNutrientBalanceUnderHeavyLoads, EveryHruDayBalances) {
+  const HeavyLoad& c = GetParam();
+  run_example(c.variant, [&] {
+    if (c.septic) {
+      // The flow of record 1 (conventional systems), columns 5-12.
+      edit_input("septic.db", "\n       0.800   0.000 180.000", "\n    8000.000   0.000 180.000");
+    } else {
+      // The spread fraction of the route command, columns 41-46.
+      edit_input("brenlow.cfg", " route         2     6     1     5\n",
+                 " route         2     6     1     5         0.3\n");
+    }
+  });
+  expect_balances();
+  if (c.septic) {
+    // 1095 days of 0.1801 kg/ha.
+    EXPECT_NEAR(effluent_org_n, 197.2, 0.1);
+    EXPECT_DOUBLE_EQ(spread_n_total, 0.0);
+  } else {
+    // A few kg of N a year on each of the two HRUs at least.
+    EXPECT_GT(spread_n_total, 2.0 * 3.0 * 2.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, LandNutrientBalanceUnderHeavyLoads,
+    ::testing::Values(HeavyLoad{"SepticSoilCycling", "", true},
+                      HeavyLoad{"SepticCarbonModel", "carbon-model", true},
+                      HeavyLoad{"SpreadFromReach1SoilCycling", "", false},
+                      HeavyLoad{"SpreadFromReach1CarbonModel", "carbon-model", false}),
+    [](const ::testing::TestParamInfo<HeavyLoad>& load) { return std::string(load.param.name); });
 
 TEST_F(LandNutrientBalance, EveryHruDayOfTheGeneratedWeatherSetBalances) {
   run_example("generated-weather");
