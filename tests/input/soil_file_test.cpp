@@ -376,6 +376,8 @@ TEST_F(SoilFile, ConductivityFromClay) {
   special_project_code = 2;
   SoilProfileText s;
   s.clay = {100.0f, 40.0f, 0.0f};
+  s.silt = {0.0f, 30.0f, 50.0f};
+  s.sand = {0.0f, 30.0f, 50.0f};
   read_soil(s);
   const std::vector<float> k = layer_values(sol_ksat_mm_h, 1);
   ASSERT_EQ(k.size(), 4u);
