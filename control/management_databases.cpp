@@ -59,7 +59,7 @@ void check_nutrient_shares(const TextInput& f, const int32_t& id, const float& m
                            const float& organic, const char* nutrient) {
   const float whole = mineral + organic;
   if (whole <= 1.0f + nutrient_share_slack) return;
-  raise_input_error(f.name(), f.line_number(), real_as_text(whole),
+  raise_input_error(f.name(), f.line_number(), sum_as_text(whole),
                     "fertilizer " + std::to_string(id) + ": the mineral and organic " + nutrient +
                         " fractions (" + reals_as_text({mineral, organic}) +
                         ") add up to more than the whole fertilizer mass");

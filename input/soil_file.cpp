@@ -79,9 +79,8 @@ constexpr float texture_sum_slack_pct = 0.001f;
 constexpr float whole_layer_mm_per_mm = 1.0f;
 
 [[noreturn]] void refuse_layer_value(const TextInput& in, const int32_t& line, const int32_t& layer,
-                                     const float& v, const std::string& detail) {
-  raise_input_error(in.name(), line, value_text(v),
-                    "layer " + std::to_string(layer) + ": " + detail);
+                                     const std::string& v, const std::string& detail) {
+  raise_input_error(in.name(), line, v, "layer " + std::to_string(layer) + ": " + detail);
 }
 
 // Layer values, as read, that no soil can have. A bulk density or water
@@ -103,20 +102,21 @@ void check_layer_values(const TextInput& in, const int32_t& j, const int32_t& n)
   };
   for (int32_t k = 1; k <= n; ++k) {
     if (sol_bulk_density(k, j) < 0.0f)
-      refuse_layer_value(in, bulk_density_line, k, sol_bulk_density(k, j),
+      refuse_layer_value(in, bulk_density_line, k, value_text(sol_bulk_density(k, j)),
                          "the bulk density cannot be negative (0 takes the default)");
     const float awc = sol_awc_mm(k, j);
     if (awc < 0.0f || awc > whole_layer_mm_per_mm)
-      refuse_layer_value(in, available_water_line, k, awc,
+      refuse_layer_value(in, available_water_line, k, value_text(awc),
                          "the available water capacity must lie between 0 and 1 mm/mm");
     for (const Percentage& p : percentages) {
       const float v = (*p.values)(k, j);
       if (v < 0.0f || v > whole_soil_pct)
-        refuse_layer_value(in, p.line, k, v, std::string(p.what) + " must lie between 0 and 100 %");
+        refuse_layer_value(in, p.line, k, value_text(v),
+                           std::string(p.what) + " must lie between 0 and 100 %");
     }
     const float texture = sol_clay_pct(k, j) + sol_silt_pct(k, j) + sol_sand_pct(k, j);
     if (texture > whole_soil_pct + texture_sum_slack_pct)
-      refuse_layer_value(in, sand_line, k, texture,
+      refuse_layer_value(in, sand_line, k, sum_as_text(texture),
                          "clay, silt and sand (lines 13 to 15) add up to more than 100 %");
   }
 }

@@ -173,7 +173,7 @@ void check_band_fractions(const TextInput& f, const int32_t& s, const int32_t& l
   for (int32_t b = 1; b <= 10 && sub_band_fraction(b, s) >= 0.0f; ++b)
     used += sub_band_fraction(b, s);
   if (used > band_sum_limit)
-    raise_input_error(f.name(), line, real_text(used),
+    raise_input_error(f.name(), line, sum_as_text(used),
                       "the elevation-band fractions add up to more than " +
                           real_text(band_sum_limit) + " of the subbasin's area");
   float sum = 0.0f;
@@ -213,11 +213,11 @@ void check_area_shares(const TextInput& f, const int32_t& first_hru,
   if (off <= share_sum_reported) return;
   const std::string detail =
       "the shares of the subbasin's area that its HRUs give (line 2 of each HRU general file: " +
-      listing + ") add up to " + real_text(sum) + ", not 1";
+      listing + ") add up to " + sum_as_text(sum) + ", not 1";
   const int32_t line = places.front().line;
   if (off > share_sum_refused)
-    raise_input_error(f.name(), line, real_text(sum), detail + " (more than 1 % off)");
-  report_input_warning(f.name(), line, real_text(sum),
+    raise_input_error(f.name(), line, sum_as_text(sum), detail + " (more than 1 % off)");
+  report_input_warning(f.name(), line, sum_as_text(sum),
                        detail + " (less than 1 % off); the run goes on with them as they are");
 }
 
