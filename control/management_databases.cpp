@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "control/database_records.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/input_error.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -36,6 +38,31 @@ namespace {
 float daily_decay_factor(const float& half_life_days) {
   if (half_life_days > 0.0f) return std::exp(-0.693f / half_life_days);
   return 0.0f;
+}
+
+// Checks of a fertilizer record: every share it gives is a fraction, and
+// the mineral and organic shares of one nutrient together make at most the
+// whole fertilizer mass (more would put more N or P into the soil than was
+// applied). The slack allows for the rounding of 4-byte reals of values
+// written with three decimals.
+constexpr float nutrient_share_slack = 0.0001f;
+
+void check_fertilizer_share(const TextInput& f, const int32_t& id, const float& share,
+                            const char* what) {
+  if (share >= 0.0f && share <= 1.0f) return;
+  raise_input_error(
+      f.name(), f.line_number(), real_as_text(share),
+      "fertilizer " + std::to_string(id) + ": the " + what + " must lie between 0 and 1");
+}
+
+void check_nutrient_shares(const TextInput& f, const int32_t& id, const float& mineral,
+                           const float& organic, const char* nutrient) {
+  const float whole = mineral + organic;
+  if (whole <= 1.0f + nutrient_share_slack) return;
+  raise_input_error(f.name(), f.line_number(), sum_as_text(whole),
+                    "fertilizer " + std::to_string(id) + ": the mineral and organic " + nutrient +
+                        " fractions (" + reals_as_text({mineral, organic}) +
+                        ") add up to more than the whole fertilizer mass");
 }
 
 }  // namespace
@@ -99,6 +126,15 @@ void read_fertilizer_database() {
                        id, EndingIds::zero))
       break;
     check_database_id(f, f.line_number(), id, fert_db_min_n_frac.extent(1), "fertilizer");
+    check_fertilizer_share(f, id, min_n, "mineral nitrogen fraction (columns 14-21)");
+    check_fertilizer_share(f, id, min_p, "mineral phosphorus fraction (columns 22-29)");
+    check_fertilizer_share(f, id, org_n, "organic nitrogen fraction (columns 30-37)");
+    check_fertilizer_share(f, id, org_p, "organic phosphorus fraction (columns 38-45)");
+    check_fertilizer_share(f, id, nh4, "ammonium share of the mineral nitrogen (columns 46-53)");
+    check_fertilizer_share(f, id, bact_partition,
+                           "share of the bacteria kept in the soil solution (columns 73-83)");
+    check_nutrient_shares(f, id, min_n, org_n, "nitrogen");
+    check_nutrient_shares(f, id, min_p, org_p, "phosphorus");
     fert_db_min_n_frac(id) = min_n;
     fert_db_min_p_frac(id) = min_p;
     fert_db_org_n_frac(id) = org_n;

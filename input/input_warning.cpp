@@ -2,6 +2,7 @@
 
 #include "control/shared/file_units.hpp"
 #include "control/shared/input_error.hpp"
+#include "control/shared/text_output.hpp"
 
 namespace molv {
 
@@ -14,6 +15,12 @@ void write_input_warning(std::string_view file, int32_t line, std::string_view v
                          std::string_view detail) {
   if (!input_std_file.is_open()) return;
   input_std_file.write_line(compose_input_warning(file, line, value, detail));
+}
+
+void report_input_warning(std::string_view file, int32_t line, std::string_view value,
+                          std::string_view detail) {
+  console_output().write_line(compose_input_warning(file, line, value, detail));
+  write_input_warning(file, line, value, detail);
 }
 
 }  // namespace molv

@@ -17,6 +17,11 @@ namespace molv {
 void write_input_warning(std::string_view file, int32_t line, std::string_view value,
                          std::string_view detail);
 
+// Writes the same line to the console and to "input.std": a warning that
+// the modeller must see at the start of the run, not only in the summary.
+void report_input_warning(std::string_view file, int32_t line, std::string_view value,
+                          std::string_view detail);
+
 // The text of such a warning, as write_input_warning writes it.
 std::string compose_input_warning(std::string_view file, int32_t line, std::string_view value,
                                   std::string_view detail);

@@ -13,6 +13,7 @@
 #include "control/shared/random_draws.hpp"
 #include "control/shared/text_format.hpp"
 #include "input/hru_file_reads.hpp"
+#include "input/input_warning.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
@@ -31,6 +32,7 @@ enum IrrigationSource : int32_t {
   irrigation_from_outside = 5
 };
 constexpr int32_t soil_water_deficit_trigger = 2;  // the last automatic irrigation trigger
+constexpr int32_t initial_biomass_line = 7;
 constexpr int32_t urban_type_line = 17;
 constexpr int32_t irrigation_source_line = 19;
 constexpr int32_t irrigation_location_line = 20;
@@ -116,7 +118,8 @@ void check_fraction(const TextInput& in, const float& value, const char* what) {
                     std::string(what) + " outside 0 to 1");
 }
 
-// Raises InputError when a mass an operation moves each day is below 0.
+// Raises InputError when a mass an operation moves or applies is below 0:
+// it would take from the plant or the soil what was never there.
 void check_mass(const TextInput& in, const float& value, const char* what) {
   if (value >= 0.0f) return;
   char buf[40];
@@ -197,6 +200,7 @@ class ScheduleReader {
       case fertilizer: {
         if (op.int1 <= 0) break;  // names no fertilizer: the line is not stored
         check_record_number(in_, op.int1, fert_db_min_n_frac.extent(1), "fertilizer number");
+        check_mass(in_, r[1], "amount of fertilizer applied (kg/ha)");
         const int32_t k = next_index(fertilizer, sched_fert_day.extent(2));
         sched_fert_day(y, k, j) = date;
         if (f > 0.0f) sched_fert_hu_frac(y, k, j) = f;
@@ -207,6 +211,7 @@ class ScheduleReader {
       }
       case pesticide: {
         check_record_number(in_, op.int1, pest_db_used_slot.extent(1), "pesticide number");
+        check_mass(in_, r[1], "amount of pesticide applied (kg/ha)");
         const int32_t k = next_index(pesticide, sched_pest_day.extent(2));
         hru_has_pesticide(j) = 1;
         sched_pest_day(y, k, j) = date;
@@ -319,6 +324,7 @@ class ScheduleReader {
       case continuous_fertilization: {
         check_duration(in_, op.int1, "continuous fertilization");
         check_record_number(in_, op.int2, fert_db_min_n_frac.extent(1), "fertilizer number");
+        check_mass(in_, r[1], "amount of fertilizer per application (kg/ha)");
         const int32_t k = next_index(continuous_fertilization, sched_contfert_day.extent(2));
         sched_contfert_day(y, k, j) = date;
         if (f > 0.0f) sched_contfert_hu_frac(y, k, j) = f;
@@ -331,6 +337,7 @@ class ScheduleReader {
       case continuous_pesticide: {
         check_record_number(in_, op.int1, pest_db_used_slot.extent(1), "pesticide number");
         check_duration(in_, op.int2, "continuous pesticide application");
+        check_mass(in_, r[1], "amount of pesticide per application (kg/ha)");
         const int32_t k = next_index(continuous_pesticide, sched_contpest_day.extent(2));
         sched_contpest_day(y, k, j) = date;
         if (f > 0.0f) sched_contpest_hu_frac(y, k, j) = f;
@@ -506,6 +513,30 @@ float blend_urban_curve_number(const float& cn2, const int32_t& urban_type) {
   return cn2 + f * (cn_impervious - cn2);
 }
 
+// Land-cover type of the plant database that grows as trees.
+constexpr int32_t tree_cover_type = 7;
+
+// A tree stand growing at the start with a standing biomass takes its age
+// only from a planting line (integer 3); without one it is of age 0, and
+// the first day of growth cuts its biomass to that of trees of age 0 with
+// no residue: the stand vanishes. Reported on the console so that the
+// modeller sees it before the run.
+void warn_of_trees_without_age(const TextInput& in, const int32_t& j, const int32_t& growing_flag,
+                               const int32_t& crop) {
+  if (growing_flag != 1 || crop < 1 || crop > plant_db_type.extent(1)) return;
+  if (plant_db_type(crop) != tree_cover_type || plant_db_years_to_maturity(crop) < 1) return;
+  if (hru_biomass_kg_ha(j) <= 0.0f || hru_tree_age(j) > 0) return;
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, hru_biomass_kg_ha(j));
+  report_input_warning(in.name(), initial_biomass_line,
+                       std::string(buf, static_cast<std::size_t>(n)),
+                       "HRU " + std::to_string(j) + ": the trees growing at the start (plant " +
+                           std::to_string(crop) +
+                           ") have a standing biomass but no age, so their first day of growth "
+                           "cuts the biomass to that of trees of age 0, leaving no residue; a "
+                           "planting line that gives the trees' age (integer 3) avoids it");
+}
+
 // True when a command of the table's kind names the object number.
 bool command_names(const int32_t& code, const int32_t& number) {
   for (int32_t row = 1; row <= cmd_icode.extent(1); ++row) {
@@ -655,6 +686,7 @@ void read_management_file() {
   schedule.start(growing_flag, initial_crop);
   if (hru_urban_method(j) > 0) hru_cn2(j) = blend_urban_curve_number(hru_cn2(j), hru_urban_type(j));
   schedule.read_schedule(rotation_years);
+  warn_of_trees_without_age(in, j, growing_flag, initial_crop);
   in.close();
 }
 

@@ -59,8 +59,67 @@ float default_conductivity(const FixedText<1>& group) {
   }
 }
 
-// Line of the soil file that gives the layer depths.
+// Lines of the soil file: the layer depths and the layer properties that
+// are checked against what a soil can hold.
 constexpr int32_t depth_line = 8;
+constexpr int32_t bulk_density_line = 9;
+constexpr int32_t available_water_line = 10;
+constexpr int32_t organic_carbon_line = 12;
+constexpr int32_t clay_line = 13;
+constexpr int32_t silt_line = 14;
+constexpr int32_t sand_line = 15;
+constexpr int32_t rock_line = 16;
+
+// Largest share of the soil mass, %, and the slack a sum of values written
+// with two decimals is allowed above it for the rounding of 4-byte reals.
+constexpr float whole_soil_pct = 100.0f;
+constexpr float texture_sum_slack_pct = 0.001f;
+// Largest available water capacity: a layer cannot hold more water than
+// its own depth (mm/mm).
+constexpr float whole_layer_mm_per_mm = 1.0f;
+
+[[noreturn]] void refuse_layer_value(const TextInput& in, const int32_t& line, const int32_t& layer,
+                                     const std::string& v, const std::string& detail) {
+  raise_input_error(in.name(), line, v, "layer " + std::to_string(layer) + ": " + detail);
+}
+
+// Layer values, as read, that no soil can have. A bulk density or water
+// capacity of 0 (not given) takes its default further on; a negative one,
+// a share of the soil mass outside 0 to 100 % or clay, silt and sand that
+// make more than the whole soil name no soil.
+void check_layer_values(const TextInput& in, const int32_t& j, const int32_t& n) {
+  struct Percentage {
+    int32_t line;
+    const Array<float, 2>* values;
+    const char* what;
+  };
+  const Percentage percentages[] = {
+      {organic_carbon_line, &sol_cbn, "the organic carbon content"},
+      {clay_line, &sol_clay_pct, "the clay content"},
+      {silt_line, &sol_silt_pct, "the silt content"},
+      {sand_line, &sol_sand_pct, "the sand content"},
+      {rock_line, &sol_rock_pct, "the rock fragment content"},
+  };
+  for (int32_t k = 1; k <= n; ++k) {
+    if (sol_bulk_density(k, j) < 0.0f)
+      refuse_layer_value(in, bulk_density_line, k, value_text(sol_bulk_density(k, j)),
+                         "the bulk density cannot be negative (0 takes the default)");
+    const float awc = sol_awc_mm(k, j);
+    if (awc < 0.0f || awc > whole_layer_mm_per_mm)
+      refuse_layer_value(in, available_water_line, k, value_text(awc),
+                         "the available water capacity must lie between 0 and 1 mm/mm");
+    for (const Percentage& p : percentages) {
+      const float v = (*p.values)(k, j);
+      if (v < 0.0f || v > whole_soil_pct)
+        refuse_layer_value(in, p.line, k, value_text(v),
+                           std::string(p.what) + " must lie between 0 and 100 %");
+    }
+    const float texture = sol_clay_pct(k, j) + sol_silt_pct(k, j) + sol_sand_pct(k, j);
+    if (texture > whole_soil_pct + texture_sum_slack_pct)
+      refuse_layer_value(in, sand_line, k, sum_as_text(texture),
+                         "clay, silt and sand (lines 13 to 15) add up to more than 100 %");
+  }
+}
 
 }  // namespace
 
@@ -205,6 +264,7 @@ void read_soil_file() {
   const ReadStatus last =
       in.try_read_fixed(layer_layout, std::span<float>(&sol_last_line_value(1, j), layers));
   if (last == ReadStatus::bad_value) in.require(last);
+  check_layer_values(in, j, n);
   in.close();
 
   // Available water capacity of every layer within 0.01 to 0.8 mm/mm; the

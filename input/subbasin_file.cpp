@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/shared/file_units.hpp"
 #include "control/shared/numeric.hpp"
 #include "input/groundwater_file.hpp"
 #include "input/hru_general_file.hpp"
+#include "input/input_warning.hpp"
 #include "input/management_file.hpp"
 #include "input/pond_wetland_file.hpp"
 #include "input/scheduled_operations_file.hpp"
@@ -160,8 +163,19 @@ void apply_subbasin_defaults(const int32_t& s) {
 }
 
 // Band fractions that are given but cover less than 0.99 of the subbasin
-// are reported; the run goes on with them as they are.
-void check_band_fractions(const int32_t& s) {
+// are reported; the run goes on with them as they are. Fractions that the
+// weather uses (the bands before the first negative one) and that cover
+// more than 1.01 of it would add the excess to every band-weighted rain
+// and temperature: they are refused.
+constexpr float band_sum_limit = 1.01f;
+void check_band_fractions(const TextInput& f, const int32_t& s, const int32_t& line) {
+  float used = 0.0f;
+  for (int32_t b = 1; b <= 10 && sub_band_fraction(b, s) >= 0.0f; ++b)
+    used += sub_band_fraction(b, s);
+  if (used > band_sum_limit)
+    raise_input_error(f.name(), line, sum_as_text(used),
+                      "the elevation-band fractions add up to more than " +
+                          real_text(band_sum_limit) + " of the subbasin's area");
   float sum = 0.0f;
   for (int32_t b = 1; b <= 10; ++b) sum += sub_band_fraction(b, s);
   if (sum <= 1.0e-5f || sum >= 0.99f || !input_std_file.is_open()) return;
@@ -169,6 +183,42 @@ void check_band_fractions(const int32_t& s) {
       "('ERROR: Elevation Band Fractions in Subbasin ',I4,' do not add up to 100% of subbasin "
       "area!')");
   input_std_file.write(message, s);
+}
+
+// Where an HRU of the subbasin is named: its line of the subbasin file and
+// its HRU general file, which gives the HRU's share of the subbasin's area.
+struct HruPlace {
+  int32_t line = 0;
+  std::string general;
+};
+
+// The HRUs' shares of the subbasin's area must cover it: a sum off by more
+// than 1 % takes that much of the subbasin's rain, runoff and loads into
+// or out of the basin, and is refused; one off by more than 0.1 % (shares
+// printed to a few digits) is reported and used as it is.
+constexpr float share_sum_refused = 0.01f;
+constexpr float share_sum_reported = 0.001f;
+void check_area_shares(const TextInput& f, const int32_t& first_hru,
+                       const std::vector<HruPlace>& places) {
+  if (places.empty()) return;
+  float sum = 0.0f;
+  std::string listing;
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    const float share = hru_area_frac(first_hru + static_cast<int32_t>(k));
+    sum += share;
+    if (k > 0) listing += ", ";
+    listing += places[k].general + " " + real_text(share);
+  }
+  const float off = std::fabs(sum - 1.0f);
+  if (off <= share_sum_reported) return;
+  const std::string detail =
+      "the shares of the subbasin's area that its HRUs give (line 2 of each HRU general file: " +
+      listing + ") add up to " + sum_as_text(sum) + ", not 1";
+  const int32_t line = places.front().line;
+  if (off > share_sum_refused)
+    raise_input_error(f.name(), line, sum_as_text(sum), detail + " (more than 1 % off)");
+  report_input_warning(f.name(), line, sum_as_text(sum),
+                       detail + " (less than 1 % off); the run goes on with them as they are");
 }
 
 }  // namespace
@@ -239,6 +289,7 @@ void read_subbasin_file() {
   f.read_fixed(band_line, std::span<float>(&sub_band_elev_m(1, s), 10));
   f.skip_lines(1);
   f.read_fixed(band_line, std::span<float>(&sub_band_fraction(1, s), 10));
+  const int32_t band_fraction_line = f.line_number();
   f.skip_lines(1);
   f.read_fixed(band_line, std::span<float>(band_snow_mm));
   f.read_list(sub_precip_lapse(s));
@@ -287,6 +338,7 @@ void read_subbasin_file() {
   // whose HRU general name is blank holds no HRU. The first holds the
   // subbasin's pothole HRU.
   f.skip_lines(1);
+  std::vector<HruPlace> places;
   int32_t p = 1;  // position of the next HRU in the subbasin
   for (int32_t k = 1; k <= 3; ++k) {
     f.skip_lines(1);
@@ -300,6 +352,7 @@ void read_subbasin_file() {
     if (p == 1) sub_first_hru(s) = h;
     if (k == 1) hru_pothole_hru(h) = h;
     read_hru_files(f, l, false);
+    places.push_back({l.line, std::string(l.general.trimmed())});
     ++p;
   }
 
@@ -322,10 +375,12 @@ void read_subbasin_file() {
       for (int32_t q = first_regular; q <= hru_count; ++q) hru_pothole_hru(num_hrus + q) = h;
     }
     read_hru_files(f, l, true);
+    places.push_back({l.line, std::string(l.general.trimmed())});
   }
 
+  check_area_shares(f, num_hrus + 1, places);
   apply_subbasin_defaults(s);
-  check_band_fractions(s);
+  check_band_fractions(f, s, band_fraction_line);
 
   // Subbasin values onto its HRUs.
   for (int32_t h = num_hrus + 1; h <= num_hrus + hru_count; ++h) {

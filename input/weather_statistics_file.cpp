@@ -65,6 +65,17 @@ int32_t correction_seed(const int32_t& s) {
 
 }  // namespace
 
+void check_temperature_means(const TextInput& f, std::span<const float> tmax,
+                             std::span<const float> tmin) {
+  for (std::size_t i = 0; i < tmin.size() && i < tmax.size(); ++i) {
+    if (tmin[i] <= tmax[i]) continue;
+    raise_input_error(f.name(), f.line_number(), real_text(tmin[i]),
+                      "the mean minimum temperature of month " + std::to_string(i + 1) +
+                          " lies above its mean maximum (" + real_text(tmax[i]) +
+                          " deg C on line " + std::to_string(f.line_number() - 1) + ")");
+  }
+}
+
 float days_in_month(const int32_t& m) {
   return static_cast<float>(leap_month_cumdays(m + 1) - leap_month_cumdays(m));
 }
@@ -118,6 +129,7 @@ void read_weather_generator_file() {
   f.read_fixed(station_line, halfhour_years);
   f.read_fixed(monthly_line, months_of(wgn_tmax_mean));
   f.read_fixed(monthly_line, months_of(wgn_tmin_mean));
+  check_temperature_means(f, months_of(wgn_tmax_mean), months_of(wgn_tmin_mean));
   f.read_fixed(monthly_line, months_of(wgn_tmax_sd));
   f.read_fixed(monthly_line, months_of(wgn_tmin_sd));
   f.read_fixed(monthly_line, std::span<float>(precip_total));

@@ -8,6 +8,7 @@
 // and soil temperature of the subbasin's HRUs).
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "control/shared/text_io.hpp"
@@ -39,6 +40,14 @@ void read_weather_generator_file();
 // error naming `file` and `line`.
 float derive_wet_day_chain(float& wet_after_dry, float& wet_after_wet, const float& mean_wet_days,
                            const int32_t& month, std::string_view file, const int32_t& line);
+
+// A month whose mean daily minimum temperature lies above its mean daily
+// maximum gives no temperature range: the days generated from it would
+// have minima above their maxima. Raises InputError naming `f`, the line
+// just read (the minima, months 1 to 12) and the month's minimum; the
+// maxima are on the line above.
+void check_temperature_means(const TextInput& f, std::span<const float> tmax,
+                             std::span<const float> tmin);
 
 // Days of month m (1 to 12) as the weather statistics count them (February
 // 29).

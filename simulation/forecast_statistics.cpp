@@ -80,6 +80,7 @@ void read_forecast_statistics() {
     Monthly wet_days{};
     f.read_fixed(monthly_layout, months_of(wgn_fcst_tmax_mean, r));
     f.read_fixed(monthly_layout, months_of(wgn_fcst_tmin_mean, r));
+    check_temperature_means(f, months_of(wgn_fcst_tmax_mean, r), months_of(wgn_fcst_tmin_mean, r));
     f.read_fixed(monthly_layout, months_of(wgn_fcst_tmax_sd, r));
     f.read_fixed(monthly_layout, months_of(wgn_fcst_tmin_sd, r));
     f.read_fixed(monthly_layout, std::span<float>(precip_total));

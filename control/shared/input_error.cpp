@@ -1,5 +1,10 @@
 #include "control/shared/input_error.hpp"
 
+#include <cmath>
+#include <cstddef>
+
+#include "control/shared/text_format.hpp"
+
 namespace molv {
 
 std::string compose_input_message(std::string_view lead, std::string_view file, int32_t line,
@@ -31,6 +36,14 @@ InputError::InputError(std::string_view file, int32_t line, std::string_view val
       line_(line),
       value_(value),
       detail_(detail) {}
+
+std::string sum_as_text(float sum) {
+  constexpr float per_unit = 1.0e6f;  // six decimals
+  if (std::fabs(sum) < per_unit) sum = std::round(sum * per_unit) / per_unit;
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, sum);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
 
 void raise_input_error(std::string_view file, int32_t line, std::string_view value,
                        std::string_view detail) {

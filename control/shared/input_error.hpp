@@ -34,6 +34,11 @@ class InputError : public std::runtime_error {
 std::string compose_input_message(std::string_view lead, std::string_view file, int32_t line,
                                   std::string_view value, std::string_view detail);
 
+// The text of a sum of input values for a message: rounded to six decimals,
+// so that the rounding of 4-byte reals does not show (0.22 + 0.58 reads
+// "0.8", not "0.79999995").
+std::string sum_as_text(float sum);
+
 // Raises an InputError; the readers call this where input cannot be used.
 [[noreturn]] void raise_input_error(std::string_view file, int32_t line, std::string_view value,
                                     std::string_view detail);

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "control/shared/file_units.hpp"
 #include "control/shared/input_error.hpp"
 #include "state/model_state.hpp"
 #include "tests/database_fixture.hpp"
+#include "tests/input_error_expectation.hpp"
 
 using namespace molv;
 
@@ -187,4 +189,57 @@ TEST_F(ManagementDatabases, IdZeroEndsTheDatabaseWhateverFollowsOnItsLine) {
   open_database(fert_db_file, "fertilizer.db", "\n" + example_lines("fertilizer.db", 1));
   read_fertilizer_database();
   EXPECT_FLOAT_EQ(fert_db_min_n_frac(1), 0.0f);
+}
+
+// A fertilizer record whose shares are no fractions, or whose mineral and
+// organic shares of N or of P make more than the whole fertilizer mass, is
+// refused at its line with the value (or the sum); shares at the limits
+// read.
+TEST_F(ManagementDatabases, FertilizerSharesBeyondTheWholeMass) {
+  struct Shares {
+    float min_n = 0.1f, min_p = 0.1f, org_n = 0.1f, org_p = 0.1f, nh4 = 0.5f, partition = 0.5f;
+  };
+  const auto record = [](const Shares& s) {
+    char buf[120];
+    std::snprintf(buf, sizeof buf, "%4d %-8s%8.3f%8.3f%8.3f%8.3f%8.3f%8.3f%11.1f%11.3f\n", 2,
+                  "TEST", static_cast<double>(s.min_n), static_cast<double>(s.min_p),
+                  static_cast<double>(s.org_n), static_cast<double>(s.org_p),
+                  static_cast<double>(s.nh4), 100.0, 1000.0, static_cast<double>(s.partition));
+    return std::string(buf);
+  };
+  struct Case {
+    const char* what;
+    Shares shares;
+    const char* value;  // empty: the record reads
+  };
+  const Case cases[] = {
+      {"mineral N above 1", {.min_n = 1.2f}, "1.2"},
+      {"negative mineral P", {.min_p = -0.1f}, "-0.1"},
+      {"organic N above 1", {.org_n = 1.5f}, "1.5"},
+      {"negative organic P", {.org_p = -0.01f}, "-0.01"},
+      {"ammonium share above 1", {.nh4 = 1.1f}, "1.1"},
+      {"bacteria partition above 1", {.partition = 1.5f}, "1.5"},
+      {"negative bacteria partition", {.partition = -0.5f}, "-0.5"},
+      {"mineral and organic N of 1.1", {.min_n = 0.6f, .org_n = 0.5f}, "1.1"},
+      {"mineral and organic P of 1.1", {.min_p = 0.7f, .org_p = 0.4f}, "1.1"},
+      {"all N, half of it organic", {.min_n = 0.5f, .org_n = 0.5f}, ""},
+      {"all P", {.min_p = 0.227f, .org_p = 0.773f}, ""},
+      {"shares of 0 and 1",
+       {.min_n = 1.0f, .min_p = 0.0f, .org_n = 0.0f, .nh4 = 0.0f, .partition = 1.0f},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_database_tables();
+    open_database(fert_db_file, "fertilizer.db",
+                  example_lines("fertilizer.db", 1) + record(c.shares));
+    if (c.value[0] == '\0') {
+      EXPECT_NO_THROW(read_fertilizer_database());
+      EXPECT_FLOAT_EQ(fert_db_min_n_frac(2), c.shares.min_n);
+      continue;
+    }
+    EXPECT_TRUE(molv::testing::raises_input_error([] { read_fertilizer_database(); },
+                                                  "fertilizer.db", 2, c.value));
+    fert_db_file.close();
+  }
 }

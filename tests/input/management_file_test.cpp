@@ -830,6 +830,111 @@ void example_file_cases() {
   CHECK_EQUAL(hru_has_pesticide(7), 1);
 }
 
+// Amounts a fertilizer, continuous-fertilization or pesticide line applies
+// cannot be negative; 0 applies nothing, a line the reader ignores (no
+// fertilizer) is not checked, and a grazing line's manure given as 0 or
+// less is 0.95 of the biomass eaten, never negative.
+void applied_amount_cases() {
+  const int first = 31;
+  check_refused("fertilizer of -500 kg/ha", {op_line({5, 1, 0, 3, 1, 0, 0, -500})}, first, "-500");
+  check_refused("continuous fertilizer of -10 kg/ha", {op_line({5, 1, 0, 14, 30, 1, 7, -10})},
+                first, "-10");
+  check_refused("pesticide of -1.5 kg/ha", {op_line({5, 1, 0, 4, 2, 0, 0, -1.5})}, first, "-1.5");
+  check_refused("continuous pesticide of -2 kg/ha", {op_line({5, 1, 0, 15, 2, 30, 7, -2})}, first,
+                "-2");
+  const int32_t h = 6;
+  start_hru(h);
+  read_schedule("amounts.mgmt", header_lines(0, 0, 0.0, 1),
+                {op_line({4, 1, 0, 3, 0, 0, 0, -500}), op_line({5, 1, 0, 3, 1, 0, 0, 0}),
+                 op_line({5, 2, 0, 14, 30, 1, 7, 0}), op_line({5, 3, 0, 4, 2, 0, 0, 0}),
+                 op_line({5, 4, 0, 15, 2, 30, 7, 0}), op_line({9, 1, 0, 9, 10, 1, 0, 20, 5, -30}),
+                 end_of_year});
+  CHECK_EQUAL(sched_fert_id(1, 1, h), 1);  // the line without a fertilizer is passed over
+  CHECK_NEAR(sched_fert_amount_kg_ha(1, 1, h), 0.0f);
+  CHECK_NEAR(sched_contfert_amount_kg_ha(1, 1, h), 0.0f);
+  CHECK_NEAR(sched_pest_amount_kg_ha(1, 1, h), 0.0f);
+  CHECK_NEAR(sched_contpest_amount_kg_ha(1, 1, h), 0.0f);
+  CHECK_NEAR(sched_graze_manure_kg_ha(1, 1, h), 19.0f);  // 0.95 x 20
+}
+
+std::string whole_file(const std::string& name) {
+  std::string text;
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  if (f == nullptr) return text;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+// Trees growing at the start with a standing biomass and no age from a
+// planting line: a warning on the console and in "input.std" names the
+// HRU; the reading goes on.
+void tree_age_cases() {
+  struct Case {
+    const char* what;
+    int growing_flag;
+    int plant;
+    const char* biomass;
+    int type;
+    int years_to_maturity;
+    std::vector<std::string> ops;
+    bool warning;
+  };
+  const Case cases[] = {
+      {"trees of 145.5 t/ha without an age", 1, 5, "145500.0", 7, 30, {end_of_year}, true},
+      {"trees whose planting line gives no age",
+       1,
+       5,
+       "145500.0",
+       7,
+       30,
+       {op_line({1, 1, 0, 1, 5, 0, 0, 1800}), end_of_year},
+       true},
+      {"trees aged 28 by a planting line",
+       1,
+       5,
+       "145500.0",
+       7,
+       30,
+       {op_line({1, 1, 0, 1, 5, 0, 28, 1800}), end_of_year},
+       false},
+      {"trees without biomass", 1, 5, "0.0", 7, 30, {end_of_year}, false},
+      {"trees not growing at the start", 0, 5, "145500.0", 7, 30, {end_of_year}, false},
+      {"a perennial grass", 1, 5, "145500.0", 6, 30, {end_of_year}, false},
+      {"trees fully grown at once", 1, 5, "145500.0", 7, 0, {end_of_year}, false},
+  };
+  const int32_t h = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_hru(h);
+    plant_db_type(5) = c.type;
+    plant_db_years_to_maturity(5) = c.years_to_maturity;
+    std::vector<std::string> header = header_lines(c.growing_flag, c.plant, 1800.0, 1);
+    header[6] = c.biomass;
+    input_std_file.open("input.std");
+    ::testing::internal::CaptureStdout();
+    read_schedule("trees.mgmt", header, c.ops);
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    input_std_file.close();
+    const std::string report = whole_file("input.std");
+    if (!c.warning) {
+      CHECK_EQUAL(report, std::string());
+      CHECK_EQUAL(console, std::string());
+      continue;
+    }
+    const std::string expected =
+        " Warning: file \"trees.mgmt\", line 7, value \"145500\": HRU 5: the trees growing at "
+        "the start (plant 5) have a standing biomass but no age";
+    CHECK_EQUAL(report.rfind(expected, 0), 0u);
+    CHECK_EQUAL(console.rfind(expected, 0), 0u);
+    CHECK_EQUAL(report.find("a planting line that gives the trees' age (integer 3) avoids it") !=
+                    std::string::npos,
+                true);
+    CHECK_NEAR(hru_biomass_kg_ha(h), 145500.0f);  // kept as given
+  }
+}
+
 class ManagementSchedule : public molv::testing::ScratchDirectory {};
 
 #define RUN_CASES_IN_FRESH_STATE(cases) run_cases(cases)
@@ -856,6 +961,14 @@ TEST_F(ManagementSchedule, DatedLinesOfAKindInDateOrderAreRead) {
 
 TEST_F(ManagementSchedule, ExampleManagementFilesFitTheirCountedTables) {
   RUN_CASES_IN_FRESH_STATE(example_file_cases);
+}
+
+TEST_F(ManagementSchedule, AppliedAmountsBelowZeroAreInputErrors) {
+  RUN_CASES_IN_FRESH_STATE(applied_amount_cases);
+}
+
+TEST_F(ManagementSchedule, TreesGrowingAtTheStartWithoutAnAgeAreReported) {
+  RUN_CASES_IN_FRESH_STATE(tree_age_cases);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/input_error_expectation.hpp"
 #include "tests/soil_test_fixture.hpp"
 
 using namespace molv;
@@ -376,6 +377,8 @@ TEST_F(SoilFile, ConductivityFromClay) {
   special_project_code = 2;
   SoilProfileText s;
   s.clay = {100.0f, 40.0f, 0.0f};
+  s.silt = {0.0f, 30.0f, 50.0f};
+  s.sand = {0.0f, 30.0f, 50.0f};
   read_soil(s);
   const std::vector<float> k = layer_values(sol_ksat_mm_h, 1);
   ASSERT_EQ(k.size(), 4u);
@@ -383,4 +386,64 @@ TEST_F(SoilFile, ConductivityFromClay) {
   EXPECT_NEAR(k[1], 1.0f, 1e-4f);
   EXPECT_NEAR(k[2], 3.25003f, 1e-4f);
   EXPECT_NEAR(k[3], 13.00893f, 1e-4f);
+}
+
+// Layer values that no soil can have are refused at their line, naming the
+// value and the layer of the file; a bulk density or water capacity of 0
+// (not given) takes its default, and shares of the soil mass may reach 100 %.
+TEST_F(SoilFile, ImpossibleLayerValues) {
+  struct Case {
+    const char* what;
+    std::vector<float> SoilProfileText::*values;
+    std::size_t layer;  // from 0
+    float value;
+    int32_t line;
+    const char* expected_value;
+  };
+  using P = SoilProfileText;
+  const Case refused[] = {
+      {"negative bulk density", &P::bulk_density, 1, -1.4f, 9, "-1.4"},
+      {"negative available water", &P::awc, 0, -0.1f, 10, "-0.1"},
+      {"available water above 1 mm/mm", &P::awc, 2, 1.2f, 10, "1.2"},
+      {"negative organic carbon", &P::carbon, 0, -0.5f, 12, "-0.5"},
+      {"organic carbon above 100 %", &P::carbon, 1, 101.0f, 12, "101"},
+      {"negative clay", &P::clay, 2, -5.0f, 13, "-5"},
+      {"silt above 100 %", &P::silt, 0, 100.5f, 14, "100.5"},
+      {"negative sand", &P::sand, 1, -1.0f, 15, "-1"},
+      {"rock fragments above 100 %", &P::rock, 2, 100.5f, 16, "100.5"},
+      // 30 + 42 + 38: named at the sand line with the sum.
+      {"clay, silt and sand above 100 %", &P::sand, 2, 38.0f, 15, "110"},
+      {"clay, silt and sand of 100.01 %", &P::sand, 2, 28.01f, 15, "100.01"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    SoilProfileText s;
+    (s.*c.values)[c.layer] = c.value;
+    write_file("bad.sol", soil_text(s));
+    cur_hru = 1;
+    ASSERT_TRUE(soil_file.open("bad.sol"));
+    EXPECT_TRUE(molv::testing::raises_input_error([] { read_soil_file(); }, "bad.sol", c.line,
+                                                  c.expected_value));
+    soil_file.close();
+  }
+  const InputError e = input_error_of([] {
+    ASSERT_TRUE(soil_file.open("bad.sol"));
+    read_soil_file();
+  });
+  EXPECT_EQ(e.detail().rfind("layer 3: ", 0), 0u) << e.detail();
+
+  // Values at the limits read: 0 bulk density and water capacity take their
+  // defaults, a water capacity of 1 the upper limit of 0.8, a layer of pure
+  // clay and one of 33.33 + 33.33 + 33.34 % are whole soils.
+  SoilProfileText s;
+  s.bulk_density = {0.0f, 1.5f, 1.6f};
+  s.awc = {0.0f, 1.0f, 0.16f};
+  s.carbon = {100.0f, 0.0f, 0.5f};
+  s.clay = {100.0f, 33.33f, 30.0f};
+  s.silt = {0.0f, 33.33f, 42.0f};
+  s.sand = {0.0f, 33.34f, 28.0f};
+  s.rock = {100.0f, 0.0f, 0.0f};
+  read_soil(s);
+  EXPECT_EQ(layer_values(sol_bulk_density, 1), floats({1.3f, 1.3f, 1.5f, 1.6f}));
+  EXPECT_EQ(layer_values(sol_awc_mm, 1), floats({0.01f, 0.01f, 0.8f, 0.16f}));
 }

@@ -26,6 +26,7 @@
 #include "input/weather_statistics_file.hpp"
 #include "state/model_state.hpp"
 #include "state/test_reallocation.hpp"
+#include "tests/input_error_expectation.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/soil_test_fixture.hpp"
 #include "tests/state_fixture.hpp"
@@ -229,7 +230,7 @@ class SubbasinFile : public molv::testing::ScratchDirectory {
     write_file("station.wgen", read_file(std::string(MOLV_SOURCE_DIR) + "/examples/station.wgen"));
     for (int k = 1; k <= 5; ++k)
       write_file("h" + std::to_string(k) + ".gen", hru_general_text(0.1f * static_cast<float>(k)));
-    write_file("h.gen", hru_general_text(0.5f));
+    write_file("h.gen", hru_general_text(1.0f));
     write_file("h.mgt", management_text());
     write_file("h.sol", molv::testing::soil_text(molv::testing::SoilProfileText{}));
     write_file("h.gw", groundwater_text());
@@ -257,6 +258,13 @@ class SubbasinFile : public molv::testing::ScratchDirectory {
     basin_snowmelt_base_temp_c = 0.5f;
   }
 
+  // The shares of the subbasin's area of h1.gen, h2.gen, ...: those of the
+  // HRUs a case reads add up to 1.
+  void give_shares(const std::vector<float>& shares) {
+    for (std::size_t k = 0; k < shares.size(); ++k)
+      write_file("h" + std::to_string(k + 1) + ".gen", hru_general_text(shares[k]));
+  }
+
   void read(const SubbasinInput& values) {
     write_file("s.sub", join_lines(subbasin_lines(values)));
     subbasin_file.open("s.sub");
@@ -281,10 +289,11 @@ TEST_F(SubbasinFile, SpecialHrusFirstThenRegularLinesInFileOrder) {
   // and it takes no HRU number.
   s.special = {hru_line("h1.gen"), hru_line("", "none.mgt", "none.sol"), hru_line("h2.gen")};
   s.regular = {hru_line("h3.gen"), hru_line("h4.gen"), hru_line("h5.gen")};
+  give_shares({0.1f, 0.15f, 0.2f, 0.25f, 0.3f});
   read(s);
   EXPECT_EQ(sub_num_hrus(sub), 5);
   EXPECT_EQ(sub_first_hru(sub), 3);
-  const float expect_fraction[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+  const float expect_fraction[] = {0.1f, 0.15f, 0.2f, 0.25f, 0.3f};
   for (int32_t h = 3; h <= 7; ++h) {
     EXPECT_FLOAT_EQ(hru_area_frac(h), expect_fraction[h - 3]) << h;
     EXPECT_FLOAT_EQ(hru_area_km2(h), expect_fraction[h - 3] * 12.5f) << h;
@@ -309,6 +318,7 @@ TEST_F(SubbasinFile, SpecialHrusFirstThenRegularLinesInFileOrder) {
 }
 
 TEST_F(SubbasinFile, FlaggedRegularLineMakesItsHruThePotholeOfEveryRegularHru) {
+  give_shares({0.2f, 0.3f, 0.5f});
   SubbasinInput s;
   s.hru_count = "3";
   s.regular = {hru_line("h1.gen"), hru_line("h2.gen"),
@@ -335,6 +345,7 @@ TEST_F(SubbasinFile, OperationsAndSepticFilesOfTheHruLines) {
   write_file("h.ops", "Scheduled operations\n");
   write_file("home.sep", join_lines({"Septic", "title", "1", "450.0", "0.0"}));
   max_septic_db = 1;  // septic record 1 of the database read before
+  give_shares({0.4f, 0.6f});
   SubbasinInput s;
   s.hru_count = "2";
   // A special line reads no septic name; a regular line does.
@@ -483,7 +494,9 @@ TEST_F(SubbasinFile, ElevationBandFractionsThatDoNotCoverTheSubbasin) {
       {{0.5f, 0.45f, 0, 0, 0, 0, 0, 0, 0, 0}, true},
       {{}, false},
       {{0.5f, 0.49f, 0, 0, 0, 0, 0, 0, 0, 0}, false},
-      {{0.6f, 0.6f, 0, 0, 0, 0, 0, 0, 0, 0}, false},
+      {{0.6f, 0.405f, 0, 0, 0, 0, 0, 0, 0, 0}, false},
+      // The bands after a negative fraction are not used.
+      {{0.6f, 0.4f, -1.0f, 1.0f, 0, 0, 0, 0, 0, 0}, false},
   };
   for (const Case& c : cases) {
     reset();
@@ -501,6 +514,107 @@ TEST_F(SubbasinFile, ElevationBandFractionsThatDoNotCoverTheSubbasin) {
       EXPECT_EQ(report, "") << c.fractions[0] + c.fractions[1];
     EXPECT_FLOAT_EQ(sub_band_fraction(2, sub), c.fractions[1]);  // nothing is changed
   }
+}
+
+// Band fractions that the weather uses and that cover more than 1.01 of the
+// subbasin would weight its rain and temperature above their whole: the
+// subbasin file is refused at its band-fraction line, with their sum.
+TEST_F(SubbasinFile, ElevationBandFractionsAboveTheWholeSubbasin) {
+  struct Case {
+    std::array<float, 10> fractions;
+    const char* sum;
+  };
+  const Case cases[] = {
+      {{0.6f, 0.6f, 0, 0, 0, 0, 0, 0, 0, 0}, "1.2"},
+      {{2.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "2"},
+      {{0.3f, 0.3f, 0.3f, 0.3f, 0, 0, 0, 0, 0, 0}, "1.2"},
+      // All ten add up to 1, but the weather stops at the negative band.
+      {{0.6f, 0.6f, -0.2f, 0, 0, 0, 0, 0, 0, 0}, "1.2"},
+  };
+  for (const Case& c : cases) {
+    reset();
+    SubbasinInput s;
+    s.band_frac = c.fractions;
+    EXPECT_TRUE(molv::testing::raises_input_error([&] { read(s); }, "s.sub", 18, c.sum));
+  }
+}
+
+// The HRUs' shares of the subbasin's area, each on line 2 of its HRU
+// general file, must add up to 1: more than 1 % off is refused at the
+// subbasin file's first HRU line, naming every share; between 0.1 % and
+// 1 % off is a warning, and the shares are used as they are.
+TEST_F(SubbasinFile, SharesOfTheSubbasinAreaThatDoNotAddUpToOne) {
+  struct Case {
+    const char* what;
+    std::vector<float> shares;
+    bool special;     // the first HRU on special line 1 (line 56), else regular (line 62)
+    const char* sum;  // the sum named; empty: no refusal and no warning
+    bool refused;
+    const char* listing = "";  // the shares as the refusal names them
+  };
+  const Case cases[] = {
+      {"shares of 0.8", {0.4f, 0.4f}, false, "0.8", true, "h1.gen 0.4, h2.gen 0.4)"},
+      {"shares of 1.5", {0.5f, 1.0f}, false, "1.5", true, "h1.gen 0.5, h2.gen 1)"},
+      {"shares of 0.8 from a special line",
+       {0.4f, 0.4f},
+       true,
+       "0.8",
+       true,
+       "h1.gen 0.4, h2.gen 0.4)"},
+      {"shares of 1.02", {0.52f, 0.5f}, false, "1.02", true, "h1.gen 0.52, h2.gen 0.5)"},
+      {"shares of 0.995", {0.4f, 0.595f}, false, "0.995", false},
+      {"shares of 1.004", {0.5f, 0.504f}, false, "1.004", false},
+      {"shares of 0.995 in three HRUs", {0.33f, 0.33f, 0.335f}, false, "0.995", false},
+      {"shares of 1", {0.4f, 0.6f}, false, "", false},
+      {"shares to three digits", {0.333f, 0.333f, 0.334f}, false, "", false},
+      // A share of 0 stands for 1e-7 of the subbasin.
+      {"a share of 0", {0.0f, 1.0f}, false, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    give_shares(c.shares);
+    SubbasinInput s;
+    s.hru_count = std::to_string(c.shares.size());
+    s.regular.clear();
+    for (std::size_t k = 0; k < c.shares.size(); ++k) {
+      const std::string line = hru_line("h" + std::to_string(k + 1) + ".gen");
+      if (k == 0 && c.special)
+        s.special[0] = line;
+      else
+        s.regular.push_back(line);
+    }
+    const int32_t line = c.special ? 56 : 62;
+    input_std_file.open("input.std");
+    if (c.refused) {
+      EXPECT_TRUE(molv::testing::raises_input_error([&] { read(s); }, "s.sub", line, c.sum));
+      const InputError e = read_error(s, c.what);
+      EXPECT_NE(e.detail().find(c.listing), std::string::npos) << e.detail();
+      input_std_file.close();
+      continue;
+    }
+    read(s);
+    input_std_file.close();
+    const std::string report = read_file("input.std");
+    if (c.sum[0] == '\0') {
+      EXPECT_EQ(report, "");
+      continue;
+    }
+    EXPECT_EQ(report.rfind(" Warning: file \"s.sub\", line 62, value \"" + std::string(c.sum) +
+                               "\": the shares of the subbasin's area that its HRUs give",
+                           0),
+              0u)
+        << report;
+    EXPECT_NE(report.find("the run goes on with them as they are"), std::string::npos) << report;
+    for (std::size_t k = 0; k < c.shares.size(); ++k)
+      EXPECT_FLOAT_EQ(hru_area_frac(3 + static_cast<int32_t>(k)), c.shares[k]);  // as given
+  }
+  // A subbasin without HRUs has no shares to add up.
+  reset();
+  SubbasinInput none;
+  none.hru_count = "0";
+  none.regular.clear();
+  EXPECT_NO_THROW(read(none));
 }
 
 TEST_F(SubbasinFile, LapseRatePerWetDayAndTheSubbasinLevelFiles) {
@@ -524,6 +638,7 @@ TEST_F(SubbasinFile, LapseRatePerWetDayAndTheSubbasinLevelFiles) {
   s.water_use = "s.wus";
   s.hru_count = "2";
   s.regular = {hru_line("h1.gen"), hru_line("h2.gen")};
+  give_shares({0.4f, 0.6f});
   read(s);
   EXPECT_FLOAT_EQ(sub_wet_days_per_year(sub), 80.0f);
   EXPECT_FLOAT_EQ(sub_precip_lapse(sub), 1.25f);

@@ -18,6 +18,7 @@
 #include "control/shared/file_units.hpp"
 #include "control/shared/random_streams.hpp"
 #include "state/model_state.hpp"
+#include "tests/input_error_expectation.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"
 
@@ -372,6 +373,47 @@ TEST_F(WeatherStatisticsFile, MissingLinesAndUnusableValuesAreInputErrors) {
     } catch (const InputError& e) {
       EXPECT_EQ(e.file(), "station.wgen") << c.what;
       EXPECT_EQ(e.line(), c.line) << c.what;
+    }
+  }
+}
+
+// A month whose mean minimum temperature lies above its mean maximum is
+// refused at the line of the minima, naming the month and its maximum; a
+// month whose two means are equal reads.
+TEST_F(WeatherStatisticsFile, MonthWithItsMeanMinimumAboveItsMaximum) {
+  struct Case {
+    const char* what;
+    int month;
+    float tmax, tmin;
+    const char* value;  // empty: the file reads
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"March minimum above its maximum", 3, 5.0f, 6.5f, "6.5",
+       "the mean minimum temperature of month 3 lies above its mean maximum (5 deg C on line 5)"},
+      {"December minimum above a negative maximum", 12, -4.0f, -3.9f, "-3.9", "of month 12"},
+      {"January, the first month", 1, -2.8f, 0.0f, "0", "of month 1"},
+      {"equal means", 7, 20.0f, 20.0f, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    Monthly tmax = all(25.0f);
+    Monthly tmin = all(10.0f);
+    tmax[static_cast<std::size_t>(c.month - 1)] = c.tmax;
+    tmin[static_cast<std::size_t>(c.month - 1)] = c.tmin;
+    line(5) = monthly_line(tmax);
+    line(6) = monthly_line(tmin);
+    if (c.value[0] == '\0') {
+      EXPECT_NO_THROW(read());
+      continue;
+    }
+    EXPECT_TRUE(molv::testing::raises_input_error([this] { read(); }, "station.wgen", 6, c.value));
+    close_all_file_units();
+    try {
+      read();
+    } catch (const InputError& e) {
+      EXPECT_NE(e.detail().find(c.detail), std::string::npos) << e.detail();
     }
   }
 }

@@ -222,6 +222,8 @@ TEST_F(ForecastStatistics, UnusableFilesAreInputErrors) {
       {"file ends before the region count", 0, 1, 0, ""},
       {"value that is not a number", 7, 0, 7, "  abcd"},
       {"chain that leaves no dry day", 13, 0, 13, monthly_line(all(1.5f))},
+      {"April mean minimum of 25 above its maximum of 20", 6, 0, 6,
+       monthly_line({8, 8, 8, 25, 8, 8, 8, 8, 8, 8, 8, 8})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -196,6 +196,82 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        "",
        {"sub1.subb", 37, " 1.00E30 1.00E30 1.00E30 1.00E30 1.00E30 1.00E30"},
        " Error: on day 56 of year 2001, HRU 2: value 4 (\"surq cnt mm\")"},
+      // Values that cannot be: shares and fractions of the whole beyond it,
+      // soils no soil can be, negative amounts applied, a month whose mean
+      // minimum temperature is above its maximum.
+      {"HRU shares of subbasin 1 adding up to 0.8",
+       "",
+       {"hru2.gen", 2, "0.58            | fraction of the subbasin area"},
+       "\"sub1.subb\", line 56, value \"0.8\": the shares of the subbasin's area that its HRUs "
+       "give (line 2 of each HRU general file: hru1.gen 0.22, hru2.gen 0.58) add up to 0.8"},
+      {"HRU shares of subbasin 2 adding up to 1.5",
+       "",
+       {"hru3.gen", 2, "0.85            | fraction of the subbasin area"},
+       "\"sub2.subb\", line 62, value \"1.5\": the shares of the subbasin's area"},
+      {"elevation-band fractions adding up to 2",
+       "",
+       {"sub2.subb", 18,
+        "   0.300   0.450   0.250   1.000   0.000   0.000   0.000   0.000   0.000   0.000"},
+       "\"sub2.subb\", line 18, value \"2\": the elevation-band fractions add up to more than "
+       "1.01 of the subbasin's area"},
+      {"clay, silt and sand of 120 %",
+       "",
+       {"kestle.soil", 13,
+        " Clay, %                          50.00       34.00       32.00       28.00"},
+       "\"kestle.soil\", line 15, value \"120\": layer 1: clay, silt and sand"},
+      {"negative bulk density",
+       "",
+       {"ashcombe.soil", 9,
+        " Moist bulk density, Mg/m3         1.35       -1.42        1.50        1.55"},
+       "\"ashcombe.soil\", line 9, value \"-1.42\": layer 2: the bulk density cannot be "
+       "negative"},
+      {"available water capacity given in percent",
+       "",
+       {"wendham.soil", 10,
+        " Available water, mm/mm           23.00        0.20        0.17        0.16        0.15"},
+       "\"wendham.soil\", line 10, value \"23\": layer 1: the available water capacity must lie "
+       "between 0 and 1 mm/mm"},
+      {"organic carbon of 450 %",
+       "",
+       {"tarrow.soil", 12, " Organic carbon, %               450.00        1.20        0.40"},
+       "\"tarrow.soil\", line 12, value \"450\": layer 1: the organic carbon content must lie "
+       "between 0 and 100 %"},
+      {"ammonium share of 1.75",
+       "",
+       {"fertilizer.db", 4,
+        "   4 UAN28      0.280   0.000   0.000   0.000   1.750   0.000      0.000      0.000"},
+       "\"fertilizer.db\", line 4, value \"1.75\": fertilizer 4: the ammonium share of the "
+       "mineral nitrogen"},
+      {"mineral and organic N of a manure above its mass",
+       "",
+       {"fertilizer.db", 5,
+        "   5 DAIRYMAN   0.507   0.005   0.531   0.007   0.990 10000.0  1000000.0      0.900"},
+       "\"fertilizer.db\", line 5, value \"1.038\": fertilizer 5: the mineral and organic "
+       "nitrogen fractions (0.507 0.531) add up to more than the whole fertilizer mass"},
+      {"fertilizer of -500 kg/ha",
+       "",
+       {"hru1.mgmt", 33, "  5  1           3    1              -500.0   0.05"},
+       "\"hru1.mgmt\", line 33, value \"-500\": amount of fertilizer applied (kg/ha) below 0"},
+      {"continuous fertilization of -25 kg/ha",
+       "",
+       {"hru6.mgmt", 32, "  4 20          14  120   2 30    -25.00000"},
+       "\"hru6.mgmt\", line 32, value \"-25\": amount of fertilizer per application (kg/ha) "
+       "below 0"},
+      {"pesticide of -1.12 kg/ha",
+       "",
+       {"hru1.mgmt", 35, "  5  6           4    1              -1.120"},
+       "\"hru1.mgmt\", line 35, value \"-1.12\": amount of pesticide applied (kg/ha) below 0"},
+      {"continuous pesticide of -0.5 kg/ha",
+       "",
+       {"hru7.mgmt", 33, "  5 10          15    4  60 14     -0.50000"},
+       "\"hru7.mgmt\", line 33, value \"-0.5\": amount of pesticide per application (kg/ha) "
+       "below 0"},
+      {"March mean minimum temperature above its maximum",
+       "",
+       {"station.wgen", 6,
+        "-11.60-10.50  6.00  1.20  7.10 12.40 15.10 14.30 10.00  4.10 -1.20 -7.90"},
+       "\"station.wgen\", line 6, value \"6\": the mean minimum temperature of month 3 lies "
+       "above its mean maximum (5.1 deg C on line 5)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -252,6 +328,44 @@ TEST_F(RefusedInput, ReadsOfLocationsWrittenAboveAndOrderedSchedulesStillRun) {
     if (*c.message != '\0') {
       EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
     }
+    expect_inputs_unchanged();
+  }
+}
+
+// Input the run goes on with but that the modeller must see: a warning on
+// the console (and in "input.std") at reading, and the run ends with
+// status 0, every input file as it was.
+TEST_F(RefusedInput, WarnedInputRunsToTheEndWithTheWarningOnTheConsole) {
+  struct WarnedCase {
+    const char* what;
+    std::vector<Edit> edits;
+    const char* warning;
+  };
+  const WarnedCase cases[] = {
+      {"HRU shares of subbasin 1 adding up to 0.995",
+       {{"hru2.gen", 2, "0.775           | fraction of the subbasin area"}},
+       " Warning: file \"sub1.subb\", line 56, value \"0.995\": the shares of the subbasin's "
+       "area that its HRUs give (line 2 of each HRU general file: hru1.gen 0.22, hru2.gen 0.775) "
+       "add up to 0.995, not 1 (less than 1 % off); the run goes on with them as they are"},
+      {"the woodland of HRU 5 growing at the start with 145.5 t/ha and no age",
+       {{"hru5.mgmt", 4, "1               | 1: a crop is growing at the start"},
+        {"hru5.mgmt", 5, "5               | plant number of the initial land cover"},
+        {"hru5.mgmt", 7, "145500.0        | initial biomass, kg/ha"},
+        {"hru5.mgmt", 31, "  1  1           1    5              1800.0   0.75    150000.0"}},
+       " Warning: file \"hru5.mgmt\", line 7, value \"145500\": HRU 5: the trees growing at the "
+       "start (plant 5) have a standing biomass but no age, so their first day of growth cuts the "
+       "biomass to that of trees of age 0, leaving no residue; a planting line that gives the "
+       "trees' age (integer 3) avoids it"},
+  };
+  for (const WarnedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    copy_example();
+    for (const Edit& e : c.edits) apply(e);
+    record_inputs();
+    EXPECT_EQ(run_molv(), 0) << console_;
+    EXPECT_NE(console_.find(c.warning), std::string::npos) << console_;
+    EXPECT_NE(console_.find("Execution successfully completed"), std::string::npos) << console_;
+    EXPECT_NE(read_file("input.std").find(c.warning), std::string::npos);
     expect_inputs_unchanged();
   }
 }
