@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <span>
 #include <system_error>
 
@@ -10,21 +10,59 @@
 #include "calibration/parameter_set_records.hpp"
 #include "calibration/series_records.hpp"
 #include "control/shared/input_error.hpp"
+#include "input/command_files.hpp"
+#include "state/model_state.hpp"
 
 namespace molv {
 
 CalibrationInputs calibration_inputs;
 
-void check_observed_series(const std::vector<SeriesDefinition>& objectives) {
-  std::set<int32_t> locations;
-  for (const SeriesDefinition& d : objectives) locations.insert(d.location);
-  for (int32_t n : locations) {
+std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& objectives) {
+  // The years whose records the calibration-output commands write.
+  const int32_t first_year = cur_year + output_skip_years;
+  const int32_t last_year = cur_year + num_sim_years - 1;
+  std::vector<int32_t> usable(objectives.size(), 0);
+  std::map<int32_t, std::vector<std::size_t>> at_location;
+  for (std::size_t k = 0; k < objectives.size(); ++k)
+    at_location[objectives[k].location].push_back(k);
+  for (const auto& [n, definitions] : at_location) {
     TextInput& in = rewind_observed_series(n);
     SeriesRecord r;
     while (read_observed_record(in, r)) {
+      if (r.year < first_year || r.year > last_year) continue;
+      for (std::size_t k : definitions)
+        if (r.column(objectives[k].variable) >= 0.0) ++usable[k];
     }
     in.rewind();
   }
+  return usable;
+}
+
+void check_criterion_observations(const std::vector<SeriesDefinition>& objectives,
+                                  const std::vector<int32_t>& usable, const SceControls& sce,
+                                  int32_t npar) {
+  const std::string years = std::to_string(cur_year + output_skip_years) + " to " +
+                            std::to_string(cur_year + num_sim_years - 1);
+  int32_t total = 0;
+  for (int32_t k = 0; k < sce.criterion_count; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    if (usable[i] < 1)
+      raise_input_error(cal_objmet_file.name(), k + 1, std::to_string(k + 1),
+                        "an objective function of the criterion has no observations: the "
+                        "observed series \"" +
+                            observed_data_file(objectives[i].location).name() +
+                            "\" holds no value of variable " +
+                            std::to_string(objectives[i].variable) + " in the years " + years +
+                            " of the run's series");
+    total += usable[i];
+  }
+  if (sce.statistic == chi_squared_statistic && total <= npar)
+    raise_input_error(cal_objmet_file.name(), 0, std::to_string(total),
+                      "the chi-squared statistic needs more observations than the " +
+                          std::to_string(npar) +
+                          " parameters, and the observed series of the criterion hold no more "
+                          "values in the years " +
+                          years + " of the run's series");
 }
 
 namespace {

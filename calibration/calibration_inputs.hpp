@@ -67,7 +67,19 @@ extern CalibrationInputs calibration_inputs;
 // Reads every record of the observed series of each location that an
 // objective function compares (a record that does not fit its layout is an
 // input error naming the file, the line and the value), and rewinds it.
-void check_observed_series(const std::vector<SeriesDefinition>& objectives);
+// Returns per objective function the number of its observations (values
+// of 0 or more of its variable) dated in the years whose records the run
+// writes: no more of them can pair with the simulated series.
+std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& objectives);
+
+// The objective functions of the search criterion need observations that
+// can pair (`usable`, as check_observed_series counts them), and the
+// chi-squared statistic more of them than there are parameters: an
+// objective function without any, or too few in all, is an input error
+// naming "objmet.dat".
+void check_criterion_observations(const std::vector<SeriesDefinition>& objectives,
+                                  const std::vector<int32_t>& usable, const SceControls& sce,
+                                  int32_t npar);
 
 // A run file of an earlier calibration run that the mode reads and does not
 // write, opened on its role without being created. A missing file, or an

@@ -167,7 +167,8 @@ void read_parasol_inputs(int32_t npar, int32_t nobj, int32_t nresp) {
     raise_input_error(cal_objmet_file.name(), 0, std::to_string(nobj),
                       "the reruns of the good sets keep envelopes of at most 40 objective "
                       "functions");
-  check_observed_series(in.defs.objective);
+  const std::vector<int32_t> usable = check_observed_series(in.defs.objective);
+  check_criterion_observations(in.defs.objective, usable, in.sce, npar);
   if (rerun_analysis) read_earlier_search(earlier_parasol_search, nobj, nresp, in.earlier);
 }
 

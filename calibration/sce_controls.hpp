@@ -8,6 +8,10 @@
 
 namespace molv {
 
+// The statistics of the good-set selection.
+inline constexpr int32_t chi_squared_statistic = 1;
+inline constexpr int32_t bayesian_statistic = 2;
+
 struct SceControls {
   int32_t max_runs = 0;               // MAXN
   int32_t stop_loops = 0;             // KSTOP (5 in place of a value outside 0..19)

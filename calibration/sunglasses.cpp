@@ -287,7 +287,8 @@ void read_sunglasses_inputs(int32_t npar, int32_t nobj, int32_t nresp) {
   // The limits of the selection at the end; a missing file gives none.
   cal_bias_limit_file.open_if_exists("sunglasmet.in");
   read_bias_limits(nobj, in.bias_limits);
-  check_observed_series(in.defs.objective);
+  const std::vector<int32_t> usable = check_observed_series(in.defs.objective);
+  check_criterion_observations(in.defs.objective, usable, in.sce, npar);
   if (rerun_analysis) read_earlier_search(earlier_sunglasses_search, nobj, nresp, in.earlier);
 }
 
