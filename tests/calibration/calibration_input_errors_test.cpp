@@ -387,5 +387,46 @@ TEST_F(CalibrationInputErrors, EndTheRunBeforeTheFirstDay) {
   fs::current_path(top);
 }
 
+// Modes 6 and 9 on the run files of a search of two runs (written here as
+// modes 2 and 8 write them): the analysis runs, the run files it reads are
+// left as they were, and no file it only reads is created ("sunglasmet.in"
+// is absent: no bias limits).
+TEST_F(CalibrationInputErrors, TheAnalysisAgainReadsTheRunFilesAndCreatesNone) {
+  struct Analysis {
+    int mode;
+    std::vector<Edit> run_files;
+  };
+  const char* objf = "    0 0.30000E+01\n    1 0.20000E+01\n    2 0.40000E+01\n";
+  const char* par = "    1 0.60000E+01 0.12000E+00\n    2-0.50000E+01 0.30000E+00\n";
+  const char* resp = "    1 0.70000E-01\n    2 0.80000E-01\n";
+  const Analysis analyses[] = {
+      {6, {{"sceobjf.out", objf}, {"scepar.out", par}, {"sceresponse.out", resp}}},
+      {9,
+       {{"sceobjf.out", objf},
+        {"scepar.out", par},
+        {"respons.out", resp},
+        {"sunglasbias.out", "    0 0.10000E+01\n    1-0.20000E+01\n    2 0.30000E+01\n"}}},
+  };
+  const fs::path top = dir_;
+  for (const Analysis& c : analyses) {
+    SCOPED_TRACE(c.mode);
+    const fs::path here = top / ("mode" + std::to_string(c.mode));
+    fs::create_directories(here);
+    fs::current_path(here);
+    lay_out("calibration-parasol");
+    set_mode(c.mode);
+    fs::remove("sunglasmet.in");
+    for (const Edit& e : c.run_files) write_file(e.file, e.text);
+
+    EXPECT_EQ(run_molv(), 0) << console_;
+    EXPECT_NE(console_.find(" number of selections"), std::string::npos) << console_;
+    EXPECT_EQ(console_.find(" simulation "), std::string::npos) << console_;
+    for (const Edit& e : c.run_files) EXPECT_EQ(read_file(e.file), e.text) << e.file;
+    EXPECT_FALSE(exists("sunglasmet.in"));
+    EXPECT_TRUE(exists("bestpar.out"));  // rewritten by the analysis
+  }
+  fs::current_path(top);
+}
+
 }  // namespace
 }  // namespace molv
