@@ -17,6 +17,8 @@ namespace {
 constexpr const char* changepar_name = "changepar.dat";
 constexpr float ln2_approx = 0.693f;  // ln 2 as the readers use it for half-lives
 constexpr float default_gw_no3_half_life_days = 365.0f;
+constexpr int32_t every_layer_depth_code = 16;  // the depths of every soil layer of an HRU
+constexpr int32_t replace_method = 1;           // the change method that replaces the value
 
 ValueLimits limits(float lower, float upper) {
   return ValueLimits{static_cast<double>(lower), static_cast<double>(upper)};
@@ -559,9 +561,23 @@ void check_parameter_units(const ParameterChangeTable& table) {
     LineContext c;
     c.line = parameter_line(table, i);
     if (code >= 100) check_soil_layer_code(c, code);
-    if (count > max_parameter_units) continue;  // every unit of the kind
     const UnitKind kind = unit_kind(code);
-    for (int32_t j = 1; j <= count; ++j) require_listed_unit(table, i, j, kind);
+    const bool all = count > max_parameter_units;
+    const int32_t last = all ? std::min(count, all_units_of_kind(kind)) : count;
+    for (int32_t j = 1; j <= last; ++j) {
+      if (!all) require_listed_unit(table, i, j, kind);
+      // Replacing the depth of every layer by one value leaves the layers of
+      // a profile of two or more no deeper than the layer above, whatever
+      // the value: the first rerun would refuse it.
+      const int32_t hru = all ? j : table.unit(i, j);
+      if (code == every_layer_depth_code && table.change_method(i) == replace_method &&
+          hru <= num_hrus && hru_soil_layer_count(hru) >= 2) {
+        c.line = all ? parameter_line(table, i) : table.unit_line(i, j);
+        refuse(c, std::to_string(hru),
+               "replacing the depth of every soil layer by one value leaves layer 2 of HRU " +
+                   std::to_string(hru) + " no deeper than layer 1");
+      }
+    }
   }
 }
 
