@@ -17,10 +17,18 @@ namespace molv {
 
 CalibrationInputs calibration_inputs;
 
+namespace {
+
+// The first and the last year whose records the calibration-output
+// commands write (the years after the skipped ones).
+int64_t first_series_year() { return static_cast<int64_t>(cur_year) + output_skip_years; }
+int64_t last_series_year() { return static_cast<int64_t>(cur_year) + num_sim_years - 1; }
+
+}  // namespace
+
 std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& objectives) {
-  // The years whose records the calibration-output commands write.
-  const int32_t first_year = cur_year + output_skip_years;
-  const int32_t last_year = cur_year + num_sim_years - 1;
+  const int64_t first_year = first_series_year();
+  const int64_t last_year = last_series_year();
   std::vector<int32_t> usable(objectives.size(), 0);
   std::map<int32_t, std::vector<std::size_t>> at_location;
   for (std::size_t k = 0; k < objectives.size(); ++k)
@@ -41,8 +49,8 @@ std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& 
 void check_criterion_observations(const std::vector<SeriesDefinition>& objectives,
                                   const std::vector<int32_t>& usable, const SceControls& sce,
                                   int32_t npar) {
-  const std::string years = std::to_string(cur_year + output_skip_years) + " to " +
-                            std::to_string(cur_year + num_sim_years - 1);
+  const std::string years =
+      std::to_string(first_series_year()) + " to " + std::to_string(last_series_year());
   int32_t total = 0;
   for (int32_t k = 0; k < sce.criterion_count; ++k) {
     const std::size_t i = static_cast<std::size_t>(k);
@@ -117,7 +125,10 @@ void read_earlier_search(const EarlierSearchFiles& files, int32_t nobj, int32_t 
   cal_objf_file.rewind();
   cal_objf_file.skip_lines(1);
   static const Format reader("(5X,100E12.5)");
-  while (cal_objf_file.try_read_fixed(reader, std::span<double>(of)) == ReadStatus::ok) {
+  for (;;) {
+    const ReadStatus s = cal_objf_file.try_read_fixed(reader, std::span<double>(of));
+    if (s == ReadStatus::end_of_file) break;
+    cal_objf_file.require(s);  // a record that cannot be read names its line
     ++runs.runs;
     for (std::size_t k = 0; k < of.size(); ++k) runs.lowest[k] = std::min(runs.lowest[k], of[k]);
   }
