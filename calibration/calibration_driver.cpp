@@ -1,5 +1,6 @@
 #include "calibration/calibration_driver.hpp"
 
+#include "calibration/calibration_inputs.hpp"
 #include "calibration/calibration_roles.hpp"
 #include "calibration/parameter_change_file.hpp"
 #include "calibration/parasol.hpp"
@@ -12,19 +13,53 @@
 
 namespace molv {
 
-void run_calibration() {
+void read_calibration_inputs() {
+  CalibrationInputs& in = calibration_inputs;
+  in = CalibrationInputs();
   // "changepar.dat" must exist for every method; a missing definitions file
   // counts no definitions. None of them is created.
   cal_changepar_file.open_existing("changepar.dat");
-  int32_t npar = count_changepar_lines();
+  in.parameter_count = count_changepar_lines();
   cal_changepar_file.rewind();
   cal_objmet_file.open_if_exists("objmet.dat");
   cal_responsmet_file.open_if_exists("responsmet.dat");
-  int32_t nobj = 0;
-  int32_t nresp = 0;
-  count_objective_and_response_lines(nobj, nresp);
+  count_objective_and_response_lines(in.objective_count, in.response_count);
   cal_objmet_file.rewind();
   cal_responsmet_file.rewind();
+
+  const int32_t npar = in.parameter_count;
+  const int32_t nobj = in.objective_count;
+  const int32_t nresp = in.response_count;
+  switch (calibration_mode) {
+    case 1:
+      read_sensitivity_inputs(npar, nobj, nresp);
+      break;
+    case 2:
+    case 3:
+    case 6:
+      read_parasol_inputs(npar, nobj, nresp);
+      break;
+    case 4:
+    case 5:
+      read_set_rerun_inputs();
+      break;
+    case 8:
+    case 9:
+      read_sunglasses_inputs(npar, nobj, nresp);
+      break;
+    default:
+      break;  // no method: nothing more to read
+  }
+  // Every value is kept: the files are read no further.
+  close_calibration_files();
+  cal_bias_limit_file.close();
+}
+
+void run_calibration() {
+  CalibrationInputs& in = calibration_inputs;
+  int32_t npar = in.parameter_count;
+  int32_t nobj = in.objective_count;
+  int32_t nresp = in.response_count;
 
   TextOutput& console = console_output();
   if (calibration_mode == 1) {

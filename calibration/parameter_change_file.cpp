@@ -76,19 +76,11 @@ const Layout<> heading(
     "11('-'))");
 const Layout<Int, Real, Real, Int, Int, Int, Text> echo_layout("(I4,2F10.5,3I5,A10)");
 
-void read_changepar(ParameterChangeTable& table, int32_t n, bool echo) {
+void read_changepar(ParameterChangeTable& table, int32_t n) {
   CalibrationFile& f = cal_changepar_file;
-  CalibrationFile& report = cal_report_file;
   table.resize(n);
   f.rewind();
   f.skip_lines(1);
-  if (echo) {
-    const std::string equals(49, '=');
-    report.write_list(equals);
-    report.write(title);
-    report.write_list(equals);
-    report.write(heading);
-  }
   static const Format line_layout("(2F10.5,3I5,A10)");
   for (int32_t i = 1; i <= n; ++i) {
     const std::size_t k = static_cast<std::size_t>(i - 1);
@@ -100,7 +92,6 @@ void read_changepar(ParameterChangeTable& table, int32_t n, bool echo) {
     FixedText<10> name;
     f.read_fixed(line_layout, lower, upper, code, method, units, name);
     table.line[k] = f.line_number();
-    if (echo) report.write(echo_layout, i, lower, upper, code, method, units, name);
     table.bounds[2 * k] = lower;
     table.bounds[2 * k + 1] = upper;
     table.code[k] = code;
@@ -130,6 +121,20 @@ void read_changepar(ParameterChangeTable& table, int32_t n, bool echo) {
         f.skip_lines(1);  // a negative count consumes one line, read as an empty list
       }
     }
+  }
+}
+
+void write_changepar_echo(const ParameterChangeTable& table) {
+  CalibrationFile& report = cal_report_file;
+  const std::string equals(49, '=');
+  report.write_list(equals);
+  report.write(title);
+  report.write_list(equals);
+  report.write(heading);
+  for (int32_t i = 1; i <= table.count; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    report.write(echo_layout, i, table.lower_bound(i), table.upper_bound(i), table.code[k],
+                 table.method[k], table.unit_count[k], table.name[k]);
   }
 }
 

@@ -10,6 +10,7 @@
 namespace molv {
 
 inline constexpr int32_t max_parameter_units = 2000;
+inline constexpr int32_t units_per_list_line = 50;  // the (50I5) lines of a unit list
 
 // The parameter lines of "changepar.dat", in file order, numbered from 1.
 struct ParameterChangeTable {
@@ -28,6 +29,12 @@ struct ParameterChangeTable {
   int32_t parameter_code(int32_t i) const { return code[static_cast<std::size_t>(i - 1)]; }
   int32_t units_listed(int32_t i) const { return unit_count[static_cast<std::size_t>(i - 1)]; }
   int32_t change_method(int32_t i) const { return method[static_cast<std::size_t>(i - 1)]; }
+  // The line of "changepar.dat" that holds entry j (from 1) of the unit
+  // list of line i: the list starts on the line after the parameter line,
+  // 50 entries a line.
+  int32_t unit_line(int32_t i, int32_t j) const {
+    return line[static_cast<std::size_t>(i - 1)] + 1 + (j - 1) / units_per_list_line;
+  }
   // Entry j (from 1) of the unit list of line i.
   int32_t unit(int32_t i, int32_t j) const {
     return units[static_cast<std::size_t>(i - 1) * max_parameter_units +
@@ -43,9 +50,13 @@ struct ParameterChangeTable {
 int32_t count_changepar_lines();
 
 // Reads the n counted parameter lines of "changepar.dat" from its first
-// line into the table and echoes them to the report (cal_report_file). A
-// lower bound above the upper one is an input error naming the line. The
-// reruns of modes 4 and 5 read it without the echo.
-void read_changepar(ParameterChangeTable& table, int32_t n, bool echo = true);
+// line into the table. A change method other than 1 to 3, a code that names
+// no value for the line's unit count, and a lower bound above the upper one
+// are input errors naming the line.
+void read_changepar(ParameterChangeTable& table, int32_t n);
+
+// The echo of the table in the report (cal_report_file): the heading, then
+// one row per parameter line.
+void write_changepar_echo(const ParameterChangeTable& table);
 
 }  // namespace molv

@@ -17,6 +17,8 @@ namespace {
 constexpr const char* changepar_name = "changepar.dat";
 constexpr float ln2_approx = 0.693f;  // ln 2 as the readers use it for half-lives
 constexpr float default_gw_no3_half_life_days = 365.0f;
+constexpr int32_t every_layer_depth_code = 16;  // the depths of every soil layer of an HRU
+constexpr int32_t replace_method = 1;           // the change method that replaces the value
 
 ValueLimits limits(float lower, float upper) {
   return ValueLimits{static_cast<double>(lower), static_cast<double>(upper)};
@@ -196,14 +198,20 @@ void change_basin_value(const LineContext& c, int32_t code) {
   }
 }
 
-void change_soil_layer(const LineContext& c, int32_t code, int32_t hru) {
+// The layer of a soil-layer code must be one the soil profiles hold.
+void check_soil_layer_code(const LineContext& c, int32_t code) {
   const int32_t layer = code / 100;
-  const int32_t kind = code % 100;
-  if (kind < 1 || kind > 3) return;
   if (layer > sol_depth_mm.extent(1))
     refuse(c, std::to_string(code),
            "soil layer " + std::to_string(layer) + " lies beyond the " +
                std::to_string(sol_depth_mm.extent(1)) + " layers the soil profiles hold");
+}
+
+void change_soil_layer(const LineContext& c, int32_t code, int32_t hru) {
+  const int32_t layer = code / 100;
+  const int32_t kind = code % 100;
+  if (kind < 1 || kind > 3) return;
+  check_soil_layer_code(c, code);
   switch (kind) {
     case 1:
       change_one_value(sol_ksat_mm_h(layer, hru), c.value, c.method, limits(0.001f, 500.0f));
@@ -460,6 +468,25 @@ bool unit_exists(UnitKind kind, int32_t u) {
   }
 }
 
+// The line of parameter line i in "changepar.dat" (0 for a table not read
+// from the file).
+int32_t parameter_line(const ParameterChangeTable& table, int32_t i) {
+  return table.line.empty() ? 0 : table.line[static_cast<std::size_t>(i - 1)];
+}
+
+// Entry j of the unit list of line i must name an object of its kind; the
+// refusal names the line that holds the entry.
+void require_listed_unit(const ParameterChangeTable& table, int32_t i, int32_t j, UnitKind kind) {
+  const int32_t u = table.unit(i, j);
+  if (unit_exists(kind, u)) return;
+  LineContext c;
+  c.line = table.line.empty() ? 0 : table.unit_line(i, j);
+  refuse(c, std::to_string(u),
+         "the unit names none of the objects the code acts on (the HRUs and subbasins of the "
+         "watershed, the reaches its route commands route, the records of the plant and "
+         "pesticide databases)");
+}
+
 }  // namespace
 
 bool names_a_parameter(int32_t code, int32_t unit_count) {
@@ -502,7 +529,7 @@ void apply_parameter_changes(const std::vector<double>& parameter_set,
   console_output().write_list("changing parameters");
   for (int32_t i = 1; i <= table.count; ++i) {
     LineContext c;
-    c.line = table.line.empty() ? 0 : table.line[static_cast<std::size_t>(i - 1)];
+    c.line = parameter_line(table, i);
     c.value = parameter_set[static_cast<std::size_t>(i - 1)];
     c.method = table.change_method(i);
     const int32_t code = table.parameter_code(i);
@@ -520,12 +547,36 @@ void apply_parameter_changes(const std::vector<double>& parameter_set,
     }
     for (int32_t j = 1; j <= count; ++j) {
       const int32_t u = table.unit(i, j);
-      if (!unit_exists(kind, u))
-        refuse(c, std::to_string(u),
-               "the unit names none of the objects the code acts on (the HRUs and subbasins of "
-               "the watershed, the reaches its route commands route, the records of the plant "
-               "and pesticide databases)");
+      require_listed_unit(table, i, j, kind);
       change_unit_value(c, code, u);
+    }
+  }
+}
+
+void check_parameter_units(const ParameterChangeTable& table) {
+  for (int32_t i = 1; i <= table.count; ++i) {
+    const int32_t code = table.parameter_code(i);
+    const int32_t count = table.units_listed(i);
+    if (count <= 0 || !has_unit_target(code)) continue;
+    LineContext c;
+    c.line = parameter_line(table, i);
+    if (code >= 100) check_soil_layer_code(c, code);
+    const UnitKind kind = unit_kind(code);
+    const bool all = count > max_parameter_units;
+    const int32_t last = all ? std::min(count, all_units_of_kind(kind)) : count;
+    for (int32_t j = 1; j <= last; ++j) {
+      if (!all) require_listed_unit(table, i, j, kind);
+      // Replacing the depth of every layer by one value leaves the layers of
+      // a profile of two or more no deeper than the layer above, whatever
+      // the value: the first rerun would refuse it.
+      const int32_t hru = all ? j : table.unit(i, j);
+      if (code == every_layer_depth_code && table.change_method(i) == replace_method &&
+          hru <= num_hrus && hru_soil_layer_count(hru) >= 2) {
+        c.line = all ? parameter_line(table, i) : table.unit_line(i, j);
+        refuse(c, std::to_string(hru),
+               "replacing the depth of every soil layer by one value leaves layer 2 of HRU " +
+                   std::to_string(hru) + " no deeper than layer 1");
+      }
     }
   }
 }

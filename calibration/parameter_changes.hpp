@@ -34,6 +34,14 @@ float usle_topographic_factor_of_slope(const float& slope, const float& slope_le
 // A negative count changes nothing whatever the code.
 bool names_a_parameter(int32_t code, int32_t unit_count);
 
+// Before the first simulated day: every listed unit of the table must name
+// an object of its code's kind in the watershed read (an HRU or subbasin of
+// the configuration, a reach a route command routes, a record of the plant
+// or pesticide database), and the layer of a soil-layer code one the soil
+// profiles hold. A unit that does not is an input error naming
+// "changepar.dat", the line that holds the unit and the unit.
+void check_parameter_units(const ParameterChangeTable& table);
+
 // Applies one parameter set (value i for line i of the table) in file
 // order, writing "changing parameters" to the console first. A listed unit
 // that names no object of its kind (an HRU or subbasin beyond the
@@ -41,7 +49,8 @@ bool names_a_parameter(int32_t code, int32_t unit_count);
 // the database), a soil layer outside the profiles, and a change leaving a
 // value the readers refuse (layer bottoms not deepening down the profile, a
 // half-cover snow fraction through which no snow-cover curve fits), are
-// input errors naming "changepar.dat" and the line.
+// input errors naming "changepar.dat" and the line (for a unit, the line
+// that holds it).
 void apply_parameter_changes(const std::vector<double>& parameter_set,
                              const ParameterChangeTable& table);
 

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "calibration/calibration_inputs.hpp"
 #include "calibration/calibration_roles.hpp"
 #include "calibration/model_rerun.hpp"
 #include "calibration/objective_functions.hpp"
 #include "calibration/parameter_change_file.hpp"
+#include "calibration/parameter_changes.hpp"
 #include "calibration/parameter_set_records.hpp"
 #include "calibration/response_functions.hpp"
 #include "calibration/sce_controls.hpp"
@@ -25,21 +27,29 @@ namespace {
 
 constexpr int32_t max_envelope_objectives = 40;
 
-struct ParasolInputs {
-  ParameterChangeTable table;
-  CalibrationDefinitions defs;
-  SceControls controls;
+// The observation statistics of the objective functions, from the
+// simulated series of the normal run.
+struct ObservationStatistics {
   std::vector<int32_t> nobs;
   std::vector<double> means;
   std::vector<double> variances;
 };
 
+// The run files of an earlier search that mode 6 analyses again.
+const EarlierSearchFiles earlier_parasol_search = {
+    "sceobjf.out", "scepar.out", "sceresponse.out", nullptr,
+    "mode 2 or 3 (the ParaSol search) writes the runs of a search, which mode 6 analyses again"};
+
 void open_parasol_files(bool rerun_analysis) {
-  cal_control_file.open_existing("parasolin.dat");
   cal_report_file.open(rerun_analysis ? "parasolout2.out" : "parasolout.out");
-  cal_objf_file.open("sceobjf.out");
-  cal_resp_file.open("sceresponse.out");
-  cal_par_file.open("scepar.out");
+  if (rerun_analysis) {
+    // Read, not written: the files of the earlier search.
+    reopen_earlier_search(earlier_parasol_search, calibration_inputs.response_count);
+  } else {
+    cal_objf_file.open("sceobjf.out");
+    cal_resp_file.open("sceresponse.out");
+    cal_par_file.open("scepar.out");
+  }
   cal_work_file_1.open("sceparobj.dat");
   cal_work_file_2.open("scegoc.out");
   cal_goodresp_file.open("uncresponse.out");
@@ -53,35 +63,30 @@ void open_parasol_files(bool rerun_analysis) {
   }
 }
 
-// The inputs, the controls and the observation statistics, checked before
-// any run.
+// The echo of the inputs kept, then the observation statistics, the
+// observations of the criterion checked.
 const Layout<Int, Int, Real, Real> read_parasol_inputs_row("(I5,I5,2E11.3)");
 
-void read_parasol_inputs(ParasolInputs& in, int32_t npar, int32_t nobj, int32_t nresp,
-                         bool search_runs) {
-  read_changepar(in.table, npar);
-  read_objective_and_response_definitions(nobj, nresp, in.defs);
-  read_sce_controls(in.controls, npar, nobj);
-  check_sce_controls(in.controls, npar, nobj, search_runs);
-  if (calibration_mode == 3 && nobj > max_envelope_objectives)
-    raise_input_error(cal_objmet_file.name(), 0, std::to_string(nobj),
-                      "the reruns of the good sets keep envelopes of at most 40 objective "
-                      "functions");
-  compute_observation_statistics(in.nobs, in.defs.objective, in.means, in.variances);
+void report_parasol_inputs(ObservationStatistics& st, int32_t npar) {
+  CalibrationInputs& in = calibration_inputs;
+  write_changepar_echo(in.table);
+  describe_objective_and_response_definitions(in.defs);
+  report_sce_controls(in.sce);
+  compute_observation_statistics(st.nobs, in.defs.objective, st.means, st.variances);
   CalibrationFile& report = cal_report_file;
   report.write_list("OF   # obs| average |variance    ");
-  for (std::size_t k = 0; k < in.nobs.size(); ++k)
-    report.write(read_parasol_inputs_row, static_cast<int32_t>(k + 1), in.nobs[k], in.means[k],
-                 in.variances[k]);
+  for (std::size_t k = 0; k < st.nobs.size(); ++k)
+    report.write(read_parasol_inputs_row, static_cast<int32_t>(k + 1), st.nobs[k], st.means[k],
+                 st.variances[k]);
   int32_t criterion_obs = 0;
-  for (int32_t k = 0; k < in.controls.criterion_count; ++k) {
+  for (int32_t k = 0; k < in.sce.criterion_count; ++k) {
     const std::size_t i = static_cast<std::size_t>(k);
-    if (in.nobs[i] < 1)
+    if (st.nobs[i] < 1)
       raise_input_error(cal_objmet_file.name(), k + 1, std::to_string(k + 1),
                         "an objective function of the criterion has no observations");
-    criterion_obs += in.nobs[i];
+    criterion_obs += st.nobs[i];
   }
-  if (in.controls.statistic == 1 && criterion_obs <= npar)
+  if (in.sce.statistic == 1 && criterion_obs <= npar)
     raise_input_error(cal_objmet_file.name(), 0, std::to_string(criterion_obs),
                       "the chi-squared statistic needs more observations than the " +
                           std::to_string(npar) + " parameters");
@@ -96,7 +101,7 @@ void close_parasol_files() {
     f->close();
 }
 
-void rerun_good_sets(ParasolInputs& in) {
+void rerun_good_sets(CalibrationInputs& in) {
   console_output().write_list("start rerunning goodpar.out parameter sets....");
   cal_report_file.open("batchout.dat");
   cal_objf_file.open("batchobjf.out");
@@ -147,12 +152,33 @@ void rerun_best_set(const ParameterChangeTable& table) {
 
 }  // namespace
 
+void read_parasol_inputs(int32_t npar, int32_t nobj, int32_t nresp) {
+  CalibrationInputs& in = calibration_inputs;
+  const bool rerun_analysis = calibration_mode == 6;
+  cal_control_file.open_existing("parasolin.dat");
+  read_changepar(in.table, npar);
+  // Only the search and the reruns change the model.
+  if (!rerun_analysis) check_parameter_units(in.table);
+  read_objective_and_response_definitions(nobj, nresp, in.defs);
+  read_sce_controls(in.sce, npar, nobj);
+  cal_control_file.close();
+  check_sce_controls(in.sce, npar, nobj, !rerun_analysis);
+  if (calibration_mode == 3 && nobj > max_envelope_objectives)
+    raise_input_error(cal_objmet_file.name(), 0, std::to_string(nobj),
+                      "the reruns of the good sets keep envelopes of at most 40 objective "
+                      "functions");
+  const std::vector<int32_t> usable = check_observed_series(in.defs.objective);
+  check_criterion_observations(in.defs.objective, usable, in.sce, npar);
+  if (rerun_analysis) read_earlier_search(earlier_parasol_search, nobj, nresp, in.earlier);
+}
+
 void run_parasol(int32_t npar, int32_t nobj, int32_t nresp) {
+  CalibrationInputs& in = calibration_inputs;
   open_parasol_files(false);
-  ParasolInputs in;
-  read_parasol_inputs(in, npar, nobj, nresp, true);
-  const SceSearch s = make_sce_search(npar, nobj, nresp, scoring_mode::values_only, in.controls,
-                                      in.table, in.defs, in.nobs, in.variances);
+  ObservationStatistics st;
+  report_parasol_inputs(st, npar);
+  const SceSearch s = make_sce_search(npar, nobj, nresp, scoring_mode::values_only, in.sce,
+                                      in.table, in.defs, st.nobs, st.variances);
   std::vector<double> lowest;
   double best = 0.0;
   const int32_t runs = run_sce_ua_optimiser(s, lowest, best);
@@ -161,43 +187,24 @@ void run_parasol(int32_t npar, int32_t nobj, int32_t nresp) {
   report.write_list("*** AUTOCALIBRATION SUCCESSFULLY ENDED ***");
   report.write_empty_line();
   int32_t total_obs = 0;
-  run_uncertainty_analysis(nobj, in.controls.criterion_count, npar, runs, in.controls.statistic,
-                           in.controls.level, in.table.bounds, total_obs, lowest, in.nobs,
-                           in.controls.class_count, nresp);
+  run_uncertainty_analysis(nobj, in.sce.criterion_count, npar, runs, in.sce.statistic, in.sce.level,
+                           in.table.bounds, total_obs, lowest, st.nobs, in.sce.class_count, nresp);
   close_parasol_files();
   if (calibration_mode == 3) rerun_good_sets(in);
   rerun_best_set(in.table);
 }
 
 void rerun_parasol_uncertainty_analysis(int32_t npar, int32_t nobj, int32_t nresp) {
+  CalibrationInputs& in = calibration_inputs;
   open_parasol_files(true);
-  ParasolInputs in;
-  read_parasol_inputs(in, npar, nobj, nresp, false);
-  // The runs of the earlier search: lowest values and count from its
-  // per-run objective functions, after the record of run 0.
-  std::vector<double> lowest(static_cast<std::size_t>(nobj), 1.0e10);
-  std::vector<double> of(static_cast<std::size_t>(nobj), 0.0);
-  cal_objf_file.rewind();
-  cal_objf_file.skip_lines(1);
-  static const Format reader("(5X,100E12.5)");
-  int32_t runs = 0;
-  while (cal_objf_file.try_read_fixed(reader, std::span<double>(of)) == ReadStatus::ok) {
-    ++runs;
-    for (std::size_t k = 0; k < of.size(); ++k) lowest[k] = std::min(lowest[k], of[k]);
-  }
-  // The run files must come from one search.
-  if (cal_par_file.line_count() != runs)
-    raise_input_error(cal_par_file.name(), 0, std::to_string(cal_par_file.line_count()),
-                      "the parameter sets do not belong to the " + std::to_string(runs) +
-                          " runs of sceobjf.out (one search)");
-  if (nresp > 0 && cal_resp_file.line_count() != runs)
-    raise_input_error(cal_resp_file.name(), 0, std::to_string(cal_resp_file.line_count()),
-                      "the responses do not belong to the " + std::to_string(runs) +
-                          " runs of sceobjf.out (one search)");
+  ObservationStatistics st;
+  report_parasol_inputs(st, npar);
+  // The runs of the earlier search, counted before the first day.
+  std::vector<double> lowest = in.earlier.lowest;
   int32_t total_obs = 0;
-  run_uncertainty_analysis(nobj, in.controls.criterion_count, npar, runs, in.controls.statistic,
-                           in.controls.level, in.table.bounds, total_obs, lowest, in.nobs,
-                           in.controls.class_count, nresp);
+  run_uncertainty_analysis(nobj, in.sce.criterion_count, npar, in.earlier.runs, in.sce.statistic,
+                           in.sce.level, in.table.bounds, total_obs, lowest, st.nobs,
+                           in.sce.class_count, nresp);
   cal_changepar_file.close();
   close_parasol_files();
 }

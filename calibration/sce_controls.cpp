@@ -44,9 +44,7 @@ const Layout<> search_not_conducted(
 
 void read_sce_controls(SceControls& c, int32_t npar, int32_t nobj) {
   CalibrationFile& in = cal_control_file;
-  CalibrationFile& report = cal_report_file;
-  console_output().write_list(" ENTER THE SCEIN SUBROUTINE --- ");
-  report.write_list(" sce control parameters ");
+  in.rewind();
   in.read_list(c.max_runs);
   c.line_max_runs = in.line_number();
   in.read_list(c.stop_loops);
@@ -72,40 +70,33 @@ void read_sce_controls(SceControls& c, int32_t npar, int32_t nobj) {
   c.points_per_complex = 2 * n + 1;
   c.points_per_subcomplex = n + 1;
   c.steps_per_complex = c.points_per_complex;
-
-  bool error = false;
-  bool warning = false;
-  if (c.complexes <= 0 || c.complexes >= max_complexes + 1) {
-    error = true;
-    report.write(complexes_error, c.complexes);
-  }
-  if (c.stop_loops < 0 || c.stop_loops >= 20) {
-    warning = true;
-    report.write(stop_loops_warning, c.stop_loops);
-    c.stop_loops = 5;
-  }
+  c.stop_loops_given = c.stop_loops;
+  if (c.stop_loops < 0 || c.stop_loops >= 20) c.stop_loops = 5;
   c.population = c.points_per_complex * c.complexes;
-  if (error) {
-    report.write(error_count_line, 1);
-  }
-  if (warning) {
-    report.write(warning_count_line, 1);
-  }
+}
+
+void report_sce_controls(const SceControls& c) {
+  CalibrationFile& report = cal_report_file;
+  console_output().write_list(" ENTER THE SCEIN SUBROUTINE --- ");
+  report.write_list(" sce control parameters ");
+  const bool error = c.complexes <= 0 || c.complexes >= max_complexes + 1;
+  const bool warning = c.stop_loops != c.stop_loops_given;
+  if (error) report.write(complexes_error, c.complexes);
+  if (warning) report.write(stop_loops_warning, c.stop_loops_given);
+  if (error) report.write(error_count_line, 1);
+  if (warning) report.write(warning_count_line, 1);
   report.write(control_table);
   report.write(control_row, std::string_view(" DEFAULT  "), c.max_runs, c.required_change * 100.0,
                c.stop_loops, c.seed);
   report.write(algorithm_table, c.complexes, c.points_per_complex, c.population,
                c.points_per_subcomplex, c.steps_per_complex);
   report.write(parameter_heading);
-  if (error) {
-    report.write(search_not_conducted);
-  }
+  if (error) report.write(search_not_conducted);
 }
 
 void check_sce_controls(const SceControls& c, int32_t npar, int32_t nobj, bool search_runs) {
   const std::string& file = cal_control_file.name();
   auto refuse = [&](int32_t line, int32_t value, const std::string& why) {
-    cal_report_file.flush();
     raise_input_error(file, line, std::to_string(value), why);
   };
   if (npar > max_sce_parameters)

@@ -8,9 +8,14 @@
 
 namespace molv {
 
+// The statistics of the good-set selection.
+inline constexpr int32_t chi_squared_statistic = 1;
+inline constexpr int32_t bayesian_statistic = 2;
+
 struct SceControls {
   int32_t max_runs = 0;               // MAXN
-  int32_t stop_loops = 0;             // KSTOP
+  int32_t stop_loops = 0;             // KSTOP (5 in place of a value outside 0..19)
+  int32_t stop_loops_given = 0;       // KSTOP as the file gives it
   double required_change = 0.0;       // PCENTO, a fraction
   int32_t complexes = 0;              // NGS
   int32_t seed = 0;                   // ISEED
@@ -28,9 +33,13 @@ struct SceControls {
 };
 
 // Reads the twelve lines of the open control file (cal_control_file) with
-// the derived sizes for npar parameters and nobj objective functions, and
-// writes the control tables to the report (cal_report_file).
+// the derived sizes for npar parameters and nobj objective functions.
 void read_sce_controls(SceControls& c, int32_t npar, int32_t nobj);
+
+// Announces the controls on the console and writes the control tables to
+// the report (cal_report_file), with the warning of a stopping rule out of
+// range.
+void report_sce_controls(const SceControls& c);
 
 // The checks before any run, each an input error naming the control file
 // (or "changepar.dat", "objmet.dat") and the value: complexes outside

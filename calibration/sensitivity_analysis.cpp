@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "calibration/calibration_inputs.hpp"
 #include "calibration/calibration_roles.hpp"
 #include "calibration/lhoat_analysis.hpp"
 #include "calibration/lhoat_sampling.hpp"
 #include "calibration/model_rerun.hpp"
 #include "calibration/objective_functions.hpp"
 #include "calibration/parameter_change_file.hpp"
+#include "calibration/parameter_changes.hpp"
 #include "calibration/response_functions.hpp"
 #include "calibration/series_definitions.hpp"
 #include "control/shared/input_error.hpp"
@@ -25,12 +27,6 @@ const Layout<> title("(10X,'sensitivity analysis inputs and results')");
 
 void read_sensitivity_controls(double& step_fraction, int32_t& interval_count, int32_t& seed) {
   CalibrationFile& in = cal_control_file;
-  CalibrationFile& report = cal_report_file;
-  console_output().write_list(" ENTER THE SENSITIVITY ANALYSIS SUBROUTINE --- ");
-  const std::string equals(49, '=');
-  report.write_list(equals);
-  report.write(title);
-  report.write_list(equals);
   in.read_list(interval_count);
   if (interval_count < 1) {
     // Without intervals there are no points, no chains and no runs.
@@ -42,6 +38,16 @@ void read_sensitivity_controls(double& step_fraction, int32_t& interval_count, i
   if (seed == 0) seed = default_lh_seed;
   if (step_fraction <= 0.0 || step_fraction > 0.5)
     step_fraction = static_cast<double>(0.5f / static_cast<float>(interval_count));
+}
+
+void report_sensitivity_controls(const double& step_fraction, const int32_t& interval_count,
+                                 const int32_t& seed) {
+  CalibrationFile& report = cal_report_file;
+  console_output().write_list(" ENTER THE SENSITIVITY ANALYSIS SUBROUTINE --- ");
+  const std::string equals(49, '=');
+  report.write_list(equals);
+  report.write(title);
+  report.write_list(equals);
   report.write_list(equals);
   report.write_list("Control parameter are :");
   report.write_list("number of intervals in Latin Hypercube = ", interval_count);
@@ -52,8 +58,26 @@ void read_sensitivity_controls(double& step_fraction, int32_t& interval_count, i
 
 const Layout<Run<Text>> header("(13X,100A10)");
 
-void run_sensitivity_analysis(int32_t npar, int32_t nobj, int32_t nresp) {
+void read_sensitivity_inputs(int32_t npar, int32_t nobj, int32_t nresp) {
+  CalibrationInputs& in = calibration_inputs;
   cal_control_file.open_existing("sensin.dat");
+  read_sensitivity_controls(in.sensitivity.step_fraction, in.sensitivity.interval_count,
+                            in.sensitivity.seed);
+  cal_control_file.close();
+  read_objective_and_response_definitions(nobj, nresp, in.defs);
+  if (npar > max_lh_oat_parameters) {
+    raise_input_error(cal_changepar_file.name(), 0, std::to_string(npar),
+                      "the sensitivity analysis takes at most 100 parameters");
+  }
+  read_changepar(in.table, npar);
+  check_parameter_units(in.table);
+  check_observed_series(in.defs.objective);
+}
+
+void run_sensitivity_analysis(int32_t npar, int32_t nobj, int32_t nresp) {
+  CalibrationInputs& in = calibration_inputs;
+  const ParameterChangeTable& table = in.table;
+  CalibrationDefinitions& defs = in.defs;
   CalibrationFile* const written[] = {&cal_report_file, &cal_objf_file,   &cal_par_file,
                                       &cal_resp_file,   &cal_result_file, &cal_work_file_1,
                                       &cal_work_file_2};
@@ -64,18 +88,12 @@ void run_sensitivity_analysis(int32_t npar, int32_t nobj, int32_t nresp) {
     written[k]->empty();
   }
 
-  double step = 0.0;
-  int32_t m = 0;
-  int32_t seed = 0;
-  read_sensitivity_controls(step, m, seed);
-  CalibrationDefinitions defs;
-  read_objective_and_response_definitions(nobj, nresp, defs);
-  if (npar > max_lh_oat_parameters) {
-    raise_input_error(cal_changepar_file.name(), 0, std::to_string(npar),
-                      "the sensitivity analysis takes at most 100 parameters");
-  }
-  ParameterChangeTable table;
-  read_changepar(table, npar);
+  const double step = in.sensitivity.step_fraction;
+  const int32_t m = in.sensitivity.interval_count;
+  int32_t seed = in.sensitivity.seed;
+  report_sensitivity_controls(step, m, seed);
+  describe_objective_and_response_definitions(defs);
+  write_changepar_echo(table);
 
   cal_result_file.write(header, std::span<const FixedText<10>>(table.name));
 

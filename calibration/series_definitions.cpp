@@ -118,7 +118,6 @@ const Layout<Int> response_heading("('OUTPUT ',I3,' =')");
 
 void read_objective_and_response_definitions(int32_t objective_count, int32_t response_count,
                                              CalibrationDefinitions& defs) {
-  CalibrationFile& report = cal_report_file;
   defs.objective.assign(static_cast<std::size_t>(objective_count), SeriesDefinition());
   defs.weight.assign(static_cast<std::size_t>(objective_count), 0.0);
   defs.response.assign(static_cast<std::size_t>(response_count), SeriesDefinition());
@@ -130,18 +129,21 @@ void read_objective_and_response_definitions(int32_t objective_count, int32_t re
                     objective_methods);
     if (defs.weight[i] <= 0.0) defs.weight[i] = 1.0;
   }
+  cal_responsmet_file.rewind();
+  for (std::size_t i = 0; i < defs.response.size(); ++i)
+    read_definition(cal_responsmet_file, defs.response[i], defs.threshold[i], last_response_method,
+                    response_methods);
+}
+
+void describe_objective_and_response_definitions(const CalibrationDefinitions& defs) {
+  CalibrationFile& report = cal_report_file;
   report.write_list("Objective functions are (objmet.dat): ");
   for (std::size_t h = 0; h < defs.objective.size(); ++h) {
     report.write(objective_heading, static_cast<int32_t>(h + 1));
     describe(report, defs.objective[h],
              method_name(objective_method_names, defs.objective[h].method));
   }
-
   console_output().write_list(" READING RESPONSE CONTROL PARAMETERS");
-  cal_responsmet_file.rewind();
-  for (std::size_t i = 0; i < defs.response.size(); ++i)
-    read_definition(cal_responsmet_file, defs.response[i], defs.threshold[i], last_response_method,
-                    response_methods);
   report.write_list("Response functions are (responsmet.dat): ");
   for (std::size_t h = 0; h < defs.response.size(); ++h) {
     report.write(response_heading, static_cast<int32_t>(h + 1));

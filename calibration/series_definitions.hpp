@@ -36,11 +36,15 @@ struct CalibrationDefinitions {
 // variable number of 0 or below, or 100 lines.
 void count_objective_and_response_lines(int32_t& objective_count, int32_t& response_count);
 
-// Reads the counted definitions from the first line of each file and
-// describes them in the report (cal_report_file). A variable number outside
-// 1 to 22, or a location that no calibration-output command has, is an
-// input error naming the file, the line and the value.
+// Reads the counted definitions from the first line of each file. A method
+// outside the file's methods, a variable number outside 1 to 22, or a
+// location that no calibration-output command has, is an input error naming
+// the file, the line and the value.
 void read_objective_and_response_definitions(int32_t objective_count, int32_t response_count,
                                              CalibrationDefinitions& defs);
+
+// Describes the definitions in the report (cal_report_file), the objective
+// functions first, and announces the responses on the console.
+void describe_objective_and_response_definitions(const CalibrationDefinitions& defs);
 
 }  // namespace molv

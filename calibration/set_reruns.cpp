@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "calibration/calibration_inputs.hpp"
 #include "calibration/calibration_roles.hpp"
 #include "calibration/model_rerun.hpp"
 #include "calibration/objective_functions.hpp"
+#include "calibration/parameter_changes.hpp"
 #include "calibration/parameter_set_records.hpp"
 #include "calibration/response_functions.hpp"
 #include "calibration/series_records.hpp"
 #include "control/shared/input_error.hpp"
 #include "control/shared/text_output.hpp"
+#include "state/model_state.hpp"
 
 namespace molv {
 
@@ -66,90 +69,113 @@ void echo_definitions(const std::vector<SeriesDefinition>& defs, const std::vect
 
 const Layout<> header("(10X,'BATCH RUNS '/10X,46('='))");
 
-void read_batch_inputs(ParameterChangeTable& table, CalibrationDefinitions& defs) {
-  console_output().write_list(" ENTER THE BATCH RUN SUBROUTINE --- ");
-  cal_report_file.write(header);
-  console_output().write_list(" READING CHANGEPAR.DAT ");
+namespace {
+
+// Who writes the set files these modes rerun.
+constexpr const char* best_set_writers =
+    "modes 2, 3, 6, 8 and 9 write the best parameter set, which mode 4 reruns";
+constexpr const char* good_set_writers =
+    "modes 2, 3 and 6 (ParaSol) write the good parameter sets, which mode 5 reruns";
+
+}  // namespace
+
+void read_batch_definitions(ParameterChangeTable& table, CalibrationDefinitions& defs) {
   read_definitions(cal_responsmet_file, max_series_definitions, defs.response, defs.threshold);
-  cal_report_file.write_list(" output codes are : ");
-  echo_definitions(defs.response, defs.threshold);
   read_definitions(cal_objmet_file, max_batch_objectives, defs.objective, defs.weight);
   for (double& w : defs.weight)
     if (w <= 0.0) w = 1.0;
-  cal_report_file.write_list(" objective codes are : ");
-  echo_definitions(defs.objective, defs.weight);
-  // The parameter table as the counter takes it, without the echo.
+  // The parameter table as the counter takes it.
   cal_changepar_file.rewind();
   const int32_t n = count_changepar_lines();
   if (n > 100)
     raise_input_error(cal_changepar_file.name(), 0, std::to_string(n),
                       "a parameter-set record holds at most 100 parameters");
   cal_changepar_file.rewind();
-  read_changepar(table, n, false);
+  read_changepar(table, n);
+}
+
+void echo_batch_inputs(const CalibrationDefinitions& defs) {
+  console_output().write_list(" ENTER THE BATCH RUN SUBROUTINE --- ");
+  cal_report_file.write(header);
+  console_output().write_list(" READING CHANGEPAR.DAT ");
+  cal_report_file.write_list(" output codes are : ");
+  echo_definitions(defs.response, defs.threshold);
+  cal_report_file.write_list(" objective codes are : ");
+  echo_definitions(defs.objective, defs.weight);
+}
+
+void read_batch_inputs(ParameterChangeTable& table, CalibrationDefinitions& defs) {
+  read_batch_definitions(table, defs);
+  echo_batch_inputs(defs);
+}
+
+void read_set_rerun_inputs() {
+  CalibrationInputs& in = calibration_inputs;
+  read_batch_definitions(in.table, in.defs);
+  check_parameter_units(in.table);
+  check_observed_series(in.defs.objective);
+  const bool best = calibration_mode == 4;
+  CalibrationFile& sets = best ? cal_bestpar_file : cal_result_file;
+  open_earlier_run_file({&sets, best ? "bestpar.out" : "goodpar.out"},
+                        best ? best_set_writers : good_set_writers);
+  read_parameter_set_list(sets, in.table.count, in.sets);
+  sets.close();
 }
 
 void rerun_best_parameter_set(int32_t /*npar*/, int32_t /*nobj*/, int32_t /*nresp*/) {
+  CalibrationInputs& in = calibration_inputs;
   cal_objf_file.open("objf.out");
-  cal_bestpar_file.open_existing("bestpar.out");
   cal_resp_file.open("respons.out");
   cal_report_file.open("batchout.dat");
   cal_objf_file.empty();
   cal_resp_file.empty();
-  ParameterChangeTable table;
-  CalibrationDefinitions defs;
-  read_batch_inputs(table, defs);
-  std::vector<double> set;
+  echo_batch_inputs(in.defs);
   std::vector<double> of;
   std::vector<double> resp;
-  int32_t number = 0;
-  int32_t reruns = 0;
-  while (read_parameter_set_record(cal_bestpar_file, table.count, number, set)) {
-    ++reruns;
+  for (std::size_t k = 0; k < in.sets.size(); ++k) {
     // A run number written as asterisks: the record's position.
-    const int32_t run = number > 0 ? number : cal_bestpar_file.line_number();
-    rerun_model(set, table, run, 1);
-    compute_objective_functions(of, defs.objective, run, scoring_mode::values_only);
-    compute_response_functions(defs.threshold, defs.response, run, resp);
+    const int32_t run = in.sets.number[k] > 0 ? in.sets.number[k] : in.sets.line[k];
+    rerun_model(in.sets.values[k], in.table, run, 1);
+    compute_objective_functions(of, in.defs.objective, run, scoring_mode::values_only);
+    compute_response_functions(in.defs.threshold, in.defs.response, run, resp);
   }
-  if (reruns == 0) write_calibration_warning("bestpar.out", "no parameter set: nothing is rerun");
-  for (CalibrationFile* f : {&cal_objf_file, &cal_bestpar_file, &cal_resp_file, &cal_report_file})
-    f->close();
+  if (in.sets.size() == 0)
+    write_calibration_warning("bestpar.out", std::string("no parameter set: nothing is rerun (") +
+                                                 best_set_writers + ")");
+  for (CalibrationFile* f : {&cal_objf_file, &cal_resp_file, &cal_report_file}) f->close();
 }
 
 void rerun_good_parameter_sets(int32_t /*npar*/) {
+  CalibrationInputs& in = calibration_inputs;
   cal_report_file.open("batchout.dat");
   cal_objf_file.open("batchobjf.out");
   cal_par_file.open("batchpar.out");
-  cal_result_file.open_existing("goodpar.out");
   cal_resp_file.open("batchrespons.out");
   cal_envelope_min_table.open("minval.out");
   cal_envelope_max_table.open("maxval.out");
   for (CalibrationFile* f : {&cal_report_file, &cal_objf_file, &cal_resp_file,
                              &cal_envelope_min_table, &cal_envelope_max_table})
     f->empty();
-  ParameterChangeTable table;
-  CalibrationDefinitions defs;
-  read_batch_inputs(table, defs);
-  std::vector<double> set;
+  echo_batch_inputs(in.defs);
   std::vector<double> of;
   std::vector<double> resp;
-  int32_t ordinal = 0;
   int32_t run = 0;
-  while (read_parameter_set_record(cal_result_file, table.count, ordinal, set)) {
+  for (const std::vector<double>& set : in.sets.values) {
     ++run;
-    rerun_model(set, table, run, 0);
-    compute_objective_functions(of, defs.objective, run, scoring_mode::with_envelopes);
-    compute_response_functions(defs.threshold, defs.response, run, resp);
+    rerun_model(set, in.table, run, 0);
+    compute_objective_functions(of, in.defs.objective, run, scoring_mode::with_envelopes);
+    compute_response_functions(in.defs.threshold, in.defs.response, run, resp);
   }
   if (run == 0) {
     // No rerun: the envelope files on disk belong to another series.
-    write_calibration_warning("goodpar.out", "no good parameter set: nothing is rerun");
+    write_calibration_warning(
+        "goodpar.out",
+        std::string("no good parameter set: nothing is rerun (") + good_set_writers + ")");
   } else {
-    merge_envelope_tables(defs.objective_count(), "(1X,I4,2X,I3,1X,I2,40E11.3)");
+    merge_envelope_tables(in.defs.objective_count(), "(1X,I4,2X,I3,1X,I2,40E11.3)");
   }
-  for (CalibrationFile* f :
-       {&cal_changepar_file, &cal_report_file, &cal_objf_file, &cal_par_file, &cal_result_file,
-        &cal_resp_file, &cal_envelope_min_table, &cal_envelope_max_table})
+  for (CalibrationFile* f : {&cal_changepar_file, &cal_report_file, &cal_objf_file, &cal_par_file,
+                             &cal_resp_file, &cal_envelope_min_table, &cal_envelope_max_table})
     f->close();
 }
 

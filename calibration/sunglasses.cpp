@@ -4,9 +4,11 @@
 #include <span>
 #include <string>
 
+#include "calibration/calibration_inputs.hpp"
 #include "calibration/calibration_roles.hpp"
 #include "calibration/objective_functions.hpp"
 #include "calibration/parameter_change_file.hpp"
+#include "calibration/parameter_changes.hpp"
 #include "calibration/sce_controls.hpp"
 #include "calibration/sce_search.hpp"
 #include "calibration/series_definitions.hpp"
@@ -14,6 +16,7 @@
 #include "control/shared/input_error.hpp"
 #include "control/shared/text_output.hpp"
 #include "input/input_warning.hpp"
+#include "state/model_state.hpp"
 
 namespace molv {
 
@@ -26,14 +29,79 @@ const Layout<Int, Run<Real>> set_record_f("(I5,100E12.5)");
 
 const auto& set_record() { return set_record_f; }
 
-// Lower and upper bias limits per objective function from "sunglasmet.in";
-// a line naming a function that "objmet.dat" does not define is an input
-// error. An unreadable limit is warned of in the report when `warn` is set.
-void read_bias_limits(int32_t nobj, std::vector<double>& lower, std::vector<double>& upper,
-                      bool warn = true) {
+// The run files of an earlier search that mode 9 analyses again.
+const EarlierSearchFiles earlier_sunglasses_search = {
+    "sceobjf.out", "scepar.out", "respons.out", "sunglasbias.out",
+    "mode 8 (the SUNGLASSES search) writes the runs of a search, which mode 9 analyses again"};
+
+// The observation statistics of the objective functions, from the
+// simulated series of the normal run.
+struct ObservationStatistics {
+  std::vector<int32_t> nobs;
+  std::vector<double> means;
+  std::vector<double> variances;
+};
+
+void open_sunglasses_files(bool rerun_analysis) {
+  cal_report_file.open("sunglasses.out");
+  if (rerun_analysis) {
+    // Read, not written: the files of the earlier search.
+    reopen_earlier_search(earlier_sunglasses_search, calibration_inputs.response_count);
+  } else {
+    cal_objf_file.open("sceobjf.out");
+    cal_resp_file.open("respons.out");
+    cal_par_file.open("scepar.out");
+  }
+  cal_work_file_1.open("sceparobj.dat");
+  cal_work_file_2.open("scegoc.out");
+  cal_bestpar_file.open("bestpar.out");
+  cal_goodresp_file.open("paruncbias.out");
+  cal_goodpar_file.open("pargoodpar.out");
+  cal_goodobjf_file.open("paruncobjf.out");
+  if (!rerun_analysis) cal_bias_file.open("sunglasbias.out");
+  cal_sg_resp_file.open("sunglasuncbias.out");
+  cal_sg_objf_file.open("sunglasuncobjf.out");
+  if (!cal_bayes_table_file.is_open()) {
+    cal_bayes_table_file.open("sunglasbayes.out");
+    cal_bayes_table_file.empty();
+  }
+}
+
+// The echo of the inputs kept, then the observation statistics, the
+// observations of the criterion checked.
+void report_sunglasses_inputs(ObservationStatistics& st, int32_t npar) {
+  CalibrationInputs& in = calibration_inputs;
+  write_changepar_echo(in.table);
+  describe_objective_and_response_definitions(in.defs);
+  report_sce_controls(in.sce);
+  compute_observation_statistics(st.nobs, in.defs.objective, st.means, st.variances);
+  int32_t criterion_obs = 0;
+  for (int32_t k = 0; k < in.sce.criterion_count; ++k) {
+    if (st.nobs[static_cast<std::size_t>(k)] < 1)
+      raise_input_error(cal_objmet_file.name(), k + 1, std::to_string(k + 1),
+                        "an objective function of the criterion has no observations");
+    criterion_obs += st.nobs[static_cast<std::size_t>(k)];
+  }
+  if (in.sce.statistic == 1 && criterion_obs <= npar)
+    raise_input_error(cal_objmet_file.name(), 0, std::to_string(criterion_obs),
+                      "the chi-squared statistic needs more observations than the " +
+                          std::to_string(npar) + " parameters");
+  CalibrationFile& report = cal_report_file;
+  report.write_list("# observations |average   |variance    ");
+  for (std::size_t k = 0; k < st.nobs.size(); ++k)
+    report.write_list(static_cast<int32_t>(k + 1), st.nobs[k], st.means[k], st.variances[k]);
+  report.write_empty_line();
+  report.write_list("*** AUTOCALIBRATION SUCCESSFULLY ENDED ***");
+  report.write_empty_line();
+}
+
+}  // namespace
+
+void read_bias_limits(int32_t nobj, BiasLimits& limits) {
   CalibrationFile& f = cal_bias_limit_file;
-  lower.assign(static_cast<std::size_t>(nobj), 0.0);
-  upper.assign(static_cast<std::size_t>(nobj), 0.0);
+  limits.lower.assign(static_cast<std::size_t>(nobj), 0.0);
+  limits.upper.assign(static_cast<std::size_t>(nobj), 0.0);
+  limits.unreadable_lines.clear();
   if (!f.is_open()) return;
   f.rewind();
   static const Format number_layout("(I5)");
@@ -49,79 +117,15 @@ void read_bias_limits(int32_t nobj, std::vector<double>& lower, std::vector<doub
                         "the objective function number must be 1 to " + std::to_string(nobj));
     f.rewind();
     f.skip_lines(at - 1);
-    double& lo = lower[static_cast<std::size_t>(k - 1)];
-    double& hi = upper[static_cast<std::size_t>(k - 1)];
-    if (f.try_read_fixed(line_layout, k, lo, hi) == ReadStatus::bad_value && warn) {
-      // The limits before the bad field are taken, the others kept.
-      cal_report_file.write_line(compose_input_warning(
-          f.name(), at, "", "a bias limit cannot be read; the earlier limit is kept"));
-    }
+    double& lo = limits.lower[static_cast<std::size_t>(k - 1)];
+    double& hi = limits.upper[static_cast<std::size_t>(k - 1)];
+    // The limits before a bad field are taken, the others kept.
+    if (f.try_read_fixed(line_layout, k, lo, hi) == ReadStatus::bad_value)
+      limits.unreadable_lines.push_back(at);
   }
 }
 
-struct SunglassesInputs {
-  ParameterChangeTable table;
-  CalibrationDefinitions defs;
-  SceControls controls;
-  std::vector<int32_t> nobs;
-  std::vector<double> means;
-  std::vector<double> variances;
-};
-
-void open_sunglasses_files() {
-  cal_control_file.open_existing("sunglasses.in");
-  cal_report_file.open("sunglasses.out");
-  cal_objf_file.open("sceobjf.out");
-  cal_resp_file.open("respons.out");
-  cal_par_file.open("scepar.out");
-  cal_work_file_1.open("sceparobj.dat");
-  cal_work_file_2.open("scegoc.out");
-  cal_bestpar_file.open("bestpar.out");
-  cal_goodresp_file.open("paruncbias.out");
-  cal_goodpar_file.open("pargoodpar.out");
-  cal_goodobjf_file.open("paruncobjf.out");
-  cal_bias_file.open("sunglasbias.out");
-  cal_sg_resp_file.open("sunglasuncbias.out");
-  cal_sg_objf_file.open("sunglasuncobjf.out");
-  cal_bias_limit_file.open("sunglasmet.in");
-  if (!cal_bayes_table_file.is_open()) {
-    cal_bayes_table_file.open("sunglasbayes.out");
-    cal_bayes_table_file.empty();
-  }
-}
-
-void read_sunglasses_inputs(SunglassesInputs& in, int32_t npar, int32_t nobj, int32_t nresp,
-                            bool search_runs) {
-  read_changepar(in.table, npar);
-  read_objective_and_response_definitions(nobj, nresp, in.defs);
-  read_sce_controls(in.controls, npar, nobj);
-  check_sce_controls(in.controls, npar, nobj, search_runs);
-  // The bias limits are read again by the selection at the end; a function
-  // number they name wrongly stops the method here, before any run and
-  // before the analysis rewrites "bestpar.out".
-  std::vector<double> lower;
-  std::vector<double> upper;
-  read_bias_limits(nobj, lower, upper, false);
-  compute_observation_statistics(in.nobs, in.defs.objective, in.means, in.variances);
-  int32_t criterion_obs = 0;
-  for (int32_t k = 0; k < in.controls.criterion_count; ++k) {
-    if (in.nobs[static_cast<std::size_t>(k)] < 1)
-      raise_input_error(cal_objmet_file.name(), k + 1, std::to_string(k + 1),
-                        "an objective function of the criterion has no observations");
-    criterion_obs += in.nobs[static_cast<std::size_t>(k)];
-  }
-  if (in.controls.statistic == 1 && criterion_obs <= npar)
-    raise_input_error(cal_objmet_file.name(), 0, std::to_string(criterion_obs),
-                      "the chi-squared statistic needs more observations than the " +
-                          std::to_string(npar) + " parameters");
-  CalibrationFile& report = cal_report_file;
-  report.write_list("# observations |average   |variance    ");
-  for (std::size_t k = 0; k < in.nobs.size(); ++k)
-    report.write_list(static_cast<int32_t>(k + 1), in.nobs[k], in.means[k], in.variances[k]);
-  report.write_empty_line();
-  report.write_list("*** AUTOCALIBRATION SUCCESSFULLY ENDED ***");
-  report.write_empty_line();
-}
+namespace {
 
 void switch_to_sunglasses_good_sets() {
   cal_goodpar_file.close();
@@ -151,11 +155,14 @@ const Layout<Run<Real>> fixed_record("(5X,100F12.5)");
 
 void select_sunglasses_sets(int32_t nobj, int32_t npar, int32_t runs,
                             const std::vector<double>& bounds, const std::vector<int32_t>& nobs,
-                            int32_t nresp) {
+                            int32_t nresp, const BiasLimits& limits) {
   CalibrationFile& report = cal_report_file;
-  std::vector<double> lower_limit;
-  std::vector<double> upper_limit;
-  read_bias_limits(nobj, lower_limit, upper_limit);
+  for (int32_t at : limits.unreadable_lines)
+    report.write_line(compose_input_warning(cal_bias_limit_file.name(), at, "",
+                                            "a bias limit cannot be read; the earlier limit is "
+                                            "kept"));
+  const std::vector<double>& lower_limit = limits.lower;
+  const std::vector<double>& upper_limit = limits.upper;
   report.write_empty_line();
   report.write_empty_line();
   report.write_list("*** UNCERTAINTY ANALYSIS RESULT ***");
@@ -266,50 +273,53 @@ void select_sunglasses_sets(int32_t nobj, int32_t npar, int32_t runs,
                                   resp_min, resp_max, all_min, all_max);
 }
 
+void read_sunglasses_inputs(int32_t npar, int32_t nobj, int32_t nresp) {
+  CalibrationInputs& in = calibration_inputs;
+  const bool rerun_analysis = calibration_mode == 9;
+  cal_control_file.open_existing("sunglasses.in");
+  read_changepar(in.table, npar);
+  // Only the search changes the model.
+  if (!rerun_analysis) check_parameter_units(in.table);
+  read_objective_and_response_definitions(nobj, nresp, in.defs);
+  read_sce_controls(in.sce, npar, nobj);
+  cal_control_file.close();
+  check_sce_controls(in.sce, npar, nobj, !rerun_analysis);
+  // The limits of the selection at the end; a missing file gives none.
+  cal_bias_limit_file.open_if_exists("sunglasmet.in");
+  read_bias_limits(nobj, in.bias_limits);
+  const std::vector<int32_t> usable = check_observed_series(in.defs.objective);
+  check_criterion_observations(in.defs.objective, usable, in.sce, npar);
+  if (rerun_analysis) read_earlier_search(earlier_sunglasses_search, nobj, nresp, in.earlier);
+}
+
 void run_sunglasses(int32_t npar, int32_t nobj, int32_t nresp) {
-  open_sunglasses_files();
-  SunglassesInputs in;
-  read_sunglasses_inputs(in, npar, nobj, nresp, true);
-  const SceSearch s = make_sce_search(npar, nobj, nresp, scoring_mode::with_biases, in.controls,
-                                      in.table, in.defs, in.nobs, in.variances);
+  CalibrationInputs& in = calibration_inputs;
+  open_sunglasses_files(false);
+  ObservationStatistics st;
+  report_sunglasses_inputs(st, npar);
+  const SceSearch s = make_sce_search(npar, nobj, nresp, scoring_mode::with_biases, in.sce,
+                                      in.table, in.defs, st.nobs, st.variances);
   std::vector<double> lowest;
   double best = 0.0;
   const int32_t runs = run_sce_ua_optimiser(s, lowest, best);
   switch_to_sunglasses_good_sets();
-  select_sunglasses_sets(nobj, npar, runs, in.table.bounds, in.nobs, nresp);
+  select_sunglasses_sets(nobj, npar, runs, in.table.bounds, st.nobs, nresp, in.bias_limits);
   close_calibration_files();
 }
 
 void rerun_sunglasses_uncertainty_analysis(int32_t npar, int32_t nobj, int32_t nresp) {
-  open_sunglasses_files();
-  SunglassesInputs in;
-  read_sunglasses_inputs(in, npar, nobj, nresp, false);
-  std::vector<double> lowest(static_cast<std::size_t>(nobj), 1.0e10);
-  std::vector<double> of(static_cast<std::size_t>(nobj), 0.0);
-  cal_objf_file.rewind();
-  cal_objf_file.skip_lines(1);
-  int32_t runs = 0;
-  while (cal_objf_file.try_read_fixed(run_record_reader(), std::span<double>(of)) ==
-         ReadStatus::ok) {
-    ++runs;
-    for (std::size_t k = 0; k < of.size(); ++k) lowest[k] = std::min(lowest[k], of[k]);
-  }
-  // The run files must come from one search.
-  auto check = [&](CalibrationFile& f, int32_t expected) {
-    if (f.line_count() != expected)
-      raise_input_error(f.name(), 0, std::to_string(f.line_count()),
-                        "the records do not belong to the " + std::to_string(runs) +
-                            " runs of sceobjf.out (one search)");
-  };
-  check(cal_par_file, runs);
-  check(cal_bias_file, runs + 1);
-  if (nresp > 0) check(cal_resp_file, runs);
+  CalibrationInputs& in = calibration_inputs;
+  open_sunglasses_files(true);
+  ObservationStatistics st;
+  report_sunglasses_inputs(st, npar);
+  // The runs of the earlier search, counted before the first day.
+  std::vector<double> lowest = in.earlier.lowest;
+  const int32_t runs = in.earlier.runs;
   int32_t total_obs = 0;
-  run_uncertainty_analysis(nobj, in.controls.criterion_count, npar, runs, in.controls.statistic,
-                           in.controls.level, in.table.bounds, total_obs, lowest, in.nobs,
-                           in.controls.class_count, nresp);
+  run_uncertainty_analysis(nobj, in.sce.criterion_count, npar, runs, in.sce.statistic, in.sce.level,
+                           in.table.bounds, total_obs, lowest, st.nobs, in.sce.class_count, nresp);
   switch_to_sunglasses_good_sets();
-  select_sunglasses_sets(nobj, npar, runs, in.table.bounds, in.nobs, nresp);
+  select_sunglasses_sets(nobj, npar, runs, in.table.bounds, st.nobs, nresp, in.bias_limits);
   close_calibration_files();
 }
 

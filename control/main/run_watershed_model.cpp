@@ -61,6 +61,10 @@ int run_watershed_model() {
   // The inputs, then everything derived from them and the headers; a
   // calibration rerun goes through the same two halves.
   read_model_inputs();
+  // The calibration tools run after the simulation; their inputs are read
+  // and checked now, so that one they cannot use ends the run before the
+  // first day.
+  if (calibration_mode > 0) read_calibration_inputs();
   derive_model_state_and_headers();
 
   // Two runs for special-project code 1, one per forecast cycle otherwise;

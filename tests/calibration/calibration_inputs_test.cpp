@@ -77,6 +77,7 @@ TEST_F(CalibrationInputs, TheReaderFillsTheTableAndEchoesIt) {
   cal_changepar_file.rewind();
   ParameterChangeTable t;
   read_changepar(t, n);
+  write_changepar_echo(t);
   EXPECT_DOUBLE_EQ(t.lower_bound(1), -8.0);
   EXPECT_DOUBLE_EQ(t.upper_bound(1), 4.0);
   EXPECT_EQ(t.parameter_code(1), 10);
@@ -140,6 +141,7 @@ TEST_F(CalibrationInputs, DefinitionsAreCountedAndDescribed) {
   EXPECT_EQ(nresp, 2);
   CalibrationDefinitions d;
   read_objective_and_response_definitions(nobj, nresp, d);
+  describe_objective_and_response_definitions(d);
   EXPECT_DOUBLE_EQ(d.weight[0], 1.0);  // 0 and below become 1
   EXPECT_DOUBLE_EQ(d.weight[1], 1.0);
   EXPECT_DOUBLE_EQ(d.weight[2], 2.5);

@@ -95,6 +95,7 @@ TEST_F(LhOat, ControlsAndTheirReplacements) {
     int32_t m = 0;
     int32_t seed = 0;
     read_sensitivity_controls(f, m, seed);
+    report_sensitivity_controls(f, m, seed);
     EXPECT_EQ(m, c.m);
     EXPECT_DOUBLE_EQ(f, c.f);
     EXPECT_EQ(seed, c.seed);

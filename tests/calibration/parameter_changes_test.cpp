@@ -24,16 +24,21 @@ struct Line {
   double value;
 };
 
-// The table and the set of the given lines (line k of the file is k + 1).
+// The table and the set of the given lines, numbered as in a file: the
+// title on line 1, each parameter line followed by its unit list of 50
+// units a line.
 void apply(const std::vector<Line>& lines) {
   ParameterChangeTable t;
   t.resize(static_cast<int32_t>(lines.size()));
   std::vector<double> set;
+  int32_t next_line = 2;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     t.code[i] = lines[i].code;
     t.method[i] = lines[i].method;
     t.unit_count[i] = lines[i].unit_count;
-    t.line[i] = static_cast<int32_t>(i + 2);
+    t.line[i] = next_line;
+    const int32_t n = lines[i].unit_count;
+    next_line += 1 + (n < 0 ? 1 : n <= max_parameter_units ? (n + 49) / 50 : 0);
     for (std::size_t j = 0; j < lines[i].units.size(); ++j)
       t.units[i * max_parameter_units + j] = lines[i].units[j];
     set.push_back(lines[i].value);
@@ -166,10 +171,11 @@ TEST_F(ParameterChanges, ValuesTheReadersRefuseAreInputErrors) {
     int32_t line;
   };
   const Case cases[] = {
-      {"HRU beyond the HRUs", {{10, 1, 1, {1}, 70.0}, {10, 1, 2, {2, 8}, 70.0}}, 3},
-      {"reach 0", {{36, 1, 1, {0}, 0.5}}, 2},
-      {"reach 2, which no route command routes", {{36, 1, 1, {2}, 0.5}}, 2},
-      {"subbasin 4, beyond the watershed's 3", {{52, 1, 1, {4}, 5.0}}, 2},
+      // A unit is named on the line that holds it, after its parameter line.
+      {"HRU beyond the HRUs", {{10, 1, 1, {1}, 70.0}, {10, 1, 2, {2, 8}, 70.0}}, 5},
+      {"reach 0", {{36, 1, 1, {0}, 0.5}}, 3},
+      {"reach 2, which no route command routes", {{36, 1, 1, {2}, 0.5}}, 3},
+      {"subbasin 4, beyond the watershed's 3", {{52, 1, 1, {4}, 5.0}}, 3},
       {"layer beyond the profiles", {{1202, 1, 1, {1}, 1.0}}, 2},
       {"layer 2 above layer 1", {{202, 1, 1, {1}, 50.0}}, 2},
       {"every layer at one depth", {{16, 1, 2500, {}, 300.0}}, 2},

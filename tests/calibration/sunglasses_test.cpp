@@ -39,8 +39,10 @@ class SunglassesSelection : public testing::CalibrationFixture {
   std::string select(const std::string& limits) {
     write_file("sunglasmet.in", limits);
     cal_bias_limit_file.open("sunglasmet.in");
+    BiasLimits bias_limits;
+    read_bias_limits(1, bias_limits);
     ::testing::internal::CaptureStdout();
-    select_sunglasses_sets(1, 1, 5, {0.0, 1.0}, {10}, 0);
+    select_sunglasses_sets(1, 1, 5, {0.0, 1.0}, {10}, 0, bias_limits);
     const std::string console = ::testing::internal::GetCapturedStdout();
     cal_goodpar_file.flush();
     return read_file("SGgoodpar.out");

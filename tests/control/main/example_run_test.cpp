@@ -157,9 +157,10 @@ TEST_F(ExampleRun, RunsThisVersionCannotMakeEndWithAMessage) {
     int status;
   };
   const Case cases[] = {
-      // calibration mode 1 runs the tools after the period; their parameter
-      // file is missing from the example
-      {56, "1", "Input error in file \"changepar.dat\": file not found", true, 1},
+      // calibration mode 1 runs the tools after the period, but their inputs
+      // are read before its first day; their parameter file is missing from
+      // the example
+      {56, "1", "Input error in file \"changepar.dat\": file not found", false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -1,0 +1,154 @@
+#include "calibration/calibration_inputs.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <span>
+#include <system_error>
+
+#include "calibration/calibration_roles.hpp"
+#include "calibration/parameter_set_records.hpp"
+#include "calibration/series_records.hpp"
+#include "control/shared/input_error.hpp"
+#include "input/command_files.hpp"
+#include "state/model_state.hpp"
+
+namespace molv {
+
+CalibrationInputs calibration_inputs;
+
+namespace {
+
+// The first and the last year whose records the calibration-output
+// commands write (the years after the skipped ones).
+int64_t first_series_year() { return static_cast<int64_t>(cur_year) + output_skip_years; }
+int64_t last_series_year() { return static_cast<int64_t>(cur_year) + num_sim_years - 1; }
+
+}  // namespace
+
+std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& objectives) {
+  const int64_t first_year = first_series_year();
+  const int64_t last_year = last_series_year();
+  std::vector<int32_t> usable(objectives.size(), 0);
+  std::map<int32_t, std::vector<std::size_t>> at_location;
+  for (std::size_t k = 0; k < objectives.size(); ++k)
+    at_location[objectives[k].location].push_back(k);
+  for (const auto& [n, definitions] : at_location) {
+    TextInput& in = rewind_observed_series(n);
+    SeriesRecord r;
+    while (read_observed_record(in, r)) {
+      if (r.year < first_year || r.year > last_year) continue;
+      for (std::size_t k : definitions)
+        if (r.column(objectives[k].variable) >= 0.0) ++usable[k];
+    }
+    in.rewind();
+  }
+  return usable;
+}
+
+void check_criterion_observations(const std::vector<SeriesDefinition>& objectives,
+                                  const std::vector<int32_t>& usable, const SceControls& sce,
+                                  int32_t npar) {
+  const std::string years =
+      std::to_string(first_series_year()) + " to " + std::to_string(last_series_year());
+  int32_t total = 0;
+  for (int32_t k = 0; k < sce.criterion_count; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    if (usable[i] < 1)
+      raise_input_error(cal_objmet_file.name(), k + 1, std::to_string(k + 1),
+                        "an objective function of the criterion has no observations: the "
+                        "observed series \"" +
+                            observed_data_file(objectives[i].location).name() +
+                            "\" holds no value of variable " +
+                            std::to_string(objectives[i].variable) + " in the years " + years +
+                            " of the run's series");
+    total += usable[i];
+  }
+  if (sce.statistic == chi_squared_statistic && total <= npar)
+    raise_input_error(cal_objmet_file.name(), 0, std::to_string(total),
+                      "the chi-squared statistic needs more observations than the " +
+                          std::to_string(npar) +
+                          " parameters, and the observed series of the criterion hold no more "
+                          "values in the years " +
+                          years + " of the run's series");
+}
+
+namespace {
+
+void open_run_file(const EarlierRunFile& file, const std::string& writer, bool empty_allowed) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file.name, ec))
+    raise_input_error(file.name, 0, "", "the file is missing: " + writer);
+  file.role->open_existing(file.name);
+  if (!empty_allowed && file.role->line_count() == 0)
+    raise_input_error(file.name, 0, "", "the file is empty: " + writer);
+}
+
+// The files of an earlier search on their roles; the responses only when
+// the mode has responses to read.
+void open_earlier_search(const EarlierSearchFiles& files, int32_t nresp) {
+  const std::string writer = files.writer;
+  // The first record of each of these files is that of run 0.
+  open_run_file({&cal_objf_file, files.objective_functions}, writer, false);
+  if (files.biases != nullptr) open_run_file({&cal_bias_file, files.biases}, writer, false);
+  // A search of no run leaves these two empty.
+  open_run_file({&cal_par_file, files.parameter_sets}, writer, true);
+  if (nresp > 0) open_run_file({&cal_resp_file, files.responses}, writer, true);
+}
+
+}  // namespace
+
+void open_earlier_run_file(const EarlierRunFile& file, const std::string& writer) {
+  open_run_file(file, writer, true);
+}
+
+void read_parameter_set_list(CalibrationFile& f, int32_t npar, ParameterSetList& sets) {
+  sets = ParameterSetList();
+  f.rewind();
+  int32_t number = 0;
+  std::vector<double> set;
+  while (read_parameter_set_record(f, npar, number, set)) {
+    sets.number.push_back(number);
+    sets.line.push_back(f.line_number());
+    sets.values.push_back(set);
+  }
+}
+
+void read_earlier_search(const EarlierSearchFiles& files, int32_t nobj, int32_t nresp,
+                         EarlierSearchRuns& runs) {
+  open_earlier_search(files, nresp);
+  // The runs of the search: lowest values and count from its per-run
+  // objective functions, after the record of run 0.
+  runs.lowest.assign(static_cast<std::size_t>(nobj), 1.0e10);
+  runs.runs = 0;
+  std::vector<double> of(static_cast<std::size_t>(nobj), 0.0);
+  cal_objf_file.rewind();
+  cal_objf_file.skip_lines(1);
+  static const Format reader("(5X,100E12.5)");
+  for (;;) {
+    const ReadStatus s = cal_objf_file.try_read_fixed(reader, std::span<double>(of));
+    if (s == ReadStatus::end_of_file) break;
+    cal_objf_file.require(s);  // a record that cannot be read names its line
+    ++runs.runs;
+    for (std::size_t k = 0; k < of.size(); ++k) runs.lowest[k] = std::min(runs.lowest[k], of[k]);
+  }
+  cal_objf_file.rewind();
+  // The run files must come from one search.
+  const std::string runs_text =
+      std::to_string(runs.runs) + " runs of " + files.objective_functions + " (one search)";
+  auto check = [&](CalibrationFile& f, int32_t expected, const std::string& what) {
+    if (f.line_count() != expected)
+      raise_input_error(f.name(), 0, std::to_string(f.line_count()), what);
+  };
+  check(cal_par_file, runs.runs, "the parameter sets do not belong to the " + runs_text);
+  if (files.biases != nullptr)
+    check(cal_bias_file, runs.runs + 1,
+          "the percent biases do not belong to run 0 and the " + runs_text);
+  if (nresp > 0) check(cal_resp_file, runs.runs, "the responses do not belong to the " + runs_text);
+}
+
+void reopen_earlier_search(const EarlierSearchFiles& files, int32_t nresp) {
+  open_earlier_search(files, nresp);
+}
+
+}  // namespace molv

@@ -1,0 +1,116 @@
+// The inputs of the chosen calibration mode, read and checked before the
+// first simulated day, so that an input the tools cannot use ends the run
+// before any table holds a day, and kept here for the tools, which run
+// after the simulation and take every value they read from here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calibration/calibration_file.hpp"
+#include "calibration/parameter_change_file.hpp"
+#include "calibration/sce_controls.hpp"
+#include "calibration/series_definitions.hpp"
+
+namespace molv {
+
+// The controls of the LH-OAT sensitivity analysis ("sensin.dat").
+struct SensitivityControls {
+  double step_fraction = 0.0;
+  int32_t interval_count = 0;
+  int32_t seed = 0;
+};
+
+// Lower and upper bias limit per objective function ("sunglasmet.in"; 0
+// when the file gives none), and the lines whose limits could not be read
+// (the limits read before the bad field taken, the others kept).
+struct BiasLimits {
+  std::vector<double> lower;
+  std::vector<double> upper;
+  std::vector<int32_t> unreadable_lines;
+};
+
+// The parameter sets of "bestpar.out" (mode 4) or "goodpar.out" (mode 5),
+// in file order: the leading number of each record (0 when it cannot be
+// read, as a number written as asterisks), the line and the values.
+struct ParameterSetList {
+  std::vector<int32_t> number;
+  std::vector<int32_t> line;
+  std::vector<std::vector<double>> values;
+  std::size_t size() const { return values.size(); }
+};
+
+// The runs of an earlier search that modes 6 and 9 analyse again: their
+// number and the lowest value of each objective function over them.
+struct EarlierSearchRuns {
+  int32_t runs = 0;
+  std::vector<double> lowest;
+};
+
+struct CalibrationInputs {
+  // Lines counted in "changepar.dat", "objmet.dat" and "responsmet.dat".
+  int32_t parameter_count = 0;
+  int32_t objective_count = 0;
+  int32_t response_count = 0;
+  ParameterChangeTable table;
+  CalibrationDefinitions defs;
+  SensitivityControls sensitivity;
+  SceControls sce;
+  BiasLimits bias_limits;
+  ParameterSetList sets;
+  EarlierSearchRuns earlier;
+};
+
+extern CalibrationInputs calibration_inputs;
+
+// Reads every record of the observed series of each location that an
+// objective function compares (a record that does not fit its layout is an
+// input error naming the file, the line and the value), and rewinds it.
+// Returns per objective function the number of its observations (values
+// of 0 or more of its variable) dated in the years whose records the run
+// writes: no more of them can pair with the simulated series.
+std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& objectives);
+
+// The objective functions of the search criterion need observations that
+// can pair (`usable`, as check_observed_series counts them), and the
+// chi-squared statistic more of them than there are parameters: an
+// objective function without any, or too few in all, is an input error
+// naming "objmet.dat".
+void check_criterion_observations(const std::vector<SeriesDefinition>& objectives,
+                                  const std::vector<int32_t>& usable, const SceControls& sce,
+                                  int32_t npar);
+
+// A run file of an earlier calibration run that the mode reads and does not
+// write, opened on its role without being created. A missing file, or an
+// empty one, is an input error that says which mode writes it.
+struct EarlierRunFile {
+  CalibrationFile* role;
+  const char* name;
+};
+void open_earlier_run_file(const EarlierRunFile& file, const std::string& writer);
+
+// The parameter sets of the open file of sets (cal_bestpar_file or
+// cal_result_file), npar values each: a record of another number of values
+// is an input error naming the file and the line.
+void read_parameter_set_list(CalibrationFile& f, int32_t npar, ParameterSetList& sets);
+
+// The files of an earlier search that modes 6 and 9 analyse again, opened
+// and checked: the per-run objective functions (first the record of run 0),
+// the parameter sets and, when the mode has responses, the responses, of
+// one search; for mode 9 also the percent biases (run 0 first). `writer`
+// names the mode that writes them. Counts the runs and finds the lowest
+// value of each objective function.
+struct EarlierSearchFiles {
+  const char* objective_functions;
+  const char* parameter_sets;
+  const char* responses;
+  const char* biases;  // nullptr: the mode reads none
+  const char* writer;
+};
+void read_earlier_search(const EarlierSearchFiles& files, int32_t nobj, int32_t nresp,
+                         EarlierSearchRuns& runs);
+// The same files opened again on their roles for the analysis.
+void reopen_earlier_search(const EarlierSearchFiles& files, int32_t nresp);
+
+}  // namespace molv

@@ -1,0 +1,452 @@
+// Calibration inputs the tools cannot use end the run before the first
+// simulated day: one edit each of the calibration sets of the example
+// ("calibration/", LH-OAT; "calibration-parasol/", the SCE-based modes and
+// the reruns), each ending with status 1, a message naming the file, the
+// line and the value, no table holding a day, and no input file created or
+// changed. The modes that read the files of an earlier run say which mode
+// writes a missing or empty one.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/scratch_directory.hpp"
+
+namespace fs = std::filesystem;
+
+namespace molv {
+namespace {
+
+// One file of the set written anew, or removed (text nullptr).
+struct Edit {
+  const char* file;
+  const char* text;
+};
+
+struct Case {
+  const char* what;
+  const char* overlay;  // "calibration" (mode 1) or "calibration-parasol" (mode 2)
+  int mode;             // 0: the overlay's own mode
+  std::vector<Edit> edits;
+  const char* file;   // named by the message
+  int line;           // 0: no line named
+  const char* value;  // nullptr: no value named
+  const char* says;   // further words of the message (nullptr: none)
+  std::vector<const char*> not_created;
+};
+
+class CalibrationInputErrors : public testing::ScratchDirectory {
+ protected:
+  void lay_out(const std::string& overlay) {
+    const fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
+    for (const fs::path& source : {examples, examples / overlay})
+      for (const auto& entry : fs::directory_iterator(source))
+        if (entry.is_regular_file())
+          fs::copy_file(entry.path(), fs::current_path() / entry.path().filename(),
+                        fs::copy_options::overwrite_existing);
+  }
+  // Line 56 of "file.cio": the calibration mode.
+  void set_mode(int mode) {
+    std::string cio = read_file("file.cio");
+    std::size_t begin = 0;
+    for (int l = 1; l < 56; ++l) begin = cio.find('\n', begin) + 1;
+    cio.replace(begin, 1, std::to_string(mode));
+    write_file("file.cio", cio);
+  }
+  std::map<std::string, std::string> files() const {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::directory_iterator(fs::current_path()))
+      if (entry.is_regular_file())
+        out[entry.path().filename().string()] = read_file(entry.path().filename().string());
+    return out;
+  }
+  int run_molv() {
+    console_.clear();
+    const std::string command = std::string("'") + MOLV_BINARY + "' 2>&1";
+    std::FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return -1;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) console_.append(buf, n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string console_;
+};
+
+std::string repeated(const std::string& line, int times) {
+  std::string s;
+  for (int k = 0; k < times; ++k) s += line;
+  return s;
+}
+
+// Code 10 for 51 HRUs: 50 on line 3, the 51st (no HRU 8) on line 4.
+const std::string changepar_51_units =
+    "Brenlow Creek\n  -8.00000   4.00000   10    3   51CN2\n" + repeated("    1", 50) + "\n    8\n";
+const std::string objmet_41 = repeated("  1  1  0  1   1.000\n", 41);
+
+const Case cases[] = {
+    // "changepar.dat" of the LH-OAT set: a unit is named on the line that
+    // holds it, not on its parameter line.
+    {"an HRU beyond the 7 of the watershed, on the list line",
+     "calibration",
+     0,
+     {{"changepar.dat",
+       "Brenlow Creek\n  -8.00000   4.00000   10    3    2CN2\n    1    9\n"
+       "   0.02000   0.60000    1    1 2500GW_ALPHA\n"}},
+     "changepar.dat",
+     3,
+     "9",
+     "the unit names none of the objects",
+     {}},
+    {"the 51st unit of a list, on its second list line",
+     "calibration",
+     0,
+     {{"changepar.dat", changepar_51_units.c_str()}},
+     "changepar.dat",
+     4,
+     "8",
+     nullptr,
+     {}},
+    {"a reach no route command routes",
+     "calibration",
+     0,
+     {{"changepar.dat",
+       "Brenlow Creek\n  -8.00000   4.00000   10    3 2500CN2\n"
+       "   0.10000   1.00000   36    1    3RK2CBOD\n    1    2    4\n"}},
+     "changepar.dat",
+     4,
+     "4",
+     nullptr,
+     {}},
+    {"a soil layer beyond the profiles",
+     "calibration",
+     0,
+     {{"changepar.dat", "Brenlow Creek\n   0.10000   0.50000 1202    1 2500SOL_K12\n"}},
+     "changepar.dat",
+     2,
+     "1202",
+     "soil layer 12",
+     {}},
+    {"one depth for every soil layer of HRU 3",
+     "calibration",
+     0,
+     {{"changepar.dat", "Brenlow Creek\n 100.00000 900.00000   16    1    1SOL_Z\n    3\n"}},
+     "changepar.dat",
+     3,
+     "3",
+     "no deeper than layer 1",
+     {}},
+    {"change method 4",
+     "calibration",
+     0,
+     {{"changepar.dat", "Brenlow Creek\n  -8.00000   4.00000   10    4 2500CN2\n"}},
+     "changepar.dat",
+     2,
+     "4",
+     nullptr,
+     {}},
+    {"bounds the wrong way round",
+     "calibration",
+     0,
+     {{"changepar.dat", "Brenlow Creek\n   4.00000  -8.00000   10    3 2500CN2\n"}},
+     "changepar.dat",
+     2,
+     "   4.00000  -8.00000",
+     nullptr,
+     {}},
+    {"an objective function at a location no command writes",
+     "calibration",
+     0,
+     {{"objmet.dat", "  1  1  0  1   1.000\n  1  5  0  2   1.000\n"}},
+     "objmet.dat",
+     2,
+     "2",
+     nullptr,
+     {}},
+    {"response method 3",
+     "calibration",
+     0,
+     {{"responsmet.dat", "  1  1  0  1   0.000\n  1  3  0  1   0.500\n"}},
+     "responsmet.dat",
+     2,
+     "3",
+     nullptr,
+     {}},
+    {"no Latin-hypercube interval",
+     "calibration",
+     0,
+     {{"sensin.dat", "0\n0.05\n0\n"}},
+     "sensin.dat",
+     1,
+     "0",
+     nullptr,
+     {}},
+    {"a missing LH-OAT control file",
+     "calibration",
+     0,
+     {{"sensin.dat", nullptr}},
+     "sensin.dat",
+     0,
+     nullptr,
+     nullptr,
+     {"sensin.dat"}},
+    {"an observed record that cannot be read",
+     "calibration",
+     0,
+     {{"outlet.obs", " 2001    1     0.500E-01\n 2001    2     0.5?0E-01\n"}},
+     "outlet.obs",
+     2,
+     "0.5?0E-01",
+     nullptr,
+     {}},
+    // The SCE-based modes and the reruns.
+    {"a subbasin beyond the 3 of the watershed",
+     "calibration-parasol",
+     0,
+     {{"changepar.dat",
+       "Brenlow Creek\n -15.00000  15.00000   10    3 2500CN2\n"
+       "   0.00000   9.00000   52    1    1TLAPS\n    4\n"}},
+     "changepar.dat",
+     4,
+     "4",
+     nullptr,
+     {}},
+    {"no complex",
+     "calibration-parasol",
+     0,
+     {{"parasolin.dat", "400\n5\n0.001\n0\n0\n0\n0\n0\n1\n2\n0\n10\n"}},
+     "parasolin.dat",
+     4,
+     "0",
+     nullptr,
+     {}},
+    {"observations of another year than the run's",
+     "calibration-parasol",
+     0,
+     {{"outlet.obs", " 2002    1     0.510E-01\n 2002    2     0.490E-01\n"}},
+     "objmet.dat",
+     1,
+     "1",
+     "no value of variable 1 in the years 2001 to 2001",
+     {}},
+    {"no more observations than parameters for the chi-squared statistic",
+     "calibration-parasol",
+     0,
+     {{"outlet.obs",
+       " 2001    1     0.510E-01\n 2001    2    -0.100E+01\n 2001    3     0.490E-01\n"}},
+     "objmet.dat",
+     0,
+     "2",
+     "needs more observations than the 2 parameters",
+     {}},
+    {"a bias limit of an objective function objmet.dat lacks",
+     "calibration-parasol",
+     8,
+     {{"sunglasmet.in", "    2    -1.000     1.000\n"}},
+     "sunglasmet.in",
+     1,
+     "2",
+     nullptr,
+     {}},
+    {"41 objective functions for the envelopes of mode 5",
+     "calibration-parasol",
+     5,
+     {{"objmet.dat", objmet_41.c_str()}},
+     "objmet.dat",
+     41,
+     "1",
+     "at most 40 definitions",
+     {}},
+    {"a best set of one value for two parameters",
+     "calibration-parasol",
+     4,
+     {{"bestpar.out", "    1 0.60000E+01\n"}},
+     "bestpar.out",
+     1,
+     "1",
+     nullptr,
+     {}},
+    {"a good set of three values",
+     "calibration-parasol",
+     5,
+     {{"goodpar.out", "    1 0.60000E+01 0.12000E+00\n    2 0.60000E+01 0.12000E+00 0.1E+00\n"}},
+     "goodpar.out",
+     2,
+     "3",
+     nullptr,
+     {}},
+    // Files of an earlier run: missing or empty, the message names the mode
+    // that writes them, and the run does not create them.
+    {"mode 4 without a best set",
+     "calibration-parasol",
+     4,
+     {{"bestpar.out", nullptr}},
+     "bestpar.out",
+     0,
+     nullptr,
+     "modes 2, 3, 6, 8 and 9 write",
+     {"bestpar.out"}},
+    {"mode 5 without good sets",
+     "calibration-parasol",
+     5,
+     {},
+     "goodpar.out",
+     0,
+     nullptr,
+     "modes 2, 3 and 6 (ParaSol) write",
+     {"goodpar.out"}},
+    {"mode 6 on a fresh set",
+     "calibration-parasol",
+     6,
+     {},
+     "sceobjf.out",
+     0,
+     nullptr,
+     "mode 2 or 3 (the ParaSol search) writes",
+     {"sceobjf.out", "scepar.out", "sceresponse.out"}},
+    {"mode 9 on a fresh set",
+     "calibration-parasol",
+     9,
+     {},
+     "sceobjf.out",
+     0,
+     nullptr,
+     "the file is missing: mode 8 (the SUNGLASSES search) writes",
+     {"sceobjf.out", "scepar.out", "respons.out", "sunglasbias.out"}},
+    {"mode 9 on an empty per-run file",
+     "calibration-parasol",
+     9,
+     {{"sceobjf.out", ""}},
+     "sceobjf.out",
+     0,
+     nullptr,
+     "the file is empty: mode 8 (the SUNGLASSES search) writes",
+     {"scepar.out", "respons.out", "sunglasbias.out"}},
+    {"mode 9 without the biases of the search",
+     "calibration-parasol",
+     9,
+     {{"sceobjf.out", "    0 0.10000E+01\n    1 0.20000E+01\n"},
+      {"scepar.out", "    1 0.60000E+01 0.12000E+00\n"}},
+     "sunglasbias.out",
+     0,
+     nullptr,
+     "mode 8 (the SUNGLASSES search) writes",
+     {"respons.out", "sunglasbias.out"}},
+    {"mode 6 on a run record that cannot be read",
+     "calibration-parasol",
+     6,
+     {{"sceobjf.out", "    0 0.10000E+01\n    1 0.2X000E+01\n"},
+      {"scepar.out", "    1 0.60000E+01 0.12000E+00\n"},
+      {"sceresponse.out", "    1 0.10000E+01\n"}},
+     "sceobjf.out",
+     2,
+     "0.2X000E+01",
+     nullptr,
+     {}},
+    {"mode 6 on run files of two searches",
+     "calibration-parasol",
+     6,
+     {{"sceobjf.out", "    0 0.10000E+01\n    1 0.20000E+01\n    2 0.30000E+01\n"},
+      {"scepar.out", "    1 0.60000E+01 0.12000E+00\n"},
+      {"sceresponse.out", "    1 0.10000E+01\n    2 0.10000E+01\n"}},
+     "scepar.out",
+     0,
+     "1",
+     "do not belong to the 2 runs of sceobjf.out",
+     {}},
+};
+
+TEST_F(CalibrationInputErrors, EndTheRunBeforeTheFirstDay) {
+  const fs::path top = dir_;
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path here = top / ("case" + std::to_string(++k));
+    fs::create_directories(here);
+    fs::current_path(here);
+    lay_out(c.overlay);
+    if (c.mode != 0) set_mode(c.mode);
+    for (const Edit& e : c.edits) {
+      if (e.text == nullptr) {
+        fs::remove(e.file);
+      } else {
+        write_file(e.file, e.text);
+      }
+    }
+    const auto inputs = files();
+
+    EXPECT_EQ(run_molv(), 1) << console_;
+    std::string place = "\"" + std::string(c.file) + "\"";
+    if (c.line > 0) place += ", line " + std::to_string(c.line);
+    if (c.value != nullptr) place += ", value \"" + std::string(c.value) + "\"";
+    EXPECT_NE(console_.find(" Input error in file " + place + ":"), std::string::npos)
+        << place << "\n"
+        << console_;
+    if (c.says != nullptr) {
+      EXPECT_NE(console_.find(c.says), std::string::npos) << console_;
+    }
+
+    // Before the first day: no progress line, no daily record in the
+    // reach table or the calibration series, and no closing line.
+    EXPECT_EQ(console_.find("Executing year"), std::string::npos) << console_;
+    EXPECT_EQ(console_.find("Execution successfully completed"), std::string::npos);
+    EXPECT_EQ(read_file("output.rch").find("\nREACH "), std::string::npos);
+    EXPECT_EQ(read_file("autocal1.out"), "");
+
+    // No input file created or changed.
+    for (const auto& [name, text] : inputs) {
+      EXPECT_TRUE(exists(name) && read_file(name) == text) << name << " changed";
+    }
+    for (const char* name : c.not_created) EXPECT_FALSE(exists(name)) << name << " created";
+  }
+  fs::current_path(top);
+}
+
+// Modes 6 and 9 on the run files of a search of two runs (written here as
+// modes 2 and 8 write them): the analysis runs, the run files it reads are
+// left as they were, and no file it only reads is created ("sunglasmet.in"
+// is absent: no bias limits).
+TEST_F(CalibrationInputErrors, TheAnalysisAgainReadsTheRunFilesAndCreatesNone) {
+  struct Analysis {
+    int mode;
+    std::vector<Edit> run_files;
+  };
+  const char* objf = "    0 0.30000E+01\n    1 0.20000E+01\n    2 0.40000E+01\n";
+  const char* par = "    1 0.60000E+01 0.12000E+00\n    2-0.50000E+01 0.30000E+00\n";
+  const char* resp = "    1 0.70000E-01\n    2 0.80000E-01\n";
+  const Analysis analyses[] = {
+      {6, {{"sceobjf.out", objf}, {"scepar.out", par}, {"sceresponse.out", resp}}},
+      {9,
+       {{"sceobjf.out", objf},
+        {"scepar.out", par},
+        {"respons.out", resp},
+        {"sunglasbias.out", "    0 0.10000E+01\n    1-0.20000E+01\n    2 0.30000E+01\n"}}},
+  };
+  const fs::path top = dir_;
+  for (const Analysis& c : analyses) {
+    SCOPED_TRACE(c.mode);
+    const fs::path here = top / ("mode" + std::to_string(c.mode));
+    fs::create_directories(here);
+    fs::current_path(here);
+    lay_out("calibration-parasol");
+    set_mode(c.mode);
+    fs::remove("sunglasmet.in");
+    for (const Edit& e : c.run_files) write_file(e.file, e.text);
+
+    EXPECT_EQ(run_molv(), 0) << console_;
+    EXPECT_NE(console_.find(" number of selections"), std::string::npos) << console_;
+    EXPECT_EQ(console_.find(" simulation "), std::string::npos) << console_;
+    for (const Edit& e : c.run_files) EXPECT_EQ(read_file(e.file), e.text) << e.file;
+    EXPECT_FALSE(exists("sunglasmet.in"));
+    EXPECT_TRUE(exists("bestpar.out"));  // rewritten by the analysis
+  }
+  fs::current_path(top);
+}
+
+}  // namespace
+}  // namespace molv
