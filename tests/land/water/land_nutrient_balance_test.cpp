@@ -97,7 +97,15 @@ const char* point_name(int32_t i) {
                                                  "rain deposition",
                                                  "nitrate transport",
                                                  "soluble P transport",
+                                                 "loads leaving the field",
+                                                 "pothole",
+                                                 "groundwater loads",
+                                                 "surface lag store",
+                                                 "lateral lag store",
                                                  "water yield",
+                                                 "wetland",
+                                                 "pond",
+                                                 "water use",
                                                  "end of day",
                                                  "between days"};
   return names[i];
