@@ -443,41 +443,77 @@ double rate_at(float rate_20c, double theta, double t) {
   return dbl(rate_20c) * std::pow(theta, t - 20.0);
 }
 
-// Change of the total N and P (mg/L) the kinetics of one step make in water
-// of algae `algae`, organic N `orgn` and organic P `orgp` (mg/L) at `t` deg
-// C and `d` m deep: settling out, benthic sources in.
+// Change of the total N and P (mg/L) the kinetics of one step make in the
+// water `mixed` at `t` deg C and `d` m deep: settling of algae and of organic
+// N and P out, the benthic sources of ammonium and mineral P in.
 struct KineticChange {
   double n = 0.0, p = 0.0;
 };
-// Algae that the day's settling would take below nothing (`algae_after` is
-// 0) settle what they hold after the day's growth and respiration: between
-// no growth and growth at the full rate, taken here at half of it, the
-// other half left in `uncertain`.
-KineticChange kinetic_change(int32_t r, double algae, double orgn, double orgp, double t, double d,
-                             bool stored_temperature, double algae_after, double& uncertain) {
+// A step can take a concentration below nothing, which is then stored as 0
+// (`after` holds the stored values): algae that settle more than they hold
+// settle what they hold after the step's growth and respiration (between no
+// growth and growth at the full rate: the middle is taken, half the range
+// goes to `uncertain`), and a nutrient driven below nothing by rates above
+// the whole or by the algae's uptake gains at most that overshoot (added to
+// `uncertain`, mg/L).
+KineticChange kinetic_change(int32_t r, const ReachWater& mixed, const ReachWater& after, double t,
+                             double d, bool stored_temperature, double& uncertain) {
   const double s1 = rate_at(ch_algae_settling_rate(r), 1.024, t);
   const double s2 = rate_at(ch_benthic_minp_source_rate(r), 1.074, t);
   const double s3 = rate_at(ch_benthic_nh4_source_rate(r), 1.074, t);
   const double s4 = rate_at(ch_orgn_settling_rate(r), 1.024, t);
   const double s5 = rate_at(ch_orgp_settling_rate(r), 1.024, t);
+  const double a1 = dbl(basin_wq_algae_n_frac);
+  const double a2 = dbl(basin_wq_algae_p_frac);
+  const double algae = dbl(mixed.algae);
   double algae_settling = d > 0.0 ? s1 / d : 0.0;
   if (stored_temperature) algae_settling = d > 0.0 ? std::min(1.0, s1 / d) : 1.0;
-  if (!stored_temperature && algae_after <= 0.0 && algae > 0.0) {
+  if (!stored_temperature) {
     const double mu = rate_at(basin_wq_algae_max_growth, 1.047, t);
     const double rho = rate_at(basin_wq_algae_resp_rate, 1.047, t);
-    const double held = std::max(0.0, 1.0 - rho + 0.5 * mu);
-    if (held < algae_settling) {
-      algae_settling = held;
-      uncertain += 0.5 * mu * algae * (dbl(basin_wq_algae_n_frac) + dbl(basin_wq_algae_p_frac));
+    const double least_held = std::max(0.0, 1.0 - rho);
+    if (after.algae <= 0.0f && algae > 0.0 && algae_settling > least_held) {
+      const double most_held = std::min(algae_settling, least_held + mu);
+      algae_settling = 0.5 * (least_held + most_held);
+      uncertain += 0.5 * (most_held - least_held) * algae * (a1 + a2);
     }
+    const double b1 = rate_at(ch_nh4_to_no2_rate(r), 1.083, t);
+    const double b2 = rate_at(ch_no2_to_no3_rate(r), 1.047, t);
+    const double b3 = rate_at(ch_orgn_to_nh4_rate(r), 1.047, t);
+    const double b4 = rate_at(ch_orgp_to_minp_rate(r), 1.047, t);
+    if (after.nh4 <= 0.0f) uncertain += std::max(0.0, b1 - 1.0) * dbl(mixed.nh4) + a1 * mu * algae;
+    if (after.no2 <= 0.0f) uncertain += std::max(0.0, b2 - 1.0) * dbl(mixed.no2);
+    if (after.no3 <= 0.0f) uncertain += a1 * mu * algae;
+    if (after.orgn <= 0.0f) uncertain += std::max(0.0, b3 + s4 - 1.0) * dbl(mixed.orgn);
+    if (after.orgp <= 0.0f) uncertain += std::max(0.0, b4 + s5 - 1.0) * dbl(mixed.orgp);
+    if (after.minp <= 0.0f) uncertain += a2 * mu * algae;
   }
   const double depth_l = d * 1000.0;
   KineticChange k;
-  k.n = (depth_l > 0.0 ? s3 / depth_l : 0.0) - dbl(basin_wq_algae_n_frac) * algae_settling * algae -
-        s4 * orgn;
-  k.p = (depth_l > 0.0 ? s2 / depth_l : 0.0) - dbl(basin_wq_algae_p_frac) * algae_settling * algae -
-        s5 * orgp;
+  k.n = (depth_l > 0.0 ? s3 / depth_l : 0.0) - a1 * algae_settling * algae - s4 * dbl(mixed.orgn);
+  k.p = (depth_l > 0.0 ? s2 / depth_l : 0.0) - a2 * algae_settling * algae - s5 * dbl(mixed.orgp);
   return k;
+}
+
+// The mixture of water of concentrations `c` (s m3) with an inflow of v m3
+// whose loads (kg) `slot` gives; concentrations below `least` mg/L are 0.
+template <class Slot>
+ReachWater mixture(const ReachWater& c, double s, Slot slot, double v, double least) {
+  ReachWater m;
+  const double volume = s + v;
+  if (volume <= 0.0) return m;
+  auto mix = [&](float held, double load_kg) {
+    const double x = (dbl(held) * s / 1000.0 + load_kg) * 1000.0 / volume;
+    return static_cast<float>(x < least ? 0.0 : x);
+  };
+  m.algae = mix(c.algae, algae_of_chla(slot(hyd_slot::chla_kg)));
+  m.orgn = mix(c.orgn, slot(hyd_slot::org_n_kg));
+  m.nh4 = mix(c.nh4, slot(hyd_slot::nh4_kg));
+  m.no2 = mix(c.no2, slot(hyd_slot::no2_kg));
+  m.no3 = mix(c.no3, slot(hyd_slot::no3_kg));
+  m.orgp = mix(c.orgp, slot(hyd_slot::org_p_kg));
+  m.minp = mix(c.minp, slot(hyd_slot::min_p_kg));
+  return m;
 }
 
 double air_water_temp_c(int32_t r) {
@@ -563,18 +599,12 @@ void check_reach_nutrients() {
         double volume = v + s0;
         if (flag == 1) {
           // On the mixture of the stored water and the inflow.
-          const double algae_in = algae_of_chla(g * dbl(hyd_storage(hyd_slot::chla_kg, in)));
-          const double algae = (dbl(start.algae) * s0 / 1000.0 + algae_in) * 1000.0 / volume;
-          double orgn =
-              (dbl(start.orgn) * s0 / 1000.0 + g * dbl(hyd_storage(hyd_slot::org_n_kg, in))) *
-              1000.0 / volume;
-          if (orgn < 1.0e-6) orgn = 0.0;
-          const double orgp =
-              (dbl(start.orgp) * s0 / 1000.0 + g * dbl(hyd_storage(hyd_slot::org_p_kg, in))) *
-              1000.0 / volume;
+          ReachWater mixed = mixture(
+              start, s0, [in, g](int32_t slot) { return g * dbl(hyd_storage(slot, in)); }, v, 0.0);
+          if (mixed.orgn < 1.0e-6f) mixed.orgn = 0.0f;
           double uncertain = 0.0;
-          k = kinetic_change(r, algae, orgn, orgp, air_water_temp_c(r), dbl(chan_flow_depth_m),
-                             false, dbl(end.algae), uncertain);
+          k = kinetic_change(r, mixed, end, air_water_temp_c(r), dbl(chan_flow_depth_m), false,
+                             uncertain);
           floor += uncertain * volume / 1000.0;
         } else {
           // On the stored water before the inflow is mixed in, at its own
@@ -583,8 +613,7 @@ void check_reach_nutrients() {
           volume = s0;
           const double t = start.temp_c <= 0.0f ? 0.1 : dbl(start.temp_c);
           double unused = 0.0;
-          k = kinetic_change(r, dbl(start.algae), dbl(start.orgn), dbl(start.orgp), t,
-                             dbl(chan_flow_depth_m), true, 0.0, unused);
+          k = kinetic_change(r, start, end, t, dbl(chan_flow_depth_m), true, unused);
           k.n += std::max(0.0, 0.001 - dbl(start.nh4)) + std::max(0.0, 0.001 - dbl(start.no2));
           // Organic N is kept at 1e-5 mg/L, and the algae that respire and
           // grow at 0.001 mg/L at least.
@@ -629,25 +658,15 @@ void check_reach_nutrients() {
         if (flag == 1 || flag == 2) {
           const double volume = v + s;
           const double mixed_in = v > 0.001 ? 1.0 : 0.0;
-          auto mixed = [&](float prev_c, int32_t slot) {
-            const double c = volume > 0.0 ? (dbl(prev_c) * s / 1000.0 +
-                                             mixed_in * g * dbl(hyd_storage_hourly(slot, in, h))) *
-                                                1000.0 / volume
-                                          : 0.0;
-            return c < 1.0e-6 ? 0.0 : c;
-          };
-          double algae =
-              volume > 0.0
-                  ? (dbl(prev.algae) * s / 1000.0 +
-                     mixed_in *
-                         algae_of_chla(g * dbl(hyd_storage_hourly(hyd_slot::chla_kg, in, h)))) *
-                        1000.0 / volume
-                  : 0.0;
-          if (algae < 1.0e-6) algae = 0.0;
+          const ReachWater mixed = mixture(
+              prev, s,
+              [in, h, g, mixed_in](int32_t slot) {
+                return mixed_in * g * dbl(hyd_storage_hourly(slot, in, h));
+              },
+              v, 1.0e-6);
           double uncertain = 0.0;
-          const KineticChange k = kinetic_change(
-              r, algae, mixed(prev.orgn, hyd_slot::org_n_kg), mixed(prev.orgp, hyd_slot::org_p_kg),
-              air_water_temp_c(r), dbl(reach_hr_flow_depth_m(h)), false, dbl(now.algae), uncertain);
+          const KineticChange k = kinetic_change(r, mixed, now, air_water_temp_c(r),
+                                                 dbl(reach_hr_flow_depth_m(h)), false, uncertain);
           floor += uncertain * volume / 1000.0;
           reach_settled -= (k.n + k.p) * volume / 1000.0;
           take(k.n * volume / 1000.0, k.p * volume / 1000.0);
@@ -806,9 +825,15 @@ TEST_P(RoutedNutrientBalance, EveryStoreDayBalances) {
   EXPECT_EQ(records[reach].checked, 3 * days);
   EXPECT_EQ(records[reservoir].checked, days);
   EXPECT_EQ(records[subbasin_location].checked, 3 * days);
-  for (Store s : {pothole, recharge_delay, shallow_aquifer, surface_lag, lateral_lag,
-                  edge_practices, wetland, pond, reach, reservoir}) {
+  for (Store s : {recharge_delay, shallow_aquifer, surface_lag, lateral_lag, edge_practices,
+                  wetland, pond, reach, reservoir}) {
     EXPECT_GT(records[s].active, 0) << store_names[s];
+  }
+  // A pothole gets nitrate only from the runoff of other HRUs.
+  bool pothole_fed = false;
+  for (int32_t h = 1; h <= num_hrus; ++h) pothole_fed |= pothole_of(h) > 0 && pothole_of(h) != h;
+  if (pothole_fed) {
+    EXPECT_GT(records[pothole].active, 0);
   }
   // The filter strip, the pond and the reservoir settle or remove.
   for (Store s : {edge_practices, pond, reservoir}) EXPECT_GT(records[s].moved, 0.0);
