@@ -36,18 +36,18 @@
 // leave in proportion to the outflow (its chlorophyll-a is worked from P and
 // carries none).
 //
-// Each balance was tried against one slip of its store, and failed on it:
-// the pothole's nitrate loss applied twice; the recharge delay without its
-// carry from the day before; the aquifer's nitrate taken out twice with the
-// groundwater flow; a surface lag store that delivers without keeping the
-// rest; the lateral store taking in the day's nitrate twice; a filter strip
-// multiplying organic N by 1 + its removal; the wetland's and the pond's
-// settling factor applied twice; a pond release that returns nutrients
-// without taking them from the pond; the subbasin's nitrate without that of
-// lateral flow; reach mixing that weights the stored water twice; hourly
-// mixing that starts every hour from the day's first concentration; the
-// organic N settling of the kinetics applied twice; the reservoir's settling
-// applied twice.
+// Each balance was tried against one slip of its store, and failed on it
+// (and no other balance did): the pothole's nitrate loss applied twice; the
+// recharge delay without its carry from the day before; the aquifer taking in
+// the day's recharge twice; a surface lag store that delivers without taking
+// the delivery from the store; the lateral store taking in the day's nitrate
+// twice, and dropping its carry; a filter strip multiplying organic N by 1
+// plus its removal; the wetland's and the pond's nitrogen settling factor
+// applied twice; a pond release that returns nutrients without taking them
+// from the pond; the subbasin's nitrate without that of lateral flow; reach
+// mixing that weights the stored water twice; hourly mixing that starts every
+// hour from the day's first concentration; the organic N settling of the
+// daily kinetics applied twice; the reservoir's settling applied twice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -437,6 +437,9 @@ double vector_p(Slot slot) {
 std::vector<ReachWater> reach_start;  // per reach, its water at the start of the day
 double reach_flushed = 0.0;           // N and P lost on days and hours without flow, kg
 double reach_settled = 0.0;           // net N and P the kinetics settled (+) or added (-), kg
+double reach_lost_water = 0.0;        // N and P gone with water lost other than by the outflow, kg
+double reach_bank_return = 0.0;       // N and P the bank's return flow took on, kg
+double land_algae = 0.0;              // algal N and P of the subbasins' chlorophyll-a, kg
 int64_t kinetic_days = 0;
 
 double rate_at(float rate_20c, double theta, double t) {
@@ -541,6 +544,8 @@ void check_subbasin_location(int32_t s) {
     const double expected_n = subbasin_n[static_cast<std::size_t>(s)];
     const double expected_p = subbasin_p[static_cast<std::size_t>(s)];
     check(subbasin_location, "N", s, n - expected_n, std::max(n, expected_n), 4.0e-6 * area);
+    land_algae += (dbl(basin_wq_algae_n_frac) + dbl(basin_wq_algae_p_frac)) *
+                  algae_of_chla(dbl(hyd_storage(hyd_slot::chla_kg, loc)));
     check(subbasin_location, "P", s, p - expected_p, std::max(p, expected_p), 5.0e-6 * area);
     return;
   }
@@ -593,6 +598,8 @@ void check_reach_nutrients() {
       // The water lost other than by the outflow, at the day's concentration.
       const double lost_water = v + s0 - dbl(reach_outflow_m3) - stored;
       take(-water_n(end) * lost_water / 1000.0, -water_p(end) * lost_water / 1000.0);
+      reach_lost_water += (water_n(end) + water_p(end)) * lost_water / 1000.0;
+      reach_bank_return += (water_n(end) + water_p(end)) * dbl(reach_bank_return_m3) / 1000.0;
       if (flag == 1 || flag == 2) {
         ++kinetic_days;
         KineticChange k;
@@ -655,6 +662,9 @@ void check_reach_nutrients() {
         if (v <= 0.001) take(-in_n, -in_p);  // too little inflow to mix
         const double lost_water = v + s - q - next;
         take(-water_n(now) * lost_water / 1000.0, -water_p(now) * lost_water / 1000.0);
+        reach_lost_water += (water_n(now) + water_p(now)) * lost_water / 1000.0;
+        reach_bank_return +=
+            (water_n(now) + water_p(now)) * dbl(reach_bank_return_m3) / 24.0 / 1000.0;
         if (flag == 1 || flag == 2) {
           const double volume = v + s;
           const double mixed_in = v > 0.001 ? 1.0 : 0.0;
@@ -776,7 +786,7 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
     read_model_inputs();
     derive_model_state_and_headers();
     for (StoreRecord& r : records) r = StoreRecord{};
-    reach_flushed = reach_settled = 0.0;
+    reach_flushed = reach_settled = reach_lost_water = reach_bank_return = land_algae = 0.0;
     kinetic_days = 0;
     hru_before.assign(static_cast<std::size_t>(num_hrus) + 1, HruHoldings{});
     const auto subbasins = static_cast<std::size_t>(max_subbasins) + 1;
@@ -811,8 +821,11 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
       EXPECT_EQ(r.faults, 0) << store_names[s];
     }
     std::fprintf(stderr,
-                 "reach: %.3f kg lost without flow, %.3f kg net settled, %lld kinetic days\n",
-                 reach_flushed, reach_settled, static_cast<long long>(kinetic_days));
+                 "reach N and P: %.3f kg lost without flow, %.3f kg net settled, %.3f kg gone "
+                 "with the water lost otherwise (%.3f kg taken on by the bank's return flow), %lld "
+                 "kinetic days; %.3f kg algal N and P of the subbasins' chlorophyll-a\n",
+                 reach_flushed, reach_settled, reach_lost_water, reach_bank_return,
+                 static_cast<long long>(kinetic_days), land_algae);
   }
 };
 
