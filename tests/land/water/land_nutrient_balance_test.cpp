@@ -105,7 +105,7 @@ const char* point_name(int32_t i) {
                                                  "water yield",
                                                  "wetland",
                                                  "pond",
-                                                 "water use",
+                                                 "before water use",
                                                  "end of day",
                                                  "between days"};
   return names[i];
