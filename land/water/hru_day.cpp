@@ -393,13 +393,18 @@ void simulate_land_hru_day(int32_t h) {
   compute_runoff_water_quality();
   simulate_hru_bacteria();
   if (hru_urban_method(h) > 0) compute_urban_loads();
+  watch<watched>(h, HruDayPoint::field_loads);
   if (pot_inflow_fraction(h) > 0.0f) simulate_hru_pothole();
   advance_impound_position();
   compute_baseflow_sediment();
+  watch<watched>(h, HruDayPoint::after_pothole);
   compute_groundwater_soluble_p();
   compute_groundwater_nitrate();
+  watch<watched>(h, HruDayPoint::after_groundwater_loads);
   lag_surface_loads();
+  watch<watched>(h, HruDayPoint::after_surface_lag);
   lag_lateral_and_tile_flow();
+  watch<watched>(h, HruDayPoint::after_lateral_lag);
   if (hru_filter_strip_flag(h) > 0.0f) apply_filter_strip();
   if (hru_buffer_width_m(h) > 0.0f) apply_riparian_buffer();
   if (hru_waterway_flag(h) == 1.0f) apply_grassed_waterway();
@@ -407,7 +412,9 @@ void simulate_land_hru_day(int32_t h) {
   day_surq_share_of_wyld = hru_wyld_mm(h) > 0.0f ? day_surq_mm / hru_wyld_mm(h) : 0.0f;
   watch<watched>(h, HruDayPoint::yield);
   simulate_hru_wetland();
+  watch<watched>(h, HruDayPoint::after_wetland);
   simulate_hru_pond();
+  watch<watched>(h, HruDayPoint::after_pond);
   if (hru_irr_source(h) > irrigation_source_reservoir) {
     if (scheduled_aquifer_irrigation_due()) irrigate_scheduled_from_aquifer_or_outside();
     if (auto_aquifer_irrigation_set(h)) irrigate_auto_from_aquifer_or_outside();

@@ -42,10 +42,13 @@ float updated_retention_mm(int32_t method, float retention_mm, float retention_m
 // soil cycling, nitrification and volatilization, the mineral phosphorus
 // equilibrium, the losses with sediment, rain deposition, nitrate and
 // soluble phosphorus transport), both sides of the septic effluent and of
-// the losses with sediment, the water yield (before the wetland and the
-// pond), the monthly water use (after the irrigation from aquifers) and the
-// end (before the period sums). A point of a routine that does not run on
-// the day is not reached.
+// the losses with sediment, the loads leaving the field (after the urban
+// wash-off, before the pothole), the end of the pothole, of the groundwater
+// loads and of each lag store, the water yield (after the edge-of-field
+// practices, before the wetland and the pond), the end of the wetland and of
+// the pond, the monthly water use (after the irrigation from aquifers) and
+// the end (before the period sums). A point of a routine that does not run
+// on the day is not reached.
 enum class HruDayPoint : int32_t {
   start,
   before_operations,
@@ -64,7 +67,14 @@ enum class HruDayPoint : int32_t {
   after_rain_deposition,
   after_nitrate_transport,
   after_phosphorus_transport,
+  field_loads,
+  after_pothole,
+  after_groundwater_loads,
+  after_surface_lag,
+  after_lateral_lag,
   yield,
+  after_wetland,
+  after_pond,
   before_water_use,
   end
 };
