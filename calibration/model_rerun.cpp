@@ -6,6 +6,7 @@
 #include "control/shared/file_units.hpp"
 #include "control/shared/text_output.hpp"
 #include "input/command_files.hpp"
+#include "input/input_warning.hpp"
 #include "input/reservoir_files.hpp"
 #include "output/run_summaries.hpp"
 #include "simulation/measured_weather.hpp"
@@ -34,8 +35,11 @@ void rerun_model(const std::vector<double>& parameter_set, const ParameterChange
   init_scalars();
 
   // The inputs as at start-up, the changes on the values as read, then
-  // everything derived from them.
+  // everything derived from them. The readers' warnings were shown on the
+  // console at the first reading; the rerun's "input.std" holds them again.
+  input_warnings_on_console = false;
   read_model_inputs();
+  input_warnings_on_console = true;
   apply_parameter_changes(parameter_set, table);
   derive_model_state_and_headers();
 

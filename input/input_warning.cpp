@@ -6,6 +6,8 @@
 
 namespace molv {
 
+bool input_warnings_on_console = true;
+
 std::string compose_input_warning(std::string_view file, int32_t line, std::string_view value,
                                   std::string_view detail) {
   return compose_input_message(" Warning: file", file, line, value, detail);
@@ -19,7 +21,8 @@ void write_input_warning(std::string_view file, int32_t line, std::string_view v
 
 void report_input_warning(std::string_view file, int32_t line, std::string_view value,
                           std::string_view detail) {
-  console_output().write_line(compose_input_warning(file, line, value, detail));
+  if (input_warnings_on_console)
+    console_output().write_line(compose_input_warning(file, line, value, detail));
   write_input_warning(file, line, value, detail);
 }
 

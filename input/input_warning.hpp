@@ -19,8 +19,15 @@ void write_input_warning(std::string_view file, int32_t line, std::string_view v
 
 // Writes the same line to the console and to "input.std": a warning that
 // the modeller must see at the start of the run, not only in the summary.
+// The console line is written at the first reading of the inputs only: a
+// calibration rerun reads every input again and writes its own "input.std",
+// but the modeller has been told once.
 void report_input_warning(std::string_view file, int32_t line, std::string_view value,
                           std::string_view detail);
+
+// False while a calibration rerun reads the inputs again: the warnings of
+// report_input_warning then go to "input.std" only.
+extern bool input_warnings_on_console;
 
 // The text of such a warning, as write_input_warning writes it.
 std::string compose_input_warning(std::string_view file, int32_t line, std::string_view value,

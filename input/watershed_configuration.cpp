@@ -252,14 +252,6 @@ WriterBelow find_writer_below(TextInput& cfg, const int32_t& location,
   }
 }
 
-// A warning that the modeller has to see at once: on the console and in
-// "input.std".
-void warn_on_console_and_in_input_std(const std::string& file, const int32_t& line,
-                                      const std::string& value, const std::string& detail) {
-  write_input_warning(file, line, value, detail);
-  console_output().write_line(compose_input_warning(file, line, value, detail));
-}
-
 // What the commands read so far do with the storage locations and the
 // objects of the watershed. The command table is the order of the day's
 // computation, and every command that writes a location clears it first,
@@ -393,7 +385,7 @@ class CommandNetwork {
               [](const Write& a, const Write& b) { return a.line < b.line; });
     for (const Write& w : carried_nowhere_) {
       if (w.line == outlet_line_) continue;
-      warn_on_console_and_in_input_std(
+      report_input_warning(
           cfg.name(), w.line, as_text(w.location),
           "no command below this one (command code " + as_text(w.code) +
               ") routes, adds, passes on or saves the water it writes into storage location " +

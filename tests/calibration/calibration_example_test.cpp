@@ -209,6 +209,30 @@ TEST_F(CalibrationExample, SensitivityAnalysisEndToEnd) {
   for (const std::string& name : inputs_) EXPECT_TRUE(exists(name)) << name;
 }
 
+// Every rerun reads the inputs again and writes its own "input.std" with the
+// readers' warnings; the console shows each warning once, at the first
+// reading, not once per rerun.
+TEST_F(CalibrationExample, AnInputWarningIsShownOnceOnTheConsole) {
+  copy_example();
+  write_file(
+      "outlet.obs",
+      read_file((fs::path(MOLV_SOURCE_DIR) / "examples" / "calibration" / "outlet.obs").string()));
+  std::string hru = read_file("hru1.gen");
+  const std::size_t share = hru.find("0.22 ");
+  ASSERT_NE(share, std::string::npos);
+  hru.replace(share, 5, "0.215");  // subbasin 1's shares add up to 0.995
+  write_file("hru1.gen", hru);
+  set_calibration_mode(1);
+
+  ASSERT_EQ(run_molv(), 0) << console_;
+  const std::string warning = " Warning: file \"sub1.subb\", line 56, value \"0.995\"";
+  const std::size_t first = console_.find(warning);
+  ASSERT_NE(first, std::string::npos) << console_;
+  EXPECT_EQ(console_.find(warning, first + 1), std::string::npos) << console_;
+  EXPECT_NE(console_.find(" simulation  20"), std::string::npos);
+  EXPECT_NE(read_file("input.std").find(warning), std::string::npos);  // the last rerun's
+}
+
 TEST_F(CalibrationExample, BatchMonteCarloRunsANumberedRange) {
   copy_example();
   write_file("outlet.obs", " 2001    1  0  0.100E+01\n");
