@@ -322,6 +322,13 @@ TEST_F(PlantDatabase, ExampleDatabase) {
   EXPECT_FLOAT_EQ(plant_db_max_tree_biomass_kg(5), 180000.0f);
   EXPECT_FLOAT_EQ(plant_db_light_extinction(2), 0.45f);
   EXPECT_FLOAT_EQ(plant_db_dormancy_dieoff_frac(4), 0.1f);
+  // The woodland's nutrient fractions reach the model as written: each
+  // lies more than 0.0001 below the one before, so the reader cuts none of
+  // them (a maturity fraction cut to three quarters would plant the stand
+  // with a quarter less N or P).
+  EXPECT_FLOAT_EQ(plant_db_n_frac(3, 5), 0.0030f);
+  EXPECT_FLOAT_EQ(plant_db_p_frac(2, 5), 0.00041f);
+  EXPECT_FLOAT_EQ(plant_db_p_frac(3, 5), 0.0003f);
 
   clear_database_tables();
   const InputError e = read_error(example_lines("plants.db", 100));

@@ -75,9 +75,9 @@ TEST_F(CropScheduler, PlantingByHeatUnitsFiresOnlyPastItsTrigger) {
 
 TEST_F(CropScheduler, APlantedStandBringsTheNutrientsOfItsBiomass) {
   // A 150 t/ha stand of deciduous forest planted with a leaf area. The
-  // plant record (FDEC of the example's plant database) gives N fractions
-  // of 0.0058, 0.0022 and 0.0015 and P fractions of 0.0007, 0.0004 and
-  // 0.0003 at emergence, half maturity and maturity. A grown stand holds the
+  // plant record gives N fractions of 0.0058, 0.0022 and 0.0015 and P
+  // fractions of 0.0007, 0.0004 and 0.0003 at emergence, half maturity and
+  // maturity. A grown stand holds the
   // fractions at maturity: 150000 x 0.0015 = 225 kg N/ha and 150000 x 0.0003
   // = 45 kg P/ha, booked as the day's planting input (the emergence
   // fractions would give 870 and 105). A planting without a leaf area
