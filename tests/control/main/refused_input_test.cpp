@@ -195,6 +195,13 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        "\"hru4.mgmt\", line 34, value \"6/1\": the operation (code 7) runs only on its own day "
        "of the rotation year, day 152, and only after the operation of its kind on line 33, "
        "which runs only on day 161"},
+      {"practice record dated before the record above it",
+       "",
+       {"hru3.prac", 4,
+        "  3  1     2002  7    1       0.35      0.00500   1.00    30.00000     0.40   0.02"},
+       "\"hru3.prac\", line 4, value \"3/1/2002\": the practice record is applied only on its "
+       "own day and year, and only after the record above it, due on day 91 of 2002: its date "
+       "is past by then"},
       // A file named that does not exist.
       {"soil file misspelt on an HRU line",
        "",
