@@ -327,15 +327,16 @@ TEST_F(RefusedInput, InputGivenAMeaningRunsAsThatMeaningWrittenPlainly) {
          "  9  1           9    5   5            25.0   8.00        12.0\n"
          "  9  6           9    5   5            25.0   8.00        12.0"}},
        {"output.hru", "NGRZkg/ha", 4, 249, 1.0e-3f, any_amount}},
-      // The street sweeping of 15 October is done on day 288; the one dated
-      // 1 June then waits for the next dry day, as one dated 16 October.
+      // The street sweeping of 1 May is done on the first dry day from day
+      // 121 on; the one dated 1 April then waits for the next dry day, as one
+      // dated 2 May does.
       {"street sweeping dated before the sweeping above it",
-       {{"hru6.mgmt", 35,
-         " 10 15          12                     0.60   0.75\n"
-         "  6  1          12                     0.60   0.75"}},
-       {{"hru6.mgmt", 35,
-         " 10 15          12                     0.60   0.75\n"
-         " 10 16          12                     0.60   0.75"}},
+       {{"hru6.mgmt", 33,
+         "  5  1          12                     0.60   0.75\n"
+         "  4  1          12                     0.60   0.75"}},
+       {{"hru6.mgmt", 33,
+         "  5  1          12                     0.60   0.75\n"
+         "  5  2          12                     0.60   0.75"}},
        {nullptr, "", 0, 0, 0.0f, 0.0f}},
       // The continuous fertilization of 20 April runs days 110 to 229; the
       // one dated 1 March starts on day 230 with its first application.
