@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "control/shared/master_control_lines.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
 #include "state/command_codes.hpp"
@@ -67,7 +68,7 @@ void mark_pesticide_used(const int32_t id, const TextInput& file) {
 // deeper than 0.001 mm.
 void count_soil_layers(const FixedText<13>& soil_name, const TextInput& subbasin_file) {
   TextInput soil;
-  if (!soil.open(soil_name.trimmed()))
+  if (!soil.open(soil_name.trimmed(), subbasin_file.here()))
     raise_input_error(subbasin_file.name(), subbasin_file.line_number(), "",
                       "no soil file named on the HRU line");
   static const Format depth_layout("(27X,25F12.2)");
@@ -86,7 +87,7 @@ void count_soil_layers(const FixedText<13>& soil_name, const TextInput& subbasin
 // the operation counts that size the schedule tables.
 void count_management_operations(const FixedText<13>& mgt_name, const TextInput& subbasin_file) {
   TextInput mgt;
-  if (!mgt.open(mgt_name.trimmed()))
+  if (!mgt.open(mgt_name.trimmed(), subbasin_file.here()))
     raise_input_error(subbasin_file.name(), subbasin_file.line_number(), "",
                       "no management file named on the HRU line");
   mgt.skip_lines(28);
@@ -132,9 +133,10 @@ void count_management_operations(const FixedText<13>& mgt_name, const TextInput&
 // Chemical file: after its 11 lines of layer values and titles, one
 // pesticide id per line. The file may end anywhere; a line whose id cannot be
 // converted marks nothing.
-void mark_chemical_pesticides(const FixedText<13>& chem_name) {
+void mark_chemical_pesticides(const FixedText<13>& chem_name, const TextInput& subbasin_file) {
   TextInput chem;
-  if (!chem.open(chem_name.trimmed())) return;  // no chemical file: nothing to mark
+  if (!chem.open(chem_name.trimmed(), subbasin_file.here()))
+    return;  // no chemical file: nothing to mark
   if (chem.try_skip_lines(11) == ReadStatus::ok) {
     for (;;) {
       int32_t id = 0;
@@ -159,7 +161,8 @@ void count_hru_entry(FixedText<13> mgt, FixedText<13> soil, FixedText<13> chem,
   if (soils_counted.insert(std::string(soil.trimmed())).second)
     count_soil_layers(soil, subbasin_file);
   count_management_operations(mgt, subbasin_file);
-  if (chemicals_marked.insert(std::string(chem.trimmed())).second) mark_chemical_pesticides(chem);
+  if (chemicals_marked.insert(std::string(chem.trimmed())).second)
+    mark_chemical_pesticides(chem, subbasin_file);
 }
 
 // A field of the dimension record (or a file count) that sizes arrays.
@@ -373,19 +376,29 @@ void count_databases(const bool rerun, const InputSetNames& names) {
   static const Format id_i3("(I3)");
   static const Format id_i4("(I4)");
   TextInput db;
-  max_plant_db = db.open(names.plant_db.trimmed()) ? count_plant_database(db) : 1;
+  max_plant_db = db.open(names.plant_db.trimmed(), {master_file, cio_line::plant_db_file_name})
+                     ? count_plant_database(db)
+                     : 1;
   db.close();
-  max_till_db = db.open(names.till_db.trimmed()) ? count_fixed_database(db, id_i4, 1) : 1;
+  max_till_db = db.open(names.till_db.trimmed(), {master_file, cio_line::till_db_file_name})
+                    ? count_fixed_database(db, id_i4, 1)
+                    : 1;
   db.close();
-  max_pest_db = db.open(names.pest_db.trimmed()) ? count_fixed_database(db, id_i3, 1) : 1;
+  max_pest_db = db.open(names.pest_db.trimmed(), {master_file, cio_line::pest_db_file_name})
+                    ? count_fixed_database(db, id_i3, 1)
+                    : 1;
   db.close();
-  max_fert_db = db.open(names.fert_db.trimmed()) ? count_fixed_database(db, id_i4, 1) : 1;
+  max_fert_db = db.open(names.fert_db.trimmed(), {master_file, cio_line::fert_db_file_name})
+                    ? count_fixed_database(db, id_i4, 1)
+                    : 1;
   db.close();
-  max_urban_db = db.open(names.urban_db.trimmed()) ? count_fixed_database(db, id_i3, 2) : 1;
+  max_urban_db = db.open(names.urban_db.trimmed(), {master_file, cio_line::urban_db_file_name})
+                     ? count_fixed_database(db, id_i3, 2)
+                     : 1;
   db.close();
   if (rerun) return;
   max_septic_db = 0;
-  if (db.open(septic_db_file_name.trimmed())) {
+  if (db.open(septic_db_file_name.trimmed(), {master_file, cio_line::septic_db_file_name})) {
     db.skip_lines(4);  // the title lines are required
     max_septic_db = count_fixed_database(db, id_i3, 3);
     db.close();
@@ -409,7 +422,7 @@ void count_subbasin(const FixedText<13>& name, const TextInput& config) {
     raise_input_error(config.name(), config.line_number(), "",
                       "no subbasin file named for the subbasin command");
   TextInput sub;
-  sub.open(name.trimmed());
+  sub.open(name.trimmed(), config.here());
   sub.skip_lines(52);
   int32_t hru_count = 0;
   sub.read_list(hru_count);  // line 53
@@ -505,7 +518,7 @@ int32_t record_extent(const CommandCounts& c, const int32_t code) {
 void count_forecast_regions(const FixedText<13>& name) {
   max_forecast_regions = 1;
   TextInput fc;
-  if (!fc.open(name.trimmed())) return;
+  if (!fc.open(name.trimmed(), {master_file, cio_line::forecast_file_name})) return;
   static const Format number_layout("(I6)");
   fc.skip_lines(1);
   int32_t regions = 0;
@@ -537,7 +550,7 @@ void count_input_set(const bool rerun) {
   if (!rerun) lowercase_and_left_adjust(septic_db_file_name);
 
   TextInput config;
-  if (!config.open(names.config.trimmed()))
+  if (!config.open(names.config.trimmed(), {master_file, cio_line::config_file_name}))
     raise_input_error(master_file, 7, "", "no watershed configuration file named");
 
   max_subbasins = max_reaches = max_hyd_storages = 1;

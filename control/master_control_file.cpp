@@ -58,8 +58,8 @@ void read_weather_file_names(TextInput& cio, Array<FixedText<13>, 1>& names) {
 // The input files the readers after "file.cio" consume. A file still open
 // (a forecast file nobody read) is left where it stands; a blank name opens
 // nothing; a name that leads to no file ends the run.
-void open_input_unit(TextInput& file, const FixedText<13>& name) {
-  if (!file.is_open()) file.open(name.trimmed());
+void open_input_unit(TextInput& file, const FixedText<13>& name, const int32_t& cio_line_no) {
+  if (!file.is_open()) file.open(name.trimmed(), {master_file, cio_line_no});
 }
 
 void require_weather_file_count(const int32_t& count, int32_t line, const char* kind) {
@@ -133,7 +133,7 @@ void apply_weather_rules(int32_t step_line, int32_t pcp_gage_line, int32_t tmp_g
     forecast_start_year = 0;
     forecast_start_day = 0;
   } else {
-    open_input_unit(forecast_file, forecast_file_name);
+    open_input_unit(forecast_file, forecast_file_name, cio_line::forecast_file_name);
   }
 }
 
@@ -248,7 +248,7 @@ void read_master_control_file() {
   cio.read_list(first_year_start_day);
   cio.read_list(last_year_end_day);
   lowercase_and_left_adjust(config_file_name);
-  open_input_unit(config_file, config_file_name);
+  open_input_unit(config_file, config_file_name, cio_line::config_file_name);
 
   // Weather settings, lines 12 to 45.
   cio.skip_lines(1);
@@ -292,7 +292,7 @@ void read_master_control_file() {
   cio.skip_lines(1);
   read_name(cio, basin_file_name);
   lowercase_and_left_adjust(basin_file_name);
-  open_input_unit(basin_file, basin_file_name);
+  open_input_unit(basin_file, basin_file_name, cio_line::basin_file_name);
   cio.skip_lines(1);
   read_name(cio, plant_db_file_name);
   read_name(cio, till_db_file_name);
@@ -304,11 +304,11 @@ void read_master_control_file() {
   lowercase_and_left_adjust(pest_db_file_name);
   lowercase_and_left_adjust(fert_db_file_name);
   lowercase_and_left_adjust(urban_db_file_name);
-  open_input_unit(plant_db_file, plant_db_file_name);
-  open_input_unit(till_db_file, till_db_file_name);
-  open_input_unit(pest_db_file, pest_db_file_name);
-  open_input_unit(fert_db_file, fert_db_file_name);
-  open_input_unit(urban_db_file, urban_db_file_name);
+  open_input_unit(plant_db_file, plant_db_file_name, cio_line::plant_db_file_name);
+  open_input_unit(till_db_file, till_db_file_name, cio_line::till_db_file_name);
+  open_input_unit(pest_db_file, pest_db_file_name, cio_line::pest_db_file_name);
+  open_input_unit(fert_db_file, fert_db_file_name, cio_line::fert_db_file_name);
+  open_input_unit(urban_db_file, urban_db_file_name, cio_line::urban_db_file_name);
 
   // Special project, calibration and output selections, lines 54 to 71.
   FixedText<13> unused_name;

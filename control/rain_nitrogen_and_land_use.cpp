@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/shared/file_units.hpp"
+#include "control/shared/master_control_lines.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
 #include "state/model_state.hpp"
@@ -98,7 +99,8 @@ void read_subbasin_rain_nitrogen() {
   }
 
   TextInput f;
-  f.open(rain_n_file_name.trimmed());  // the one file name used as written
+  // The one file name used as written.
+  f.open(rain_n_file_name.trimmed(), {"file.cio", cio_line::rain_n_file_name});
   f.skip_lines(5);
   static const Format layout("(8X,4F10.3)");
   for (int32_t i = 1; i <= subbasins; ++i) {

@@ -6,6 +6,7 @@
 
 #include "control/database_records.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/master_control_lines.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -71,7 +72,7 @@ void read_septic_database() {
   static const Format third_line("(4X,F8.3,F11.1)");
   if (septic_db_file_name.is_blank()) return;
   TextInput f;
-  f.open(septic_db_file_name.trimmed());
+  f.open(septic_db_file_name.trimmed(), {"file.cio", cio_line::septic_db_file_name});
   f.skip_lines(4);  // the title lines are required
   for (;;) {
     int32_t id = id_not_read;

@@ -69,6 +69,23 @@ enum OperationCode : int32_t {
   burning = 16
 };
 
+// How a dated operation line comes to run in the day's schedule tests.
+enum class DatedStart : uint8_t {
+  on_its_day,                // only on its own day of year
+  on_its_day_or_by_trigger,  // on its day, or on another day once its heat-unit fraction passes
+  on_or_after_its_day,       // on the first day tested on or after its date
+  never_by_its_day           // its date starts nothing (automatic fertilization settings)
+};
+
+// The heat-unit fraction a dated line must exceed for its trigger to start
+// it on another day: release and impound take a fraction above 1e-4 only,
+// the other kinds any fraction above 0 (a fraction of 0 or less is not
+// stored, and the trigger stays at its never-reached value).
+constexpr float impound_trigger_floor = 1.0e-4f;
+float heat_unit_trigger_floor(const int32_t& code) {
+  return code == release_impound ? impound_trigger_floor : 0.0f;
+}
+
 // The thirteen fields of one operation line (real[1] to real[6]).
 struct OperationLine {
   int32_t month = 0;
@@ -168,6 +185,10 @@ class ScheduleReader {
     finish(rotation_years);
   }
 
+  // True when an irrigation operation of the schedule reads the HRU's
+  // irrigation source.
+  bool irrigates() const { return irrigates_; }
+
  private:
   // Stores one line; true after the end-of-year line of the last year.
   bool apply(const OperationLine& op, const int32_t& rotation_years) {
@@ -178,6 +199,7 @@ class ScheduleReader {
     check_month_and_day(in_, op.month, op.day);
     const int32_t date = compute_day_of_year(leap_month_cumdays, op.day, op.month);
     check_date_order(op, date);
+    note_irrigation(op);
     const float* const r = op.real;
     const int32_t y = y_;
     const int32_t j = j_;
@@ -416,26 +438,80 @@ class ScheduleReader {
   }
 
   // The scheduler takes the operations of a kind one after another within
-  // the rotation year and waits for the date of the next one: a line dated
-  // before a line of its kind above it would wait for a day already gone
-  // and never run. Lines without a date (scheduled by heat units) take
-  // their turn whenever their fraction is passed and are not compared.
+  // the rotation year: the next one of a kind is tested only once the one
+  // before it has run. How a dated line then comes to run decides whether a
+  // date already gone can still start it. A line due only on its own day
+  // (no heat-unit fraction that can start it on another) and dated before
+  // such a line of its kind above it would wait for a day already gone:
+  // it would never run, and would hold back every later line of its kind.
+  // Lines that start on the first day on or after their date, lines with a
+  // heat-unit fraction that can start them, lines without a date (due by
+  // heat units) and lines the reader does not store are never refused, and
+  // set no bound for the lines after them.
   void check_date_order(const OperationLine& op, const int32_t& date) {
     if (date <= 0) return;
     const int32_t code = op.code;
+    if ((code == fertilizer || code == auto_fertilization) && op.int1 <= 0) return;  // not stored
+    const DatedStart start = dated_start(code);
+    if (start == DatedStart::on_or_after_its_day || start == DatedStart::never_by_its_day) return;
+    const bool trigger_given = op.hu_frac > heat_unit_trigger_floor(code);
+    if (start == DatedStart::on_its_day_or_by_trigger && trigger_given) return;
     const int32_t before = last_date_[code];
     if (date >= before) {
       last_date_[code] = date;
       last_line_[code] = in_.line_number();
       return;
     }
+    const std::string why =
+        start == DatedStart::on_its_day
+            ? "runs only on its own day of the rotation year, day "
+            : "has no heat-unit fraction, so it runs only on its own day of the rotation year, "
+              "day ";
     raise_input_error(
         in_.name(), in_.line_number(), std::to_string(op.month) + "/" + std::to_string(op.day),
-        "the operation (code " + std::to_string(code) + ") falls on day " + std::to_string(date) +
-            " of the rotation year, before the day " + std::to_string(before) +
-            " of the operation of its kind on line " + std::to_string(last_line_[code]) +
-            ": it would never be reached; list the operations of a kind in "
-            "date order");
+        "the operation (code " + std::to_string(code) + ") " + why + std::to_string(date) +
+            ", and only after the operation of its kind on line " +
+            std::to_string(last_line_[code]) + ", which runs only on day " +
+            std::to_string(before) +
+            ": its day is past by then, so it would never be reached, nor any later operation "
+            "of its kind; list the operations of a kind in date order");
+  }
+
+  // How a dated line of a kind comes to run.
+  DatedStart dated_start(const int32_t& code) const {
+    switch (code) {
+      case planting:
+      case harvest_and_kill:
+      case harvest_only:
+      case kill:
+        return DatedStart::on_its_day;
+      case irrigation: {
+        // Irrigation from an aquifer or from outside starts on the first
+        // day on or after its date; from a reach or a reservoir, on its
+        // day or by its heat-unit fraction.
+        const int32_t source = hru_irr_source(j_);
+        return source == irrigation_from_reach || source == irrigation_from_reservoir
+                   ? DatedStart::on_its_day_or_by_trigger
+                   : DatedStart::on_or_after_its_day;
+      }
+      case grazing:
+      case street_sweeping:
+      case continuous_fertilization:
+      case continuous_pesticide:
+        return DatedStart::on_or_after_its_day;
+      case auto_fertilization:
+        return DatedStart::never_by_its_day;
+      default:  // fertilizer, pesticide, tillage, automatic irrigation, release/impound, burning
+        return DatedStart::on_its_day_or_by_trigger;
+    }
+  }
+
+  // A scheduled irrigation line, or automatic irrigation settings with a
+  // threshold above 0 (0 or less switches automatic irrigation off): the
+  // HRU's irrigation source is read.
+  void note_irrigation(const OperationLine& op) {
+    if (op.code == irrigation || (op.code == auto_irrigation && op.real[1] > 0.0f))
+      irrigates_ = true;
   }
 
   // Curve number II set by a planting, harvest-and-kill or tillage line.
@@ -499,6 +575,7 @@ class ScheduleReader {
   int32_t crop_ = 0;             // plant number of the crop planted last
   int32_t growing_mark_ = 0;     // 1 while a crop grows in the schedule
   int32_t harvest_count_ = 1;    // harvest-and-kill lines, from 0 with a crop at the start
+  bool irrigates_ = false;       // an irrigation operation reads the irrigation source
 };
 
 // Urban curve number: the pervious curve number blended with the curve
@@ -674,8 +751,6 @@ void read_management_file() {
                          hru_irr_source(j) == irrigation_from_deep_aquifer;
     hru_irr_source_sub(j) = aquifer ? 0 : j;
   }
-  if (hru_irr_source(j) != irrigation_from_outside)
-    irrigation_references.push_back({in.name(), j, hru_irr_source(j), location_read});
   if (hru_irr_flow_fraction(j) <= 0.0f) hru_irr_flow_fraction(j) = 1.0f;
   if (hru_drain_depth_mm(j) > 0.001f) {
     if (hru_drain_time_h(j) <= 0.001f) hru_drain_time_h(j) = 24.0f;
@@ -687,6 +762,11 @@ void read_management_file() {
   if (hru_urban_method(j) > 0) hru_cn2(j) = blend_urban_curve_number(hru_cn2(j), hru_urban_type(j));
   schedule.read_schedule(rotation_years);
   warn_of_trees_without_age(in, j, growing_flag, initial_crop);
+  // The source location names a reach, reservoir or subbasin only where an
+  // irrigation operation of the HRU reads it; it is checked once the whole
+  // configuration is known.
+  if (hru_irr_source(j) != irrigation_from_outside && schedule.irrigates())
+    irrigation_references.push_back({in.name(), j, hru_irr_source(j), location_read});
   in.close();
 }
 

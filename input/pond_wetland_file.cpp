@@ -1,5 +1,6 @@
 #include "input/pond_wetland_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -115,7 +116,7 @@ std::array<FileLine, file_line_count> file_lines(PondWetlandInput& v) {
           real(v.wet_normal_volume),
           real(v.wet_max_area),
           real(v.wet_max_volume),
-          volume(v.wet_initial_volume),
+          real(v.wet_initial_volume),  // 0 or less: the normal volume
           real(v.wet_sed_conc),
           real(v.wet_sed_eq_conc),
           real(v.wet_bottom_k),
@@ -155,7 +156,10 @@ void read_file_lines(TextInput& f, PondWetlandInput& v) {
                           "the value cannot be converted; it is taken as 0");
       continue;
     }
-    // Less than no water at the start would evaporate and seep as a gain.
+    // Less than no water at the start of a pond would evaporate and seep
+    // as a gain. A wetland's initial volume of 0 or less means its normal
+    // volume (and a wetland without drainage is absent), so it is not
+    // checked here.
     if (line.kind == FileLine::Kind::volume && *line.real < 0.0f)
       raise_input_error(f.name(), f.line_number(), real_text(*line.real),
                         "an initial volume of water cannot be negative");
@@ -183,7 +187,9 @@ void complete_pond_wetland_input(PondWetlandInput& v) {
   // mg/L x 10^4 m3 = 10 kg.
   const float pnd_water = 10.0f * v.pnd_initial_volume;
   for (float* c : {&v.pnd_no3, &v.pnd_solp, &v.pnd_org_n, &v.pnd_org_p}) *c *= pnd_water;
-  const float wet_water = 10.0f * v.wet_initial_volume;
+  // A wetland given no initial water (0 or less) starts at its normal
+  // volume, without nutrients.
+  const float wet_water = 10.0f * std::max(v.wet_initial_volume, 0.0f);
   for (float* c : {&v.wet_no3, &v.wet_solp, &v.wet_org_n, &v.wet_org_p}) *c *= wet_water;
 }
 

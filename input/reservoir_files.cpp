@@ -143,7 +143,7 @@ void read_reservoir_lines(TextInput& in, const int32_t& i, float& particle_size_
 void open_outflow_file(TextInput& outflow, FixedText<13> name, const TextInput& in,
                        const int32_t& name_line, const char* what) {
   lowercase_and_left_adjust(name);
-  if (!outflow.open(name.trimmed()))
+  if (!outflow.open(name.trimmed(), {in.name(), name_line}))
     raise_input_error(in.name(), name_line, "",
                       std::string("no ") + what + " file is named for the outflow method");
   outflow.skip_lines(1);

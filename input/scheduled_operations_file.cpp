@@ -76,8 +76,12 @@ void report_blocking_date(const TextInput& in, const PracticeRecord& r, const in
     raise_input_error(
         in.name(), in.line_number(),
         std::to_string(r.month) + "/" + std::to_string(r.day) + "/" + std::to_string(r.year),
-        "the practice record is dated before the record above it: it would never "
-        "be applied, nor any record after it; list the records in date order");
+        "the practice record is applied only on its own day and year, and only after the "
+        "record above it, due on day " +
+            std::to_string(sched_practice_day(k - 1, j)) + " of " +
+            std::to_string(sched_practice_year(k - 1, j)) +
+            ": its date is past by then, so neither it nor any record after it would be "
+            "applied; list the records in date order");
   } else if (year < cur_year || (year == cur_year && day < first_year_start_day)) {
     why = "the practice record is dated before the first simulated day";
   }

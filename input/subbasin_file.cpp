@@ -113,6 +113,7 @@ void require_name(const TextInput& f, const HruLine& l, const FixedText<13>& nam
 // layer boundaries at the septic biozone), then the HRU general, soil
 // chemical, management, soil and groundwater files.
 void read_hru_files(const TextInput& f, HruLine& l, const bool& regular) {
+  const NamedAt hru_line{f.name(), l.line};
   require_name(f, l, l.general, "HRU general");
   require_name(f, l, l.management, "management");
   require_name(f, l, l.soil, "soil");
@@ -125,20 +126,20 @@ void read_hru_files(const TextInput& f, HruLine& l, const bool& regular) {
 
   if (!l.operations.is_blank()) {
     lowercase_and_left_adjust(l.operations);
-    scheduled_operations_file.open(l.operations.trimmed());
+    scheduled_operations_file.open(l.operations.trimmed(), hru_line);
     read_scheduled_operations_file();
   }
   if (regular && !l.septic.is_blank()) {
     lowercase_and_left_adjust(l.septic);
-    septic_file.open(l.septic.trimmed());
+    septic_file.open(l.septic.trimmed(), hru_line);
     read_septic_file();
   }
 
-  soil_chemical_file.open(l.chemical.trimmed());  // blank: no chemical file
-  soil_file.open(l.soil.trimmed());
-  hru_general_file.open(l.general.trimmed());
-  management_file.open(l.management.trimmed());
-  groundwater_file.open(l.groundwater.trimmed());
+  soil_chemical_file.open(l.chemical.trimmed(), hru_line);  // blank: no chemical file
+  soil_file.open(l.soil.trimmed(), hru_line);
+  hru_general_file.open(l.general.trimmed(), hru_line);
+  management_file.open(l.management.trimmed(), hru_line);
+  groundwater_file.open(l.groundwater.trimmed(), hru_line);
   read_hru_general_file();
   read_soil_chemical_file();
   read_management_file();
@@ -274,7 +275,7 @@ void read_subbasin_file() {
   if (wgn_name.is_blank())
     raise_input_error(f.name(), f.line_number(), "",
                       "the subbasin names no weather-generator statistics file");
-  weather_generator_file.open(wgn_name.trimmed());
+  weather_generator_file.open(wgn_name.trimmed(), f.here());
   f.read_list(sub_forecast_region(s));
   const bool forecast_runs = forecast_start_year > 0 && forecast_start_day > 0;
   if (forecast_runs && sub_forecast_region(s) > wgn_fcst_tmax_mean.extent(2))
@@ -307,9 +308,11 @@ void read_subbasin_file() {
   // Lines 30 to 51: pond and wetland file, water-use file (a blank name
   // reads as an empty file), CO2 and the monthly climate-change adjustments.
   f.skip_lines(1);
-  pond_wetland_file.open(read_file_name(f).trimmed());
+  const FixedText<13> pond_name = read_file_name(f);
+  pond_wetland_file.open(pond_name.trimmed(), f.here());
   f.skip_lines(1);
-  water_use_file.open(read_file_name(f).trimmed());
+  const FixedText<13> water_use_name = read_file_name(f);
+  water_use_file.open(water_use_name.trimmed(), f.here());
   f.skip_lines(1);
   f.read_list(sub_co2_ppm(s));
   for (Array<float, 2>* table :

@@ -547,7 +547,7 @@ void open_day_by_day_record(TextInput& cfg, TextInput& file, const int32_t& titl
                             const char* what) {
   const NameLine n = read_name_line(cfg);
   require_first_name(cfg, n, what);
-  file.open(n.first.trimmed());
+  file.open(n.first.trimmed(), cfg.here());
   file.skip_lines(title_lines);
 }
 
@@ -584,7 +584,7 @@ void read_subbasin(TextInput& cfg, const CommandLine& c) {
   require_first_name(cfg, n, "subbasin file");
   cur_index = c.inum1;
   hyd_subed(c.ic) = c.subed;
-  subbasin_file.open(n.first.trimmed());
+  subbasin_file.open(n.first.trimmed(), cfg.here());
   read_subbasin_file();
   const int64_t total = static_cast<int64_t>(num_hrus) + sub_num_hrus(c.inum1);
   if (total > hru_area_km2.extent(1))
@@ -599,9 +599,9 @@ void read_route(TextInput& cfg, const CommandLine& c) {
   const NameLine n = read_name_line(cfg);
   require_first_name(cfg, n, "reach file");
   cur_index = c.inum1;
-  reach_file.open(n.first.trimmed());
+  reach_file.open(n.first.trimmed(), cfg.here());
   // Without a stream water-quality file the reach keeps its default rates.
-  stream_water_quality_file.open(n.second.trimmed());
+  stream_water_quality_file.open(n.second.trimmed(), cfg.here());
   read_reach_routing_file();
   read_stream_water_quality_file();
 }
@@ -611,10 +611,10 @@ void read_reservoir(TextInput& cfg, const CommandLine& c) {
   const NameLine n = read_name_line(cfg);
   require_first_name(cfg, n, "reservoir file");
   cur_index = c.inum1;
-  reservoir_file.open(n.first.trimmed());
+  reservoir_file.open(n.first.trimmed(), cfg.here());
   read_reservoir_file();
   if (!n.second.is_blank()) {
-    lake_water_quality_file.open(n.second.trimmed());
+    lake_water_quality_file.open(n.second.trimmed(), cfg.here());
     read_lake_water_quality_file();
   }
   apply_reservoir_quality_defaults();
@@ -630,16 +630,16 @@ void read_tabled_record(TextInput& cfg, const CommandLine& c) {
   cur_index = c.inum1;
   switch (c.icode) {
     case command_code::monthly_record:
-      monthly_record_file.open(n.first.trimmed());
+      monthly_record_file.open(n.first.trimmed(), cfg.here());
       read_monthly_record_file();
       break;
     case command_code::yearly_record:
-      annual_record_file.open(n.first.trimmed());
+      annual_record_file.open(n.first.trimmed(), cfg.here());
       read_annual_record_file();
       annual_record_file.close();
       break;
     default:
-      constant_record_file.open(n.first.trimmed());
+      constant_record_file.open(n.first.trimmed(), cfg.here());
       read_constant_record_file();
       break;
   }
@@ -666,7 +666,7 @@ void open_calibration_output(TextInput& cfg, const CommandLine& c) {
   observed_data_file(c.inum1).close();
   calibration_output_file(c.inum1).close();
   require_first_name(cfg, n, "observed-data file");
-  observed_data_file(c.inum1).open(n.first.trimmed());
+  observed_data_file(c.inum1).open(n.first.trimmed(), cfg.here());
   calibration_output_file(c.inum1).open("autocal" + as_text(c.inum1) + ".out");
 }
 

@@ -7,6 +7,7 @@
 
 #include "control/shared/file_units.hpp"
 #include "control/shared/input_error.hpp"
+#include "control/shared/master_control_lines.hpp"
 #include "control/shared/text_io.hpp"
 #include "input/weather_statistics_file.hpp"
 #include "state/model_state.hpp"
@@ -50,7 +51,7 @@ void read_forecast_statistics() {
   TextInput& f = forecast_file;
   if (f.is_open()) {
     f.rewind();
-  } else if (!f.open(forecast_file_name.trimmed())) {
+  } else if (!f.open(forecast_file_name.trimmed(), {"file.cio", cio_line::forecast_file_name})) {
     raise_input_error("file.cio", 0, "",
                       "a forecast start date is given but no forecast statistics file is named");
   }

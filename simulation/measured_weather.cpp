@@ -246,7 +246,7 @@ void open_gauge_file(TextInput& f, const FixedText<13>& name, const GaugeColumns
     f.close();
     return;
   }
-  f.open(name.trimmed());
+  f.open(name.trimmed(), {"file.cio", cio_line_no});
   if (cols.count > limit) {
     raise_input_error("file.cio", cio_line_no, std::to_string(cols.count),
                       "the file \"" + f.name() + "\" would hold " + std::to_string(cols.count) +
@@ -265,12 +265,12 @@ void open_gauge_file(TextInput& f, const FixedText<13>& name, const GaugeColumns
                std::span<int32_t>(&elevations(cols.first), static_cast<std::size_t>(cols.count)));
 }
 
-void open_titled_file(TextInput& f, const FixedText<13>& name) {
+void open_titled_file(TextInput& f, const FixedText<13>& name, const NamedAt& named_at = {}) {
   if (name.is_blank()) {
     f.close();
     return;
   }
-  f.open(name.trimmed());
+  f.open(name.trimmed(), named_at);
   f.skip_lines(1);
 }
 
@@ -555,9 +555,9 @@ void open_measured_weather_files() {
                     max_tmp_gauges_per_file, temperature_elevations, gage_tmp_elev_m,
                     cio_line::temp_file_names + (f - 1) / cio_line::names_per_line);
   }
-  open_titled_file(files.solar, solar_file_name);
-  open_titled_file(files.humidity, humidity_file_name);
-  open_titled_file(files.wind, wind_file_name);
+  open_titled_file(files.solar, solar_file_name, {"file.cio", cio_line::solar_file_name});
+  open_titled_file(files.humidity, humidity_file_name, {"file.cio", cio_line::humidity_file_name});
+  open_titled_file(files.wind, wind_file_name, {"file.cio", cio_line::wind_file_name});
   open_titled_file(files.pet, pet_file_name);
   check_single_file_gauges(files.solar, num_solar_gages, cio_line::solar_gauges);
   check_single_file_gauges(files.humidity, num_humidity_gages, cio_line::humidity_gauges);

@@ -7,6 +7,7 @@
 
 namespace molv::cio_line {
 
+inline constexpr int32_t config_file_name = 7;  // the watershed configuration file
 inline constexpr int32_t years_simulated = 8;
 inline constexpr int32_t first_year = 9;
 inline constexpr int32_t first_day = 10;          // day of year on which the run starts
@@ -21,11 +22,19 @@ inline constexpr int32_t temp_file_names = 39;    // first of three lines of six
 inline constexpr int32_t solar_file_name = 42;
 inline constexpr int32_t humidity_file_name = 43;
 inline constexpr int32_t wind_file_name = 44;
+inline constexpr int32_t forecast_file_name = 45;
 inline constexpr int32_t basin_file_name = 47;
+inline constexpr int32_t plant_db_file_name = 49;
+inline constexpr int32_t till_db_file_name = 50;
+inline constexpr int32_t pest_db_file_name = 51;
+inline constexpr int32_t fert_db_file_name = 52;
+inline constexpr int32_t urban_db_file_name = 53;
 inline constexpr int32_t reach_columns = 65;     // reach table columns printed
 inline constexpr int32_t subbasin_columns = 67;  // subbasin table columns printed
 inline constexpr int32_t hru_columns = 69;       // HRU table columns printed
 inline constexpr int32_t printed_hrus = 71;      // HRUs printed in the HRU table
-inline constexpr int32_t names_per_line = 6;     // weather file names per name line
+inline constexpr int32_t rain_n_file_name = 73;  // rainfall nitrogen by subbasin
+inline constexpr int32_t septic_db_file_name = 78;
+inline constexpr int32_t names_per_line = 6;  // weather file names per name line
 
 }  // namespace molv::cio_line

@@ -213,13 +213,34 @@ InputFileLookup find_input_file(std::string_view name) {
 
 bool input_file_exists(std::string_view name) { return find_input_file(name).found; }
 
-void raise_input_file_not_found(std::string_view name, const InputFileLookup& lookup) {
+namespace {
+
+// "; named on line n of "file"" (or "; named in "file"" without a line), or
+// nothing when no place is given.
+std::string naming_place(const NamedAt& named_at) {
+  if (named_at.file.empty()) return "";
+  std::string m = "; named ";
+  if (named_at.line > 0)
+    m += "on line " + std::to_string(named_at.line) + " of \"";
+  else
+    m += "in \"";
+  m += named_at.file;
+  m += "\"";
+  return m;
+}
+
+}  // namespace
+
+void raise_input_file_not_found(std::string_view name, const InputFileLookup& lookup,
+                                const NamedAt& named_at) {
+  const std::string place = naming_place(named_at);
   if (lookup.case_blind_matches > 1)
-    raise_input_error(name, 0, "",
-                      "file not found (several files match its name without regard to case)");
+    raise_input_error(
+        name, 0, "",
+        "file not found (several files match its name without regard to case)" + place);
   if (lookup.directory)
-    raise_input_error(name, 0, "", "a directory stands where this input file is expected");
-  raise_input_error(name, 0, "", "file not found");
+    raise_input_error(name, 0, "", "a directory stands where this input file is expected" + place);
+  raise_input_error(name, 0, "", "file not found" + place);
 }
 
 bool convert_integer(std::string_view text, int32_t& value) {
@@ -235,14 +256,18 @@ bool convert_real(std::string_view text, double& value) {
 TextInput::TextInput() = default;
 TextInput::~TextInput() { close(); }
 
-bool TextInput::open(std::string_view name) {
+bool TextInput::open(std::string_view name, const NamedAt& named_at) {
+  // The naming place is copied first: it may be this file's own name.
+  const std::string naming_file(named_at.file);
+  const NamedAt named{naming_file, named_at.line};
   close();
   name_ = std::string(cut_trailing_blanks(name));
   if (name_.empty()) return false;
   if (open_path(name_)) return true;  // there as written
   const InputFileLookup found = find_input_file(name_);
-  if (!found.found) raise_input_file_not_found(name_, found);
-  if (!open_path(found.path)) raise_input_error(name_, 0, "", "the file cannot be opened");
+  if (!found.found) raise_input_file_not_found(name_, found, named);
+  if (!open_path(found.path))
+    raise_input_error(name_, 0, "", "the file cannot be opened" + naming_place(named));
   return true;
 }
 

@@ -83,9 +83,18 @@ struct InputFileLookup {
 InputFileLookup find_input_file(std::string_view name);
 // Is a name given (not blank) and does the file exist (case rule included)?
 bool input_file_exists(std::string_view name);
+// The place where the name of an input file was read: the file and the line
+// that hold it (line 0: the file only). An input file that is not found is
+// reported with this place, where its name can be mended.
+struct NamedAt {
+  std::string_view file;
+  int32_t line = 0;
+};
 // The InputError of a named input file that was not found: several case-blind
-// matches, a directory in its place, or nothing at all.
-[[noreturn]] void raise_input_file_not_found(std::string_view name, const InputFileLookup& lookup);
+// matches, a directory in its place, or nothing at all; with the place that
+// named it, when one is given (its file not blank).
+[[noreturn]] void raise_input_file_not_found(std::string_view name, const InputFileLookup& lookup,
+                                             const NamedAt& named_at = {});
 
 // Conversion of one free-form value, as the list-directed reads do it; true
 // when the whole text is a valid value of the type. No blanks allowed.
@@ -169,8 +178,9 @@ class TextInput {
   TextInput& operator=(const TextInput&) = delete;
 
   // Opens the named file (closing any file open before). Blank name: opens
-  // nothing and returns false. Missing file: InputError naming it.
-  bool open(std::string_view name);
+  // nothing and returns false. Missing file: InputError naming it, and the
+  // file and line that named it when `named_at` gives them.
+  bool open(std::string_view name, const NamedAt& named_at = {});
   // As open(), but a missing file returns false (for optional files such as
   // "lup.dat").
   bool open_if_exists(std::string_view name);
@@ -183,6 +193,8 @@ class TextInput {
   // last line read (0 before the first read).
   const std::string& name() const { return name_; }
   int32_t line_number() const { return line_number_; }
+  // The last line read, as the place that named another input file.
+  NamedAt here() const { return {name_, line_number_}; }
 
   // Whole lines (the line end, "\n" or "\r\n", is not part of the text). The
   // view stays valid until the next read.

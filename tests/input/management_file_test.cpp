@@ -714,6 +714,63 @@ void date_order_cases() {
   CHECK_EQUAL(sched_fert_day(1, 4, h), 152);
   CHECK_EQUAL(sched_till_day(1, 1, h), 91);
   CHECK_EQUAL(sched_fert_day(2, 1, h), 91);
+
+  // Dated before a line of their kind above them, and still reached: lines
+  // started on the first day on or after their date (grazing, irrigation
+  // from an aquifer, as the header's source 3 gives, street sweeping,
+  // continuous fertilization and pesticide), lines a heat-unit fraction
+  // can start on another day (tillage, release/impound above 1e-4),
+  // settings no date starts (automatic fertilization, the last line's held)
+  // and a fertilizer line naming no fertilizer, which is not stored.
+  start_hru(h);
+  read_schedule(
+      "reached.mgmt", header_lines(0, 0, 0.0, 1),
+      {op_line({9, 1, 0, 9, 5, 1, 0, 25}), op_line({8, 1, 0, 9, 5, 1, 0, 25}),
+       op_line({7, 1, 0, 2, 0, 0, 0, 30}), op_line({6, 1, 0, 2, 0, 0, 0, 30}),
+       op_line({11, 1, 0, 6, 1}), op_line({6, 1, 0.1, 6, 2}), op_line({6, 1, 0, 13, 1}),
+       op_line({5, 1, 0.2, 13, 0}), op_line({7, 1, 0, 3, 0}), op_line({6, 10, 0, 3, 1}),
+       op_line({5, 7, 0, 11, 1, 0, 0, 0.9}), op_line({4, 1, 0, 11, 2, 0, 0, 0.95}),
+       op_line({5, 1, 0, 12, 0, 0, 0, 0.6}), op_line({4, 1, 0, 12, 0, 0, 0, 0.6}),
+       op_line({4, 20, 0, 14, 10, 1, 0, 25}), op_line({3, 1, 0, 14, 10, 1, 0, 25}),
+       op_line({5, 1, 0, 15, 1, 10, 0, 1}), op_line({4, 1, 0, 15, 1, 10, 0, 1}), end_of_year});
+  CHECK_EQUAL(sched_graze_day(1, 2, h), 213);
+  CHECK_EQUAL(sched_irr_day(1, 2, h), 152);
+  CHECK_NEAR(sched_till_hu_frac(1, 2, h), 0.1f);
+  CHECK_NEAR(sched_impound_hu_frac(1, 2, h), 0.2f);
+  CHECK_EQUAL(sched_fert_day(1, 1, h), 161);
+  CHECK_EQUAL(hru_autofert_id(h), 2);
+  CHECK_NEAR(hru_autofert_n_stress_threshold(h), 0.95f);
+  CHECK_EQUAL(sched_sweep_day(1, 2, h), 91);
+  CHECK_EQUAL(sched_contfert_day(1, 2, h), 60);
+  CHECK_EQUAL(sched_contpest_day(1, 2, h), 91);
+
+  // The same dates and kinds refused where only the day of the line starts
+  // it: irrigation from a reach without a heat-unit fraction, and a
+  // release/impound whose fraction of 1e-4 starts nothing.
+  std::vector<std::string> reach_header = header_lines(0, 0, 0.0, 1);
+  reach_header[18] = "1";  // irrigation from a reach
+  start_hru(h);
+  EXPECT_TRUE(molv::testing::raises_input_error(
+      [&] {
+        read_schedule(
+            "reach.mgmt", reach_header,
+            {op_line({7, 1, 0, 2, 0, 0, 0, 30}), op_line({6, 1, 0, 2, 0, 0, 0, 30}), end_of_year});
+      },
+      "reach.mgmt", 32, "6/1"));
+  management_file.close();
+  start_hru(h);
+  read_schedule(
+      "reach_trigger.mgmt", reach_header,
+      {op_line({7, 1, 0, 2, 0, 0, 0, 30}), op_line({6, 1, 0.3, 2, 0, 0, 0, 30}), end_of_year});
+  CHECK_NEAR(sched_irr_hu_frac(1, 2, h), 0.3f);
+  start_hru(h);
+  EXPECT_TRUE(molv::testing::raises_input_error(
+      [&] {
+        read_schedule("impound.mgmt", header_lines(0, 0, 0.0, 1),
+                      {op_line({6, 1, 0, 13, 1}), "  5  1   0.0001 13    0", end_of_year});
+      },
+      "impound.mgmt", 32, "5/1"));
+  management_file.close();
 }
 
 void example_file_cases() {

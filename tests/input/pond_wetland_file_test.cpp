@@ -185,6 +185,12 @@ TEST_F(PondWetlandFile, DefaultsAndUnitChanges) {
          EXPECT_FLOAT_EQ(wet_volume_m3(h), 1.9f);
          EXPECT_FLOAT_EQ(wet_no3_surq_kg(h), 38.0f);
        }},
+      {"initial wetland volume below 0: the normal volume, without nutrients",
+       {{34, "-1.6"}, {44, "2.0"}},
+       [](int32_t h) {
+         EXPECT_FLOAT_EQ(wet_volume_m3(h), -1.6f);  // the initialisation starts it at 1.8
+         EXPECT_EQ(wet_no3_surq_kg(h), 0.0f);
+       }},
       {"initial wetland volume equal to the normal volume",
        {{31, "2.0"}, {34, "2.0"}},
        [](int32_t h) { EXPECT_FLOAT_EQ(wet_volume_m3(h), 2.0f); }},
@@ -242,9 +248,9 @@ TEST_F(PondWetlandFile, SpecialProjectTwoSwitchesTheWetlandOff) {
   EXPECT_FLOAT_EQ(hru_pond_drain_frac(first_hru), 0.18f);
 }
 
-TEST_F(PondWetlandFile, MonthsOutsideTheYearAndNegativeVolumesAreInputErrors) {
-  const std::pair<int, const char*> cases[] = {{12, "13"}, {13, "-1"},  {26, "14"},
-                                               {27, "99"}, {8, "-0.5"}, {34, "-1.6"}};
+TEST_F(PondWetlandFile, MonthsOutsideTheYearAndNegativePondVolumesAreInputErrors) {
+  const std::pair<int, const char*> cases[] = {
+      {12, "13"}, {13, "-1"}, {26, "14"}, {27, "99"}, {8, "-0.5"}};
   for (const auto& [n, text] : cases) {
     reset();
     line(n) = text;

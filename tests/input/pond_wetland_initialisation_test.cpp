@@ -129,6 +129,8 @@ TEST_F(PondWetlandInitialisation, WetlandShapeKeepsTheMaximumPointAtExponentNine
       {"areas 20 and 25 ha", 2, 3, 20, 25, 1, 10000, 0.55034f, true},
       {"equal areas: the normal point", 2, 3, 20, 20, 1, 10000, 0.9f, false},
       {"initial volume 0 starts at the normal volume", 2, 3, 20, 25, 0, 20000, 0.55034f, true},
+      {"initial volume below 0 starts at the normal volume", 2, 3, 20, 25, -1.6f, 20000, 0.55034f,
+       true},
       {"initial volume above the maximum", 2, 3, 20, 25, 5, 30000, 0.55034f, true},
   };
   for (const Case& c : cases) {

@@ -1,14 +1,19 @@
 // Runs the built program on the example watershed with one line of one
 // input file changed: references that name nothing, impossible starting
 // states, commands that read a storage location no command above writes,
-// operations listed out of date order and values that drive the day's
-// arithmetic out of the numbers the model holds all end the run with
-// status 1 and a message naming the place, leaving every input file as it
-// was and no NaN or infinity in any table.
+// operations listed in an order that leaves one never reached, a file
+// named that does not exist and values that drive the day's arithmetic out
+// of the numbers the model holds all end the run with status 1 and a
+// message naming the place, leaving every input file as it was and no NaN
+// or infinity in any table. Input to which the model gives a meaning (a
+// date already passed that still starts its operation, a value that stands
+// for a default, a reference nothing reads) runs as the same meaning
+// written plainly.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -36,6 +41,49 @@ class RefusedInput : public molv::testing::ExampleRunDirectory {
     const std::size_t end = text.find('\n', begin);
     text.replace(begin, end - begin, e.text);
     write_file(e.file, text);
+  }
+
+  // The daily tables the run wrote, from their third line on (the second
+  // holds the date and time of the run).
+  std::map<std::string, std::string> daily_tables() const {
+    std::map<std::string, std::string> tables;
+    for (const char* name :
+         {"output.hru", "output.sub", "output.rch", "output.rsv", "output.wtr"}) {
+      const std::string text = read_file(name);
+      std::size_t at = text.find('\n');
+      at = at == std::string::npos ? at : text.find('\n', at + 1);
+      tables[name] = at == std::string::npos ? text : text.substr(at + 1);
+    }
+    return tables;
+  }
+
+  // The value of column `label` of a daily HRU table (output.hru,
+  // output.wtr) for HRU `hru` on day `day` of the first simulated year.
+  // Each line holds the land use, HRU, GIS code, subbasin, management code
+  // and day of year in its first 33 columns, then fields of 10 columns, each
+  // ending one column after the end of its label in the header line.
+  float day_value(const char* table, const char* label, int hru, int day) const {
+    const std::string text = read_file(table);
+    const std::size_t header = text.find("\nLULC");
+    const std::size_t header_end = text.find('\n', header + 1);
+    const std::size_t at = text.find(label, header);
+    if (header == std::string::npos || at == std::string::npos || at > header_end) {
+      ADD_FAILURE() << table << " has no column " << label;
+      return -1.0f;
+    }
+    const std::size_t field_end = at - (header + 1) + std::string(label).size() + 1;
+    for (std::size_t line = header_end + 1; line < text.size();) {
+      std::size_t next = text.find('\n', line);
+      if (next == std::string::npos) next = text.size();
+      const std::string row = text.substr(line, next - line);
+      line = next + 1;
+      if (row.size() < field_end) continue;
+      if (std::atoi(row.substr(4, 5).c_str()) != hru || std::atoi(row.substr(29, 4).c_str()) != day)
+        continue;
+      return std::strtof(row.substr(field_end - 10, 10).c_str(), nullptr);
+    }
+    ADD_FAILURE() << table << " has no line for HRU " << hru << " on day " << day;
+    return -1.0f;
   }
 };
 
@@ -92,10 +140,6 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        "",
        {"sub2.pond", 8, "-2.0"},
        "\"sub2.pond\", line 8, value \"-2\": an initial volume of water cannot be negative"},
-      {"negative initial wetland volume",
-       "",
-       {"sub2.pond", 34, "-1.6"},
-       "\"sub2.pond\", line 34, value \"-1.6\": an initial volume of water cannot be negative"},
       {"negative initial pothole volume",
        "",
        {"hru1.gen", 21, "-10.0"},
@@ -165,11 +209,39 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        "\"brenlow.cfg\", line 12, value \"3\": storage location 3 is written again before any "
        "command has read what the command on line 9 (command code 1) wrote there"},
       // Operations of one kind out of date order.
-      {"fertilizer dated before the fertilizer listed above it",
+      {"fertilizer without a heat-unit fraction dated before the fertilizer listed above it",
        "",
        {"hru1.mgmt", 37, "  4 10           3    4                45.0   0.10"},
-       "\"hru1.mgmt\", line 37, value \"4/10\": the operation (code 3) falls on day 100 of the "
-       "rotation year, before the day 121 of the operation of its kind on line 33"},
+       "\"hru1.mgmt\", line 37, value \"4/10\": the operation (code 3) has no heat-unit "
+       "fraction, so it runs only on its own day of the rotation year, day 100, and only after "
+       "the operation of its kind on line 33, which runs only on day 121: its day is past by "
+       "then, so it would never be reached"},
+      {"tillage without a heat-unit fraction dated before the tillage listed above it",
+       "",
+       {"hru1.mgmt", 39, " 11  1           6    2\n  6  1           6    4"},
+       "\"hru1.mgmt\", line 40, value \"6/1\": the operation (code 6) has no heat-unit "
+       "fraction, so it runs only on its own day of the rotation year, day 152, and only after "
+       "the operation of its kind on line 39, which runs only on day 305"},
+      {"harvest dated before the harvest above it: its heat-unit fraction starts no dated "
+       "harvest",
+       "",
+       {"hru4.mgmt", 34, "  6  1    0.500  7        0            0.85"},
+       "\"hru4.mgmt\", line 34, value \"6/1\": the operation (code 7) runs only on its own day "
+       "of the rotation year, day 152, and only after the operation of its kind on line 33, "
+       "which runs only on day 161"},
+      {"practice record dated before the record above it",
+       "",
+       {"hru3.prac", 4,
+        "  3  1     2002  7    1       0.35      0.00500   1.00    30.00000     0.40   0.02"},
+       "\"hru3.prac\", line 4, value \"3/1/2002\": the practice record is applied only on its "
+       "own day and year, and only after the record above it, due on day 91 of 2002: its date "
+       "is past by then"},
+      // A file named that does not exist.
+      {"soil file misspelt on an HRU line",
+       "",
+       {"sub1.subb", 56, "hru1.gen     hru1.mgmt    wendhem.soil wendham.chem sub1.gwat"},
+       " Input error in file \"wendhem.soil\": file not found; named on line 56 of "
+       "\"sub1.subb\""},
       // Values that drive the day's arithmetic out of range: the run ends on
       // the day they do, naming the object and the quantity.
       {"growth of persistent bacteria on foliage of 8 per day",
@@ -367,5 +439,146 @@ TEST_F(RefusedInput, WarnedInputRunsToTheEndWithTheWarningOnTheConsole) {
     EXPECT_NE(console_.find("Execution successfully completed"), std::string::npos) << console_;
     EXPECT_NE(read_file("input.std").find(c.warning), std::string::npos);
     expect_inputs_unchanged();
+  }
+}
+
+namespace {
+
+// A value of a daily HRU table on a day of the first simulated year (2001,
+// whose days of year are those of the schedule lines): it lies within
+// [low, high].
+struct DayValue {
+  const char* table;  // nullptr: no value is read
+  const char* label;
+  int hru;
+  int day;
+  float low;
+  float high;
+};
+
+struct MeaningCase {
+  const char* what;
+  std::vector<Edit> edits;  // the input as a modeller may write it
+  std::vector<Edit> plain;  // the same meaning written plainly (none: the example as it is)
+  DayValue shown;           // the operation on the day it falls on
+};
+
+constexpr float any_amount = 1.0e30f;
+
+}  // namespace
+
+// A date already passed that still starts its operation, settings that no
+// date starts, a dated tillage that its heat-unit fraction starts, a line
+// the reader does not store, a wetland volume that stands for the normal
+// volume, and an irrigation source no irrigation reads: each run ends with
+// status 0, its daily tables are those of the same meaning written plainly
+// (which differ from the example's, so the operation did something), and
+// the operation shows on the day it falls on.
+TEST_F(RefusedInput, InputGivenAMeaningRunsAsThatMeaningWrittenPlainly) {
+  const MeaningCase cases[] = {
+      // The first grazing of HRU 4 lasts days 244 to 248 (1 September, 5
+      // days); the second, dated 1 August, starts the next day.
+      {"grazing dated before the grazing above it",
+       {{"hru4.mgmt", 35,
+         "  9  1           9    5   5            25.0   8.00        12.0\n"
+         "  8  1           9    5   5            25.0   8.00        12.0"}},
+       {{"hru4.mgmt", 35,
+         "  9  1           9    5   5            25.0   8.00        12.0\n"
+         "  9  6           9    5   5            25.0   8.00        12.0"}},
+       {"output.hru", "NGRZkg/ha", 4, 249, 1.0e-3f, any_amount}},
+      // The street sweeping of 1 May is done on the first dry day from day
+      // 121 on; the one dated 1 April then waits for the next dry day, as one
+      // dated 2 May does.
+      {"street sweeping dated before the sweeping above it",
+       {{"hru6.mgmt", 33,
+         "  5  1          12                     0.60   0.75\n"
+         "  4  1          12                     0.60   0.75"}},
+       {{"hru6.mgmt", 33,
+         "  5  1          12                     0.60   0.75\n"
+         "  5  2          12                     0.60   0.75"}},
+       {nullptr, "", 0, 0, 0.0f, 0.0f}},
+      // The continuous fertilization of 20 April runs days 110 to 229; the
+      // one dated 1 March starts on day 230 with its first application.
+      {"continuous fertilization dated before the one above it",
+       {{"hru6.mgmt", 32,
+         "  4 20          14  120   2 30     25.00000\n"
+         "  3  1          14   30   2 10     25.00000"}},
+       {{"hru6.mgmt", 32,
+         "  4 20          14  120   2 30     25.00000\n"
+         "  8 18          14   30   2 10     25.00000"}},
+       {"output.hru", "NCFRTkg/ha", 6, 230, 1.0e-3f, any_amount}},
+      // No date starts automatic fertilization: the settings of the last
+      // line hold, as if it were the only one.
+      {"automatic fertilization settings dated before the settings above them",
+       {{"hru1.mgmt", 36,
+         "  5  7          11    1             0.90000  60.00   150.00000 1.30   0.20\n"
+         "  4  1          11    1             0.95000  30.00   150.00000 1.30   0.20"}},
+       {{"hru1.mgmt", 36,
+         "  4  1          11    1             0.95000  30.00   150.00000 1.30   0.20"}},
+       {nullptr, "", 0, 0, 0.0f, 0.0f}},
+      // The tillage of 1 November runs on day 305; the one dated 1 June with
+      // a heat-unit fraction of 0.001 runs the next day: the base-zero heat
+      // units of the field, fallow since the harvest of 15 October, have
+      // passed that fraction of the year's by then.
+      {"tillage with a heat-unit fraction dated before the tillage above it",
+       {{"hru1.mgmt", 39, " 11  1           6    2\n  6  1    0.001  6    4"}},
+       {{"hru1.mgmt", 39, " 11  1           6    2\n 11  2           6    4"}},
+       {nullptr, "", 0, 0, 0.0f, 0.0f}},
+      // A fertilizer line that names no fertilizer is not stored: the line
+      // of 10 June below it is applied on its day, as in the example.
+      {"fertilizer line naming no fertilizer, dated after the line below it",
+       {{"hru1.mgmt", 37,
+         "  7  1           3    0                50.0\n"
+         "  6 10           3    4                45.0   0.10"}},
+       {},
+       {"output.hru", "N_APPkg/ha", 1, 161, 1.0e-3f, any_amount}},
+      // An initial wetland volume below 0 stands, as 0 does, for the normal
+      // volume: 1.8 x 10^4 m3 for the subbasin, 0.35 of it in HRU 3, 6300 m3
+      // less a day's seepage, evaporation and outflow.
+      {"negative initial wetland volume",
+       {{"sub2.pond", 34, "-1.6"}},
+       {{"sub2.pond", 34, "0.0"}},
+       {"output.wtr", "WETVOLm^3", 3, 1, 6100.0f, 6300.0f}},
+      // A wetland without drainage is absent, whatever its initial volume.
+      {"negative initial volume of a wetland without drainage",
+       {{"sub2.pond", 29, "0.0"}, {"sub2.pond", 34, "-1.6"}},
+       {{"sub2.pond", 29, "0.0"}},
+       {"output.wtr", "WETVOLm^3", 3, 1, 0.0f, 0.0f}},
+      // HRU 5 has no irrigation operation: its source location (0, its own
+      // number, so reach 5, which no command routes) is never read.
+      {"irrigation source naming nothing on an HRU that never irrigates",
+       {{"hru5.mgmt", 19, "1"}, {"hru5.mgmt", 20, "0"}},
+       {},
+       {"output.hru", "IRRmm", 5, 200, 0.0f, 0.0f}},
+  };
+  copy_example();
+  ASSERT_EQ(run_molv(), 0) << console_;
+  const std::map<std::string, std::string> example = daily_tables();
+  for (const MeaningCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::string> plain = example;
+    if (!c.plain.empty()) {
+      copy_example();
+      for (const Edit& e : c.plain) apply(e);
+      ASSERT_EQ(run_molv(), 0) << console_;
+      plain = daily_tables();
+      EXPECT_NE(plain, example) << "the plain form changes nothing";
+    }
+    copy_example();
+    for (const Edit& e : c.edits) apply(e);
+    record_inputs();
+    EXPECT_EQ(run_molv(), 0) << console_;
+    EXPECT_NE(console_.find("Execution successfully completed"), std::string::npos) << console_;
+    expect_inputs_kept_and_no_non_finite_numbers();
+    const std::map<std::string, std::string> tables = daily_tables();
+    for (const auto& [name, text] : plain)
+      EXPECT_TRUE(tables.at(name) == text) << name << " differs from the plain form's";
+    if (c.shown.table != nullptr) {
+      const float v = day_value(c.shown.table, c.shown.label, c.shown.hru, c.shown.day);
+      EXPECT_GE(v, c.shown.low) << c.shown.label << " of HRU " << c.shown.hru << " on day "
+                                << c.shown.day;
+      EXPECT_LE(v, c.shown.high) << c.shown.label << " of HRU " << c.shown.hru << " on day "
+                                 << c.shown.day;
+    }
   }
 }

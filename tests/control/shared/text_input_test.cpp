@@ -386,6 +386,23 @@ TEST_F(TextInputTest, DirectoryWhereAnInputFileIsExpected) {
   } catch (const InputError& e) {
     EXPECT_EQ(e.detail(), "file not found");
   }
+  // Named on a line of another file: the message gives that place, also
+  // when the file that named it is the one being reopened.
+  try {
+    (void)in.open("absent.dat", {"sub1.subb", 56});
+    ADD_FAILURE() << "a missing file opened";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.file(), "absent.dat");
+    EXPECT_EQ(e.detail(), "file not found; named on line 56 of \"sub1.subb\"");
+  }
+  open_with(in, "absent.dat\n");
+  EXPECT_EQ(in.read_line(), "absent.dat");
+  try {
+    (void)in.open("absent.dat", in.here());
+    ADD_FAILURE() << "a missing file opened";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.detail(), "file not found; named on line 1 of \"input.dat\"");
+  }
   // Tabs and blanks only: no name, no file.
   EXPECT_FALSE(in.open("\t  \t   "));
   EXPECT_FALSE(in.open_if_exists("\t"));
