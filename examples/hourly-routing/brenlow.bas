@@ -15,7 +15,7 @@ Snow, evapotranspiration and initial soil water
 3.0             | leaf area index that stops evaporation under the canopy
 0.0             | initial soil water / field capacity (0: from rainfall)
 Runoff and sediment
-3               | 0: daily rain, curve number, daily routing
+3               | 3: sub-daily rain, Green-Ampt infiltration, hourly routing
 0               | soil crack flow (1: on)
 4.0             | surface runoff lag coefficient
 1.0             | adjustment of the half-hour rainfall fraction
