@@ -408,7 +408,8 @@ void read_basin_parameters() {
 
   lowercase_and_left_adjust(pet_file_name);
   lowercase_and_left_adjust(basin_wq_file_name);
-  watershed_wq_file.open(basin_wq_file_name.trimmed());
+  watershed_wq_file.open(basin_wq_file_name.trimmed(),
+                         {basin_file.name(), basin_line::water_quality_file_name});
 
   form_derived_values();
   basin_file.close();

@@ -75,8 +75,14 @@ void derive_nutrient_curve(const TextInput& f, const PlantRecord& r, const int32
   const float e1 = r.nutrients[k];
   float e2 = r.nutrients[k + 1];
   float e3 = r.nutrients[k + 2];
-  if (e1 - e2 < 0.0001f) e2 = e1 - 0.0001f;
-  if (e2 - e3 < 0.0001f) e3 = 0.75f * e3;
+  // Each fraction must lie at least a step below the one before. A gap
+  // written as exactly one step is one step, though the difference of the
+  // two single-precision values may come out a few units of their last
+  // digit short: the comparison allows a thousandth of the step for it.
+  constexpr float fraction_step = 0.0001f;
+  constexpr float gap_rounding_slack = 0.001f * fraction_step;
+  if (e1 - e2 < fraction_step - gap_rounding_slack) e2 = e1 - fraction_step;
+  if (e2 - e3 < fraction_step - gap_rounding_slack) e3 = 0.75f * e3;
   fractions(1, r.id) = e1;
   fractions(2, r.id) = e2;
   fractions(3, r.id) = e3;

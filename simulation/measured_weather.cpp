@@ -558,7 +558,8 @@ void open_measured_weather_files() {
   open_titled_file(files.solar, solar_file_name, {"file.cio", cio_line::solar_file_name});
   open_titled_file(files.humidity, humidity_file_name, {"file.cio", cio_line::humidity_file_name});
   open_titled_file(files.wind, wind_file_name, {"file.cio", cio_line::wind_file_name});
-  open_titled_file(files.pet, pet_file_name);
+  open_titled_file(files.pet, pet_file_name,
+                   {basin_file_name.trimmed(), basin_line::pet_file_name});
   check_single_file_gauges(files.solar, num_solar_gages, cio_line::solar_gauges);
   check_single_file_gauges(files.humidity, num_humidity_gages, cio_line::humidity_gauges);
   check_single_file_gauges(files.wind, num_wind_gages, cio_line::wind_gauges);

@@ -38,3 +38,12 @@ inline constexpr int32_t septic_db_file_name = 78;
 inline constexpr int32_t names_per_line = 6;  // weather file names per name line
 
 }  // namespace molv::cio_line
+
+// Lines of the basin parameter file that name other input files (one value
+// or name per line, as in "file.cio").
+namespace molv::basin_line {
+
+inline constexpr int32_t pet_file_name = 12;            // daily potential ET, method 3
+inline constexpr int32_t water_quality_file_name = 64;  // watershed water-quality file
+
+}  // namespace molv::basin_line

@@ -305,6 +305,34 @@ TEST_F(PlantDatabase, UnusableRecordsAreInputErrors) {
   }
 }
 
+// The emergence, half-maturity and maturity fractions of a nutrient are
+// made to fall by at least 0.0001 from one to the next: a half-maturity
+// fraction too close to the emergence one is set 0.0001 below it, a
+// maturity fraction too close to the half-maturity one is cut to three
+// quarters. A gap written as exactly 0.0001 is kept as written.
+TEST_F(PlantDatabase, NutrientFractionsFallByAStepAtLeast) {
+  struct Case {
+    const char* what;
+    const char* phosphorus;  // the three P fractions as written
+    float p1, p2, p3;        // as stored
+  };
+  const Case cases[] = {
+      {"gaps written as exactly one step", "0.0005 0.0004 0.0003", 0.0005f, 0.0004f, 0.0003f},
+      {"well apart", "0.0062 0.0024 0.0018", 0.0062f, 0.0024f, 0.0018f},
+      {"maturity too close", "0.0007 0.0004 0.00035", 0.0007f, 0.0004f, 0.0002625f},
+      {"half maturity too close", "0.0007 0.00065 0.0003", 0.0007f, 0.0006f, 0.0003f},
+  };
+  for (const Case& c : cases) {
+    clear_database_tables();
+    read(corn_id_line + corn_growth + "26.0 9.0 0.0145 0.0022 0.044 0.0165 0.0125 " + c.phosphorus +
+         "\n" + corn_stress + corn_canopy);
+    EXPECT_FLOAT_EQ(plant_db_p_frac(1, 1), c.p1) << c.what;
+    EXPECT_FLOAT_EQ(plant_db_p_frac(2, 1), c.p2) << c.what;
+    EXPECT_FLOAT_EQ(plant_db_p_frac(3, 1), c.p3) << c.what;
+    plant_db_file.close();
+  }
+}
+
 // The example's six growing land covers derive without error; its open
 // water record, id 18, lies outside the tables of the test state.
 TEST_F(PlantDatabase, ExampleDatabase) {

@@ -242,6 +242,16 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        {"sub1.subb", 56, "hru1.gen     hru1.mgmt    wendhem.soil wendham.chem sub1.gwat"},
        " Input error in file \"wendhem.soil\": file not found; named on line 56 of "
        "\"sub1.subb\""},
+      {"watershed water-quality file misspelt in the basin file",
+       "",
+       {"brenlow.bas", 64, "watershd.wq    | watershed water-quality file"},
+       " Input error in file \"watershd.wq\": file not found; named on line 64 of "
+       "\"brenlow.bas\""},
+      {"daily PET file of the basin file that does not exist",
+       "",
+       {"brenlow.bas", 12, "brenlow.pet    | daily PET file (blank: none)"},
+       " Input error in file \"brenlow.pet\": file not found; named on line 12 of "
+       "\"brenlow.bas\""},
       // Values that drive the day's arithmetic out of range: the run ends on
       // the day they do, naming the object and the quantity.
       {"growth of persistent bacteria on foliage of 8 per day",
