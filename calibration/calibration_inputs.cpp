@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "calibration/calibration_roles.hpp"
+#include "calibration/parameter_changes.hpp"
 #include "calibration/parameter_set_records.hpp"
 #include "calibration/series_records.hpp"
 #include "control/shared/input_error.hpp"
@@ -149,6 +150,24 @@ void read_earlier_search(const EarlierSearchFiles& files, int32_t nobj, int32_t 
 
 void reopen_earlier_search(const EarlierSearchFiles& files, int32_t nresp) {
   open_earlier_search(files, nresp);
+}
+
+void read_search_controls(const char* control_file, bool analysis_again, int32_t npar, int32_t nobj,
+                          int32_t nresp, CalibrationInputs& in) {
+  cal_control_file.open_existing(control_file);
+  read_changepar(in.table, npar);
+  if (!analysis_again) check_parameter_units(in.table);
+  read_objective_and_response_definitions(nobj, nresp, in.defs);
+  read_sce_controls(in.sce, npar, nobj);
+  cal_control_file.close();
+  check_sce_controls(in.sce, npar, nobj, !analysis_again);
+}
+
+void read_search_observations(const EarlierSearchFiles& earlier, bool analysis_again, int32_t npar,
+                              int32_t nobj, int32_t nresp, CalibrationInputs& in) {
+  const std::vector<int32_t> usable = check_observed_series(in.defs.objective);
+  check_criterion_observations(in.defs.objective, usable, in.sce, npar);
+  if (analysis_again) read_earlier_search(earlier, nobj, nresp, in.earlier);
 }
 
 }  // namespace molv

@@ -113,4 +113,16 @@ void read_earlier_search(const EarlierSearchFiles& files, int32_t nobj, int32_t 
 // The same files opened again on their roles for the analysis.
 void reopen_earlier_search(const EarlierSearchFiles& files, int32_t nresp);
 
+// The first inputs of an SCE-UA search (ParaSol or SUNGLASSES), read from
+// its control file (cal_control_file, opened as existing): the parameter
+// changes, whose units are checked only where the mode changes the model
+// (not in the analysis again of an earlier search), the definitions of the
+// objective functions and responses, and the search controls.
+void read_search_controls(const char* control_file, bool analysis_again, int32_t npar, int32_t nobj,
+                          int32_t nresp, CalibrationInputs& in);
+// The last ones: the observed series the criterion compares, and for the
+// analysis again the files of the earlier search.
+void read_search_observations(const EarlierSearchFiles& earlier, bool analysis_again, int32_t npar,
+                              int32_t nobj, int32_t nresp, CalibrationInputs& in);
+
 }  // namespace molv

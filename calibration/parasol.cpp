@@ -155,21 +155,12 @@ void rerun_best_set(const ParameterChangeTable& table) {
 void read_parasol_inputs(int32_t npar, int32_t nobj, int32_t nresp) {
   CalibrationInputs& in = calibration_inputs;
   const bool rerun_analysis = calibration_mode == 6;
-  cal_control_file.open_existing("parasolin.dat");
-  read_changepar(in.table, npar);
-  // Only the search and the reruns change the model.
-  if (!rerun_analysis) check_parameter_units(in.table);
-  read_objective_and_response_definitions(nobj, nresp, in.defs);
-  read_sce_controls(in.sce, npar, nobj);
-  cal_control_file.close();
-  check_sce_controls(in.sce, npar, nobj, !rerun_analysis);
+  read_search_controls("parasolin.dat", rerun_analysis, npar, nobj, nresp, in);
   if (calibration_mode == 3 && nobj > max_envelope_objectives)
     raise_input_error(cal_objmet_file.name(), 0, std::to_string(nobj),
                       "the reruns of the good sets keep envelopes of at most 40 objective "
                       "functions");
-  const std::vector<int32_t> usable = check_observed_series(in.defs.objective);
-  check_criterion_observations(in.defs.objective, usable, in.sce, npar);
-  if (rerun_analysis) read_earlier_search(earlier_parasol_search, nobj, nresp, in.earlier);
+  read_search_observations(earlier_parasol_search, rerun_analysis, npar, nobj, nresp, in);
 }
 
 void run_parasol(int32_t npar, int32_t nobj, int32_t nresp) {

@@ -276,20 +276,11 @@ void select_sunglasses_sets(int32_t nobj, int32_t npar, int32_t runs,
 void read_sunglasses_inputs(int32_t npar, int32_t nobj, int32_t nresp) {
   CalibrationInputs& in = calibration_inputs;
   const bool rerun_analysis = calibration_mode == 9;
-  cal_control_file.open_existing("sunglasses.in");
-  read_changepar(in.table, npar);
-  // Only the search changes the model.
-  if (!rerun_analysis) check_parameter_units(in.table);
-  read_objective_and_response_definitions(nobj, nresp, in.defs);
-  read_sce_controls(in.sce, npar, nobj);
-  cal_control_file.close();
-  check_sce_controls(in.sce, npar, nobj, !rerun_analysis);
+  read_search_controls("sunglasses.in", rerun_analysis, npar, nobj, nresp, in);
   // The limits of the selection at the end; a missing file gives none.
   cal_bias_limit_file.open_if_exists("sunglasmet.in");
   read_bias_limits(nobj, in.bias_limits);
-  const std::vector<int32_t> usable = check_observed_series(in.defs.objective);
-  check_criterion_observations(in.defs.objective, usable, in.sce, npar);
-  if (rerun_analysis) read_earlier_search(earlier_sunglasses_search, nobj, nresp, in.earlier);
+  read_search_observations(earlier_sunglasses_search, rerun_analysis, npar, nobj, nresp, in);
 }
 
 void run_sunglasses(int32_t npar, int32_t nobj, int32_t nresp) {
