@@ -15,6 +15,7 @@
 #include "input/hru_file_reads.hpp"
 #include "input/input_warning.hpp"
 #include "state/command_codes.hpp"
+#include "state/land_cover_types.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -590,9 +591,6 @@ float blend_urban_curve_number(const float& cn2, const int32_t& urban_type) {
   return cn2 + f * (cn_impervious - cn2);
 }
 
-// Land-cover type of the plant database that grows as trees.
-constexpr int32_t tree_cover_type = 7;
-
 // A tree stand growing at the start with a standing biomass takes its age
 // only from a planting line (integer 3); without one it is of age 0, and
 // the first day of growth cuts its biomass to that of trees of age 0 with
@@ -601,7 +599,7 @@ constexpr int32_t tree_cover_type = 7;
 void warn_of_trees_without_age(const TextInput& in, const int32_t& j, const int32_t& growing_flag,
                                const int32_t& crop) {
   if (growing_flag != 1 || crop < 1 || crop > plant_db_type.extent(1)) return;
-  if (plant_db_type(crop) != tree_cover_type || plant_db_years_to_maturity(crop) < 1) return;
+  if (plant_db_type(crop) != crop::trees || plant_db_years_to_maturity(crop) < 1) return;
   if (hru_biomass_kg_ha(j) <= 0.0f || hru_tree_age(j) > 0) return;
   char buf[40];
   const int32_t n = format_real_shortest(buf, hru_biomass_kg_ha(j));

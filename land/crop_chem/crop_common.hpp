@@ -3,18 +3,10 @@
 
 #include <cstdint>
 
+#include "state/land_cover_types.hpp"
 #include "state/model_state.hpp"
 
 namespace molv::crop {
-
-// Land-cover types of the plant database.
-inline constexpr int32_t warm_annual_legume = 1;
-inline constexpr int32_t cool_annual_legume = 2;
-inline constexpr int32_t perennial_legume = 3;
-inline constexpr int32_t warm_annual = 4;
-inline constexpr int32_t cool_annual = 5;
-inline constexpr int32_t perennial = 6;
-inline constexpr int32_t trees = 7;
 
 inline bool is_legume(int32_t type) {
   return type >= warm_annual_legume && type <= perennial_legume;

@@ -6,15 +6,12 @@
 // changed. The modes that read the files of an earlier run say which mode
 // writes a missing or empty one.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "tests/scratch_directory.hpp"
+#include "tests/example_run_directory.hpp"
 
 namespace fs = std::filesystem;
 
@@ -39,16 +36,8 @@ struct Case {
   std::vector<const char*> not_created;
 };
 
-class CalibrationInputErrors : public testing::ScratchDirectory {
+class CalibrationInputErrors : public testing::ExampleRunDirectory {
  protected:
-  void lay_out(const std::string& overlay) {
-    const fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
-    for (const fs::path& source : {examples, examples / overlay})
-      for (const auto& entry : fs::directory_iterator(source))
-        if (entry.is_regular_file())
-          fs::copy_file(entry.path(), fs::current_path() / entry.path().filename(),
-                        fs::copy_options::overwrite_existing);
-  }
   // Line 56 of "file.cio": the calibration mode.
   void set_mode(int mode) {
     std::string cio = read_file("file.cio");
@@ -57,25 +46,6 @@ class CalibrationInputErrors : public testing::ScratchDirectory {
     cio.replace(begin, 1, std::to_string(mode));
     write_file("file.cio", cio);
   }
-  std::map<std::string, std::string> files() const {
-    std::map<std::string, std::string> out;
-    for (const auto& entry : fs::directory_iterator(fs::current_path()))
-      if (entry.is_regular_file())
-        out[entry.path().filename().string()] = read_file(entry.path().filename().string());
-    return out;
-  }
-  int run_molv() {
-    console_.clear();
-    const std::string command = std::string("'") + MOLV_BINARY + "' 2>&1";
-    std::FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return -1;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) console_.append(buf, n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string console_;
 };
 
 std::string repeated(const std::string& line, int times) {
@@ -362,14 +332,9 @@ const Case cases[] = {
 };
 
 TEST_F(CalibrationInputErrors, EndTheRunBeforeTheFirstDay) {
-  const fs::path top = dir_;
-  int k = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path here = top / ("case" + std::to_string(++k));
-    fs::create_directories(here);
-    fs::current_path(here);
-    lay_out(c.overlay);
+    copy_example(c.overlay);
     if (c.mode != 0) set_mode(c.mode);
     for (const Edit& e : c.edits) {
       if (e.text == nullptr) {
@@ -378,7 +343,7 @@ TEST_F(CalibrationInputErrors, EndTheRunBeforeTheFirstDay) {
         write_file(e.file, e.text);
       }
     }
-    const auto inputs = files();
+    record_inputs();
 
     EXPECT_EQ(run_molv(), 1) << console_;
     std::string place = "\"" + std::string(c.file) + "\"";
@@ -399,12 +364,9 @@ TEST_F(CalibrationInputErrors, EndTheRunBeforeTheFirstDay) {
     EXPECT_EQ(read_file("autocal1.out"), "");
 
     // No input file created or changed.
-    for (const auto& [name, text] : inputs) {
-      EXPECT_TRUE(exists(name) && read_file(name) == text) << name << " changed";
-    }
+    expect_inputs_unchanged();
     for (const char* name : c.not_created) EXPECT_FALSE(exists(name)) << name << " created";
   }
-  fs::current_path(top);
 }
 
 // Modes 6 and 9 on the run files of a search of two runs (written here as
@@ -427,13 +389,9 @@ TEST_F(CalibrationInputErrors, TheAnalysisAgainReadsTheRunFilesAndCreatesNone) {
         {"respons.out", resp},
         {"sunglasbias.out", "    0 0.10000E+01\n    1-0.20000E+01\n    2 0.30000E+01\n"}}},
   };
-  const fs::path top = dir_;
   for (const Analysis& c : analyses) {
     SCOPED_TRACE(c.mode);
-    const fs::path here = top / ("mode" + std::to_string(c.mode));
-    fs::create_directories(here);
-    fs::current_path(here);
-    lay_out("calibration-parasol");
+    copy_example("calibration-parasol");
     set_mode(c.mode);
     fs::remove("sunglasmet.in");
     for (const Edit& e : c.run_files) write_file(e.file, e.text);
@@ -445,7 +403,6 @@ TEST_F(CalibrationInputErrors, TheAnalysisAgainReadsTheRunFilesAndCreatesNone) {
     EXPECT_FALSE(exists("sunglasmet.in"));
     EXPECT_TRUE(exists("bestpar.out"));  // rewritten by the analysis
   }
-  fs::current_path(top);
 }
 
 }  // namespace

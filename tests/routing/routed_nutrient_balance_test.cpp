@@ -62,6 +62,7 @@
 #include "control/dimension_prepass.hpp"
 #include "control/model_setup.hpp"
 #include "land/water/hru_day.hpp"
+#include "land/water/lagged_delivery.hpp"
 #include "routing/reservoir_processes.hpp"
 #include "routing/routed_day_observer.hpp"
 #include "simulation/run_period.hpp"
@@ -134,18 +135,6 @@ void check(Store s, const char* element, int32_t id, double residual, double sca
 
 // ---------------------------------------------------------------- HRU day
 
-// Positions of the nutrients in the surface and lateral lag stores of an HRU
-// (kg/ha).
-namespace lag_slot {
-constexpr int32_t org_n = 3;
-constexpr int32_t org_p = 4;
-constexpr int32_t surq_no3 = 5;
-constexpr int32_t surq_solp = 6;
-constexpr int32_t active_min_p = 7;
-constexpr int32_t stable_min_p = 8;
-constexpr int32_t latq_no3 = 2;
-}  // namespace lag_slot
-
 // The N and P (kg) of an HRU and of the stores it feeds, at a watch point.
 struct HruHoldings {
   double load_n = 0.0, load_p = 0.0;  // the day's loads leaving the HRU
@@ -184,13 +173,13 @@ HruHoldings hru_holdings(int32_t h) {
   s.surq_no3 = a * dbl(hru_surq_no3_kg_ha(h));
   s.gw_no3 = a * dbl(hru_gw_no3_kg_ha(h));
   s.gw_solp = a * dbl(hru_gw_solp_kg_ha(h));
-  s.surf_n = a * (dbl(hru_surf_lag_store(lag_slot::org_n, h)) +
-                  dbl(hru_surf_lag_store(lag_slot::surq_no3, h)));
-  s.surf_p = a * (dbl(hru_surf_lag_store(lag_slot::org_p, h)) +
-                  dbl(hru_surf_lag_store(lag_slot::surq_solp, h)) +
-                  dbl(hru_surf_lag_store(lag_slot::active_min_p, h)) +
-                  dbl(hru_surf_lag_store(lag_slot::stable_min_p, h)));
-  s.lat_n = a * dbl(hru_lateral_lag_store(lag_slot::latq_no3, h));
+  s.surf_n = a * (dbl(hru_surf_lag_store(surf_lag::org_n, h)) +
+                  dbl(hru_surf_lag_store(surf_lag::surq_no3, h)));
+  s.surf_p = a * (dbl(hru_surf_lag_store(surf_lag::org_p, h)) +
+                  dbl(hru_surf_lag_store(surf_lag::surq_solp, h)) +
+                  dbl(hru_surf_lag_store(surf_lag::active_min_p, h)) +
+                  dbl(hru_surf_lag_store(surf_lag::stable_min_p, h)));
+  s.lat_n = a * dbl(hru_lateral_lag_store(lat_lag::latq_no3, h));
   const double d = dbl(gw_delay_factor(h));
   s.delay_n = d < 1.0 ? a * d / (1.0 - d) * dbl(hru_rchg_no3_kg_ha(h)) : 0.0;
   s.aquifer_n = a * dbl(gw_shallow_no3_kg_ha(h));
