@@ -3,7 +3,10 @@
 // parameters, the water table, and the nitrate and phosphorus of their water.
 #pragma once
 
+#include <span>
+
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -27,5 +30,9 @@ extern TextInput groundwater_file;
 // subbasin's bank revap coefficient (ch_bank_revap_coef) takes the HRU's
 // revap coefficient (the subbasin's last HRU read gives the value).
 void read_groundwater_file();
+
+// The ranges of the groundwater file's values, line by line. A value
+// outside its range ends the run naming the file, the line and the value.
+std::span<const FieldRange> groundwater_file_ranges();
 
 }  // namespace molv

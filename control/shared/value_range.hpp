@@ -1,0 +1,124 @@
+// The values an input field may hold, and the one check that holds each value
+// read from an input file to them.
+//
+// Every reader keeps the ranges of its file's fields in one table beside the
+// layout it reads them with (a FieldRange per field: where it lies on its
+// line, what it is and the values it may take) and checks the values it has
+// read through check_range. A value outside its range ends the run before
+// the first day with an InputError naming the file, the line, the field's
+// columns (or its place among the free-form values of the line), the value
+// and the range allowed.
+//
+// A value to which the model gives a meaning of its own (0 or less for "take
+// the default", a value clamped into a band, "absent", "never ends") lies
+// inside the field's range: such a field's range is widened to take it, and
+// the table says what it means beside the field.
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace molv {
+
+// The values a field may take, low to high (both included), and the words
+// that name them in a message; `whole` for a field read as an integer
+// (counts, codes, days, months, years).
+struct ValueRange {
+  float low = -FLT_MAX;
+  float high = FLT_MAX;
+  const char* allowed = "";
+  bool whole = false;
+};
+
+// The classes of range of the input fields.
+namespace value_range {
+// A share of a mass, of water or of an area that is split or applied.
+inline constexpr ValueRange fraction{0.0f, 1.0f, "a fraction from 0 to 1"};
+inline constexpr ValueRange probability{0.0f, 1.0f, "a probability from 0 to 1"};
+// A mass, depth, volume, concentration, length, rate, count, age or standard
+// deviation.
+inline constexpr ValueRange non_negative{0.0f, FLT_MAX, "0 or more"};
+inline constexpr ValueRange percentage{0.0f, 100.0f, "a percentage from 0 to 100"};
+// A number of things, years or days, read as an integer.
+inline constexpr ValueRange count{0.0f, FLT_MAX, "a whole number, 0 or more", true};
+inline constexpr ValueRange month{1.0f, 12.0f, "a month from 1 to 12", true};
+// A day within its month is checked with the month (check_day_of_month).
+inline constexpr ValueRange day_of_month{1.0f, 31.0f, "a day of the month from 1 to 31", true};
+// A field whose every value has a meaning (signed quantities such as
+// temperatures and elevations, or a default for the values outside the
+// physical range): listed in the tables all the same, so that each field of
+// a file has its line there.
+inline constexpr ValueRange any{-FLT_MAX, FLT_MAX, "any value"};
+}  // namespace value_range
+
+// One field of an input file's layout and the values it may hold.
+struct FieldRange {
+  // The line of the file, from 1; 0 for a field of a record that repeats over
+  // lines (a management operation, a command), whose line the check is given.
+  int32_t line = 0;
+  // Fixed layout: the first column of the field (from 1) and the columns of
+  // one value; a field repeated along its line (soil layers, months) holds
+  // its values side by side. Free-form line: column 0.
+  int32_t column = 0;
+  int32_t width = 0;
+  // Free-form line: the place of the value among the values of its line
+  // (1: the first).
+  int32_t position = 0;
+  // The quantity, as a message names it ("the initial water in the shallow
+  // aquifer, mm").
+  const char* what = "";
+  ValueRange range;
+};
+
+// A free-form value: the position-th value of its line.
+constexpr FieldRange free_form_field(int32_t line, const char* what, ValueRange range,
+                                     int32_t position = 1) {
+  return {
+      .line = line, .column = 0, .width = 0, .position = position, .what = what, .range = range};
+}
+// A fixed-layout value: its first column and width (a field repeated along
+// the line: the first value's column and the width of each).
+constexpr FieldRange fixed_field(int32_t line, int32_t column, int32_t width, const char* what,
+                                 ValueRange range) {
+  return {
+      .line = line, .column = column, .width = width, .position = 0, .what = what, .range = range};
+}
+
+// True when the value lies within the range (a NaN lies in none).
+constexpr bool in_range(const ValueRange& range, float value) {
+  return value >= range.low && value <= range.high;
+}
+
+// Ends the run (InputError) when `value` lies outside the field's range.
+// `item`: which value of a field repeated along its line (1: the first);
+// `line`: the line read, for a field of a repeated record (line 0 in the
+// table); it overrides the table's line when given.
+void check_range(std::string_view file, const FieldRange& field, float value, int32_t item = 1,
+                 int32_t line = 0);
+void check_range(std::string_view file, const FieldRange& field, int32_t value, int32_t item = 1,
+                 int32_t line = 0);
+// Every value of a field repeated along its line, the first one as item 1.
+void check_ranges(std::string_view file, const FieldRange& field, std::span<const float> values,
+                  int32_t line = 0);
+
+// Ends the run when `day` is not a day of `month` (1-12, already checked)
+// in a year of 366 days: February has 29.
+void check_day_of_month(std::string_view file, const FieldRange& day_field, int32_t month,
+                        int32_t day, int32_t line = 0);
+
+// Where a field lies, as a message names it: "columns 37-42" (the item-th
+// value of a fixed-layout field), "value 3 of the line" (a free-form field
+// after the first), or nothing.
+std::string field_place_text(const FieldRange& field, int32_t item = 1);
+
+// The ranges of one kind of input file, for the maintainer's overview and
+// the tests that go through every field of every file.
+struct FileRanges {
+  const char* kind;  // the kind of file ("groundwater file")
+  std::span<const FieldRange> fields;
+};
+
+}  // namespace molv
