@@ -4,14 +4,17 @@
 // (code 0).
 #include "input/management_file.hpp"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
 #include "control/shared/text_format.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/input_warning.hpp"
 #include "state/command_codes.hpp"
@@ -33,10 +36,116 @@ enum IrrigationSource : int32_t {
   irrigation_from_outside = 5
 };
 constexpr int32_t soil_water_deficit_trigger = 2;  // the last automatic irrigation trigger
-constexpr int32_t initial_biomass_line = 7;
-constexpr int32_t urban_type_line = 17;
-constexpr int32_t irrigation_source_line = 19;
-constexpr int32_t irrigation_location_line = 20;
+
+namespace vr = value_range;
+
+// The header's values, one a line (the lines between them are titles).
+enum HeaderLine : int32_t {
+  management_code_line = 2,
+  growing_flag_line = 4,
+  initial_crop_line = 5,
+  initial_leaf_area_line = 6,
+  initial_biomass_line = 7,
+  initial_heat_units_line = 8,
+  biomix_efficiency_line = 10,
+  curve_number_line = 11,
+  usle_p_line = 12,
+  graze_min_biomass_line = 13,
+  buffer_width_line = 14,
+  urban_method_line = 16,
+  urban_type_line = 17,
+  irrigation_source_line = 19,
+  irrigation_location_line = 20,
+  min_stream_flow_line = 21,
+  max_diversion_line = 22,
+  flow_fraction_line = 23,
+  drain_depth_line = 25,
+  drain_time_line = 26,
+  drain_lag_line = 27,
+  rotation_years_line = 29
+};
+
+// Codes, numbers and options whose every value the reader gives a meaning
+// (or checks against a database once the value is needed).
+constexpr ValueRange whole_number{-FLT_MAX, FLT_MAX, "any whole number", true};
+// A share of which 0 or less stands for its default.
+constexpr ValueRange share_up_to_one{-FLT_MAX, 1.0f, "a fraction up to 1"};
+constexpr ValueRange urban_methods{
+    0.0f, 2.0f, "0 (none), 1 (regression loads) or 2 (build-up and wash-off)", true};
+constexpr ValueRange irrigation_sources{-FLT_MAX, static_cast<float>(irrigation_from_outside),
+                                        "at most 5", true};
+
+// The ranges of the header's values. A curve number is kept within 35 to
+// 98 and a USLE P factor within 0 to 1; the values given a default by the
+// reader say it beside them.
+constexpr FieldRange header_ranges[] = {
+    free_form_field(management_code_line, "the management code (printed in the HRU tables)",
+                    whole_number),
+    free_form_field(growing_flag_line,
+                    "the growing flag (1: the initial land cover grows at the start; any other "
+                    "value: nothing grows)",
+                    whole_number),
+    free_form_field(initial_crop_line,
+                    "the plant number of the initial land cover (a record of the plant database "
+                    "when it grows)",
+                    whole_number),
+    free_form_field(initial_leaf_area_line, "the initial leaf area index", vr::non_negative),
+    free_form_field(initial_biomass_line, "the initial biomass, kg/ha", vr::non_negative),
+    free_form_field(initial_heat_units_line, "the heat units to maturity of the initial land cover",
+                    vr::non_negative),
+    free_form_field(biomix_efficiency_line, "the biological mixing efficiency (0 or less: 0.2)",
+                    share_up_to_one),
+    free_form_field(curve_number_line, "the curve number II (kept within 35 to 98)", vr::any),
+    free_form_field(usle_p_line, "the USLE support-practice factor (kept within 0 to 1)", vr::any),
+    free_form_field(graze_min_biomass_line,
+                    "the minimum biomass for grazing, kg/ha (1e-4 or less: 3000 with a grazing "
+                    "line)",
+                    vr::any),
+    free_form_field(buffer_width_line, "the edge-of-field buffer strip width, m", vr::non_negative),
+    free_form_field(urban_method_line, "the urban load method", urban_methods),
+    free_form_field(urban_type_line,
+                    "the urban land type (a record of the urban database with urban loads; 0 or "
+                    "less with build-up and wash-off: 1)",
+                    whole_number),
+    free_form_field(irrigation_source_line,
+                    "the irrigation source (1 a reach, 2 a reservoir, 3 the shallow aquifer, 4 "
+                    "the deep aquifer, 5 outside the watershed; 0 or less: 5)",
+                    irrigation_sources),
+    free_form_field(irrigation_location_line,
+                    "the irrigation source location (0 or less: the HRU's own)", whole_number),
+    free_form_field(min_stream_flow_line, "the flow left in the source reach, m3/s",
+                    vr::non_negative),
+    free_form_field(max_diversion_line,
+                    "the largest daily diversion (mm; below 0: 10^4 m3; about 0: from the "
+                    "water use)",
+                    vr::any),
+    free_form_field(flow_fraction_line,
+                    "the fraction of the reach flow that may be diverted (0 or less: 1)",
+                    share_up_to_one),
+    free_form_field(drain_depth_line, "the drain tile depth, mm (0: no tiles)", vr::non_negative),
+    free_form_field(drain_time_line,
+                    "the time the tiles take to drain the soil to field capacity, h (1e-3 or "
+                    "less with tiles: 24)",
+                    vr::any),
+    free_form_field(drain_lag_line, "the drain tile lag time, h (1e-3 or less with tiles: 96)",
+                    vr::any),
+    free_form_field(rotation_years_line, "the years of the rotation (0 or less: no schedule)",
+                    whole_number),
+};
+
+const FieldRange& header_field(const HeaderLine& line) {
+  for (const FieldRange& f : header_ranges)
+    if (f.line == line) return f;
+  return header_ranges[0];  // every header line read has its entry
+}
+
+// Reads the next line's value, the header value of `line`, and holds it to
+// its range.
+template <class Value>
+void read_header_value(TextInput& in, Value& value, const HeaderLine& line) {
+  in.read_list(value);
+  check_range(in.name(), header_field(line), value, 1, in.line_number());
+}
 
 // The source location of one HRU's irrigation, kept until the whole
 // configuration is read: the reaches and reservoirs it may name come later
@@ -671,6 +780,8 @@ void enter_pesticide_in_use(int32_t pest_db_id, const TextInput& file) {
   num_pest_used += 1;
 }
 
+std::span<const FieldRange> management_file_ranges() { return header_ranges; }
+
 void read_management_file() {
   TextInput& in = management_file;
   const int32_t j = cur_hru;
@@ -678,37 +789,37 @@ void read_management_file() {
   int32_t growing_flag = 0;
   int32_t initial_crop = 0;
   in.skip_lines(1);
-  in.read_list(hru_mgt_code(j));
+  read_header_value(in, hru_mgt_code(j), management_code_line);
   in.skip_lines(1);
-  in.read_list(growing_flag);
+  read_header_value(in, growing_flag, growing_flag_line);
   hru_growing_flag(j) = growing_flag;
-  in.read_list(initial_crop);
+  read_header_value(in, initial_crop, initial_crop_line);
   if (growing_flag == 1)
     check_record_number(in, initial_crop, plant_db_rue.extent(1), "plant number");
-  in.read_list(hru_lai(j));
-  in.read_list(hru_biomass_kg_ha(j));
-  in.read_list(sched_plant_maturity_heat_units(1, 1, j));
+  read_header_value(in, hru_lai(j), initial_leaf_area_line);
+  read_header_value(in, hru_biomass_kg_ha(j), initial_biomass_line);
+  read_header_value(in, sched_plant_maturity_heat_units(1, 1, j), initial_heat_units_line);
   in.skip_lines(1);
-  in.read_list(hru_biomix_efficiency(j));
-  in.read_list(hru_cn2(j));
-  in.read_list(hru_usle_p(j));
-  in.read_list(hru_graze_min_biomass_kg_ha(j));
-  in.read_list(hru_buffer_width_m(j));
+  read_header_value(in, hru_biomix_efficiency(j), biomix_efficiency_line);
+  read_header_value(in, hru_cn2(j), curve_number_line);
+  read_header_value(in, hru_usle_p(j), usle_p_line);
+  read_header_value(in, hru_graze_min_biomass_kg_ha(j), graze_min_biomass_line);
+  read_header_value(in, hru_buffer_width_m(j), buffer_width_line);
   in.skip_lines(1);
-  in.read_list(hru_urban_method(j));
-  in.read_list(hru_urban_type(j));
+  read_header_value(in, hru_urban_method(j), urban_method_line);
+  read_header_value(in, hru_urban_type(j), urban_type_line);
   in.skip_lines(1);
-  in.read_list(hru_irr_source(j));
-  in.read_list(hru_irr_source_sub(j));
-  in.read_list(hru_irr_min_stream_flow_m3s(j));
-  in.read_list(hru_irr_max_diversion_mm(j));
-  in.read_list(hru_irr_flow_fraction(j));
+  read_header_value(in, hru_irr_source(j), irrigation_source_line);
+  read_header_value(in, hru_irr_source_sub(j), irrigation_location_line);
+  read_header_value(in, hru_irr_min_stream_flow_m3s(j), min_stream_flow_line);
+  read_header_value(in, hru_irr_max_diversion_mm(j), max_diversion_line);
+  read_header_value(in, hru_irr_flow_fraction(j), flow_fraction_line);
   in.skip_lines(1);
-  in.read_list(hru_drain_depth_mm(j));
-  in.read_list(hru_drain_time_h(j));
-  in.read_list(hru_drain_lag_h(j));
+  read_header_value(in, hru_drain_depth_mm(j), drain_depth_line);
+  read_header_value(in, hru_drain_time_h(j), drain_time_line);
+  read_header_value(in, hru_drain_lag_h(j), drain_lag_line);
   in.skip_lines(1);
-  in.read_list(hru_rotation_years(j));
+  read_header_value(in, hru_rotation_years(j), rotation_years_line);
   const int32_t rotation_years = hru_rotation_years(j);
   // The schedule tables hold one year more than the longest rotation: the
   // crop growing at the end of the last year is carried into it.
@@ -737,10 +848,6 @@ void read_management_file() {
     }
   }
   if (hru_irr_source(j) < 1) hru_irr_source(j) = irrigation_from_outside;
-  if (hru_irr_source(j) > irrigation_from_outside)
-    raise_input_error(in.name(), irrigation_source_line, std::to_string(hru_irr_source(j)),
-                      "the irrigation source is none of 1 (a reach), 2 (a reservoir), 3 (the "
-                      "shallow aquifer), 4 (the deep aquifer) and 5 (outside the watershed)");
   const int32_t location_read = hru_irr_source_sub(j);
   // A source location below 1 is the HRU itself, or for the aquifer sources
   // the HRU's own subbasin, which the irrigation finds from the location 0.

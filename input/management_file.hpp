@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -23,18 +25,24 @@ extern TextInput management_file;
 // pesticides in use.
 //
 // Input errors (InputError naming the file, the line and the value): a
-// missing header line or schedule line, a value that cannot be read, more
+// missing header line or schedule line, a value that cannot be read, a
+// header value outside its range (management_file_ranges), more
 // rotation years, crops or operations of a kind than the schedule tables
 // hold, a month outside 0..12 or a day outside its month, an initial crop
 // or planted crop, tillage implement, fertilizer or pesticide that names no
 // record of its database, an urban land type outside the urban database for
-// an HRU with urban loads, an irrigation source above 5, an operation code
+// an HRU with urban loads, an operation code
 // outside 0..16, an automatic irrigation trigger above 2, a dated operation
 // listed before a line of its kind with a later date in the same rotation
 // year (it would never be reached), and more pesticides in use than
 // counted. The irrigation source location is kept for
 // check_irrigation_sources.
 void read_management_file();
+
+// The ranges of the header's values, line by line (each value is held to
+// its range as it is read: one outside ends the run naming the file, the
+// line and the value).
+std::span<const FieldRange> management_file_ranges();
 
 // After the whole watershed configuration is read: raises InputError naming
 // the management file, its line 20 and the location read unless every HRU

@@ -104,7 +104,9 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
       {"irrigation source outside 1 to 5",
        "",
        {"hru1.mgmt", 19, "7"},
-       "\"hru1.mgmt\", line 19, value \"7\": the irrigation source is none of"},
+       "\"hru1.mgmt\", line 19, value \"7\": the irrigation source (1 a reach, 2 a reservoir, "
+       "3 the shallow aquifer, 4 the deep aquifer, 5 outside the watershed; 0 or less: 5) must "
+       "be at most 5"},
       {"aquifer irrigation from a subbasin that does not exist",
        "",
        {"hru4.mgmt", 20, "9"},
