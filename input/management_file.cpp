@@ -554,6 +554,9 @@ class ScheduleReader {
   // (no heat-unit fraction that can start it on another) and dated before
   // such a line of its kind above it would wait for a day already gone:
   // it would never run, and would hold back every later line of its kind.
+  // So would one dated on the same day, for the kinds of which at most one
+  // operation runs a day (all but harvests only, fertilizer and pesticide
+  // applications, which run one after another while their day lasts).
   // Lines that start on the first day on or after their date, lines with a
   // heat-unit fraction that can start them, lines without a date (due by
   // heat units) and lines the reader does not store are never refused, and
@@ -567,7 +570,8 @@ class ScheduleReader {
     const bool trigger_given = op.hu_frac > heat_unit_trigger_floor(code);
     if (start == DatedStart::on_its_day_or_by_trigger && trigger_given) return;
     const int32_t before = last_date_[code];
-    if (date >= before) {
+    const bool same_day = date == before;
+    if (date > before || (same_day && several_a_day(code))) {
       last_date_[code] = date;
       last_line_[code] = in_.line_number();
       return;
@@ -577,14 +581,25 @@ class ScheduleReader {
             ? "runs only on its own day of the rotation year, day "
             : "has no heat-unit fraction, so it runs only on its own day of the rotation year, "
               "day ";
-    raise_input_error(
-        in_.name(), in_.line_number(), std::to_string(op.month) + "/" + std::to_string(op.day),
-        "the operation (code " + std::to_string(code) + ") " + why + std::to_string(date) +
-            ", and only after the operation of its kind on line " +
-            std::to_string(last_line_[code]) + ", which runs only on day " +
-            std::to_string(before) +
-            ": its day is past by then, so it would never be reached, nor any later operation "
-            "of its kind; list the operations of a kind in date order");
+    const std::string after = "the operation of its kind on line " +
+                              std::to_string(last_line_[code]) + ", which runs only on day " +
+                              std::to_string(before);
+    const std::string never =
+        same_day ? ", the same day: no more than one operation of its kind runs a day, so it "
+                   "would never be reached, nor any later operation of its kind; give the "
+                   "operations of a kind a day each"
+                 : ": its day is past by then, so it would never be reached, nor any later "
+                   "operation of its kind; list the operations of a kind in date order";
+    raise_input_error(in_.name(), in_.line_number(),
+                      std::to_string(op.month) + "/" + std::to_string(op.day),
+                      "the operation (code " + std::to_string(code) + ") " + why +
+                          std::to_string(date) + ", and only after " + after + never);
+  }
+
+  // True for the kinds of which several operations run on one day, one
+  // after another.
+  static bool several_a_day(const int32_t& code) {
+    return code == harvest_only || code == fertilizer || code == pesticide;
   }
 
   // How a dated line of a kind comes to run.

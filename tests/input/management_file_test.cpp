@@ -771,6 +771,70 @@ void date_order_cases() {
       },
       "impound.mgmt", 32, "5/1"));
   management_file.close();
+
+  // A second dated line of a kind on the day of the line of its kind above
+  // it: refused for the kinds of which at most one operation runs a day
+  // (the second would wait for a day already gone), read for harvests only
+  // and fertilizer and pesticide applications (several run one after
+  // another on their day), for a line a heat-unit fraction can start on
+  // another day, and for a grazing, which starts on the day after the one
+  // above it ends.
+  struct SameDay {
+    const char* what;
+    std::string first;
+    std::string second;
+    bool refused;
+  };
+  const SameDay same_day[] = {
+      {"tillage", op_line({8, 20, 0, 6, 3}), op_line({8, 20, 0, 6, 4}), true},
+      {"planting", op_line({5, 1, 0, 1, 1, 0, 0, 1500}), op_line({5, 1, 0, 1, 2, 0, 0, 1500}),
+       true},
+      {"harvest and kill", op_line({7, 1, 0, 5}), op_line({7, 1, 0, 5}), true},
+      {"kill", op_line({7, 1, 0, 8}), op_line({7, 1, 0, 8}), true},
+      {"burning", op_line({3, 1, 0, 16, 0, 0, 0, 0.5}), op_line({3, 1, 0, 16, 0, 0, 0, 0.6}), true},
+      {"release/impound", op_line({6, 1, 0, 13, 1}), op_line({6, 1, 0, 13, 0}), true},
+      {"automatic irrigation settings", op_line({6, 1, 0, 10, 1, 0, 0, 0.8}),
+       op_line({6, 1, 0, 10, 1, 0, 0, 0.9}), true},
+      {"harvest only", op_line({7, 1, 0, 7}), op_line({7, 1, 0, 7}), false},
+      {"fertilizer", op_line({5, 1, 0, 3, 1, 0, 0, 50}), op_line({5, 1, 0, 3, 2, 0, 0, 50}), false},
+      {"pesticide", op_line({5, 1, 0, 4, 1, 0, 0, 1}), op_line({5, 1, 0, 4, 2, 0, 0, 1}), false},
+      {"tillage with a heat-unit fraction", op_line({8, 20, 0, 6, 3}), op_line({8, 20, 0.2, 6, 4}),
+       false},
+      {"grazing", op_line({9, 1, 0, 9, 5, 1, 0, 25}), op_line({9, 1, 0, 9, 5, 1, 0, 25}), false},
+  };
+  for (const SameDay& c : same_day) {
+    start_hru(h);
+    const auto read = [&] {
+      read_schedule("same_day.mgmt", header_lines(0, 0, 0.0, 1), {c.first, c.second, end_of_year});
+    };
+    if (c.refused) {
+      // The month and day of the second line, as the message gives them.
+      const std::string value = std::to_string(std::atoi(c.second.substr(1, 2).c_str())) + "/" +
+                                std::to_string(std::atoi(c.second.substr(4, 2).c_str()));
+      EXPECT_TRUE(molv::testing::raises_input_error(read, "same_day.mgmt", 32, value)) << c.what;
+      management_file.close();
+    } else {
+      read();
+      CHECK_EQUAL(management_file.is_open(), false);
+    }
+  }
+  // Irrigation from a reach on the day of the one above it, and its message,
+  // which names both lines.
+  start_hru(h);
+  try {
+    read_schedule(
+        "reach_day.mgmt", reach_header,
+        {op_line({7, 1, 0, 2, 0, 0, 0, 30}), op_line({7, 1, 0, 2, 0, 0, 0, 20}), end_of_year});
+    ADD_FAILURE() << "a second irrigation from a reach on 1 July was read";
+  } catch (const InputError& e) {
+    CHECK_EQUAL(e.line(), 32);
+    CHECK_EQUAL(e.value(), std::string("7/1"));
+    CHECK_EQUAL(e.detail().find("only after the operation of its kind on line 31, which runs "
+                                "only on day 182, the same day: no more than one operation of "
+                                "its kind runs a day") != std::string::npos,
+                true);
+  }
+  management_file.close();
 }
 
 void example_file_cases() {

@@ -231,6 +231,13 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        "\"hru4.mgmt\", line 34, value \"6/1\": the operation (code 7) runs only on its own day "
        "of the rotation year, day 152, and only after the operation of its kind on line 33, "
        "which runs only on day 161"},
+      {"a second tillage on the day of the tillage above it",
+       "",
+       {"hru3.mgmt", 34, "  8 20           6    3\n  8 20           6    4"},
+       "\"hru3.mgmt\", line 35, value \"8/20\": the operation (code 6) has no heat-unit "
+       "fraction, so it runs only on its own day of the rotation year, day 232, and only after "
+       "the operation of its kind on line 34, which runs only on day 232, the same day: no more "
+       "than one operation of its kind runs a day, so it would never be reached"},
       {"practice record dated before the record above it",
        "",
        {"hru3.prac", 4,
