@@ -454,8 +454,8 @@ class ScheduleReader {
         break;
       }
       case continuous_fertilization: {
-        check_duration(in_, op.int1, "continuous fertilization");
         check_record_number(in_, op.int2, fert_db_min_n_frac.extent(1), "fertilizer number");
+        if (op.int1 <= 0) warn_of_endless_fertilization(op);
         check_mass(in_, r[1], "amount of fertilizer per application (kg/ha)");
         const int32_t k = next_index(continuous_fertilization, sched_contfert_day.extent(2));
         sched_contfert_day(y, k, j) = date;
@@ -600,6 +600,20 @@ class ScheduleReader {
   // after another.
   static bool several_a_day(const int32_t& code) {
     return code == harvest_only || code == fertilizer || code == pesticide;
+  }
+
+  // A continuous fertilization of 0 days or less never ends by itself: the
+  // modeller is told, since it also keeps every later one from starting.
+  void warn_of_endless_fertilization(const OperationLine& op) const {
+    const int32_t interval = op.int3 < 1 ? 1 : op.int3;
+    report_input_warning(
+        in_.name(), in_.line_number(), std::to_string(op.int1),
+        "HRU " + std::to_string(j_) +
+            ": the continuous fertilization lasts 0 days or less, so it never ends by itself: "
+            "once started it applies its amount every " +
+            std::to_string(interval) +
+            " days to the end of the run, and no continuous fertilization listed after it "
+            "starts");
   }
 
   // How a dated line of a kind comes to run.

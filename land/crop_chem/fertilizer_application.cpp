@@ -166,7 +166,9 @@ void apply_continuous_fertilization() {
   } else {
     m += 1;
   }
-  if (n >= sched_contfert_days(y, c, j)) {
+  // An operation of 0 days or less never ends by itself.
+  const int32_t days = sched_contfert_days(y, c, j);
+  if (days > 0 && n >= days) {
     hru_contfert_active(j) = 0;
     hru_contfert_day_count(j) = 0;
     hru_contfert_days_since_app(j) = 0;

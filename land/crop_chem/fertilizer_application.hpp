@@ -12,7 +12,9 @@ void apply_fertilizer_operation();
 // today's date, then one more due by its heat-unit trigger.
 void apply_due_fertilizer_operations();
 
-// Starts, applies or ends the continuous fertilization of cur_hru.
+// Starts, applies or ends the continuous fertilization of cur_hru. An
+// operation whose number of days is 0 or less never ends by itself: it
+// applies its amount every interval to the end of the run.
 void apply_continuous_fertilization();
 
 // Mineral fertilizer for a nitrogen-stressed crop, within the per-application

@@ -657,8 +657,6 @@ void unusable_line_cases() {
                 first, "1.4");
   check_refused("a burn that leaves -0.2 of the plant", {op_line({3, 1, 0, 16, 0, 0, 0, -0.2})},
                 first, "-0.2");
-  check_refused("continuous fertilizer of 0 days", {op_line({5, 1, 0, 14, 0, 1, 0, 10})}, first,
-                "0");
   check_refused("continuous pesticide of -1 days", {op_line({5, 1, 0, 15, 1, -1, 0, 1})}, first,
                 "-1");
   check_refused("a third planting in a year of 4 crop slots",
@@ -1056,6 +1054,38 @@ void tree_age_cases() {
   }
 }
 
+// A continuous fertilization of 0 days or less never ends by itself: it is
+// read as given, with a warning on the console and in "input.std" that
+// names the file, the line and the value; one of 1 day or more is read
+// without a warning.
+void endless_fertilization_cases() {
+  const int32_t h = 6;
+  for (const int days : {0, -3, 1}) {
+    SCOPED_TRACE(days);
+    start_hru(h);
+    input_std_file.open("input.std");
+    ::testing::internal::CaptureStdout();
+    read_schedule("endless.mgmt", header_lines(0, 0, 0.0, 1),
+                  {op_line({4, 20, 0, 14, days, 2, 30, 25}), end_of_year});
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    input_std_file.close();
+    const std::string report = whole_file("input.std");
+    CHECK_EQUAL(sched_contfert_days(1, 1, h), days);
+    CHECK_EQUAL(sched_contfert_interval_days(1, 1, h), 30);
+    if (days >= 1) {
+      CHECK_EQUAL(report, std::string());
+      continue;
+    }
+    const std::string expected = " Warning: file \"endless.mgmt\", line 31, value \"" +
+                                 std::to_string(days) +
+                                 "\": HRU 6: the continuous fertilization lasts 0 days or less, "
+                                 "so it never ends by itself: once started it applies its amount "
+                                 "every 30 days to the end of the run";
+    CHECK_EQUAL(report.rfind(expected, 0), 0u);
+    CHECK_EQUAL(console.rfind(expected, 0), 0u);
+  }
+}
+
 class ManagementSchedule : public molv::testing::ScratchDirectory {};
 
 #define RUN_CASES_IN_FRESH_STATE(cases) run_cases(cases)
@@ -1086,6 +1116,10 @@ TEST_F(ManagementSchedule, ExampleManagementFilesFitTheirCountedTables) {
 
 TEST_F(ManagementSchedule, AppliedAmountsBelowZeroAreInputErrors) {
   RUN_CASES_IN_FRESH_STATE(applied_amount_cases);
+}
+
+TEST_F(ManagementSchedule, ContinuousFertilizationOfNoDaysIsReadWithAWarning) {
+  RUN_CASES_IN_FRESH_STATE(endless_fertilization_cases);
 }
 
 TEST_F(ManagementSchedule, TreesGrowingAtTheStartWithoutAnAgeAreReported) {

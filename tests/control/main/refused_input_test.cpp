@@ -447,6 +447,12 @@ TEST_F(RefusedInput, WarnedInputRunsToTheEndWithTheWarningOnTheConsole) {
        "start (plant 5) have a standing biomass but no age, so their first day of growth cuts the "
        "biomass to that of trees of age 0, leaving no residue; a planting line that gives the "
        "trees' age (integer 3) avoids it"},
+      {"a continuous fertilization of HRU 6 lasting 0 days",
+       {{"hru6.mgmt", 32, "  4 20          14    0   2 30     25.00000"}},
+       " Warning: file \"hru6.mgmt\", line 32, value \"0\": HRU 6: the continuous "
+       "fertilization lasts 0 days or less, so it never ends by itself: once started it applies "
+       "its amount every 30 days to the end of the run, and no continuous fertilization listed "
+       "after it starts"},
   };
   for (const WarnedCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -525,6 +531,14 @@ TEST_F(RefusedInput, InputGivenAMeaningRunsAsThatMeaningWrittenPlainly) {
        {{"hru6.mgmt", 32,
          "  4 20          14  120   2 30     25.00000\n"
          "  8 18          14   30   2 10     25.00000"}},
+       {"output.hru", "NCFRTkg/ha", 6, 230, 1.0e-3f, any_amount}},
+      // The continuous fertilization of 20 April of 0 days never ends: it
+      // runs as one lasting longer than the run, and applies on day 230 (day
+      // 121 of the operation, every 30 days), which the 120 days of the
+      // example end before.
+      {"continuous fertilization of 0 days",
+       {{"hru6.mgmt", 32, "  4 20          14    0   2 30     25.00000"}},
+       {{"hru6.mgmt", 32, "  4 20          14 9999   2 30     25.00000"}},
        {"output.hru", "NCFRTkg/ha", 6, 230, 1.0e-3f, any_amount}},
       // No date starts automatic fertilization: the settings of the last
       // line hold, as if it were the only one.

@@ -142,6 +142,53 @@ TEST_F(Fertilization, ContinuousFertilizationKeepsItsEntryOverTheYearEnd) {
   EXPECT_EQ(hru_contfert_op_counter(j), 2);
 }
 
+// A continuous fertilization of 0 days never ends by itself: from day 100,
+// every 3 days, it still applies on day 139 (day 40 of the operation) and
+// runs on, and the next one listed never starts; one of 40 days applies on
+// the same days and ends on day 139.
+TEST_F(Fertilization, ContinuousFertilizationOfNoDaysNeverEnds) {
+  const int32_t j = crop_hru;
+  for (const int32_t duration : {0, 40}) {
+    SCOPED_TRACE(duration);
+    SetUp();
+    sched_contfert_day(1, 1, j) = 100;
+    sched_contfert_id(1, 1, j) = urea;
+    sched_contfert_amount_kg_ha(1, 1, j) = 10.0f;
+    sched_contfert_days(1, 1, j) = duration;
+    sched_contfert_interval_days(1, 1, j) = 3;
+    sched_contfert_day(1, 2, j) = 120;  // due once the first has ended
+    sched_contfert_id(1, 2, j) = urea;
+    sched_contfert_amount_kg_ha(1, 2, j) = 99.0f;
+    sched_contfert_days(1, 2, j) = 5;
+    sched_contfert_interval_days(1, 2, j) = 1;
+    int applications = 0;
+    for (int32_t day = 100; day <= 139; ++day) {
+      cur_day = day;
+      day_cont_fert_n_kg_ha = 0.0f;
+      apply_continuous_fertilization();
+      if (day_cont_fert_n_kg_ha > 0.0f) {
+        ++applications;
+        EXPECT_NEAR(day_cont_fert_n_kg_ha, 4.6f, 1.0e-5f) << day;  // 10 kg/ha x 0.46
+        EXPECT_EQ((day - 100) % 3, 0) << day;
+      }
+    }
+    EXPECT_EQ(applications, 14);  // days 100, 103, ..., 139
+    EXPECT_EQ(hru_contfert_active(j), duration == 0 ? 1 : 0);
+    EXPECT_EQ(hru_contfert_op_counter(j), duration == 0 ? 1 : 2);
+    // Days 140 to 142: the endless one applies its own amount again on day
+    // 142; after the one of 40 days, the second (dated 120, already past)
+    // starts on day 140 and applies every day.
+    float applied = 0.0f;
+    for (int32_t day = 140; day <= 142; ++day) {
+      cur_day = day;
+      day_cont_fert_n_kg_ha = 0.0f;
+      apply_continuous_fertilization();
+      applied += day_cont_fert_n_kg_ha;
+    }
+    EXPECT_NEAR(applied, duration == 0 ? 4.6f : 3.0f * 0.46f * 99.0f, 1.0e-3f);
+  }
+}
+
 TEST_F(Fertilization, AutomaticFertilizationWithinTheYearlyLimit) {
   const int32_t j = crop_hru;
   hru_autofert_id(j) = urea;
