@@ -235,32 +235,190 @@ void check_table_room(const TextInput& in, const int32_t& index, const int32_t& 
       std::string(what) + " beyond the " + std::to_string(extent) + " the schedule tables hold");
 }
 
-// Raises InputError unless a share of the plant an operation leaves or
-// takes lies within 0 to 1.
-void check_fraction(const TextInput& in, const float& value, const char* what) {
-  if (value >= 0.0f && value <= 1.0f) return;
-  char buf[40];
-  const int32_t n = format_real_shortest(buf, value);
-  raise_input_error(in.name(), in.line_number(), std::string(buf, static_cast<std::size_t>(n)),
-                    std::string(what) + " outside 0 to 1");
+// Where the fields of an operation line lie (the layout above): the first
+// column and the width of each.
+enum OperationColumn : int32_t {
+  month_column = 2,
+  day_column = 5,
+  heat_unit_column = 8,
+  integer1_column = 20,
+  integer2_column = 25,
+  integer3_column = 29
+};
+constexpr int32_t real_columns[7] = {0, 32, 45, 52, 64, 69, 76};
+constexpr int32_t real_widths[7] = {0, 12, 6, 11, 4, 6, 5};
+constexpr int32_t reals_on_a_line = 6;
+
+constexpr FieldRange integer1(const char* what, const ValueRange& range) {
+  return fixed_field(0, integer1_column, 4, what, range);
+}
+constexpr FieldRange integer2(const char* what, const ValueRange& range) {
+  return fixed_field(0, integer2_column, 3, what, range);
+}
+constexpr FieldRange integer3(const char* what, const ValueRange& range) {
+  return fixed_field(0, integer3_column, 2, what, range);
+}
+// Real k (1 to 6) of the line.
+constexpr FieldRange real(const int32_t& k, const char* what, const ValueRange& range) {
+  return fixed_field(0, real_columns[k], real_widths[k], what, range);
 }
 
-// Raises InputError when a mass an operation moves or applies is below 0:
-// it would take from the plant or the soil what was never there.
-void check_mass(const TextInput& in, const float& value, const char* what) {
-  if (value >= 0.0f) return;
-  char buf[40];
-  const int32_t n = format_real_shortest(buf, value);
-  raise_input_error(in.name(), in.line_number(), std::string(buf, static_cast<std::size_t>(n)),
-                    std::string(what) + " below 0");
+// The ranges of the fields of each kind of operation line (line 0: each
+// value is checked with the line it was read from). The fields that name a
+// record of a database (plant, implement, fertilizer, pesticide) are
+// checked against the database, the operation code against the codes there
+// are. A curve number given with an operation is kept within 35 to 98.
+constexpr ValueRange month_or_heat_units{
+    0.0f, 12.0f, "a month from 1 to 12, or 0 (scheduled by heat units)", true};
+constexpr ValueRange day_by_heat_units{0.0f, 31.0f, "from 0 to 31", true};
+constexpr ValueRange curve_number{-FLT_MAX, 100.0f, "a curve number up to 100"};
+constexpr ValueRange days_of_an_operation{1.0f, FLT_MAX, "1 or more", true};
+constexpr ValueRange irrigation_triggers{-FLT_MAX, static_cast<float>(soil_water_deficit_trigger),
+                                         "at most 2", true};
+constexpr ValueRange stress_factor_up_to_one{-FLT_MAX, 1.0f, "a stress factor up to 1"};
+constexpr ValueRange impoundment_flags{0.0f, 1.0f, "0 or 1", true};
+
+// The date of every line but the end-of-year line.
+constexpr FieldRange month_field =
+    fixed_field(0, month_column, 2, "the month of the operation", month_or_heat_units);
+constexpr FieldRange day_field =
+    fixed_field(0, day_column, 2, "the day of the operation", vr::day_of_month);
+constexpr FieldRange heat_units_day_field =
+    fixed_field(0, day_column, 2, "the day of an operation scheduled by heat units (not used)",
+                day_by_heat_units);
+constexpr FieldRange heat_unit_field =
+    fixed_field(0, heat_unit_column, 8,
+                "the heat-unit fraction that starts the operation (0 or less: its date only; "
+                "above 0.5 for a planting: 0.15)",
+                vr::any);
+
+constexpr FieldRange planting_ranges[] = {
+    integer3("the age of the trees planted, years", vr::count),
+    real(1, "the heat units to maturity (below 700: 1700; above 5000: 5000)", vr::any),
+    real(2, "the leaf area index at planting (0 or less: the leaf area and biomass are kept)",
+         vr::any),
+    real(3, "the biomass at planting, kg/ha", vr::non_negative),
+    real(4, "the target harvest index (0 or less: from the season's water use)", vr::any),
+    real(5, "the target biomass, t/ha (0: none)", vr::non_negative),
+    real(6, "the curve number II from the planting on (0 or less: unchanged)", curve_number),
+};
+constexpr FieldRange irrigation_ranges[] = {
+    real(1, "the irrigation depth, mm (below 1e-6: the water of the profile at field capacity)",
+         vr::any),
+    real(2, "the second value of an irrigation line (not used)", vr::any),
+    real(3, "the irrigation efficiency (below 1e-6: 1)", share_up_to_one),
+    real(4, "the fraction of the irrigation water that runs off", vr::fraction),
+};
+constexpr FieldRange fertilizer_ranges[] = {
+    real(1, "the amount of fertilizer applied, kg/ha", vr::non_negative),
+    real(2, "the fraction of the fertilizer applied to the top 10 mm (1e-6 or less: 0.2)",
+         share_up_to_one),
+};
+constexpr FieldRange pesticide_ranges[] = {
+    real(1, "the amount of pesticide applied, kg/ha", vr::non_negative),
+    real(2, "the depth the pesticide is injected to, mm (1e-6 or less: sprayed)", vr::any),
+};
+constexpr FieldRange harvest_and_kill_ranges[] = {
+    real(1, "the curve number II from the harvest on (0 or less: unchanged)", curve_number),
+};
+constexpr FieldRange tillage_ranges[] = {
+    real(1, "the curve number II from the tillage on (0 or less: unchanged)", curve_number),
+};
+constexpr FieldRange harvest_only_ranges[] = {
+    integer2("the harvest type (0: the cut and its residue; any other value: the yield only)",
+             whole_number),
+    real(1, "the harvest efficiency (0 or less: 1)", share_up_to_one),
+    real(2, "the harvest index of the harvest (0 or less: from the season's water use)", vr::any),
+};
+constexpr FieldRange grazing_ranges[] = {
+    integer1("the number of days of the grazing", days_of_an_operation),
+    integer2("the fertilizer number of the manure (a record of the fertilizer database when "
+             "manure is left)",
+             whole_number),
+    real(1, "the biomass eaten per day of grazing, kg/ha", vr::non_negative),
+    real(2, "the biomass trampled per day of grazing, kg/ha", vr::non_negative),
+    real(3, "the manure left per day of grazing, kg/ha (0 or less: 0.95 x the biomass eaten)",
+         vr::any),
+};
+constexpr FieldRange auto_irrigation_ranges[] = {
+    integer1("the automatic irrigation trigger (1 plant water stress, 2 soil water deficit; 0 "
+             "or less: 1)",
+             irrigation_triggers),
+    real(1,
+         "the water stress factor, or soil water deficit in mm, that starts automatic "
+         "irrigation (0 or less: none)",
+         vr::any),
+    real(2, "the automatic irrigation efficiency (0 and above 1: 1)", vr::non_negative),
+    real(3, "the largest automatic irrigation, mm (below 1e-6: 25.4)", vr::any),
+    real(4, "the fraction of the automatic irrigation water that runs off", vr::fraction),
+};
+constexpr FieldRange auto_fertilization_ranges[] = {
+    real(1, "the nitrogen stress factor below which fertilizer is applied (0 or less: none is)",
+         stress_factor_up_to_one),
+    real(2, "the largest mineral nitrogen of an application, kg/ha (0 or less: 200)", vr::any),
+    real(3, "the largest mineral nitrogen of a year, kg/ha (0 or less: 300)", vr::any),
+    real(4, "the nitrogen target's factor on the nitrogen of the last harvest (0 or less: 1.3)",
+         vr::any),
+    real(5, "the fraction of the fertilizer applied to the top 10 mm (1e-6 or less: 0.2)",
+         share_up_to_one),
+};
+constexpr FieldRange street_sweeping_ranges[] = {
+    real(1, "the removal efficiency of the sweeper", vr::fraction),
+    real(2, "the fraction of the solids the sweeper reaches (0 or less: 1)", share_up_to_one),
+};
+constexpr FieldRange release_impound_ranges[] = {
+    integer1("the impoundment flag of the release/impound operation", impoundment_flags),
+};
+constexpr FieldRange continuous_fertilization_ranges[] = {
+    integer1("the number of days of the continuous fertilization (0 or less: it never ends by "
+             "itself)",
+             whole_number),
+    integer3("the days between applications (below 1: 1)", whole_number),
+    real(1, "the amount of fertilizer per application, kg/ha", vr::non_negative),
+};
+constexpr FieldRange continuous_pesticide_ranges[] = {
+    integer2("the number of days of the continuous pesticide application", days_of_an_operation),
+    integer3("the days between applications (below 1: 1)", whole_number),
+    real(1, "the amount of pesticide per application, kg/ha (its whole kilograms applied)",
+         vr::non_negative),
+};
+constexpr FieldRange burning_ranges[] = {
+    real(1, "the fraction of the plant and residue left by a burn", vr::fraction),
+};
+
+// Holds each field of the line that the table names to its range.
+void check_operation_fields(const TextInput& in, const OperationLine& op,
+                            std::span<const FieldRange> fields) {
+  const int32_t line = in.line_number();
+  for (const FieldRange& f : fields) {
+    switch (f.column) {
+      case integer1_column:
+        check_range(in.name(), f, op.int1, 1, line);
+        break;
+      case integer2_column:
+        check_range(in.name(), f, op.int2, 1, line);
+        break;
+      case integer3_column:
+        check_range(in.name(), f, op.int3, 1, line);
+        break;
+      default:
+        for (int32_t k = 1; k <= reals_on_a_line; ++k)
+          if (f.column == real_columns[k]) check_range(in.name(), f, op.real[k], 1, line);
+        break;
+    }
+  }
 }
 
-// Raises InputError unless an operation that lasts several days lasts at
-// least one: one of 0 days or less would never end.
-void check_duration(const TextInput& in, const int32_t& days, const char* what) {
-  if (days >= 1) return;
-  raise_input_error(in.name(), in.line_number(), std::to_string(days),
-                    std::string("the number of days of the ") + what + " must be 1 or more");
+// The month and day of a dated line: a month of 0 schedules it by heat
+// units (day 0 of the year, whatever the day).
+void check_operation_date(const TextInput& in, const OperationLine& op) {
+  const int32_t line = in.line_number();
+  check_range(in.name(), month_field, op.month, 1, line);
+  if (op.month == 0)
+    check_range(in.name(), heat_units_day_field, op.day, 1, line);
+  else
+    check_day_of_month(in.name(), day_field, op.month, op.day, line);
+  check_range(in.name(), heat_unit_field, op.hu_frac, 1, line);
 }
 
 // The reader's position in the schedule of one HRU.
@@ -306,7 +464,7 @@ class ScheduleReader {
       raise_input_error(in_.name(), in_.line_number(), std::to_string(op.code),
                         "the operation code names no operation (0 to 16)");
     if (op.code == end_of_year) return close_year(rotation_years);
-    check_month_and_day(in_, op.month, op.day);
+    check_operation_date(in_, op);
     const int32_t date = compute_day_of_year(leap_month_cumdays, op.day, op.month);
     check_date_order(op, date);
     note_irrigation(op);
@@ -319,6 +477,7 @@ class ScheduleReader {
         plant(op, date);
         break;
       case irrigation: {
+        check_operation_fields(in_, op, irrigation_ranges);
         const int32_t k = next_index(irrigation, sched_irr_day.extent(2));
         sched_irr_day(y, k, j) = date;
         if (f > 0.0f) sched_irr_hu_frac(y, k, j) = f;
@@ -332,7 +491,7 @@ class ScheduleReader {
       case fertilizer: {
         if (op.int1 <= 0) break;  // names no fertilizer: the line is not stored
         check_record_number(in_, op.int1, fert_db_min_n_frac.extent(1), "fertilizer number");
-        check_mass(in_, r[1], "amount of fertilizer applied (kg/ha)");
+        check_operation_fields(in_, op, fertilizer_ranges);
         const int32_t k = next_index(fertilizer, sched_fert_day.extent(2));
         sched_fert_day(y, k, j) = date;
         if (f > 0.0f) sched_fert_hu_frac(y, k, j) = f;
@@ -343,7 +502,7 @@ class ScheduleReader {
       }
       case pesticide: {
         check_record_number(in_, op.int1, pest_db_used_slot.extent(1), "pesticide number");
-        check_mass(in_, r[1], "amount of pesticide applied (kg/ha)");
+        check_operation_fields(in_, op, pesticide_ranges);
         const int32_t k = next_index(pesticide, sched_pest_day.extent(2));
         hru_has_pesticide(j) = 1;
         sched_pest_day(y, k, j) = date;
@@ -359,6 +518,7 @@ class ScheduleReader {
         break;
       case tillage: {
         check_record_number(in_, op.int1, till_db_depth_mm.extent(1), "tillage number");
+        check_operation_fields(in_, op, tillage_ranges);
         const int32_t k = next_index(tillage, sched_till_day.extent(2));
         sched_till_day(y, k, j) = date;
         if (f > 0.0f) sched_till_hu_frac(y, k, j) = f;
@@ -368,6 +528,7 @@ class ScheduleReader {
         break;
       }
       case harvest_only: {
+        check_operation_fields(in_, op, harvest_only_ranges);
         const int32_t k = next_index(harvest_only, sched_harv_day.extent(2));
         sched_harv_day(y, k, j) = date;
         if (f > 0.0f) sched_harv_hu_frac(y, k, j) = f;
@@ -383,9 +544,7 @@ class ScheduleReader {
         if (f > 0.0f) sched_kill_hu_frac(y, c_, j) = f;
         break;
       case grazing: {
-        check_duration(in_, op.int1, "grazing");
-        check_mass(in_, r[1], "biomass eaten per day of grazing");
-        check_mass(in_, r[2], "biomass trampled per day of grazing");
+        check_operation_fields(in_, op, grazing_ranges);
         const float manure_kg_ha = r[3] <= 0.0f ? 0.95f * r[1] : r[3];
         if (manure_kg_ha > 0.0f)
           check_record_number(in_, op.int2, fert_db_min_n_frac.extent(1),
@@ -402,6 +561,7 @@ class ScheduleReader {
         break;
       }
       case auto_irrigation: {
+        check_operation_fields(in_, op, auto_irrigation_ranges);
         // The date goes to entry k, the settings to entry k + 1: the
         // scheduler moves to entry k + 1 when the date of entry k comes, so
         // entry 1 holds the settings in force before the year's first line
@@ -411,10 +571,6 @@ class ScheduleReader {
         if (f > 0.0f) sched_autoirr_hu_frac(y, k, j) = f;
         const int32_t s = k + 1;
         sched_autoirr_trigger(y, s, j) = op.int1 < 1 ? 1 : op.int1;
-        if (sched_autoirr_trigger(y, s, j) > soil_water_deficit_trigger)
-          raise_input_error(in_.name(), in_.line_number(), std::to_string(op.int1),
-                            "the automatic irrigation trigger is none of 1 (plant water stress) "
-                            "and 2 (soil water deficit)");
         sched_autoirr_threshold(y, s, j) = r[1];
         const float efficiency = r[2] < 1.0f ? r[2] : 1.0f;
         sched_autoirr_efficiency(y, s, j) = efficiency == 0.0f ? 1.0f : efficiency;
@@ -426,6 +582,7 @@ class ScheduleReader {
       case auto_fertilization: {
         if (op.int1 <= 0) break;  // names no fertilizer: the line is not stored
         check_record_number(in_, op.int1, fert_db_min_n_frac.extent(1), "fertilizer number");
+        check_operation_fields(in_, op, auto_fertilization_ranges);
         const int32_t k = next_index(auto_fertilization, sched_autofert_day.extent(2));
         sched_autofert_day(y, k, j) = date;
         if (f > 0.0f) sched_autofert_hu_frac(y, k, j) = f;
@@ -438,6 +595,7 @@ class ScheduleReader {
         break;
       }
       case street_sweeping: {
+        check_operation_fields(in_, op, street_sweeping_ranges);
         const int32_t k = next_index(street_sweeping, sched_sweep_day.extent(2));
         sched_sweep_day(y, k, j) = date;
         if (f > 0.0f) sched_sweep_hu_frac(y, k, j) = f;
@@ -446,6 +604,7 @@ class ScheduleReader {
         break;
       }
       case release_impound: {
+        check_operation_fields(in_, op, release_impound_ranges);
         // The state this line sets holds from its date on: entry k + 1.
         const int32_t k = next_index(release_impound, sched_impound_day.extent(2) - 1);
         sched_impound_day(y, k, j) = date;
@@ -455,8 +614,8 @@ class ScheduleReader {
       }
       case continuous_fertilization: {
         check_record_number(in_, op.int2, fert_db_min_n_frac.extent(1), "fertilizer number");
+        check_operation_fields(in_, op, continuous_fertilization_ranges);
         if (op.int1 <= 0) warn_of_endless_fertilization(op);
-        check_mass(in_, r[1], "amount of fertilizer per application (kg/ha)");
         const int32_t k = next_index(continuous_fertilization, sched_contfert_day.extent(2));
         sched_contfert_day(y, k, j) = date;
         if (f > 0.0f) sched_contfert_hu_frac(y, k, j) = f;
@@ -468,8 +627,7 @@ class ScheduleReader {
       }
       case continuous_pesticide: {
         check_record_number(in_, op.int1, pest_db_used_slot.extent(1), "pesticide number");
-        check_duration(in_, op.int2, "continuous pesticide application");
-        check_mass(in_, r[1], "amount of pesticide per application (kg/ha)");
+        check_operation_fields(in_, op, continuous_pesticide_ranges);
         const int32_t k = next_index(continuous_pesticide, sched_contpest_day.extent(2));
         sched_contpest_day(y, k, j) = date;
         if (f > 0.0f) sched_contpest_hu_frac(y, k, j) = f;
@@ -482,7 +640,7 @@ class ScheduleReader {
         break;
       }
       case burning: {
-        check_fraction(in_, r[1], "fraction of the plant and residue left by a burn");
+        check_operation_fields(in_, op, burning_ranges);
         const int32_t k = next_index(burning, sched_burn_day.extent(2));
         sched_burn_day(y, k, j) = date;
         if (f > 0.0f) sched_burn_hu_frac(y, k, j) = f;
@@ -498,6 +656,7 @@ class ScheduleReader {
   void plant(const OperationLine& op, const int32_t& date) {
     const int32_t p = op.int1;
     check_record_number(in_, p, plant_db_rue.extent(1), "plant number");
+    check_operation_fields(in_, op, planting_ranges);
     const int32_t c = c_ + 1;
     check_table_room(in_, c + 1, sched_plant_id.extent(2), "crop slot");
     const int32_t y = y_;
@@ -528,6 +687,7 @@ class ScheduleReader {
   }
 
   void harvest_and_kill_crop(const OperationLine& op, const int32_t& date) {
+    check_operation_fields(in_, op, harvest_and_kill_ranges);
     const int32_t m = harvest_count_ + 1;
     const int32_t extent = sched_harvkill_day.extent(2);
     check_table_room(in_, m, extent, "harvest-and-kill operation");

@@ -3,13 +3,16 @@
 // is applied during the run on its own day and calendar year.
 #include "input/scheduled_operations_file.hpp"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"
@@ -49,6 +52,104 @@ bool read_record(TextInput& in, PracticeRecord& r) {
                         "after it are taken as 0");
   }
   return true;
+}
+
+namespace vr = value_range;
+
+// Where the fields of a record line lie (the layout above): the first
+// column and the width of each.
+enum RecordColumn : int32_t { month_column = 2, day_column = 5 };
+constexpr int32_t real_columns[8] = {0, 29, 36, 49, 56, 68, 77, 84};
+constexpr int32_t real_widths[8] = {0, 6, 12, 6, 11, 8, 6, 5};
+constexpr int32_t reals_on_a_line = 7;
+
+// Real k (1 to 7) of the line.
+constexpr FieldRange real(const int32_t& k, const char* what, const ValueRange& range) {
+  return fixed_field(0, real_columns[k], real_widths[k], what, range);
+}
+
+// The ranges of the fields of each practice type (line 0: each value is
+// checked with the line it was read from). The plant of a plant update is
+// checked against the plant database, the type against the types there
+// are; the year of a record is any year (one before the run is reported).
+constexpr ValueRange month_or_no_date{0.0f, 12.0f, "a month from 1 to 12, or 0 (no date)", true};
+constexpr ValueRange day_without_date{0.0f, 31.0f, "from 0 to 31", true};
+constexpr ValueRange usle_p_factor{0.0f, 1.0f, "a factor from 0 to 1"};
+constexpr ValueRange curve_number{0.0f, 100.0f, "a curve number from 0 to 100"};
+constexpr ValueRange curve_number_or_unchanged{-FLT_MAX, 100.0f, "a curve number up to 100"};
+
+constexpr FieldRange month_field =
+    fixed_field(0, month_column, 2, "the month of the practice record", month_or_no_date);
+constexpr FieldRange day_field =
+    fixed_field(0, day_column, 2, "the day of the practice record", vr::day_of_month);
+constexpr FieldRange day_without_date_field = fixed_field(
+    0, day_column, 2, "the day of a practice record without a month (not used)", day_without_date);
+
+constexpr FieldRange terrace_ranges[] = {
+    real(2, "the USLE P factor with the terrace", usle_p_factor),
+    real(3, "the curve number II with the terrace (1e-6 or less: unchanged)",
+         curve_number_or_unchanged),
+    real(4, "the slope length with the terrace, m", vr::non_negative),
+};
+constexpr FieldRange tile_drain_ranges[] = {
+    real(2, "the drain tile depth, mm", vr::non_negative),
+    real(3, "the time the tiles take to drain the soil to field capacity, h", vr::non_negative),
+    real(4, "the drain tile lag time, h", vr::non_negative),
+    real(5, "the depth to the impervious layer, mm (below 1e-6: 6000)", vr::any),
+};
+constexpr FieldRange contouring_ranges[] = {
+    real(2, "the curve number II with the contouring (kept within 35 to 98)", curve_number),
+    real(3, "the USLE P factor with the contouring", usle_p_factor),
+};
+constexpr FieldRange filter_strip_ranges[] = {
+    real(1, "the ratio of the field's area to the filter strip's (kept within 0 to 300)", vr::any),
+    real(2,
+         "the fraction of the runoff in the most concentrated tenth of the strip (0 or less: "
+         "0.5; kept within 0.1 to 0.95)",
+         vr::any),
+    real(3, "the fraction of the concentrated flow that is channelised (kept within 0 to 0.95)",
+         vr::any),
+};
+constexpr FieldRange strip_cropping_ranges[] = {
+    real(2, "the overland Manning n with the strip cropping", vr::non_negative),
+    real(3, "the curve number II with the strip cropping (kept within 35 to 98)", curve_number),
+    real(4, "the fourth value of a strip-cropping record (not used)", vr::any),
+    real(5, "the USLE P factor with the strip cropping", usle_p_factor),
+};
+constexpr FieldRange fire_ranges[] = {
+    real(2, "the curve number II after the fire (kept within 35 to 98)", curve_number),
+};
+constexpr FieldRange waterway_ranges[] = {
+    real(1, "the Manning n of the grassed waterway (0 or less: 0.35)", vr::any),
+    real(2, "the sediment transport coefficient of the waterway (0 or less: 0.005)", vr::any),
+    real(3, "the depth of the waterway, m (below 0: 0)", vr::any),
+    real(4, "the width of the waterway, m", vr::non_negative),
+    real(5, "the length of the waterway, km (0 or less: the square root of the HRU's area)",
+         vr::any),
+    real(6, "the slope of the waterway (0 or less: 0.75 x the HRU's slope)", vr::any),
+};
+constexpr FieldRange plant_update_ranges[] = {
+    real(2, "the new potential harvest index of the plant", vr::non_negative),
+    real(3, "the new maximum leaf area index of the plant", vr::non_negative),
+};
+
+// Holds each field of the record that the table names to its range.
+void check_record_fields(const TextInput& in, const PracticeRecord& r,
+                         std::span<const FieldRange> fields) {
+  const int32_t line = in.line_number();
+  for (const FieldRange& f : fields)
+    for (int32_t k = 1; k <= reals_on_a_line; ++k)
+      if (f.column == real_columns[k]) check_range(in.name(), f, r.real[k], 1, line);
+}
+
+// The month and day of a record: a month of 0 gives it no date.
+void check_record_date(const TextInput& in, const PracticeRecord& r) {
+  const int32_t line = in.line_number();
+  check_range(in.name(), month_field, r.month, 1, line);
+  if (r.month == 0)
+    check_range(in.name(), day_without_date_field, r.day, 1, line);
+  else
+    check_day_of_month(in.name(), day_field, r.month, r.day, line);
 }
 
 bool is_blank(std::string_view line) {
@@ -106,36 +207,43 @@ void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k
   sched_practice_type(k, j) = r.type;
   switch (r.type) {
     case 1:  // terrace
+      check_record_fields(in, r, terrace_ranges);
       sched_terrace_usle_p(k, j) = v[2];
       sched_terrace_cn2(k, j) = v[3];
       sched_terrace_slope_length_m(k, j) = v[4];
       break;
     case 2:  // tile drain
+      check_record_fields(in, r, tile_drain_ranges);
       sched_tile_depth_mm(k, j) = v[2];
       sched_tile_drain_time_h(k, j) = v[3];
       sched_tile_lag_h(k, j) = v[4];
       sched_tile_impervious_depth_mm(k, j) = v[5] < 0.000001f ? 6000.0f : v[5];
       break;
     case 3:  // contouring
+      check_record_fields(in, r, contouring_ranges);
       sched_contour_cn2(k, j) = v[2];
       sched_contour_usle_p(k, j) = v[3];
       break;
     case 4:  // filter strip
+      check_record_fields(in, r, filter_strip_ranges);
       sched_filter_strip_flag(k, j) = static_cast<float>(r.int1);
       sched_filter_strip_area_ratio(k, j) = v[1];
       sched_filter_strip_conc_frac(k, j) = v[2];
       sched_filter_strip_chan_frac(k, j) = v[3];
       break;
     case 5:  // strip cropping
+      check_record_fields(in, r, strip_cropping_ranges);
       sched_strip_crop_manning_n(k, j) = v[2];
       sched_strip_crop_cn2(k, j) = v[3];
       sched_strip_crop_value3_unused(k, j) = v[4];
       sched_strip_crop_usle_p(k, j) = v[5];
       break;
     case 6:  // fire
+      check_record_fields(in, r, fire_ranges);
       sched_fire_cn2(k, j) = v[2];
       break;
     case 7:  // grassed waterway; length and slope defaults wait for the HRU file
+      check_record_fields(in, r, waterway_ranges);
       sched_waterway_flag(k, j) = static_cast<float>(r.int1);
       sched_waterway_manning_n(k, j) = v[1] <= 0.0f ? 0.35f : v[1];
       sched_waterway_sed_coef(k, j) = v[2] <= 0.0f ? 0.005f : v[2];
@@ -146,6 +254,7 @@ void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k
       break;
     case 8:  // plant parameter update
       check_record_number(in, r.int1, plant_db_rue.extent(1), "the plant to update: plant number");
+      check_record_fields(in, r, plant_update_ranges);
       sched_plant_update_id(k, j) = static_cast<float>(r.int1);
       sched_plant_update_harvest_index(k, j) = v[2];
       sched_plant_update_max_lai(k, j) = v[3];
@@ -181,7 +290,7 @@ void read_scheduled_operations_file() {
       break;
     }
     if (!read_record(in, r)) break;
-    check_month_and_day(in, r.month, r.day);
+    check_record_date(in, r);
     practice_record_index += 1;
     store_record(in, r, practice_record_index, j);
     report_blocking_date(in, r, practice_record_index, j);

@@ -24,8 +24,10 @@ extern TextInput scheduled_operations_file;
 // records; lines beyond the 20 records an HRU holds are not stored, with a
 // warning; a record dated before the one above it (which would hold back
 // every later record) is stored with a warning. Input errors: a month
-// outside 0..12, a day outside its month, and a plant update naming no
-// plant of the plant database.
+// outside 0..12, a day outside its month, a value of its type outside its
+// range (a P factor outside 0..1, a curve number outside 0..100, a negative
+// depth, time, length, width, Manning n, harvest index or leaf area), and a
+// plant update naming no plant of the plant database.
 //
 // The file is read before the HRU general file, so the two defaults of a
 // grassed waterway that need the HRU's area and slope are left to

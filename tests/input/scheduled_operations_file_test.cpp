@@ -129,7 +129,7 @@ TEST_F(ScheduledOperationsFile, FieldsAndDefaultsOfEachPracticeType) {
       record(6, 1, 2003, 5, 0, 0, 0.18, 74, 99, 0.45),          // 5 strip cropping
       record(7, 4, 2003, 8, 3, 0, 0.42, 5.5),                   // 6 plant update
       record(7, 4, 2003, 7, 1, 0.25, 0.01, 0.6, 3, 0.4, 0.02),  // 7 waterway as given
-      record(8, 1, 2003, 3, 4, 1, 2, 3),                        // 8 contouring
+      record(8, 1, 2003, 3, 4, 1, 2, 0.3),                      // 8 contouring
       record(12, 31, 2003, 4, 1, 30, 0.4, 0.2),                 // 9 filter strip
   });
   const int32_t j = hru;

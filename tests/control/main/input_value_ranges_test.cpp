@@ -204,4 +204,129 @@ INSTANTIATE_TEST_SUITE_P(EveryRangeTable, InputValueRanges, ::testing::ValuesIn(
                            return std::string(p.param.kind);
                          });
 
+// Fields of the records repeated over lines (management operations,
+// practice records), edited in the example's files: a value outside its
+// range is refused naming the file, the line, the value, the field's
+// columns and its range; a value at an end of its range runs (one day).
+class RepeatedRecordRanges : public InputValueRanges {};
+
+TEST_F(RepeatedRecordRanges, EachKindOfRecordHoldsItsFieldsToTheirRanges) {
+  struct Case {
+    const char* file;
+    int line;
+    int column;
+    int width;
+    const char* text;
+    const char* message;  // "": the run ends with status 0
+  };
+  const Case cases[] = {
+      // Management operations: the date, then fields of each kind of line.
+      {"hru3.mgmt", 31, 2, 2, "13",
+       "\"hru3.mgmt\", line 31, value \"13\": the month of the operation (columns 2-3) must be "
+       "a month from 1 to 12, or 0 (scheduled by heat units)"},
+      {"hru3.mgmt", 32, 5, 2, "31",
+       "\"hru3.mgmt\", line 32, value \"31\": the day of the operation (columns 5-6) must be a "
+       "day of April, from 1 to 30"},
+      {"hru3.mgmt", 31, 45, 6, "1.50",
+       "\"hru3.mgmt\", line 31, value \"1.5\": the fraction of the fertilizer applied to the "
+       "top 10 mm (1e-6 or less: 0.2) (columns 45-50) must be a fraction up to 1"},
+      {"hru5.mgmt", 31, 29, 2, "-5",
+       "\"hru5.mgmt\", line 31, value \"-5\": the age of the trees planted, years (columns "
+       "29-30) must be a whole number, 0 or more"},
+      {"hru5.mgmt", 31, 52, 11, "-1.0",
+       "\"hru5.mgmt\", line 31, value \"-1\": the biomass at planting, kg/ha (columns 52-62) "
+       "must be 0 or more"},
+      {"hru3.mgmt", 37, 76, 5, "101.0",
+       "\"hru3.mgmt\", line 37, value \"101\": the curve number II from the planting on (0 or "
+       "less: unchanged) (columns 76-80) must be a curve number up to 100"},
+      {"hru3.mgmt", 33, 32, 12, "101.0",
+       "\"hru3.mgmt\", line 33, value \"101\": the curve number II from the harvest on"},
+      {"hru3.mgmt", 34, 32, 12, "120.0",
+       "\"hru3.mgmt\", line 34, value \"120\": the curve number II from the tillage on"},
+      {"hru2.mgmt", 37, 52, 11, "1.5",
+       "\"hru2.mgmt\", line 37, value \"1.5\": the irrigation efficiency (below 1e-6: 1) "
+       "(columns 52-62) must be a fraction up to 1"},
+      {"hru2.mgmt", 37, 64, 4, "1.10",
+       "\"hru2.mgmt\", line 37, value \"1.1\": the fraction of the irrigation water that runs "
+       "off (columns 64-67) must be a fraction from 0 to 1"},
+      {"hru4.mgmt", 33, 32, 12, "1.20",
+       "\"hru4.mgmt\", line 33, value \"1.2\": the harvest efficiency (0 or less: 1) (columns "
+       "32-43) must be a fraction up to 1"},
+      {"hru4.mgmt", 35, 20, 4, "0",
+       "\"hru4.mgmt\", line 35, value \"0\": the number of days of the grazing (columns 20-23) "
+       "must be 1 or more"},
+      {"hru4.mgmt", 35, 45, 6, "-8.00",
+       "\"hru4.mgmt\", line 35, value \"-8\": the biomass trampled per day of grazing, kg/ha "
+       "(columns 45-50) must be 0 or more"},
+      {"hru4.mgmt", 32, 20, 4, "3",
+       "\"hru4.mgmt\", line 32, value \"3\": the automatic irrigation trigger"},
+      {"hru4.mgmt", 32, 45, 6, "-0.80",
+       "\"hru4.mgmt\", line 32, value \"-0.8\": the automatic irrigation efficiency (0 and "
+       "above 1: 1) (columns 45-50) must be 0 or more"},
+      {"hru1.mgmt", 36, 32, 12, "1.50",
+       "\"hru1.mgmt\", line 36, value \"1.5\": the nitrogen stress factor below which "
+       "fertilizer is applied (0 or less: none is) (columns 32-43) must be a stress factor up to "
+       "1"},
+      {"hru1.mgmt", 36, 69, 6, "1.20",
+       "\"hru1.mgmt\", line 36, value \"1.2\": the fraction of the fertilizer applied to the "
+       "top 10 mm (1e-6 or less: 0.2) (columns 69-74)"},
+      {"hru6.mgmt", 33, 32, 12, "1.60",
+       "\"hru6.mgmt\", line 33, value \"1.6\": the removal efficiency of the sweeper (columns "
+       "32-43) must be a fraction from 0 to 1"},
+      {"hru1.mgmt", 31, 20, 4, "2",
+       "\"hru1.mgmt\", line 31, value \"2\": the impoundment flag of the release/impound "
+       "operation (columns 20-23) must be 0 or 1"},
+      {"hru7.mgmt", 33, 25, 3, "0",
+       "\"hru7.mgmt\", line 33, value \"0\": the number of days of the continuous pesticide "
+       "application (columns 25-27) must be 1 or more"},
+      {"hru7.mgmt", 31, 32, 12, "1.40",
+       "\"hru7.mgmt\", line 31, value \"1.4\": the fraction of the plant and residue left by "
+       "a burn (columns 32-43) must be a fraction from 0 to 1"},
+      // Practice records.
+      {"hru3.prac", 2, 2, 2, "13",
+       "\"hru3.prac\", line 2, value \"13\": the month of the practice record (columns 2-3) "
+       "must be a month from 1 to 12, or 0 (no date)"},
+      {"hru3.prac", 2, 5, 2, "31",
+       "\"hru3.prac\", line 2, value \"31\": the day of the practice record (columns 5-6) "
+       "must be a day of April, from 1 to 30"},
+      {"hru3.prac", 2, 49, 6, "1.50",
+       "\"hru3.prac\", line 2, value \"1.5\": the USLE P factor with the contouring (columns "
+       "49-54) must be a factor from 0 to 1"},
+      {"hru3.prac", 2, 36, 12, "101.0",
+       "\"hru3.prac\", line 2, value \"101\": the curve number II with the contouring (kept "
+       "within 35 to 98) (columns 36-47) must be a curve number from 0 to 100"},
+      {"hru3.prac", 4, 56, 11, "-30.0",
+       "\"hru3.prac\", line 4, value \"-30\": the width of the waterway, m (columns 56-66) "
+       "must be 0 or more"},
+      // The ends of the ranges run.
+      {"hru3.mgmt", 31, 45, 6, "1.00", ""},
+      {"hru5.mgmt", 31, 29, 2, "0", ""},
+      {"hru3.mgmt", 37, 76, 5, "100.0", ""},
+      {"hru2.mgmt", 37, 64, 4, "1.00", ""},
+      {"hru4.mgmt", 35, 20, 4, "1", ""},
+      {"hru1.mgmt", 31, 20, 4, "0", ""},
+      {"hru3.mgmt", 31, 2, 2, "0", ""},
+      {"hru3.prac", 2, 49, 6, "1.00", ""},
+      {"hru3.prac", 2, 36, 12, "0.0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " line " + std::to_string(c.line) + " columns " +
+                 std::to_string(c.column) + ": " + c.text);
+    copy_example();
+    const bool runs = *c.message == '\0';
+    if (runs) cut_period_to_one_day();
+    const FieldRange f = molv::fixed_field(c.line, c.column, c.width, "", molv::value_range::any);
+    ASSERT_TRUE(write_field(c.file, f, c.text));
+    record_inputs();
+    if (runs) {
+      EXPECT_EQ(run_molv(), 0) << console_;
+      expect_inputs_kept_and_no_non_finite_numbers();
+    } else {
+      EXPECT_EQ(run_molv(), 1) << console_;
+      EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+      expect_inputs_unchanged();
+    }
+  }
+}
+
 }  // namespace

@@ -342,21 +342,23 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
       {"fertilizer of -500 kg/ha",
        "",
        {"hru1.mgmt", 33, "  5  1           3    1              -500.0   0.05"},
-       "\"hru1.mgmt\", line 33, value \"-500\": amount of fertilizer applied (kg/ha) below 0"},
+       "\"hru1.mgmt\", line 33, value \"-500\": the amount of fertilizer applied, kg/ha "
+       "(columns 32-43) must be 0 or more"},
       {"continuous fertilization of -25 kg/ha",
        "",
        {"hru6.mgmt", 32, "  4 20          14  120   2 30    -25.00000"},
-       "\"hru6.mgmt\", line 32, value \"-25\": amount of fertilizer per application (kg/ha) "
-       "below 0"},
+       "\"hru6.mgmt\", line 32, value \"-25\": the amount of fertilizer per application, kg/ha "
+       "(columns 32-43) must be 0 or more"},
       {"pesticide of -1.12 kg/ha",
        "",
        {"hru1.mgmt", 35, "  5  6           4    1              -1.120"},
-       "\"hru1.mgmt\", line 35, value \"-1.12\": amount of pesticide applied (kg/ha) below 0"},
+       "\"hru1.mgmt\", line 35, value \"-1.12\": the amount of pesticide applied, kg/ha "
+       "(columns 32-43) must be 0 or more"},
       {"continuous pesticide of -0.5 kg/ha",
        "",
        {"hru7.mgmt", 33, "  5 10          15    4  60 14     -0.50000"},
-       "\"hru7.mgmt\", line 33, value \"-0.5\": amount of pesticide per application (kg/ha) "
-       "below 0"},
+       "\"hru7.mgmt\", line 33, value \"-0.5\": the amount of pesticide per application, kg/ha "
+       "(its whole kilograms applied) (columns 32-43) must be 0 or more"},
       {"March mean minimum temperature above its maximum",
        "",
        {"station.wgen", 6,
