@@ -26,16 +26,19 @@ extern TextInput management_file;
 //
 // Input errors (InputError naming the file, the line and the value): a
 // missing header line or schedule line, a value that cannot be read, a
-// header value outside its range (management_file_ranges), more
-// rotation years, crops or operations of a kind than the schedule tables
-// hold, a month outside 0..12 or a day outside its month, an initial crop
-// or planted crop, tillage implement, fertilizer or pesticide that names no
+// header value outside its range (management_file_ranges) or a field of an
+// operation line outside the range of its kind (each kind's table beside
+// the layout: a month outside 0..12, a day outside its month, shares
+// outside 0..1, negative amounts, ...), more rotation years, crops or
+// operations of a kind than the schedule tables hold, an initial crop or
+// planted crop, tillage implement, fertilizer or pesticide that names no
 // record of its database, an urban land type outside the urban database for
-// an HRU with urban loads, an operation code
-// outside 0..16, an automatic irrigation trigger above 2, a dated operation
-// listed before a line of its kind with a later date in the same rotation
-// year (it would never be reached), and more pesticides in use than
-// counted. The irrigation source location is kept for
+// an HRU with urban loads, an operation code outside 0..16, a dated
+// operation listed before a line of its kind with a later date in the same
+// rotation year, or on the same day for a kind of which at most one runs a
+// day (it would never be reached), and more pesticides in use than counted.
+// A continuous fertilization of 0 days or less (it never ends by itself) is
+// read with a warning. The irrigation source location is kept for
 // check_irrigation_sources.
 void read_management_file();
 
