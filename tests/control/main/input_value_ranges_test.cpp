@@ -54,6 +54,7 @@ struct Trial {
 Trial just_outside(const ValueRange& r, bool below) {
   const float end = below ? r.low : r.high;
   char buf[40];
+  if (below && end == FLT_MIN) return {"0", "0"};  // greater than 0: 0 itself lies outside
   if (r.whole) {
     std::snprintf(buf, sizeof buf, "%d", static_cast<int>(end) + (below ? -1 : 1));
     return {buf, buf};
@@ -77,6 +78,8 @@ Trial at_end(const ValueRange& r, bool low) {
 }
 
 bool has_low(const ValueRange& r) { return r.low > -FLT_MAX; }
+// A range that holds its low end (not "greater than 0").
+bool holds_low(const ValueRange& r) { return has_low(r) && r.low != FLT_MIN; }
 bool has_high(const ValueRange& r) { return r.high < FLT_MAX; }
 
 class InputValueRanges : public molv::testing::ExampleRunDirectory,
@@ -183,7 +186,7 @@ TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
     if (seen) continue;
     classes_seen.push_back(cls);
     for (const bool low : {true, false}) {
-      if (low ? !has_low(f.range) : !has_high(f.range)) continue;
+      if (low ? !holds_low(f.range) : !has_high(f.range)) continue;
       const Trial t = at_end(f.range, low);
       copy_example(kind.variant);
       cut_period_to_one_day();
