@@ -15,13 +15,14 @@ constexpr float upper_per_lower_level_volume = 1.11f;
 constexpr float lower_per_upper_level_volume = 0.9f;
 
 // A pond or wetland takes its volume defaults only where land drains into it
-// and at least one of its two volumes is given; otherwise it is absent.
+// and its two volumes add up to more than 0 (so at least one is given);
+// otherwise it is absent.
 inline bool takes_level_volume_defaults(const float& drain_frac, const float& lower,
                                         const float& upper) {
   return drain_frac != 0.0f && lower + upper > 0.0f;
 }
 
-// The missing one of the two volumes (both are never missing here).
+// The missing one of the two volumes (one of them is given).
 inline void default_level_volumes(float& lower, float& upper) {
   if (upper <= 0.0f) upper = upper_per_lower_level_volume * lower;
   if (lower <= 0.0f) lower = lower_per_upper_level_volume * upper;
