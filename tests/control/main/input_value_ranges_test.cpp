@@ -18,6 +18,7 @@
 #include "control/shared/value_range.hpp"
 #include "input/groundwater_file.hpp"
 #include "input/reach_files.hpp"
+#include "input/reservoir_files.hpp"
 #include "tests/example_run_directory.hpp"
 
 using molv::FieldRange;
@@ -41,6 +42,8 @@ const RangedFile ranged_files[] = {
     {"GroundwaterFile", "", "sub1.gwat", molv::groundwater_file_ranges},
     {"ReachFile", "", "reach1.chan", molv::reach_file_ranges},
     {"StreamWaterQualityFile", "", "stream.wq", molv::stream_water_quality_file_ranges},
+    {"ReservoirFile", "", "millpond.resv", molv::reservoir_file_ranges},
+    {"LakeWaterQualityFile", "", "millpond.wq", molv::lake_water_quality_file_ranges},
 };
 
 // The master control file's lines of the period: a run of one day.
