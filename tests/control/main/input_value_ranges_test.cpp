@@ -17,6 +17,9 @@
 
 #include "control/shared/value_range.hpp"
 #include "input/groundwater_file.hpp"
+#include "input/reach_files.hpp"
+#include "input/record_files.hpp"
+#include "input/reservoir_files.hpp"
 #include "tests/example_run_directory.hpp"
 
 using molv::FieldRange;
@@ -38,6 +41,11 @@ void PrintTo(const RangedFile& f, std::ostream* os) { *os << f.kind << " (" << f
 
 const RangedFile ranged_files[] = {
     {"GroundwaterFile", "", "sub1.gwat", molv::groundwater_file_ranges},
+    {"ReachFile", "", "reach1.chan", molv::reach_file_ranges},
+    {"StreamWaterQualityFile", "", "stream.wq", molv::stream_water_quality_file_ranges},
+    {"ReservoirFile", "", "millpond.resv", molv::reservoir_file_ranges},
+    {"LakeWaterQualityFile", "", "millpond.wq", molv::lake_water_quality_file_ranges},
+    {"ConstantRecordFile", "", "sewage.cnst", molv::constant_record_file_ranges},
 };
 
 // The master control file's lines of the period: a run of one day.
@@ -198,6 +206,44 @@ TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
     }
   }
   EXPECT_FALSE(classes_seen.empty()) << kind.kind << " has no bounded field";
+}
+
+// Rows of records that repeat over lines (a load a day, a month or a year):
+// each row's values are held to the same ranges, whether the row is read
+// before the first day or on its day.
+TEST_F(InputValueRanges, RowsOfRepeatedRecordsAreHeldToTheirRanges) {
+  struct Case {
+    const char* file;
+    int line;
+    int position;  // of the value on its line
+    const char* value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"creamery.mon", 21, 7, "-1.4",
+       "\"creamery.mon\", line 21, value \"-1.4\": the nitrate N load, kg/day (value 7 of the "
+       "line) must be 0 or more"},
+      {"creamery.mon", 19, 1, "13",
+       "\"creamery.mon\", line 19, value \"13\": the month of the row must be a month from 1 to "
+       "12"},
+      {"hatchery.ann", 8, 2, "-5",
+       "\"hatchery.ann\", line 8, value \"-5\": the water load, m3/day (value 2 of the line) must "
+       "be 0 or more"},
+      // Read on its day, during the run.
+      {"sorrel.day", 8, 4, "-0.01",
+       "\"sorrel.day\", line 8, value \"-0.01\": the sediment load, t/day (value 4 of the line) "
+       "must be 0 or more"},
+      {"headwater.inf", 11, 8, "-0.2",
+       "\"headwater.inf\", line 11, value \"-0.2\": the mineral P load, kg/day (value 8 of the "
+       "line) must be 0 or more"},
+  };
+  for (const Case& c : cases) {
+    copy_example();
+    ASSERT_TRUE(write_field(
+        c.file, molv::free_form_field(c.line, "", molv::value_range::any, c.position), c.value));
+    EXPECT_EQ(run_molv(), 1) << c.file << "\n" << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << c.message << "\n" << console_;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRangeTable, InputValueRanges, ::testing::ValuesIn(ranged_files),

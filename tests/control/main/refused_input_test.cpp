@@ -134,8 +134,8 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
       {"negative initial reservoir volume",
        "",
        {"millpond.resv", 9, "-10.0"},
-       "\"millpond.resv\", line 9, value \"-10\": the initial volume of the reservoir cannot be "
-       "negative"},
+       "\"millpond.resv\", line 9, value \"-10\": the initial volume of the reservoir, 10^4 m3 "
+       "must be 0 or more"},
       {"negative initial pond volume",
        "",
        {"sub2.pond", 8, "-2.0"},
