@@ -25,8 +25,9 @@
 // with the outflow, stays with the stored water, or goes with the water the
 // reach loses otherwise (evaporation, bed loss, irrigation, withdrawal, less
 // the bank's return flow, which takes the reach's concentration). A day (or
-// hour) without flow clears the reach: what it held and received is lost. An
-// hourly run mixes hour by hour, each hour carrying its water to the next.
+// hour) with too little flow only mixes, without reactions; only an empty
+// reach receiving no water loses what loads reach it. An hourly run mixes
+// hour by hour, each hour carrying its water to the next.
 // Under kinetics with a stored temperature the reactions act on the stored
 // water before the inflow is mixed in, and ammonium and nitrite below 0.001
 // mg/L are taken as 0.001 (the difference counted as created).
@@ -439,11 +440,15 @@ double vector_p(Slot slot) {
 }
 
 std::vector<ReachWater> reach_start;  // per reach, its water at the start of the day
-double reach_flushed = 0.0;           // N and P lost on days and hours without flow, kg
-double reach_settled = 0.0;           // net N and P the kinetics settled (+) or added (-), kg
-double reach_lost_water = 0.0;        // N and P gone with water lost other than by the outflow, kg
-double reach_bank_return = 0.0;       // N and P the bank's return flow took on, kg
-double land_algae = 0.0;              // algal N and P of the subbasins' chlorophyll-a, kg
+// Less water than a litre, held and received, holds no concentration.
+constexpr double least_held_water_m3 = 0.001;
+double reach_emptied = 0.0;  // N and P of loads that came without water into an empty reach, kg
+int64_t still_days = 0;      // days (hours) with too little flow to react, which only mix
+int64_t still_hours = 0;
+double reach_settled = 0.0;      // net N and P the kinetics settled (+) or added (-), kg
+double reach_lost_water = 0.0;   // N and P gone with water lost other than by the outflow, kg
+double reach_bank_return = 0.0;  // N and P the bank's return flow took on, kg
+double land_algae = 0.0;         // algal N and P of the subbasins' chlorophyll-a, kg
 int64_t kinetic_days = 0;
 
 double rate_at(float rate_20c, double theta, double t) {
@@ -593,10 +598,11 @@ void check_reach_nutrients() {
     const double least_inflow = flag == 0 ? 0.01 : flag == 1 ? 0.0001 : 0.001;
     const bool flows = dbl(reach_outflow_m3) / 86400.0 > 0.01 && v > least_inflow;
     floor = 1.0e-6 * 10.0 * (v + s0) / 1000.0;
-    if (!flows) {
+    if (v + s0 < least_held_water_m3) {
+      // No water held or received: the loads have nothing to stay in.
       const double lost_n = water_n(start) * s0 / 1000.0 + in_n;
       const double lost_p = water_p(start) * s0 / 1000.0 + in_p;
-      reach_flushed += lost_n + lost_p;
+      reach_emptied += lost_n + lost_p;
       take(-lost_n, -lost_p);
     } else {
       // The water lost other than by the outflow, at the day's concentration.
@@ -604,7 +610,8 @@ void check_reach_nutrients() {
       take(-water_n(end) * lost_water / 1000.0, -water_p(end) * lost_water / 1000.0);
       reach_lost_water += (water_n(end) + water_p(end)) * lost_water / 1000.0;
       reach_bank_return += (water_n(end) + water_p(end)) * dbl(reach_bank_return_m3) / 1000.0;
-      if (flag == 1 || flag == 2) {
+      if (!flows) ++still_days;
+      if (flows && (flag == 1 || flag == 2)) {
         ++kinetic_days;
         KineticChange k;
         double volume = v + s0;
@@ -657,19 +664,21 @@ void check_reach_nutrients() {
       // The water the hour hands on to the next at its start storage.
       if (h > 1) take(water_n(prev) * s / 1000.0, water_p(prev) * s / 1000.0);
       take(in_n, in_p);
-      if (q / 3600.0 <= 0.01) {
+      const bool flows = q / 3600.0 > 0.01;
+      if (v + s < least_held_water_m3) {
         const double lost_n = water_n(prev) * s / 1000.0 + in_n;
         const double lost_p = water_p(prev) * s / 1000.0 + in_p;
-        reach_flushed += lost_n + lost_p;
+        reach_emptied += lost_n + lost_p;
         take(-lost_n, -lost_p);
       } else {
-        if (v <= 0.001) take(-in_n, -in_p);  // too little inflow to mix
+        if (flows && v <= 0.001) take(-in_n, -in_p);  // too little inflow to mix
+        if (!flows) ++still_hours;
         const double lost_water = v + s - q - next;
         take(-water_n(now) * lost_water / 1000.0, -water_p(now) * lost_water / 1000.0);
         reach_lost_water += (water_n(now) + water_p(now)) * lost_water / 1000.0;
         reach_bank_return +=
             (water_n(now) + water_p(now)) * dbl(reach_bank_return_m3) / 24.0 / 1000.0;
-        if (flag == 1 || flag == 2) {
+        if (flows && (flag == 1 || flag == 2)) {
           const double volume = v + s;
           const double mixed_in = v > 0.001 ? 1.0 : 0.0;
           const ReachWater mixed = mixture(
@@ -688,7 +697,7 @@ void check_reach_nutrients() {
         // What this hour hands on to the next.
         if (h < 24) take(-water_n(now) * next / 1000.0, -water_p(now) * next / 1000.0);
       }
-      prev = q / 3600.0 <= 0.01 ? ReachWater{} : now;
+      prev = now;
     }
     if (flag == 1 || flag == 2) ++kinetic_days;
   }
@@ -790,8 +799,8 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
     read_model_inputs();
     derive_model_state_and_headers();
     for (StoreRecord& r : records) r = StoreRecord{};
-    reach_flushed = reach_settled = reach_lost_water = reach_bank_return = land_algae = 0.0;
-    kinetic_days = 0;
+    reach_emptied = reach_settled = reach_lost_water = reach_bank_return = land_algae = 0.0;
+    kinetic_days = still_days = still_hours = 0;
     hru_before.assign(static_cast<std::size_t>(num_hrus) + 1, HruHoldings{});
     const auto subbasins = static_cast<std::size_t>(max_subbasins) + 1;
     subbasin_n.assign(subbasins, 0.0);
@@ -825,11 +834,13 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
       EXPECT_EQ(r.faults, 0) << store_names[s];
     }
     std::fprintf(stderr,
-                 "reach N and P: %.3f kg lost without flow, %.3f kg net settled, %.3f kg gone "
-                 "with the water lost otherwise (%.3f kg taken on by the bank's return flow), %lld "
-                 "kinetic days; %.3f kg algal N and P of the subbasins' chlorophyll-a\n",
-                 reach_flushed, reach_settled, reach_lost_water, reach_bank_return,
-                 static_cast<long long>(kinetic_days), land_algae);
+                 "reach N and P: %.3f kg of loads without water into an empty reach, %.3f kg net "
+                 "settled, %.3f kg gone with the water lost otherwise (%.3f kg taken on by the "
+                 "bank's return flow), %lld kinetic days, %lld days and %lld hours that only "
+                 "mix; %.3f kg algal N and P of the subbasins' chlorophyll-a\n",
+                 reach_emptied, reach_settled, reach_lost_water, reach_bank_return,
+                 static_cast<long long>(kinetic_days), static_cast<long long>(still_days),
+                 static_cast<long long>(still_hours), land_algae);
   }
 };
 
