@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "control/management_databases.hpp"
+#include "control/plant_database.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/urban_septic_databases.hpp"
 #include "input/groundwater_file.hpp"
 #include "tests/example_run_directory.hpp"
 
@@ -26,11 +29,15 @@ namespace {
 
 // One kind of input file: the example file (of the configuration laid over
 // the example, "" for none) whose fields are edited, and its range table.
+// The fields of a record that repeats over lines (line 0 in the table) are
+// edited on `record_line` of the example, when given (a record of several
+// lines has an entry per line of the record, with that line's fields).
 struct RangedFile {
   const char* kind;
   const char* variant;
   const char* file;
   std::span<const FieldRange> (*ranges)();
+  int record_line = 0;
 };
 
 // The kind's name in a test's parameter line.
@@ -38,6 +45,23 @@ void PrintTo(const RangedFile& f, std::ostream* os) { *os << f.kind << " (" << f
 
 const RangedFile ranged_files[] = {
     {"GroundwaterFile", "", "sub1.gwat", molv::groundwater_file_ranges},
+    // the open-water record for its type and growth line (the points of a
+    // growing plant's leaf-area curve lie strictly within 0 and 1), the
+    // deciduous forest for the other lines
+    {"PlantDatabaseLine1", "", "plants.db", [] { return molv::plant_database_ranges(1); }, 31},
+    {"PlantDatabaseLine2", "", "plants.db", [] { return molv::plant_database_ranges(2); }, 32},
+    {"PlantDatabaseLine3", "", "plants.db", [] { return molv::plant_database_ranges(3); }, 23},
+    {"PlantDatabaseLine4", "", "plants.db", [] { return molv::plant_database_ranges(4); }, 24},
+    {"PlantDatabaseLine5", "", "plants.db", [] { return molv::plant_database_ranges(5); }, 25},
+    {"TillageDatabase", "", "tillage.db", molv::tillage_database_ranges, 4},
+    {"PesticideDatabase", "", "pesticide.db", molv::pesticide_database_ranges, 1},
+    {"FertilizerDatabase", "", "fertilizer.db", molv::fertilizer_database_ranges, 4},
+    // the urban land type of HRU 6 and the septic systems of HRU 7 (the
+    // urban record's first line and the septic record's first line hold no
+    // bounded field)
+    {"UrbanDatabaseLine2", "", "urban.db", [] { return molv::urban_database_ranges(2); }, 4},
+    {"SepticDatabaseLine2", "", "septic.db", [] { return molv::septic_database_ranges(2); }, 14},
+    {"SepticDatabaseLine3", "", "septic.db", [] { return molv::septic_database_ranges(3); }, 15},
 };
 
 // The master control file's lines of the period: a run of one day.
@@ -74,6 +98,14 @@ Trial at_end(const ValueRange& r, bool low) {
   else
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(end));
   return {buf, buf};
+}
+
+// The field on the line where it is edited: its own, or the record line of
+// its kind for a field of a repeated record.
+FieldRange at_its_line(const FieldRange& f, const RangedFile& kind) {
+  FieldRange at = f;
+  if (at.line <= 0) at.line = kind.record_line;
+  return at;
 }
 
 bool has_low(const ValueRange& r) { return r.low > -FLT_MAX; }
@@ -151,7 +183,8 @@ class InputValueRanges : public molv::testing::ExampleRunDirectory,
 // refused, named with the file and the line.
 TEST_P(InputValueRanges, AValueJustOutsideEachFieldsRangeIsRefused) {
   const RangedFile& kind = GetParam();
-  for (const FieldRange& f : kind.ranges()) {
+  for (const FieldRange& field : kind.ranges()) {
+    const FieldRange f = at_its_line(field, kind);
     if (f.line <= 0) continue;  // fields of repeated records have cases of their own
     for (const bool below : {true, false}) {
       if (below ? !has_low(f.range) : !has_high(f.range)) continue;
@@ -175,7 +208,8 @@ TEST_P(InputValueRanges, AValueJustOutsideEachFieldsRangeIsRefused) {
 TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
   const RangedFile& kind = GetParam();
   std::vector<std::string> classes_seen;
-  for (const FieldRange& f : kind.ranges()) {
+  for (const FieldRange& field : kind.ranges()) {
+    const FieldRange f = at_its_line(field, kind);
     if (f.line <= 0 || (!has_low(f.range) && !has_high(f.range))) continue;
     const std::string cls = f.range.allowed;
     bool seen = false;
