@@ -21,8 +21,7 @@ namespace vr = value_range;
 // Every line is a record: each field is checked on the line it was read
 // from.
 constexpr FieldRange tillage_ranges[] = {
-    fixed_field(0, 25, 8, "the mixing efficiency of the implement (a share of each layer mixed)",
-                vr::fraction),
+    fixed_field(0, 25, 8, "the mixing efficiency of the implement", vr::fraction),
     fixed_field(0, 41, 8, "the mixing depth of the implement, mm", vr::non_negative),
 };
 
@@ -39,8 +38,8 @@ constexpr FieldRange pesticide_ranges[] = {
         "the half-life of the pesticide in the soil, days (0 or less: none left after a day)",
         vr::any),
     fixed_field(0, 52, 5,
-                "the application efficiency of the pesticide (the share of the amount applied "
-                "that reaches the plants and the soil)",
+                "the application efficiency of the pesticide (the share of the amount that "
+                "reaches the plants and the soil)",
                 vr::fraction),
     fixed_field(0, 57, 11, "the water solubility of the pesticide, mg/L", vr::non_negative),
 };

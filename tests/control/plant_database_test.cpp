@@ -255,10 +255,11 @@ TEST_F(PlantDatabase, UnusableRecordsAreInputErrors) {
        corn_id_line + "39.0 0.5 5.5 0.15 0.06 0.15 0.93 0.72 2.4 1.9\n" + corn_nutrients +
            corn_stress + corn_canopy,
        2, "0.15 0.06 0.15 0.93"},
+      // a leaf-area fraction above 1 is no fraction
       {"leaf-area fraction above 1",
        corn_id_line + "39.0 0.5 5.5 0.15 0.06 0.52 1.2 0.72 2.4 1.9\n" + corn_nutrients +
            corn_stress + corn_canopy,
-       2, "0.15 0.06 0.52 1.2"},
+       2, "1.2"},
       {"leaf-area season fraction 0",
        corn_id_line + "39.0 0.5 5.5 0 0.06 0.52 0.93 0.72\n2.4 1.9\n" + corn_nutrients +
            corn_stress + corn_canopy,
