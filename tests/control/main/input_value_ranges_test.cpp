@@ -196,7 +196,7 @@ TEST_P(InputValueRanges, AValueJustOutsideEachFieldsRangeIsRefused) {
   const RangedFile& kind = GetParam();
   for (const FieldRange& field : kind.ranges()) {
     const FieldRange f = at_its_line(field, kind);
-    if (f.line <= 0) continue;  // fields of repeated records have cases of their own
+    if (f.line <= 0) continue;  // repeated records without a record line: cases of their own
     for (const bool below : {true, false}) {
       if (below ? !has_low(f.range) : !has_high(f.range)) continue;
       const Trial t = just_outside(f.range, below);
@@ -243,8 +243,8 @@ TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
 }
 
 // The database records repeat over the lines of their file: a value outside
-// its range is refused on the line of the record it was written in, the
-// first record or a later one, every line of a record of several lines.
+// its range is refused naming the line it was written on, in the first
+// record and in later ones, on each kind of line of a record of several.
 class RepeatedRecordRanges : public InputValueRanges {};
 
 TEST_F(RepeatedRecordRanges, AValueOutsideItsRangeIsRefusedOnItsRecordsLine) {
