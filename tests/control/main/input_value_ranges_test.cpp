@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "control/management_databases.hpp"
+#include "control/plant_database.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/urban_septic_databases.hpp"
 #include "input/groundwater_file.hpp"
 #include "input/reach_files.hpp"
 #include "input/record_files.hpp"
@@ -29,11 +32,15 @@ namespace {
 
 // One kind of input file: the example file (of the configuration laid over
 // the example, "" for none) whose fields are edited, and its range table.
+// The fields of a record that repeats over lines (line 0 in the table) are
+// edited on `record_line` of the example, when given (a record of several
+// lines has an entry per line of the record, with that line's fields).
 struct RangedFile {
   const char* kind;
   const char* variant;
   const char* file;
   std::span<const FieldRange> (*ranges)();
+  int record_line = 0;
 };
 
 // The kind's name in a test's parameter line.
@@ -46,6 +53,23 @@ const RangedFile ranged_files[] = {
     {"ReservoirFile", "", "millpond.resv", molv::reservoir_file_ranges},
     {"LakeWaterQualityFile", "", "millpond.wq", molv::lake_water_quality_file_ranges},
     {"ConstantRecordFile", "", "sewage.cnst", molv::constant_record_file_ranges},
+    // the open-water record for its type and growth line (the points of a
+    // growing plant's leaf-area curve lie strictly within 0 and 1), the
+    // deciduous forest for the other lines
+    {"PlantDatabaseLine1", "", "plants.db", [] { return molv::plant_database_ranges(1); }, 31},
+    {"PlantDatabaseLine2", "", "plants.db", [] { return molv::plant_database_ranges(2); }, 32},
+    {"PlantDatabaseLine3", "", "plants.db", [] { return molv::plant_database_ranges(3); }, 23},
+    {"PlantDatabaseLine4", "", "plants.db", [] { return molv::plant_database_ranges(4); }, 24},
+    {"PlantDatabaseLine5", "", "plants.db", [] { return molv::plant_database_ranges(5); }, 25},
+    {"TillageDatabase", "", "tillage.db", molv::tillage_database_ranges, 4},
+    {"PesticideDatabase", "", "pesticide.db", molv::pesticide_database_ranges, 1},
+    {"FertilizerDatabase", "", "fertilizer.db", molv::fertilizer_database_ranges, 4},
+    // the urban land type of HRU 6 and the septic systems of HRU 7 (the
+    // urban record's first line and the septic record's first line hold no
+    // bounded field)
+    {"UrbanDatabaseLine2", "", "urban.db", [] { return molv::urban_database_ranges(2); }, 4},
+    {"SepticDatabaseLine2", "", "septic.db", [] { return molv::septic_database_ranges(2); }, 6},
+    {"SepticDatabaseLine3", "", "septic.db", [] { return molv::septic_database_ranges(3); }, 7},
 };
 
 // The master control file's lines of the period: a run of one day.
@@ -56,6 +80,16 @@ struct Trial {
   std::string text;     // as written into the field
   std::string message;  // the value as the message gives it
 };
+
+// A real as written into a field: with its decimal point, which a
+// fixed-column field without one would place by its implied decimals ("101"
+// in a field of one decimal reads as 10.1).
+std::string with_decimal_point(const std::string& text) {
+  if (text.find('.') != std::string::npos) return text;
+  const std::size_t exponent = text.find_first_of("eE");
+  if (exponent == std::string::npos) return text + ".";
+  return text.substr(0, exponent) + "." + text.substr(exponent);
+}
 
 // A value just outside the low or the high end of the range, as written
 // into a field of `width` columns (0: free-form).
@@ -72,17 +106,26 @@ Trial just_outside(const ValueRange& r, bool below) {
   const float step = std::max(0.01f, std::fabs(end) * 0.01f);
   const float v = below ? end - step : end + step;
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  return {buf, buf};
+  return {with_decimal_point(buf), buf};
 }
 
 Trial at_end(const ValueRange& r, bool low) {
   const float end = low ? r.low : r.high;
   char buf[40];
-  if (r.whole)
+  if (r.whole) {
     std::snprintf(buf, sizeof buf, "%d", static_cast<int>(end));
-  else
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(end));
-  return {buf, buf};
+    return {buf, buf};
+  }
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(end));
+  return {with_decimal_point(buf), buf};
+}
+
+// The field on the line where it is edited: its own, or the record line of
+// its kind for a field of a repeated record.
+FieldRange at_its_line(const FieldRange& f, const RangedFile& kind) {
+  FieldRange at = f;
+  if (at.line <= 0) at.line = kind.record_line;
+  return at;
 }
 
 bool has_low(const ValueRange& r) { return r.low > -FLT_MAX; }
@@ -162,8 +205,9 @@ class InputValueRanges : public molv::testing::ExampleRunDirectory,
 // refused, named with the file and the line.
 TEST_P(InputValueRanges, AValueJustOutsideEachFieldsRangeIsRefused) {
   const RangedFile& kind = GetParam();
-  for (const FieldRange& f : kind.ranges()) {
-    if (f.line <= 0) continue;  // fields of repeated records have cases of their own
+  for (const FieldRange& field : kind.ranges()) {
+    const FieldRange f = at_its_line(field, kind);
+    if (f.line <= 0) continue;  // repeated records without a record line: cases of their own
     for (const bool below : {true, false}) {
       if (below ? !has_low(f.range) : !has_high(f.range)) continue;
       const Trial t = just_outside(f.range, below);
@@ -186,7 +230,8 @@ TEST_P(InputValueRanges, AValueJustOutsideEachFieldsRangeIsRefused) {
 TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
   const RangedFile& kind = GetParam();
   std::vector<std::string> classes_seen;
-  for (const FieldRange& f : kind.ranges()) {
+  for (const FieldRange& field : kind.ranges()) {
+    const FieldRange f = at_its_line(field, kind);
     if (f.line <= 0 || (!has_low(f.range) && !has_high(f.range))) continue;
     const std::string cls = f.range.allowed;
     bool seen = false;
@@ -243,6 +288,75 @@ TEST_F(InputValueRanges, RowsOfRepeatedRecordsAreHeldToTheirRanges) {
         c.file, molv::free_form_field(c.line, "", molv::value_range::any, c.position), c.value));
     EXPECT_EQ(run_molv(), 1) << c.file << "\n" << console_;
     EXPECT_NE(console_.find(c.message), std::string::npos) << c.message << "\n" << console_;
+  }
+}
+
+// The database records repeat over the lines of their file: a value outside
+// its range is refused naming the line it was written on, in the first
+// record and in later ones, on each kind of line of a record of several.
+class RepeatedRecordRanges : public InputValueRanges {};
+
+TEST_F(RepeatedRecordRanges, AValueOutsideItsRangeIsRefusedOnItsRecordsLine) {
+  using molv::fixed_field;
+  using molv::free_form_field;
+  constexpr ValueRange any = molv::value_range::any;
+  struct Case {
+    const char* file;
+    FieldRange field;  // where the value is written
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tillage.db", fixed_field(4, 25, 8, "", any), "1.500",
+       "\"tillage.db\", line 4, value \"1.5\": the mixing efficiency of the implement (columns "
+       "25-32) must be a fraction from 0 to 1"},
+      {"pesticide.db", fixed_field(1, 52, 5, "", any), "1.50",
+       "\"pesticide.db\", line 1, value \"1.5\": the application efficiency of the pesticide"},
+      {"pesticide.db", fixed_field(3, 31, 5, "", any), "-0.10",
+       "\"pesticide.db\", line 3, value \"-0.1\": the fraction of the pesticide washed off the "
+       "foliage (columns 31-35) must be a fraction from 0 to 1"},
+      {"fertilizer.db", fixed_field(1, 38, 8, "", any), "1.200",
+       "\"fertilizer.db\", line 1, value \"1.2\": the organic phosphorus fraction of the "
+       "fertilizer (columns 38-45) must be a fraction from 0 to 1"},
+      {"fertilizer.db", fixed_field(5, 54, 8, "", any), "-10.0",
+       "\"fertilizer.db\", line 5, value \"-10\": the persistent bacteria in the fertilizer "
+       "(columns 54-61) must be 0 or more"},
+      {"plants.db", free_form_field(2, "", any, 2), "-0.5",
+       "\"plants.db\", line 2, value \"-0.5\": the potential harvest index (above 1.001: from "
+       "the whole biomass) (value 2 of the line) must be 0 or more"},
+      {"plants.db", fixed_field(5, 1, 8, "", any), "-0.100",
+       "\"plants.db\", line 5, value \"-0.1\": the fraction of a tree stand's biomass falling "
+       "at dormancy (columns 1-8) must be a fraction from 0 to 1"},
+      {"plants.db", free_form_field(8, "", any, 5), "1.2",
+       "\"plants.db\", line 8, value \"1.2\": the nitrogen fraction of the biomass at "
+       "emergence (value 5 of the line) must be a fraction from 0 to 1"},
+      {"plants.db", free_form_field(11, "", any, 3), "9",
+       "\"plants.db\", line 11, value \"9\": the land-cover type (value 3 of the line) must be "
+       "a land-cover type from 1 to 7"},
+      {"plants.db", fixed_field(25, 9, 8, "", any), "-5.000",
+       "\"plants.db\", line 25, value \"-5\": the years for a tree stand to reach full "
+       "development (columns 9-16) must be from 0 to 2e9 years"},
+      {"urban.db", fixed_field(2, 37, 8, "", any), "-550.000",
+       "\"urban.db\", line 2, value \"-550\": the total nitrogen in the solids, mg/kg (columns "
+       "37-44) must be 0 or more"},
+      {"urban.db", fixed_field(8, 61, 6, "", any), "101.0",
+       "\"urban.db\", line 8, value \"101\": the curve number of the impervious area (0 or "
+       "less: 98) (columns 61-66) must be 100 or less"},
+      {"septic.db", fixed_field(15, 37, 8, "", any), "-60.000",
+       "\"septic.db\", line 15, value \"-60\": the ammonium concentration of the effluent "
+       "(columns 37-44) must be 0 or more"},
+      {"septic.db", fixed_field(16, 5, 8, "", any), "-3.000",
+       "\"septic.db\", line 16, value \"-3\": the organic phosphorus concentration of the "
+       "effluent (columns 5-12) must be 0 or more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " line " + std::to_string(c.field.line));
+    copy_example();
+    ASSERT_TRUE(write_field(c.file, c.field, c.text));
+    record_inputs();
+    EXPECT_EQ(run_molv(), 1) << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << c.message << "\n" << console_;
+    expect_inputs_kept_and_no_non_finite_numbers();
   }
 }
 

@@ -322,8 +322,8 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        "",
        {"fertilizer.db", 4,
         "   4 UAN28      0.280   0.000   0.000   0.000   1.750   0.000      0.000      0.000"},
-       "\"fertilizer.db\", line 4, value \"1.75\": fertilizer 4: the ammonium share of the "
-       "mineral nitrogen"},
+       "\"fertilizer.db\", line 4, value \"1.75\": the ammonium share of the mineral nitrogen "
+       "(columns 46-53) must be a fraction from 0 to 1"},
       {"mineral and organic N of a manure above its mass",
        "",
        {"fertilizer.db", 5,
