@@ -165,6 +165,7 @@ void read_land_use_update_schedule() {
     f.require(status);
     if (lup_update_number == 0) break;
     check_update_line(f, lup_update_number, month, day, lup_file_name_buf, line_of);
+    check_range(f.name(), land_use_update_ranges[3], year, 1, f.line_number());
 
     const int32_t n = lup_update_number;
     lup_update_day(n) = compute_day_of_year(leap_month_cumdays, day, month);
