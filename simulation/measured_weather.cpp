@@ -39,9 +39,9 @@ namespace vr = value_range;
 // value below -97 is a gap, generated; the daily weather limits
 // precipitation and radiation to 0 or more and relative humidity to 0.01
 // to 0.99, so every value of those has a meaning. A wind speed, which
-// nothing limits, must be 0 or more when it is not a gap, and a PET of the
-// basin file has no gap: it must be 0 or more. The dates of the records are
-// checked against the day being simulated.
+// nothing limits, must be 0 or more when it is not a gap; the daily PET
+// file (named in the basin file) has no gaps: its PET must be 0 or more.
+// The dates of the records are checked against the day being simulated.
 constexpr ValueRange elevation_m{-FLT_MAX, FLT_MAX, "any whole number of metres", true};
 
 constexpr FieldRange precipitation_ranges[] = {

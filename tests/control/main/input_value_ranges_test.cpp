@@ -41,6 +41,8 @@ void PrintTo(const RangedFile& f, std::ostream* os) { *os << f.kind << " (" << f
 
 const RangedFile ranged_files[] = {
     {"GroundwaterFile", "", "sub1.gwat", molv::groundwater_file_ranges},
+    // generated-weather holds no statistics of its own: it generates all
+    // its weather from the example's station.wgen.
     {"WeatherStatisticsFile", "generated-weather", "station.wgen",
      molv::weather_statistics_file_ranges},
 };
