@@ -7,6 +7,7 @@
 
 #include "control/shared/text_format.hpp"
 #include "input/input_warning.hpp"
+#include "input/pond_wetland_volumes.hpp"
 #include "input/subbasin_hrus.hpp"
 #include "state/model_state.hpp"
 
@@ -169,9 +170,18 @@ void read_file_lines(TextInput& f, PondWetlandInput& v) {
   }
 }
 
-// Defaults and unit changes, in this order.
+// Defaults and unit changes, in this order. The volumes left out of a pond
+// or wetland that serves land take their defaults first, so that the limits
+// of the initial volumes and the nutrient masses below use the same volumes
+// as the rest of the run.
 void complete_pond_wetland_input(PondWetlandInput& v) {
   if (special_project_code == 2) v.wet_drain_frac = 0.0f;
+  if (takes_level_volume_defaults(v.pnd_drain_frac, v.pnd_principal_volume, v.pnd_emergency_volume))
+    default_level_volumes(v.pnd_principal_volume, v.pnd_emergency_volume);
+  if (takes_level_volume_defaults(v.wet_drain_frac, v.wet_normal_volume, v.wet_max_volume)) {
+    default_level_volumes(v.wet_normal_volume, v.wet_max_volume);
+    default_wetland_initial_volume(v.wet_initial_volume, v.wet_normal_volume);
+  }
   if (v.pnd_target_days <= 0) v.pnd_target_days = 15;
   if (v.pnd_initial_volume > v.pnd_principal_volume) v.pnd_initial_volume = v.pnd_principal_volume;
   if (v.wet_initial_volume > v.wet_normal_volume)
@@ -187,8 +197,8 @@ void complete_pond_wetland_input(PondWetlandInput& v) {
   // mg/L x 10^4 m3 = 10 kg.
   const float pnd_water = 10.0f * v.pnd_initial_volume;
   for (float* c : {&v.pnd_no3, &v.pnd_solp, &v.pnd_org_n, &v.pnd_org_p}) *c *= pnd_water;
-  // A wetland given no initial water (0 or less) starts at its normal
-  // volume, without nutrients.
+  // Only an absent wetland (no drainage, or neither volume given) can still
+  // have an initial volume below 0 here; it is given no nutrients.
   const float wet_water = 10.0f * std::max(v.wet_initial_volume, 0.0f);
   for (float* c : {&v.wet_no3, &v.wet_solp, &v.wet_org_n, &v.wet_org_p}) *c *= wet_water;
 }

@@ -22,13 +22,17 @@ extern TextInput pond_wetland_file;
 // and reading goes on with the next line; a month (lines 12, 13, 26, 27)
 // outside 0 to 12 is an input error naming the file and the line. Then,
 // before the copy: special-project code 2 switches the wetland off (drainage
-// fraction 0); target days of 0 or less become 15; the initial pond volume
-// is limited to the principal-spillway volume, and an initial wetland volume
-// above the normal volume becomes 0.95 x that volume; chlorophyll-a and
-// Secchi coefficients of 0 or less become 1 and evaporation coefficients
-// 0.6; the settling rates are turned from m/year into m/day; the initial
-// nutrient concentrations (mg/L) become masses (kg) with the initial volume
-// of the whole subbasin pond or wetland (concentration x 10 x 10^4 m3).
+// fraction 0); a pond or wetland that land drains into and whose file gives
+// one of its two volumes takes the default of the other (0.9 x the upper
+// volume, 1.11 x the lower one), and such a wetland's initial volume of 0
+// or less becomes its normal volume; target days of 0 or less become 15;
+// the initial pond volume is limited to the principal-spillway volume, and
+// an initial wetland volume above the normal volume becomes 0.95 x that
+// volume; chlorophyll-a and Secchi coefficients of 0 or less become 1 and
+// evaporation coefficients 0.6; the settling rates are turned from m/year
+// into m/day; the initial nutrient concentrations (mg/L) become masses (kg)
+// with the initial volume of the whole subbasin pond or wetland
+// (concentration x 10 x 10^4 m3).
 // Volumes stay in 10^4 m3, areas in ha and sediment in mg/L: the pond and
 // wetland initialisation converts them and scales volumes, areas and
 // nutrient masses by each HRU's share of the subbasin. Closes the file.

@@ -41,6 +41,9 @@ inline constexpr ValueRange probability{0.0f, 1.0f, "a probability from 0 to 1"}
 // A mass, depth, volume, concentration, length, rate, count, age or standard
 // deviation.
 inline constexpr ValueRange non_negative{0.0f, FLT_MAX, "0 or more"};
+// A quantity that must be there for the process to have a meaning: a
+// channel's width, a divisor (0 itself lies outside).
+inline constexpr ValueRange positive{FLT_MIN, FLT_MAX, "greater than 0"};
 inline constexpr ValueRange percentage{0.0f, 100.0f, "a percentage from 0 to 100"};
 // A number of things, years or days, read as an integer.
 inline constexpr ValueRange count{0.0f, FLT_MAX, "a whole number, 0 or more", true};
