@@ -17,6 +17,7 @@
 
 #include "control/shared/value_range.hpp"
 #include "input/groundwater_file.hpp"
+#include "input/pond_wetland_file.hpp"
 #include "tests/example_run_directory.hpp"
 
 using molv::FieldRange;
@@ -38,6 +39,7 @@ void PrintTo(const RangedFile& f, std::ostream* os) { *os << f.kind << " (" << f
 
 const RangedFile ranged_files[] = {
     {"GroundwaterFile", "", "sub1.gwat", molv::groundwater_file_ranges},
+    {"PondWetlandFile", "", "sub2.pond", molv::pond_wetland_file_ranges},
 };
 
 // The master control file's lines of the period: a run of one day.
