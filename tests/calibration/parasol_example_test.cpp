@@ -165,8 +165,10 @@ TEST_F(ParasolExample, RerunsOfBestAndGoodSets) {
   EXPECT_EQ(run_molv(5), 1) << console_;
   EXPECT_FALSE(exists("goodpar.out"));
   write_file("goodpar.out", "");
-  ASSERT_EQ(run_molv(5), 0) << console_;
-  EXPECT_NE(console_.find("nothing is rerun"), std::string::npos);
+  EXPECT_EQ(run_molv(5), 1) << console_;
+  EXPECT_NE(console_.find("the file is empty"), std::string::npos) << console_;
+  EXPECT_EQ(console_.find("Executing year"), std::string::npos) << console_;
+  EXPECT_EQ(read_file("goodpar.out"), "");
   write_file("bestpar.out", "    1 0.60000E+01\n");
   EXPECT_EQ(run_molv(4), 1) << console_;
   EXPECT_NE(console_.find("bestpar.out"), std::string::npos);
