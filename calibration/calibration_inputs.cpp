@@ -100,7 +100,7 @@ void open_earlier_search(const EarlierSearchFiles& files, int32_t nresp) {
 }  // namespace
 
 void open_earlier_run_file(const EarlierRunFile& file, const std::string& writer) {
-  open_run_file(file, writer, true);
+  open_run_file(file, writer, false);
 }
 
 void read_parameter_set_list(CalibrationFile& f, int32_t npar, ParameterSetList& sets) {

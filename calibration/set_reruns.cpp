@@ -139,9 +139,6 @@ void rerun_best_parameter_set(int32_t /*npar*/, int32_t /*nobj*/, int32_t /*nres
     compute_objective_functions(of, in.defs.objective, run, scoring_mode::values_only);
     compute_response_functions(in.defs.threshold, in.defs.response, run, resp);
   }
-  if (in.sets.size() == 0)
-    write_calibration_warning("bestpar.out", std::string("no parameter set: nothing is rerun (") +
-                                                 best_set_writers + ")");
   for (CalibrationFile* f : {&cal_objf_file, &cal_resp_file, &cal_report_file}) f->close();
 }
 
@@ -166,14 +163,7 @@ void rerun_good_parameter_sets(int32_t /*npar*/) {
     compute_objective_functions(of, in.defs.objective, run, scoring_mode::with_envelopes);
     compute_response_functions(in.defs.threshold, in.defs.response, run, resp);
   }
-  if (run == 0) {
-    // No rerun: the envelope files on disk belong to another series.
-    write_calibration_warning(
-        "goodpar.out",
-        std::string("no good parameter set: nothing is rerun (") + good_set_writers + ")");
-  } else {
-    merge_envelope_tables(in.defs.objective_count(), "(1X,I4,2X,I3,1X,I2,40E11.3)");
-  }
+  merge_envelope_tables(in.defs.objective_count(), "(1X,I4,2X,I3,1X,I2,40E11.3)");
   for (CalibrationFile* f : {&cal_changepar_file, &cal_report_file, &cal_objf_file, &cal_par_file,
                              &cal_resp_file, &cal_envelope_min_table, &cal_envelope_max_table})
     f->close();

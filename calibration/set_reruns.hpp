@@ -25,8 +25,8 @@ void read_batch_inputs(ParameterChangeTable& table, CalibrationDefinitions& defs
 // Before the first simulated day (modes 4 and 5): the definitions, the
 // parameter table with its units, the observed series and the parameter
 // sets of "bestpar.out" (mode 4) or "goodpar.out" (mode 5), into
-// calibration_inputs. A missing set file is an input error saying which
-// modes write it.
+// calibration_inputs. A missing or empty set file is an input error saying
+// which modes write it, so the reruns have at least one set.
 void read_set_rerun_inputs();
 
 // The reruns on the inputs kept.

@@ -51,8 +51,6 @@ namespace vr = value_range;
 
 // A month of a reservoir's calendar: 0 (not given) to 12.
 constexpr ValueRange month_or_none{0.0f, 12.0f, "a month from 1 to 12, or 0", true};
-// A coefficient of the potential evaporation: at most the potential itself.
-constexpr ValueRange evaporation_coefficient{-FLT_MAX, 1.0f, "1 or less (0 or less: 0.6)"};
 
 // The reservoir file, line by line. The spillway areas and volumes, the
 // particle size, the release days and the method-4 target have defaults for
@@ -91,7 +89,7 @@ constexpr FieldRange reservoir_ranges[] = {
     free_form_field(34, "the consumptive withdrawal of the month, 10^4 m3/day", vr::non_negative),
     free_form_field(36, "the consumptive withdrawal of the month, 10^4 m3/day", vr::non_negative),
     free_form_field(37, "the fraction of the withdrawal returned", vr::fraction),
-    free_form_field(38, "the evaporation coefficient", evaporation_coefficient),
+    free_form_field(38, "the evaporation coefficient (0 or less: 0.6)", vr::any),
     free_form_field(39,
                     "the smallest daily release of outflow method 4, a share of the principal "
                     "volume",

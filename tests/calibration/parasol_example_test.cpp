@@ -165,8 +165,10 @@ TEST_F(ParasolExample, RerunsOfBestAndGoodSets) {
   EXPECT_EQ(run_molv(5), 1) << console_;
   EXPECT_FALSE(exists("goodpar.out"));
   write_file("goodpar.out", "");
-  ASSERT_EQ(run_molv(5), 0) << console_;
-  EXPECT_NE(console_.find("nothing is rerun"), std::string::npos);
+  EXPECT_EQ(run_molv(5), 1) << console_;
+  EXPECT_NE(console_.find("the file is empty"), std::string::npos) << console_;
+  EXPECT_EQ(console_.find("Executing year"), std::string::npos) << console_;
+  EXPECT_EQ(read_file("goodpar.out"), "");
   write_file("bestpar.out", "    1 0.60000E+01\n");
   EXPECT_EQ(run_molv(4), 1) << console_;
   EXPECT_NE(console_.find("bestpar.out"), std::string::npos);
@@ -201,10 +203,10 @@ TEST_F(ParasolExample, ModeThreeRerunsTheGoodSets) {
 // their criterion until some bias of the set lies below -1 % and some above
 // +1 % (the limits of "sunglasmet.in"). The runs near the known set score
 // biases within +-1 % (the observed series is the known set's flow with
-// +-2 % day by day), while the search's runs span about -17 % to +6 %, so
-// the limits are reached well inside the search: when they were chosen, at
-// the 42nd best run, with 42 of the 100 runs selected (the test prints the
-// figures).
+// +-2 % day by day), while the search's runs span a wider range, so the
+// limits are reached inside the search, neither by the best few runs nor
+// only by the last one (the test prints which run reaches them and how
+// many runs are selected).
 TEST_F(ParasolExample, SunglassesSelectsTheRunsWithinItsLimit) {
   ASSERT_EQ(read_file("sunglasmet.in"), "    1    -1.000     1.000\n");
   const double lower = -1.0;

@@ -2,8 +2,9 @@
 // an empty or short file, the table of defaults and unit changes (volume
 // limits, coefficients, settling rates per day, nutrient masses), volumes
 // left out that start the pond or wetland as their defaults written in the
-// file do, special project 2, months outside the year, unconvertible values,
-// and the copy onto the subbasin's HRUs only.
+// file do, special project 2, months outside the year and other values
+// outside their ranges, an absent pond limited by a principal volume below
+// 0, unconvertible values, and the copy onto the subbasin's HRUs only.
 #include "input/pond_wetland_file.hpp"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "control/shared/file_units.hpp"
+#include "control/shared/input_error.hpp"
 #include "input/pond_wetland_initialisation.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
@@ -426,6 +428,75 @@ TEST_F(PondWetlandFile, MonthsOutsideTheYearAndNegativePondVolumesAreInputErrors
   read();
   EXPECT_EQ(pnd_target_month_end(first_hru), 12);
   EXPECT_EQ(hru_settle_season_start_month(first_hru), 0);
+}
+
+// Each class of range of the file refuses a value beyond it, naming the
+// field and the values allowed; the meanings of 0 or less stay accepted.
+TEST_F(PondWetlandFile, ValuesOutsideTheirRangesAreRefusedNamingTheRange) {
+  struct Case {
+    int n;
+    const char* text;
+    const char* detail;  // a part of the message's detail
+  };
+  const Case cases[] = {
+      {3, "1.5", "the fraction of the land draining into the pond must be a fraction from 0 to 1"},
+      {29, "-0.1", "draining into the wetland must be a fraction from 0 to 1"},
+      {9, "-30", "the initial sediment concentration of the pond, mg/L must be 0 or more"},
+      {37, "-0.2", "the hydraulic conductivity of the wetland bottom, mm/h must be 0 or more"},
+      {16, "-6", "settling rate out of the season, m/year must be 0 or more"},
+      {44, "-0.8", "the initial nitrate concentration of the wetland, mg/L must be 0 or more"},
+      {13, "13", "must be a month from 1 to 12, or 0 (none)"},
+  };
+  for (const Case& c : cases) {
+    reset();
+    line(c.n) = c.text;
+    try {
+      read();
+      ADD_FAILURE() << c.text << " on line " << c.n;
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "farm.pnd");
+      EXPECT_EQ(e.line(), c.n);
+      EXPECT_EQ(e.value(), c.text);
+      EXPECT_NE(e.detail().find(c.detail), std::string::npos) << e.detail();
+    }
+  }
+  // Lower and upper areas and volumes, the wetland's initial volume, the
+  // target days and the coefficients below 0 stand for their defaults.
+  reset();
+  for (const int n : {4, 6, 14, 19, 20, 30, 32, 34, 42, 43, 48, 49}) line(n) = "-1";
+  read();
+  EXPECT_EQ(pnd_target_days(first_hru), 15);
+  EXPECT_FLOAT_EQ(wet_volume_m3(first_hru), 1.8f);  // the normal volume
+  EXPECT_FLOAT_EQ(pnd_evap_coef(first_hru), 0.6f);
+}
+
+// A pond that no land drains into, or whose two spillway volumes add up to
+// 0 or less, is absent: its initial volume limited by a principal volume
+// below 0 gives it no nutrients (not less than none), and the
+// initialisation leaves it without water.
+TEST_F(PondWetlandFile, AbsentPondLimitedByAPrincipalVolumeBelowZeroHoldsNoNutrients) {
+  using Lines = std::vector<std::pair<int, std::string>>;
+  const Lines cases[] = {
+      {{3, "0"}, {5, "-2.4"}},  // no drainage
+      {{5, "-5"}},              // principal -5 and emergency 3.6: neither given
+  };
+  for (const Lines& edits : cases) {
+    reset();
+    for (const auto& [n, text] : edits) line(n) = text;
+    read();
+    num_hrus = last_hru;
+    for (int32_t h = first_hru; h <= last_hru; ++h) hru_area_frac(h) = 1.0f / 3.0f;
+    init_ponds_and_wetlands();
+    for (int32_t h = first_hru; h <= last_hru; ++h) {
+      SCOPED_TRACE("line 5 " + edits.back().second);
+      EXPECT_EQ(hru_pond_drain_frac(h), 0.0f);
+      EXPECT_EQ(pnd_volume_m3(h), 0.0f);
+      EXPECT_EQ(pnd_no3_surq_kg(h), 0.0f);
+      EXPECT_EQ(pnd_solp_kg(h), 0.0f);
+      EXPECT_EQ(pnd_org_n_kg(h), 0.0f);
+      EXPECT_EQ(pnd_org_p_kg(h), 0.0f);
+    }
+  }
 }
 
 TEST_F(PondWetlandFile, UnconvertibleValueIsZeroAndReported) {

@@ -22,6 +22,7 @@
 #include "control/urban_septic_databases.hpp"
 #include "input/groundwater_file.hpp"
 #include "input/management_file.hpp"
+#include "input/pond_wetland_file.hpp"
 #include "input/reach_files.hpp"
 #include "input/record_files.hpp"
 #include "input/reservoir_files.hpp"
@@ -79,6 +80,7 @@ const RangedFile ranged_files[] = {
     // its weather from the example's station.wgen.
     {"WeatherStatisticsFile", "generated-weather", "station.wgen",
      molv::weather_statistics_file_ranges},
+    {"PondWetlandFile", "", "sub2.pond", molv::pond_wetland_file_ranges},
 };
 
 // The master control file's lines of the period: a run of one day.

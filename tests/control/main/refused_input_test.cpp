@@ -141,7 +141,7 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
       {"negative initial pond volume",
        "",
        {"sub2.pond", 8, "-2.0"},
-       "\"sub2.pond\", line 8, value \"-2\": an initial volume of water cannot be negative"},
+       "\"sub2.pond\", line 8, value \"-2\": the initial pond volume, 10^4 m3 must be 0 or more"},
       {"negative initial pothole volume",
        "",
        {"hru1.gen", 21, "-10.0"},
