@@ -18,6 +18,8 @@
 #include "control/shared/master_control_lines.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
+#include "control/shared/value_range.hpp"
+#include "input/subbasin_file_ranges.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
@@ -613,9 +615,7 @@ void count_input_set(const bool rerun) {
 }  // namespace
 
 void count_hru_file_dimensions(TextInput& subbasin_file, const int32_t& hru_count) {
-  if (hru_count < 0)
-    raise_input_error(subbasin_file.name(), 53, as_text(hru_count),
-                      "the number of HRUs cannot be negative");
+  check_range(subbasin_file.name(), subbasin_hru_count_field(), hru_count);
   static const Format entry_layout("(4A13)");
   subbasin_file.skip_lines(1);  // line 54
   // Three special HRU lines (56, 58, 60), each after a title line; one whose

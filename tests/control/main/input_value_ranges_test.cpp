@@ -17,6 +17,7 @@
 
 #include "control/shared/value_range.hpp"
 #include "input/groundwater_file.hpp"
+#include "input/subbasin_file.hpp"
 #include "tests/example_run_directory.hpp"
 
 using molv::FieldRange;
@@ -38,6 +39,7 @@ void PrintTo(const RangedFile& f, std::ostream* os) { *os << f.kind << " (" << f
 
 const RangedFile ranged_files[] = {
     {"GroundwaterFile", "", "sub1.gwat", molv::groundwater_file_ranges},
+    {"SubbasinFile", "", "sub2.subb", molv::subbasin_file_ranges},
 };
 
 // The master control file's lines of the period: a run of one day.
@@ -48,6 +50,16 @@ struct Trial {
   std::string text;     // as written into the field
   std::string message;  // the value as the message gives it
 };
+
+// A real as written into a field: with its decimal point, which a
+// fixed-column field without one would place by its implied decimals ("101"
+// in a field of one decimal reads as 10.1).
+std::string with_decimal_point(const std::string& text) {
+  if (text.find('.') != std::string::npos) return text;
+  const std::size_t exponent = text.find_first_of("eE");
+  if (exponent == std::string::npos) return text + ".";
+  return text.substr(0, exponent) + "." + text.substr(exponent);
+}
 
 // A value just outside the low or the high end of the range, as written
 // into a field of `width` columns (0: free-form).
@@ -64,17 +76,18 @@ Trial just_outside(const ValueRange& r, bool below) {
   const float step = std::max(0.01f, std::fabs(end) * 0.01f);
   const float v = below ? end - step : end + step;
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  return {buf, buf};
+  return {with_decimal_point(buf), buf};
 }
 
 Trial at_end(const ValueRange& r, bool low) {
   const float end = low ? r.low : r.high;
   char buf[40];
-  if (r.whole)
+  if (r.whole) {
     std::snprintf(buf, sizeof buf, "%d", static_cast<int>(end));
-  else
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(end));
-  return {buf, buf};
+    return {buf, buf};
+  }
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(end));
+  return {with_decimal_point(buf), buf};
 }
 
 bool has_low(const ValueRange& r) { return r.low > -FLT_MAX; }
