@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "control/basin_parameters.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/watershed_water_quality.hpp"
 #include "input/groundwater_file.hpp"
 #include "input/subbasin_file.hpp"
 #include "tests/example_run_directory.hpp"
@@ -40,6 +42,8 @@ void PrintTo(const RangedFile& f, std::ostream* os) { *os << f.kind << " (" << f
 const RangedFile ranged_files[] = {
     {"GroundwaterFile", "", "sub1.gwat", molv::groundwater_file_ranges},
     {"SubbasinFile", "", "sub2.subb", molv::subbasin_file_ranges},
+    {"BasinFile", "", "brenlow.bas", molv::basin_parameter_ranges},
+    {"WatershedWaterQualityFile", "", "watershed.wq", molv::watershed_water_quality_ranges},
 };
 
 // The master control file's lines of the period: a run of one day.
