@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "control/basin_parameters.hpp"
+#include "control/master_control_file.hpp"
 #include "control/shared/value_range.hpp"
 #include "control/watershed_water_quality.hpp"
 #include "input/groundwater_file.hpp"
@@ -43,6 +44,7 @@ const RangedFile ranged_files[] = {
     {"GroundwaterFile", "", "sub1.gwat", molv::groundwater_file_ranges},
     {"SubbasinFile", "", "sub2.subb", molv::subbasin_file_ranges},
     {"BasinFile", "", "brenlow.bas", molv::basin_parameter_ranges},
+    {"MasterControlFile", "", "file.cio", molv::master_control_file_ranges},
     {"WatershedWaterQualityFile", "", "watershed.wq", molv::watershed_water_quality_ranges},
 };
 
