@@ -39,8 +39,8 @@ namespace vr = value_range;
 // held to their year where the period is set up, the gauge counts to the
 // gauge tables and the output selections to their tables below; gauge
 // counts of 0 or less, forecast settings of 0 or less and an exponent of 0
-// or less have meanings of their own.
-constexpr ValueRange weather_source{1.0f, 2.0f, "1 (measured) or 2 (generated)", true};
+// or less have meanings of their own, and so has a weather source other
+// than 1 or 2: that weather is neither read nor generated, and stays 0.
 constexpr ValueRange flag{0.0f, 1.0f, "0 or 1", true};
 constexpr ValueRange code_0_to_2{0.0f, 2.0f, "a code from 0 to 2", true};
 constexpr ValueRange file_count{0.0f, static_cast<float>(max_weather_files),
@@ -51,23 +51,26 @@ constexpr FieldRange ranges[] = {
     free_form_field(10, "the day of year on which the run starts", vr::any),
     free_form_field(11, "the day of year on which the run ends", vr::any),
     free_form_field(13, "the random-number cycling code", vr::count),
-    free_form_field(14, "the precipitation source", weather_source),
+    free_form_field(14, "the precipitation source (1 measured, 2 generated, other: none)", vr::any),
     free_form_field(15, "the sub-daily time step, minutes (0 or less: none)", vr::any),
-    free_form_field(16, "the rainfall distribution code", flag),
+    free_form_field(
+        16, "the rainfall distribution code (1 mixed exponential, other: skewed normal)", vr::any),
     free_form_field(17, "the mixed exponential exponent (0 or less: 1.3)", vr::any),
     free_form_field(18, "the number of precipitation files", file_count),
     free_form_field(19, "the number of precipitation gauges (0 or less: per file x files)",
                     vr::any),
     free_form_field(20, "the precipitation gauges per file (0 or less: 10)", vr::any),
-    free_form_field(21, "the temperature source", weather_source),
+    free_form_field(21, "the temperature source (1 measured, 2 generated, other: none)", vr::any),
     free_form_field(22, "the number of temperature files", file_count),
     free_form_field(23, "the number of temperature gauges (0 or less: per file x files)", vr::any),
     free_form_field(24, "the temperature gauges per file (0 or less: 10)", vr::any),
-    free_form_field(25, "the solar-radiation source", weather_source),
+    free_form_field(25, "the solar-radiation source (1 measured, 2 generated, other: none)",
+                    vr::any),
     free_form_field(26, "the number of solar-radiation gauges", vr::count),
-    free_form_field(27, "the relative-humidity source", weather_source),
+    free_form_field(27, "the relative-humidity source (1 measured, 2 generated, other: none)",
+                    vr::any),
     free_form_field(28, "the number of relative-humidity gauges", vr::count),
-    free_form_field(29, "the wind-speed source", weather_source),
+    free_form_field(29, "the wind-speed source (1 measured, 2 generated, other: none)", vr::any),
     free_form_field(30, "the number of wind-speed gauges", vr::count),
     // A forecast runs only when its year, day and cycle count are all
     // above 0.
@@ -84,7 +87,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(62, "the pesticide output flag", flag),
     free_form_field(63, "(a flag not used)", vr::any),
     free_form_field(74, "the hourly flow output flag", flag),
-    free_form_field(75, "the soil water storage output flag", flag),
+    free_form_field(75, "the soil water storage output flag (above 0: on)", vr::any),
     free_form_field(76, "the soil nutrient output flag", flag),
     free_form_field(77, "the routing option flag", vr::any),
     free_form_field(79, "the binary output flag", flag),

@@ -22,8 +22,8 @@ namespace molv {
 // Requires the state to be allocated and initialised. Unusable input (a
 // missing or short file, a value that cannot be converted, a value outside
 // the range of its line (master_control_file_ranges: more than 18 weather
-// files, a weather source other than 1 or 2, an unknown print or
-// special-project code, a flag other than 0 or 1), a column code outside its table, a printed HRU
+// files, an unknown print or special-project code, a flag other than 0 or
+// 1), a column code outside its table, a printed HRU
 // that does not exist, a named input file that does not exist) raises InputError naming the file
 // and the line.
 void read_master_control_file();

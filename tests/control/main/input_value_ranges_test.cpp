@@ -21,6 +21,7 @@
 #include "control/watershed_water_quality.hpp"
 #include "input/groundwater_file.hpp"
 #include "input/subbasin_file.hpp"
+#include "input/watershed_configuration.hpp"
 #include "tests/example_run_directory.hpp"
 
 using molv::FieldRange;
@@ -217,6 +218,38 @@ TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
     }
   }
   EXPECT_FALSE(classes_seen.empty()) << kind.kind << " has no bounded field";
+}
+
+// The values of the configuration's command lines repeat over its lines:
+// each is refused on the line of the command that holds it.
+class CommandLineRanges : public InputValueRanges {};
+
+TEST_F(CommandLineRanges, AValueOutsideItsRangeIsRefusedOnItsCommandsLine) {
+  const std::span<const FieldRange> fields = molv::watershed_configuration_ranges();
+  struct Case {
+    int line;
+    std::size_t field;  // its place in the table
+    const char* text;
+    const char* message;
+  };
+  // The monthly record of line 12 and the route of reach 1 on line 15.
+  const Case cases[] = {
+      {12, 0, "-1.0",
+       "\"brenlow.cfg\", line 12, value \"-1\": the drainage area of the record's location, km2 "
+       "(columns 41-46) must be 0 or more"},
+      {15, 1, "1.5",
+       "\"brenlow.cfg\", line 15, value \"1.5\": the fraction of the reach's inflow spread over "
+       "its subbasin (columns 41-46) must be a fraction from 0 to 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    FieldRange f = fields[c.field];
+    f.line = c.line;
+    copy_example("");
+    ASSERT_TRUE(write_field("brenlow.cfg", f, c.text));
+    EXPECT_EQ(run_molv(), 1) << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRangeTable, InputValueRanges, ::testing::ValuesIn(ranged_files),
