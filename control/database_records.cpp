@@ -1,5 +1,7 @@
 #include "control/database_records.hpp"
 
+#include <stdexcept>
+
 namespace molv {
 
 void check_database_id(const TextInput& file, const int32_t& line, const int32_t& id,
@@ -12,6 +14,14 @@ void check_database_id(const TextInput& file, const int32_t& line, const int32_t
   detail += std::to_string(table_size);
   detail += ")";
   raise_input_error(file.name(), line, std::to_string(id), detail);
+}
+
+void check_record_line(const TextInput& file, std::span<const FieldRange> fields,
+                       std::span<const float> values) {
+  if (fields.size() != values.size())
+    throw std::logic_error("a record line checked against the ranges of another");
+  for (std::size_t k = 0; k < values.size(); ++k)
+    check_range(file.name(), fields[k], values[k], 1, file.line_number());
 }
 
 bool record_begins(const TextInput& file, const ReadStatus& status, const int32_t& id,

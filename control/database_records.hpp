@@ -1,17 +1,19 @@
 // What the database readers (plant, tillage, pesticide, fertilizer, urban,
 // septic) share: the check of a record's id against the table it is stored
-// in, the reading of a record line that tells the end of the file apart
-// from a value that cannot be converted, and the text of a value for an
-// input-error message.
+// in and of a record line's values against the ranges of their fields, the reading of a record line
+// that tells the end of the file apart from a value that cannot be converted, and the text of a
+// value for an input-error message.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -43,6 +45,12 @@ bool record_begins(const TextInput& file, const ReadStatus& status, const int32_
 // cannot be converted raises InputError naming the file, the line and the
 // value (a blank fixed-column field is still 0).
 bool record_line_read(const TextInput& file, const ReadStatus& status);
+
+// Holds the values just read from a record line to the ranges of their
+// fields (the k-th value to fields[k]), naming the line read; as many
+// fields as values.
+void check_record_line(const TextInput& file, std::span<const FieldRange> fields,
+                       std::span<const float> values);
 
 // The shortest text that reads back as the same value ("0.95"), and several
 // such texts separated by blanks, for the value of an input-error message.

@@ -1,15 +1,65 @@
 #include "control/management_databases.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "control/database_records.hpp"
 #include "control/shared/file_units.hpp"
 #include "control/shared/input_error.hpp"
+#include "control/shared/value_range.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
+
+namespace {
+
+namespace vr = value_range;
+
+// Every line is a record: each field is checked on the line it was read
+// from.
+constexpr FieldRange tillage_ranges[] = {
+    fixed_field(0, 25, 8, "the mixing efficiency of the implement", vr::fraction),
+    fixed_field(0, 41, 8, "the mixing depth of the implement, mm", vr::non_negative),
+};
+
+// A half-life of 0 or less leaves nothing of the pesticide after a day.
+constexpr FieldRange pesticide_ranges[] = {
+    fixed_field(0, 21, 10, "the soil sorption coefficient of the pesticide", vr::non_negative),
+    fixed_field(0, 31, 5, "the fraction of the pesticide washed off the foliage", vr::fraction),
+    fixed_field(
+        0, 36, 8,
+        "the half-life of the pesticide on the foliage, days (0 or less: none left after a day)",
+        vr::any),
+    fixed_field(
+        0, 44, 8,
+        "the half-life of the pesticide in the soil, days (0 or less: none left after a day)",
+        vr::any),
+    fixed_field(0, 52, 5,
+                "the application efficiency of the pesticide (the share of the amount that "
+                "reaches the plants and the soil)",
+                vr::fraction),
+    fixed_field(0, 57, 11, "the water solubility of the pesticide, mg/L", vr::non_negative),
+};
+
+constexpr FieldRange fertilizer_ranges[] = {
+    fixed_field(0, 14, 8, "the mineral nitrogen fraction of the fertilizer", vr::fraction),
+    fixed_field(0, 22, 8, "the mineral phosphorus fraction of the fertilizer", vr::fraction),
+    fixed_field(0, 30, 8, "the organic nitrogen fraction of the fertilizer", vr::fraction),
+    fixed_field(0, 38, 8, "the organic phosphorus fraction of the fertilizer", vr::fraction),
+    fixed_field(0, 46, 8, "the ammonium share of the mineral nitrogen", vr::fraction),
+    fixed_field(0, 54, 8, "the persistent bacteria in the fertilizer", vr::non_negative),
+    fixed_field(0, 62, 11, "the less persistent bacteria in the fertilizer", vr::non_negative),
+    fixed_field(0, 73, 11, "the share of the bacteria kept in the soil solution", vr::fraction),
+};
+
+}  // namespace
+
+std::span<const FieldRange> tillage_database_ranges() { return tillage_ranges; }
+std::span<const FieldRange> pesticide_database_ranges() { return pesticide_ranges; }
+std::span<const FieldRange> fertilizer_database_ranges() { return fertilizer_ranges; }
 
 void read_tillage_database() {
   // id (1-4), implement name (9-16), mixing efficiency (25-32), depth mm (41-48)
@@ -25,6 +75,7 @@ void read_tillage_database() {
                        EndingIds::zero))
       break;
     check_database_id(f, f.line_number(), id, till_db_mix_efficiency.extent(1), "tillage");
+    check_record_line(f, tillage_ranges, std::array{mix_efficiency, depth_mm});
     till_db_names(id) = name;
     till_db_mix_efficiency(id) = mix_efficiency;
     till_db_depth_mm(id) = depth_mm;
@@ -40,20 +91,11 @@ float daily_decay_factor(const float& half_life_days) {
   return 0.0f;
 }
 
-// Checks of a fertilizer record: every share it gives is a fraction, and
-// the mineral and organic shares of one nutrient together make at most the
+// The mineral and organic shares of one nutrient together make at most the
 // whole fertilizer mass (more would put more N or P into the soil than was
 // applied). The slack allows for the rounding of 4-byte reals of values
 // written with three decimals.
 constexpr float nutrient_share_slack = 0.0001f;
-
-void check_fertilizer_share(const TextInput& f, const int32_t& id, const float& share,
-                            const char* what) {
-  if (share >= 0.0f && share <= 1.0f) return;
-  raise_input_error(
-      f.name(), f.line_number(), real_as_text(share),
-      "fertilizer " + std::to_string(id) + ": the " + what + " must lie between 0 and 1");
-}
 
 void check_nutrient_shares(const TextInput& f, const int32_t& id, const float& mineral,
                            const float& organic, const char* nutrient) {
@@ -88,6 +130,9 @@ void read_pesticide_database() {
                        id, EndingIds::zero))
       break;
     check_database_id(f, f.line_number(), id, pest_db_koc.extent(1), "pesticide");
+    check_record_line(
+        f, pesticide_ranges,
+        std::array{koc, washoff, foliage_half_life, soil_half_life, app_efficiency, solubility});
     pest_db_names(id) = name;
     pest_db_koc(id) = koc;
     pest_db_washoff_frac(id) = washoff;
@@ -126,13 +171,8 @@ void read_fertilizer_database() {
                        id, EndingIds::zero))
       break;
     check_database_id(f, f.line_number(), id, fert_db_min_n_frac.extent(1), "fertilizer");
-    check_fertilizer_share(f, id, min_n, "mineral nitrogen fraction (columns 14-21)");
-    check_fertilizer_share(f, id, min_p, "mineral phosphorus fraction (columns 22-29)");
-    check_fertilizer_share(f, id, org_n, "organic nitrogen fraction (columns 30-37)");
-    check_fertilizer_share(f, id, org_p, "organic phosphorus fraction (columns 38-45)");
-    check_fertilizer_share(f, id, nh4, "ammonium share of the mineral nitrogen (columns 46-53)");
-    check_fertilizer_share(f, id, bact_partition,
-                           "share of the bacteria kept in the soil solution (columns 73-83)");
+    check_record_line(f, fertilizer_ranges,
+                      std::array{min_n, min_p, org_n, org_p, nh4, bactp, bactlp, bact_partition});
     check_nutrient_shares(f, id, min_n, org_n, "nitrogen");
     check_nutrient_shares(f, id, min_p, org_p, "phosphorus");
     fert_db_min_n_frac(id) = min_n;

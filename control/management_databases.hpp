@@ -4,6 +4,10 @@
 // solubility) and fertilizers and manures (nutrient and bacteria contents).
 #pragma once
 
+#include <span>
+
+#include "control/shared/value_range.hpp"
+
 namespace molv {
 
 // Each reader reads the database that read_master_control_file opened
@@ -12,7 +16,9 @@ namespace molv {
 // whose id is 0, stores every line at its id and closes the file; it does
 // nothing when the database is not open. Input errors (file, line, value):
 // an id outside its table (a negative id included), a value that cannot be
-// converted (a blank field is 0).
+// converted (a blank field is 0), a value outside the range of its field
+// (the tables below) and, for a fertilizer, mineral and organic shares of
+// nitrogen or of phosphorus that together make more than its whole mass.
 void read_tillage_database();
 
 // Also derives the daily decay factors exp(-0.693 / half-life) on the
@@ -22,5 +28,11 @@ void read_tillage_database();
 void read_pesticide_database();
 
 void read_fertilizer_database();
+
+// The ranges of the fields of a record line of each database, in the order
+// of the line (line 0: each record is checked on the line it was read from).
+std::span<const FieldRange> tillage_database_ranges();
+std::span<const FieldRange> pesticide_database_ranges();
+std::span<const FieldRange> fertilizer_database_ranges();
 
 }  // namespace molv

@@ -6,8 +6,10 @@
 #include "control/plant_database.hpp"
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 
@@ -15,11 +17,91 @@
 #include "control/shared/file_units.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
+#include "control/shared/value_range.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
 
 namespace {
+
+namespace vr = value_range;
+
+constexpr ValueRange land_cover_type{1.0f, 7.0f, "a land-cover type from 1 to 7", true};
+// Stored as a whole number of years (the fraction cut off).
+constexpr ValueRange tree_years{0.0f, 2.0e9f, "from 0 to 2e9 years", false};
+// Stored in kg/ha: a thousand times the t/ha written must stay a 4-byte real.
+constexpr ValueRange tree_biomass_t_ha{0.0f, 3.0e35f, "from 0 to 3e35 t/ha", false};
+constexpr ValueRange at_most_one{-FLT_MAX, 1.0f, "1 or less", false};
+
+// The fields of a record, line by line: line 1 from its third value
+// (the id is checked against the plant tables and the code is text), lines
+// 2 to 4 read free-form, line 5 in fixed columns. Line 0: each field is
+// checked on the line its read ended on. Values outside the physical range
+// that the model gives a meaning are taken: the maximum leaf area index is
+// kept within 0 to 10, the minimum cover factor within 0.001 to 1, and a
+// residue decomposition coefficient or light extinction coefficient below
+// 0.000001 and a die-off fraction of 0.000001 or less take their defaults.
+constexpr FieldRange ranges[] = {
+    // line 1
+    free_form_field(0, "the land-cover type", land_cover_type, 3),
+    // line 2
+    free_form_field(0, "the radiation-use efficiency, (kg/ha)/(MJ/m2)", vr::non_negative, 1),
+    free_form_field(0, "the potential harvest index (above 1.001: from the whole biomass)",
+                    vr::non_negative, 2),
+    free_form_field(0, "the maximum leaf area index (kept within 0-10)", vr::any, 3),
+    free_form_field(0, "the growing-season fraction of the first leaf-area point", vr::fraction, 4),
+    free_form_field(0, "the leaf-area fraction of the first leaf-area point", vr::fraction, 5),
+    free_form_field(0, "the growing-season fraction of the second leaf-area point", vr::fraction,
+                    6),
+    free_form_field(0, "the leaf-area fraction of the second leaf-area point", vr::fraction, 7),
+    free_form_field(0, "the growing-season fraction at which the leaf area declines", vr::fraction,
+                    8),
+    free_form_field(0, "the maximum canopy height, m", vr::non_negative, 9),
+    free_form_field(0, "the maximum rooting depth, m", vr::non_negative, 10),
+    // line 3
+    free_form_field(0, "the optimal temperature of growth, deg C", vr::any, 1),
+    free_form_field(0, "the base temperature of growth, deg C", vr::any, 2),
+    free_form_field(0, "the nitrogen fraction of the yield", vr::fraction, 3),
+    free_form_field(0, "the phosphorus fraction of the yield", vr::fraction, 4),
+    free_form_field(0, "the nitrogen fraction of the biomass at emergence", vr::fraction, 5),
+    free_form_field(0, "the nitrogen fraction of the biomass at half maturity", vr::fraction, 6),
+    free_form_field(0, "the nitrogen fraction of the biomass at maturity", vr::fraction, 7),
+    free_form_field(0, "the phosphorus fraction of the biomass at emergence", vr::fraction, 8),
+    free_form_field(0, "the phosphorus fraction of the biomass at half maturity", vr::fraction, 9),
+    free_form_field(0, "the phosphorus fraction of the biomass at maturity", vr::fraction, 10),
+    // line 4
+    free_form_field(0, "the harvest index under severe water deficit", vr::non_negative, 1),
+    free_form_field(0, "the minimum USLE cover factor (kept within 0.001-1)", vr::any, 2),
+    free_form_field(0, "the maximum stomatal conductance", vr::non_negative, 3),
+    free_form_field(0, "the vapour pressure deficit of the conductance point, kPa",
+                    vr::non_negative, 4),
+    free_form_field(0, "the fraction of the maximum conductance left at that deficit", vr::fraction,
+                    5),
+    free_form_field(0, "the sixth value of the line (not used)", vr::any, 6),
+    free_form_field(0, "the elevated CO2 concentration, ppm (not used)", vr::any, 7),
+    free_form_field(0, "the radiation-use efficiency at the elevated CO2 (not used)", vr::any, 8),
+    free_form_field(0, "the residue decomposition coefficient (below 0.000001: the basin's)",
+                    vr::any, 9),
+    free_form_field(0, "the leaf area index kept during dormancy", vr::non_negative, 10),
+    // line 5
+    fixed_field(0, 1, 8, "the fraction of a tree stand's biomass falling at dormancy",
+                vr::fraction),
+    fixed_field(0, 9, 8, "the years for a tree stand to reach full development", tree_years),
+    fixed_field(0, 17, 8, "the biomass of a fully developed tree stand, t/ha", tree_biomass_t_ha),
+    fixed_field(0, 25, 8, "the light extinction coefficient (below 0.000001: 0.65)", vr::any),
+    fixed_field(0, 33, 8,
+                "the fraction of a perennial's biomass dying at dormancy (0.000001 or less: 1)",
+                at_most_one),
+};
+// Where each line's fields begin in the table, and where the last ends.
+constexpr std::size_t line_begins[] = {0, 1, 11, 21, 31, 36};
+static_assert(std::size(ranges) == line_begins[5]);
+
+std::span<const FieldRange> record_line_ranges(int32_t record_line) {
+  const auto k = static_cast<std::size_t>(record_line - 1);
+  return std::span<const FieldRange>(ranges).subspan(line_begins[k],
+                                                     line_begins[k + 1] - line_begins[k]);
+}
 
 // One record as read, before defaults and limits.
 struct PlantRecord {
@@ -35,7 +117,6 @@ struct PlantRecord {
   int32_t line_of_growth = 0;
   int32_t line_of_nutrients = 0;
   int32_t line_of_stress = 0;
-  int32_t line_of_canopy = 0;
 };
 
 // Reads the five lines of the next record; false at the end of the file (a
@@ -46,14 +127,18 @@ bool read_plant_record(TextInput& f, PlantRecord& r) {
   if (!record_begins(f, f.try_read_list(r.id, r.code, r.type), r.id, EndingIds::zero_or_less))
     return false;
   r.line_of_id = f.line_number();
+  check_range(f.name(), record_line_ranges(1)[0], r.type, 1, r.line_of_id);
   if (!record_line_read(f, f.try_read_list(std::span(r.growth)))) return false;
   r.line_of_growth = f.line_number();
+  check_record_line(f, record_line_ranges(2), r.growth);
   if (!record_line_read(f, f.try_read_list(std::span(r.nutrients)))) return false;
   r.line_of_nutrients = f.line_number();
+  check_record_line(f, record_line_ranges(3), r.nutrients);
   if (!record_line_read(f, f.try_read_list(std::span(r.stress)))) return false;
   r.line_of_stress = f.line_number();
+  check_record_line(f, record_line_ranges(4), r.stress);
   if (!record_line_read(f, f.try_read_fixed(canopy_layout, std::span(r.canopy)))) return false;
-  r.line_of_canopy = f.line_number();
+  check_record_line(f, record_line_ranges(5), r.canopy);
   return true;
 }
 
@@ -150,7 +235,7 @@ void derive_growth_curves(const TextInput& f, const PlantRecord& r) {
   plant_db_conductance_decline(id) = (1.0f - conductance_fraction) / deficit_above_1kpa;
 }
 
-void store_plant_record(const TextInput& f, const PlantRecord& r) {
+void store_plant_record(const PlantRecord& r) {
   const int32_t id = r.id;
   plant_db_code(id) = r.code;
   plant_db_type(id) = r.type;
@@ -182,39 +267,25 @@ void store_plant_record(const TextInput& f, const PlantRecord& r) {
   plant_db_residue_decomp(id) = residue_decomp;
   plant_db_min_lai(id) = r.stress[9];
 
-  // A stand cannot shed more than it holds, nor a negative share.
-  const float leaf_fall = r.canopy[0];
-  if (!(leaf_fall >= 0.0f && leaf_fall <= 1.0f)) {
-    raise_input_error(f.name(), r.line_of_canopy, real_as_text(leaf_fall),
-                      "fraction of a tree stand's biomass falling at dormancy outside 0 to 1");
-  }
-  plant_db_leaf_fall_frac(id) = leaf_fall;
+  plant_db_leaf_fall_frac(id) = r.canopy[0];
   // Whole years, the fraction cut off toward zero.
-  const float years = r.canopy[1];
-  if (!(std::fabs(years) < 2.0e9f)) {
-    raise_input_error(f.name(), r.line_of_canopy, real_as_text(years),
-                      "years for a tree stand to reach full development out of range");
-  }
-  plant_db_years_to_maturity(id) = static_cast<int32_t>(years);
-  const float tree_biomass_kg = r.canopy[2] * 1000.0f;  // t/ha to kg/ha
-  if (!std::isfinite(tree_biomass_kg)) {
-    raise_input_error(f.name(), r.line_of_canopy, real_as_text(r.canopy[2]),
-                      "biomass of a fully developed tree stand out of range");
-  }
-  plant_db_max_tree_biomass_kg(id) = tree_biomass_kg;
+  plant_db_years_to_maturity(id) = static_cast<int32_t>(r.canopy[1]);
+  plant_db_max_tree_biomass_kg(id) = r.canopy[2] * 1000.0f;  // t/ha to kg/ha
   float extinction = r.canopy[3];
   if (extinction < 0.000001f) extinction = 0.65f;
   plant_db_light_extinction(id) = extinction;
   float dieoff = r.canopy[4];
   if (dieoff <= 0.000001f) dieoff = 1.0f;
-  if (!(dieoff <= 1.0f)) {
-    raise_input_error(f.name(), r.line_of_canopy, real_as_text(r.canopy[4]),
-                      "fraction of a perennial's biomass dying at dormancy above 1");
-  }
   plant_db_dormancy_dieoff_frac(id) = dieoff;
 }
 
 }  // namespace
+
+std::span<const FieldRange> plant_database_ranges() { return ranges; }
+std::span<const FieldRange> plant_database_ranges(int32_t record_line) {
+  return record_line >= 1 && record_line <= 5 ? record_line_ranges(record_line)
+                                              : std::span<const FieldRange>();
+}
 
 void read_plant_database() {
   TextInput& f = plant_db_file;
@@ -223,7 +294,7 @@ void read_plant_database() {
     PlantRecord r;
     if (!read_plant_record(f, r)) break;
     check_database_id(f, r.line_of_id, r.id, plant_db_rue.extent(1), "plant");
-    store_plant_record(f, r);
+    store_plant_record(r);
     if (r.growth[0] > 0.0f && !(r.code == "WATR")) derive_growth_curves(f, r);
   }
   f.close();

@@ -3,6 +3,11 @@
 // water), stored by plant id, with the curves derived from them.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
+#include "control/shared/value_range.hpp"
+
 namespace molv {
 
 // Reads the plant database that read_master_control_file opened as
@@ -16,9 +21,16 @@ namespace molv {
 // comes first. Does nothing when no plant database is open.
 //
 // Input errors (file, line, value): an id above the plant tables, a value
-// that cannot be converted, curve points through which no leaf-area or
+// that cannot be converted, a value outside the range of its field (the
+// table below), curve points through which no leaf-area or
 // nutrient curve passes, a conductance-decline point at a deficit of
 // exactly 1 kPa.
 void read_plant_database();
+
+// The ranges of the fields of a record, its five lines in order (line 0:
+// each record is checked on the lines it was read from); with a record line
+// (1 to 5), the fields of that line only.
+std::span<const FieldRange> plant_database_ranges();
+std::span<const FieldRange> plant_database_ranges(int32_t record_line);
 
 }  // namespace molv

@@ -1,25 +1,52 @@
 #include "control/rain_nitrogen_and_land_use.hpp"
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "control/shared/file_units.hpp"
 #include "control/shared/master_control_lines.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
+#include "control/shared/value_range.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
 
 namespace {
 
+namespace vr = value_range;
+
 // The most updates the schedule can hold (entries of lup_update_file_names).
 constexpr int32_t max_land_use_updates = 50;
 
-// Days of each month; 29 February is a date (of leap years).
-constexpr std::array<int32_t, 13> days_in_month = {0,  31, 29, 31, 30, 31, 30,
-                                                   31, 31, 30, 31, 30, 31};
+// The rain nitrogen table: one line per subbasin after the five title
+// lines (the line read is named). A nitrate concentration below 1e-6 mg/L
+// takes the basin's replacement value, so every value of it has a meaning.
+constexpr FieldRange rain_nitrogen_ranges[] = {
+    fixed_field(0, 9, 10, "the ammonium concentration in rain, mg N/L", vr::non_negative),
+    fixed_field(0, 19, 10,
+                "the nitrate concentration in rain, mg N/L (below 1e-6: the basin's replacement "
+                "value)",
+                vr::any),
+    fixed_field(0, 29, 10, "the dry deposition of ammonium, kg N/ha a year", vr::non_negative),
+    fixed_field(0, 39, 10, "the dry deposition of nitrate, kg N/ha a year", vr::non_negative),
+};
+
+// "lup.dat": one update a line. Update number 0 ends the list; a day is
+// checked within its month (29 February is a date, of leap years); any
+// year may be given (an update of a year outside the run never comes).
+constexpr FieldRange land_use_update_ranges[] = {
+    fixed_field(0, 1, 5, "the land-use update number",
+                ValueRange{0.0f, static_cast<float>(max_land_use_updates),
+                           "an update number from 1 to 50 (0: the end of the list)", true}),
+    fixed_field(0, 6, 5, "the month of the update", vr::month),
+    fixed_field(0, 11, 5, "the day of the update", vr::day_of_month),
+    fixed_field(0, 16, 5, "the calendar year of the update",
+                ValueRange{-FLT_MAX, FLT_MAX, "any year", true}),
+};
 
 void give_basin_rain_nitrogen(const int32_t& first, const int32_t& last) {
   for (int32_t i = first; i <= last; ++i) {
@@ -36,23 +63,14 @@ void check_update_line(const TextInput& f, const int32_t& number, const int32_t&
                        const int32_t& day, const FixedText<13>& name,
                        const std::array<int32_t, max_land_use_updates + 1>& first_line_of) {
   const int32_t line = f.line_number();
-  if (number < 1 || number > max_land_use_updates) {
-    raise_input_error(
-        f.name(), line, std::to_string(number),
-        "land-use update number outside 1 to " + std::to_string(max_land_use_updates));
-  }
+  check_range(f.name(), land_use_update_ranges[0], number, 1, line);
   if (first_line_of[static_cast<std::size_t>(number)] != 0) {
     raise_input_error(f.name(), line, std::to_string(number),
                       "land-use update number given twice (first on line " +
                           std::to_string(first_line_of[static_cast<std::size_t>(number)]) + ")");
   }
-  if (month < 1 || month > 12) {
-    raise_input_error(f.name(), line, std::to_string(month), "month of the update not 1 to 12");
-  }
-  if (day < 1 || day > days_in_month[static_cast<std::size_t>(month)]) {
-    raise_input_error(f.name(), line, std::to_string(day),
-                      "day of the update not a day of its month");
-  }
+  check_range(f.name(), land_use_update_ranges[1], month, 1, line);
+  check_day_of_month(f.name(), land_use_update_ranges[2], month, day, line);
   if (name.is_blank()) {
     raise_input_error(f.name(), line, "", "no file of new HRU area fractions named");
   }
@@ -86,6 +104,9 @@ void check_schedule_order(const TextInput& f,
 
 }  // namespace
 
+std::span<const FieldRange> rain_nitrogen_table_ranges() { return rain_nitrogen_ranges; }
+std::span<const FieldRange> land_use_update_schedule_ranges() { return land_use_update_ranges; }
+
 void read_subbasin_rain_nitrogen() {
   const int32_t subbasins = num_subbasins;
   if (subbasins < 0 || subbasins > sub_rain_no3_conc.extent(1)) {
@@ -113,6 +134,10 @@ void read_subbasin_rain_nitrogen() {
       break;
     }
     f.require(status);
+    const float values[] = {sub_rain_nh4_conc(i), sub_rain_no3_conc(i),
+                            sub_nh4_dry_deposition_kg_ha_yr(i), sub_no3_dry_deposition_kg_ha_yr(i)};
+    for (std::size_t k = 0; k < std::size(values); ++k)
+      check_range(f.name(), rain_nitrogen_ranges[k], values[k], 1, f.line_number());
     if (sub_rain_no3_conc(i) < 0.000001f) sub_rain_no3_conc(i) = basin_rain_no3_conc_min;
   }
   f.close();
@@ -140,6 +165,7 @@ void read_land_use_update_schedule() {
     f.require(status);
     if (lup_update_number == 0) break;
     check_update_line(f, lup_update_number, month, day, lup_file_name_buf, line_of);
+    check_range(f.name(), land_use_update_ranges[3], year, 1, f.line_number());
 
     const int32_t n = lup_update_number;
     lup_update_day(n) = compute_day_of_year(leap_month_cumdays, day, month);

@@ -4,6 +4,10 @@
 // fractions).
 #pragma once
 
+#include <span>
+
+#include "control/shared/value_range.hpp"
+
 namespace molv {
 
 // Fills sub_rain_nh4_conc, sub_rain_no3_conc, sub_nh4_dry_deposition_kg_ha_yr
@@ -14,10 +18,16 @@ namespace molv {
 // end of the table get nitrate basin_rain_no3_conc, ammonium and deposition
 // 0; a nitrate below 1e-6 becomes basin_rain_no3_conc_min. Without a table
 // (blank name) every subbasin gets nitrate basin_rain_no3_conc and ammonium
-// 0. A named table that does not exist, one of fewer than five lines, or a
-// value that cannot be read raises InputError naming the file and the line.
-// Runs after the watershed configuration (which counts the subbasins).
+// 0. A named table that does not exist, one of fewer than five lines, a
+// value that cannot be read or a value outside its range
+// (rain_nitrogen_table_ranges) raises InputError naming the file, the line
+// and the value. Runs after the watershed configuration (which counts the
+// subbasins).
 void read_subbasin_rain_nitrogen();
+
+// The ranges of a line of the rain nitrogen table (one line per subbasin:
+// line 0, the line read is named).
+std::span<const FieldRange> rain_nitrogen_table_ranges();
 
 // Reads the schedule from land_use_update_file ("lup.dat", opened by
 // read_master_control_file when present; no file: no updates) into
@@ -32,5 +42,9 @@ void read_subbasin_rain_nitrogen();
 // an update not dated after the one numbered before it. The file is left
 // open.
 void read_land_use_update_schedule();
+
+// The ranges of a line of "lup.dat" (one update a line: line 0, the line
+// read is named).
+std::span<const FieldRange> land_use_update_schedule_ranges();
 
 }  // namespace molv

@@ -1,17 +1,84 @@
 #include "control/urban_septic_databases.hpp"
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
+#include <iterator>
 #include <span>
 
 #include "control/database_records.hpp"
 #include "control/shared/file_units.hpp"
 #include "control/shared/master_control_lines.hpp"
+#include "control/shared/value_range.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
 
 namespace {
+
+namespace vr = value_range;
+
+// The fields of an urban record, its first line and then its second (line
+// 0: each is checked on the line it was read from). The impervious
+// fractions are kept within 0.05 to 0.99 whatever is written, and the
+// maximum solids, the days to half of them and the curve number take their
+// defaults when 0 or less.
+constexpr FieldRange urban_ranges[] = {
+    fixed_field(0, 65, 8, "the impervious fraction of the urban area (kept within 0.05-0.99)",
+                vr::any),
+    fixed_field(0, 73, 8,
+                "the directly connected impervious fraction of the urban area (kept within "
+                "0.05-0.99)",
+                vr::any),
+    fixed_field(0, 5, 8, "the curb length density, km/ha", vr::non_negative),
+    fixed_field(0, 13, 8, "the wash-off coefficient of the solids", vr::non_negative),
+    fixed_field(0, 21, 8,
+                "the maximum solids accumulated on the impervious area, kg per curb km (0 or "
+                "less: 1000)",
+                vr::any),
+    fixed_field(0, 29, 8, "the days for the solids to reach half their maximum (0 or less: 1)",
+                vr::any),
+    fixed_field(0, 37, 8, "the total nitrogen in the solids, mg/kg", vr::non_negative),
+    fixed_field(0, 45, 8, "the total phosphorus in the solids, mg/kg", vr::non_negative),
+    fixed_field(0, 53, 8, "the nitrate in the solids, mg/kg", vr::non_negative),
+    fixed_field(0, 61, 6, "the curve number of the impervious area (0 or less: 98)",
+                ValueRange{-FLT_MAX, 100.0f, "100 or less"}),
+};
+constexpr std::size_t urban_first_line_fields = 2;
+static_assert(std::size(urban_ranges) == urban_first_line_fields + 8);
+
+// The fields of a septic record, line by line; the values read and not
+// used may hold anything.
+constexpr FieldRange septic_ranges[] = {
+    fixed_field(0, 80, 4, "the number after the description (not used)", vr::any),
+    fixed_field(0, 5, 8, "the effluent flow rate per system", vr::non_negative),
+    fixed_field(0, 13, 8, "the value after the flow rate (not used)", vr::any),
+    fixed_field(0, 21, 8, "the factor of the flow rate in the effluent volume", vr::non_negative),
+    fixed_field(0, 29, 8, "the fourth value of the line (not used)", vr::any),
+    fixed_field(0, 37, 8, "the ammonium concentration of the effluent", vr::non_negative),
+    fixed_field(0, 45, 8, "the nitrate concentration of the effluent", vr::non_negative),
+    fixed_field(0, 53, 8, "the nitrite concentration of the effluent", vr::non_negative),
+    fixed_field(0, 61, 8, "the organic nitrogen concentration of the effluent", vr::non_negative),
+    fixed_field(0, 69, 8, "the ninth value of the line (not used)", vr::any),
+    fixed_field(0, 77, 8, "the mineral phosphorus concentration of the effluent", vr::non_negative),
+    fixed_field(0, 5, 8, "the organic phosphorus concentration of the effluent", vr::non_negative),
+    fixed_field(0, 13, 11, "the value after the organic phosphorus (not used)", vr::any),
+};
+// Where each line's fields begin in the table, and where the last ends.
+constexpr std::size_t septic_line_begins[] = {0, 1, 11, 13};
+static_assert(std::size(septic_ranges) == septic_line_begins[3]);
+
+std::span<const FieldRange> urban_line(int32_t record_line) {
+  const std::span<const FieldRange> all = urban_ranges;
+  return record_line == 1 ? all.first(urban_first_line_fields)
+                          : all.subspan(urban_first_line_fields);
+}
+
+std::span<const FieldRange> septic_line(int32_t record_line) {
+  const auto k = static_cast<std::size_t>(record_line - 1);
+  return std::span<const FieldRange>(septic_ranges)
+      .subspan(septic_line_begins[k], septic_line_begins[k + 1] - septic_line_begins[k]);
+}
 
 // An impervious fraction of the land type: none given (0 or less) becomes
 // 0.05, a whole area or more 0.99.
@@ -22,6 +89,17 @@ float limit_impervious_fraction(float fraction) {
 }
 
 }  // namespace
+
+std::span<const FieldRange> urban_database_ranges() { return urban_ranges; }
+std::span<const FieldRange> urban_database_ranges(int32_t record_line) {
+  return record_line >= 1 && record_line <= 2 ? urban_line(record_line)
+                                              : std::span<const FieldRange>();
+}
+std::span<const FieldRange> septic_database_ranges() { return septic_ranges; }
+std::span<const FieldRange> septic_database_ranges(int32_t record_line) {
+  return record_line >= 1 && record_line <= 3 ? septic_line(record_line)
+                                              : std::span<const FieldRange>();
+}
 
 void read_urban_database() {
   // Line 1: id (1-3), code (5-8), description (9-64, passed over),
@@ -44,8 +122,12 @@ void read_urban_database() {
                        EndingIds::zero))
       break;
     const int32_t line_of_id = f.line_number();
+    check_record_line(f, urban_line(1), std::array{imperv, conn_imperv});
     if (!record_line_read(f, f.try_read_fixed(second_line, std::span(solids), impervious_cn)))
       break;
+    check_record_line(f, urban_line(2),
+                      std::array{solids[0], solids[1], solids[2], solids[3], solids[4], solids[5],
+                                 solids[6], impervious_cn});
     check_database_id(f, line_of_id, id, urban_db_imperv_frac.extent(1), "urban");
 
     urban_db_imperv_frac(id) = limit_impervious_fraction(imperv);
@@ -86,8 +168,11 @@ void read_septic_database() {
                        EndingIds::zero))
       break;
     const int32_t line_of_id = f.line_number();
+    check_record_line(f, septic_line(1), std::array{static_cast<float>(number)});
     if (!record_line_read(f, f.try_read_fixed(second_line, std::span(effluent)))) break;
+    check_record_line(f, septic_line(2), effluent);
     if (!record_line_read(f, f.try_read_fixed(third_line, orgp, third_value))) break;
+    check_record_line(f, septic_line(3), std::array{orgp, third_value});
     check_database_id(f, line_of_id, id, septic_db_flow.extent(1), "septic");
 
     septic_db_flow(id) = effluent[0];

@@ -4,6 +4,11 @@
 // concentrations of the nitrogen and phosphorus forms), stored by record id.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
+#include "control/shared/value_range.hpp"
+
 namespace molv {
 
 // Reads the urban database that read_master_control_file opened
@@ -24,7 +29,16 @@ void read_urban_database();
 void read_septic_database();
 
 // Both: a missing named file, an id outside its table, a value that cannot
-// be converted (a blank field is 0) and, for the septic database, fewer
-// than four title lines are input errors (file, line, value).
+// be converted (a blank field is 0), a value outside the range of its field
+// (the tables below) and, for the septic database, fewer than four title
+// lines are input errors (file, line, value).
+
+// The ranges of the fields of a record, its lines in order (line 0: each
+// record is checked on the lines it was read from); with a record line
+// (from 1), the fields of that line only.
+std::span<const FieldRange> urban_database_ranges();
+std::span<const FieldRange> urban_database_ranges(int32_t record_line);
+std::span<const FieldRange> septic_database_ranges();
+std::span<const FieldRange> septic_database_ranges(int32_t record_line);
 
 }  // namespace molv

@@ -49,6 +49,15 @@ struct IrrigationReference {
 };
 std::vector<IrrigationReference> irrigation_references;
 
+// The schedule lines already reported as dated before the run's first day,
+// by file and line: a management file may serve several HRUs, and each line
+// is reported once per reading of the input set.
+struct ReportedLine {
+  std::string file;
+  int32_t line = 0;
+};
+std::vector<ReportedLine> lines_before_run;
+
 // Operation codes of the schedule lines.
 enum OperationCode : int32_t {
   end_of_year = 0,
@@ -200,6 +209,7 @@ class ScheduleReader {
     check_month_and_day(in_, op.month, op.day);
     const int32_t date = compute_day_of_year(leap_month_cumdays, op.day, op.month);
     check_date_order(op, date);
+    warn_of_date_before_run(op, date);
     note_irrigation(op);
     const float* const r = op.real;
     const int32_t y = y_;
@@ -450,14 +460,10 @@ class ScheduleReader {
   // heat units) and lines the reader does not store are never refused, and
   // set no bound for the lines after them.
   void check_date_order(const OperationLine& op, const int32_t& date) {
-    if (date <= 0) return;
+    if (date <= 0 || !runs_only_on_its_day(op)) return;
     const int32_t code = op.code;
-    if ((code == fertilizer || code == auto_fertilization) && op.int1 <= 0) return;  // not stored
-    const DatedStart start = dated_start(code);
-    if (start == DatedStart::on_or_after_its_day || start == DatedStart::never_by_its_day) return;
-    const bool trigger_given = op.hu_frac > heat_unit_trigger_floor(code);
-    if (start == DatedStart::on_its_day_or_by_trigger && trigger_given) return;
     const int32_t before = last_date_[code];
+    const DatedStart start = dated_start(code);
     if (date >= before) {
       last_date_[code] = date;
       last_line_[code] = in_.line_number();
@@ -476,6 +482,36 @@ class ScheduleReader {
             std::to_string(before) +
             ": its day is past by then, so it would never be reached, nor any later operation "
             "of its kind; list the operations of a kind in date order");
+  }
+
+  // True for a stored line that runs only on its own day: no heat-unit
+  // fraction can start it on another.
+  bool runs_only_on_its_day(const OperationLine& op) const {
+    const int32_t code = op.code;
+    if ((code == fertilizer || code == auto_fertilization) && op.int1 <= 0) return false;
+    const DatedStart start = dated_start(code);
+    if (start == DatedStart::on_its_day) return true;
+    return start == DatedStart::on_its_day_or_by_trigger &&
+           !(op.hu_frac > heat_unit_trigger_floor(code));
+  }
+
+  // The run begins in rotation year 1 on its first day: a line of that year
+  // that runs only on its own day, dated before it, is not run in the first
+  // simulated year, and the later lines of its kind wait behind it until
+  // the rotation comes back to year 1. Reported once per line.
+  void warn_of_date_before_run(const OperationLine& op, const int32_t& date) {
+    if (y_ != 1 || date <= 0 || date >= first_year_start_day || !runs_only_on_its_day(op)) return;
+    const int32_t line = in_.line_number();
+    for (const ReportedLine& r : lines_before_run)
+      if (r.line == line && r.file == in_.name()) return;
+    lines_before_run.push_back({std::string(in_.name()), line});
+    report_input_warning(
+        in_.name(), line, std::to_string(op.month) + "/" + std::to_string(op.day),
+        "HRU " + std::to_string(j_) + ": the operation (code " + std::to_string(op.code) +
+            ") of rotation year 1 runs only on its own day, day " + std::to_string(date) +
+            ", which lies before the run's first day (day " + std::to_string(first_year_start_day) +
+            " of " + std::to_string(cur_year) + "): it is not run in " + std::to_string(cur_year) +
+            ", and the later operations of its kind in that rotation year wait behind it");
   }
 
   // How a dated line of a kind comes to run.
@@ -623,7 +659,10 @@ bool command_names(const int32_t& code, const int32_t& number) {
 
 }  // namespace
 
-void forget_irrigation_sources() { irrigation_references.clear(); }
+void forget_irrigation_sources() {
+  irrigation_references.clear();
+  lines_before_run.clear();
+}
 
 void check_irrigation_sources() {
   for (const IrrigationReference& r : irrigation_references) {

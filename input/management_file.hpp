@@ -33,7 +33,10 @@ extern TextInput management_file;
 // listed before a line of its kind with a later date in the same rotation
 // year (it would never be reached), and more pesticides in use than
 // counted. The irrigation source location is kept for
-// check_irrigation_sources.
+// check_irrigation_sources. A line of rotation year 1 that runs only on its
+// own day and is dated before the run's first day is reported on the
+// console and in "input.std" (once per file line): it is not run in the
+// first simulated year.
 void read_management_file();
 
 // After the whole watershed configuration is read: raises InputError naming
@@ -41,7 +44,8 @@ void read_management_file();
 // irrigated from a reach, a reservoir or an aquifer names a reach that a
 // route command routes, a reservoir that a reservoir command routes, or a
 // subbasin of the configuration (0: the HRU's own). Forgets the locations
-// kept, as forget_irrigation_sources does before a new reading.
+// kept, as forget_irrigation_sources does before a new reading (which also
+// forgets the lines reported as dated before the run's first day).
 void check_irrigation_sources();
 void forget_irrigation_sources();
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string>
+#include <iterator>
+#include <span>
+#include <utility>
 
-#include "control/shared/text_format.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/input_warning.hpp"
+#include "input/pond_wetland_volumes.hpp"
 #include "input/subbasin_hrus.hpp"
 #include "state/model_state.hpp"
 
@@ -66,112 +69,208 @@ struct PondWetlandInput {
   float wet_evap_coef = 0.0f;
 };
 
-// One line of the file: a title, a real, an integer or a month.
-struct FileLine {
-  enum class Kind : uint8_t { title, real, volume, integer, month };
-  Kind kind = Kind::title;
+namespace vr = value_range;
+
+// A month of a season, or 0: the value of a line left out. A season of
+// months 0 and 0 holds no month; a 0 beside a month of the year stands
+// before January (a season from 0 to 3 runs from January to March, one that
+// wraps from 11 to 0 runs to December).
+constexpr ValueRange season_month{0.0f, 12.0f, "a month from 1 to 12, or 0 (none)", true};
+
+// The values of the file, one a line, in the order of the lines; lines 1,
+// 2, 25 and 28 are titles. A volume or an area at the lower or upper water
+// level of 0 or less takes its default from the other level (neither volume
+// given: the pond or wetland is absent), and so does a coefficient of 0 or
+// less: every value of those lines has a meaning.
+constexpr FieldRange ranges[] = {
+    free_form_field(3, "the fraction of the land draining into the pond", vr::fraction),
+    free_form_field(4,
+                    "the pond surface area at the principal spillway, ha (0 or less: 0.08 x "
+                    "the principal volume)",
+                    vr::any),
+    free_form_field(5,
+                    "the pond volume at the principal spillway, 10^4 m3 (0 or less: 0.9 x the "
+                    "emergency volume)",
+                    vr::any),
+    free_form_field(6,
+                    "the pond surface area at the emergency spillway, ha (0 or less: 1.5 x the "
+                    "principal area)",
+                    vr::any),
+    free_form_field(7,
+                    "the pond volume at the emergency spillway, 10^4 m3 (0 or less: 1.11 x the "
+                    "principal volume)",
+                    vr::any),
+    free_form_field(8, "the initial pond volume, 10^4 m3", vr::non_negative),
+    free_form_field(9, "the initial sediment concentration of the pond, mg/L", vr::non_negative),
+    free_form_field(10, "the equilibrium sediment concentration of the pond, mg/L",
+                    vr::non_negative),
+    free_form_field(11, "the hydraulic conductivity of the pond bottom, mm/h", vr::non_negative),
+    free_form_field(12, "the last month of the lowered-target season", season_month),
+    free_form_field(13, "the first month of the lowered-target season", season_month),
+    free_form_field(14, "the days to bring the pond to its target storage (0 or less: 15)",
+                    vr::any),
+    free_form_field(15, "the pond phosphorus settling rate in the season, m/year",
+                    vr::non_negative),
+    free_form_field(16, "the pond phosphorus settling rate out of the season, m/year",
+                    vr::non_negative),
+    free_form_field(17, "the pond nitrogen settling rate in the season, m/year", vr::non_negative),
+    free_form_field(18, "the pond nitrogen settling rate out of the season, m/year",
+                    vr::non_negative),
+    free_form_field(19, "the pond chlorophyll-a coefficient (0 or less: 1)", vr::any),
+    free_form_field(20, "the pond Secchi-depth coefficient (0 or less: 1)", vr::any),
+    free_form_field(21, "the initial nitrate concentration of the pond, mg/L", vr::non_negative),
+    free_form_field(22, "the initial soluble phosphorus concentration of the pond, mg/L",
+                    vr::non_negative),
+    free_form_field(23, "the initial organic nitrogen concentration of the pond, mg/L",
+                    vr::non_negative),
+    free_form_field(24, "the initial organic phosphorus concentration of the pond, mg/L",
+                    vr::non_negative),
+    free_form_field(26, "the first month of the nutrient settling season", season_month),
+    free_form_field(27, "the last month of the nutrient settling season", season_month),
+    free_form_field(29, "the fraction of the land draining into the wetland", vr::fraction),
+    free_form_field(30,
+                    "the wetland surface area at the normal level, ha (0 or less: 0.08 x the "
+                    "normal volume)",
+                    vr::any),
+    free_form_field(31,
+                    "the wetland volume at the normal level, 10^4 m3 (0 or less: 0.9 x the "
+                    "maximum volume)",
+                    vr::any),
+    free_form_field(32,
+                    "the wetland surface area at the maximum level, ha (0 or less: 1.5 x the "
+                    "normal area)",
+                    vr::any),
+    free_form_field(33,
+                    "the wetland volume at the maximum level, 10^4 m3 (0 or less: 1.11 x the "
+                    "normal volume)",
+                    vr::any),
+    free_form_field(34, "the initial wetland volume, 10^4 m3 (0 or less: the normal volume)",
+                    vr::any),
+    free_form_field(35, "the initial sediment concentration of the wetland, mg/L",
+                    vr::non_negative),
+    free_form_field(36, "the equilibrium sediment concentration of the wetland, mg/L",
+                    vr::non_negative),
+    free_form_field(37, "the hydraulic conductivity of the wetland bottom, mm/h", vr::non_negative),
+    free_form_field(38, "the wetland phosphorus settling rate in the season, m/year",
+                    vr::non_negative),
+    free_form_field(39, "the wetland phosphorus settling rate out of the season, m/year",
+                    vr::non_negative),
+    free_form_field(40, "the wetland nitrogen settling rate in the season, m/year",
+                    vr::non_negative),
+    free_form_field(41, "the wetland nitrogen settling rate out of the season, m/year",
+                    vr::non_negative),
+    free_form_field(42, "the wetland chlorophyll-a coefficient (0 or less: 1)", vr::any),
+    free_form_field(43, "the wetland Secchi-depth coefficient (0 or less: 1)", vr::any),
+    free_form_field(44, "the initial nitrate concentration of the wetland, mg/L", vr::non_negative),
+    free_form_field(45, "the initial soluble phosphorus concentration of the wetland, mg/L",
+                    vr::non_negative),
+    free_form_field(46, "the initial organic nitrogen concentration of the wetland, mg/L",
+                    vr::non_negative),
+    free_form_field(47, "the initial organic phosphorus concentration of the wetland, mg/L",
+                    vr::non_negative),
+    free_form_field(48, "the pond evaporation coefficient (0 or less: 0.6)", vr::any),
+    free_form_field(49, "the wetland evaporation coefficient (0 or less: 0.6)", vr::any),
+};
+
+// Where one value of the file goes: a real or an integer.
+struct FileValue {
   float* real = nullptr;
   int32_t* integer = nullptr;
 };
 
-constexpr int32_t file_line_count = 49;
-
-std::array<FileLine, file_line_count> file_lines(PondWetlandInput& v) {
-  using K = FileLine::Kind;
-  const FileLine title{K::title, nullptr, nullptr};
-  const auto real = [](float& x) { return FileLine{K::real, &x, nullptr}; };
-  const auto integer = [](int32_t& x) { return FileLine{K::integer, nullptr, &x}; };
-  const auto month = [](int32_t& x) { return FileLine{K::month, nullptr, &x}; };
-  const auto volume = [](float& x) { return FileLine{K::volume, &x, nullptr}; };
-  return {title,
-          title,
-          real(v.pnd_drain_frac),  // line 3
-          real(v.pnd_norm_area),
-          real(v.pnd_principal_volume),
-          real(v.pnd_max_area),
-          real(v.pnd_emergency_volume),
-          volume(v.pnd_initial_volume),
-          real(v.pnd_sed_conc),
-          real(v.pnd_sed_eq_conc),
-          real(v.pnd_seep_k),
-          month(v.pnd_target_month_end),  // line 12
-          month(v.pnd_target_month_begin),
-          integer(v.pnd_target_days),
-          real(v.pnd_p_settle_in),  // line 15
-          real(v.pnd_p_settle_out),
-          real(v.pnd_n_settle_in),
-          real(v.pnd_n_settle_out),
-          real(v.pnd_chla_coef),
-          real(v.pnd_secchi_coef),
-          real(v.pnd_no3),  // line 21
-          real(v.pnd_solp),
-          real(v.pnd_org_n),
-          real(v.pnd_org_p),
-          title,  // line 25
-          month(v.settle_month_start),
-          month(v.settle_month_end),
-          title,  // line 28
-          real(v.wet_drain_frac),
-          real(v.wet_norm_area),
-          real(v.wet_normal_volume),
-          real(v.wet_max_area),
-          real(v.wet_max_volume),
-          real(v.wet_initial_volume),  // 0 or less: the normal volume
-          real(v.wet_sed_conc),
-          real(v.wet_sed_eq_conc),
-          real(v.wet_bottom_k),
-          real(v.wet_p_settle_in),  // line 38
-          real(v.wet_p_settle_out),
-          real(v.wet_n_settle_in),
-          real(v.wet_n_settle_out),
-          real(v.wet_chla_coef),
-          real(v.wet_secchi_coef),
-          real(v.wet_no3),  // line 44
-          real(v.wet_solp),
-          real(v.wet_org_n),
-          real(v.wet_org_p),
-          real(v.pnd_evap_coef),  // line 48
-          real(v.wet_evap_coef)};
+// The values in the order of the table of ranges.
+auto file_values(PondWetlandInput& v) {
+  const auto real = [](float& x) { return FileValue{&x, nullptr}; };
+  const auto integer = [](int32_t& x) { return FileValue{nullptr, &x}; };
+  return std::to_array({real(v.pnd_drain_frac),
+                        real(v.pnd_norm_area),
+                        real(v.pnd_principal_volume),
+                        real(v.pnd_max_area),
+                        real(v.pnd_emergency_volume),
+                        real(v.pnd_initial_volume),
+                        real(v.pnd_sed_conc),
+                        real(v.pnd_sed_eq_conc),
+                        real(v.pnd_seep_k),
+                        integer(v.pnd_target_month_end),
+                        integer(v.pnd_target_month_begin),
+                        integer(v.pnd_target_days),
+                        real(v.pnd_p_settle_in),
+                        real(v.pnd_p_settle_out),
+                        real(v.pnd_n_settle_in),
+                        real(v.pnd_n_settle_out),
+                        real(v.pnd_chla_coef),
+                        real(v.pnd_secchi_coef),
+                        real(v.pnd_no3),
+                        real(v.pnd_solp),
+                        real(v.pnd_org_n),
+                        real(v.pnd_org_p),
+                        integer(v.settle_month_start),
+                        integer(v.settle_month_end),
+                        real(v.wet_drain_frac),
+                        real(v.wet_norm_area),
+                        real(v.wet_normal_volume),
+                        real(v.wet_max_area),
+                        real(v.wet_max_volume),
+                        real(v.wet_initial_volume),
+                        real(v.wet_sed_conc),
+                        real(v.wet_sed_eq_conc),
+                        real(v.wet_bottom_k),
+                        real(v.wet_p_settle_in),
+                        real(v.wet_p_settle_out),
+                        real(v.wet_n_settle_in),
+                        real(v.wet_n_settle_out),
+                        real(v.wet_chla_coef),
+                        real(v.wet_secchi_coef),
+                        real(v.wet_no3),
+                        real(v.wet_solp),
+                        real(v.wet_org_n),
+                        real(v.wet_org_p),
+                        real(v.pnd_evap_coef),
+                        real(v.wet_evap_coef)});
 }
+constexpr std::size_t file_value_count = std::size(ranges);
+static_assert(std::tuple_size_v<decltype(file_values(std::declval<PondWetlandInput&>()))> ==
+              file_value_count);
 
-std::string real_text(const float& v) {
-  char buf[40];
-  const int32_t n = format_real_shortest(buf, v);
-  return std::string(buf, static_cast<std::size_t>(n));
-}
-
-// Reads the lines of the file into `v` until the file ends.
+// Reads the lines of the file into `v` until the file ends, holding each
+// value to its range on the line it was read from.
 void read_file_lines(TextInput& f, PondWetlandInput& v) {
-  for (const FileLine& line : file_lines(v)) {
-    if (line.kind == FileLine::Kind::title) {
+  const auto values = file_values(v);
+  int32_t line = 0;  // the last line read or passed over
+  for (std::size_t k = 0; k < file_value_count; ++k) {
+    const FieldRange& field = ranges[k];
+    // The title lines before the value.
+    for (; line < field.line - 1; ++line)
       if (f.try_skip_lines(1) != ReadStatus::ok) return;
-      continue;
-    }
-    const bool is_real = line.kind == FileLine::Kind::real || line.kind == FileLine::Kind::volume;
+    ++line;
+    const FileValue& value = values[k];
     const ReadStatus status =
-        is_real ? f.try_read_list(*line.real) : f.try_read_list(*line.integer);
+        value.real != nullptr ? f.try_read_list(*value.real) : f.try_read_list(*value.integer);
     if (status == ReadStatus::end_of_file) return;
     if (status == ReadStatus::bad_value) {
       write_input_warning(f.name(), f.line_number(), f.failed_value(),
                           "the value cannot be converted; it is taken as 0");
       continue;
     }
-    // Less than no water at the start of a pond would evaporate and seep
-    // as a gain. A wetland's initial volume of 0 or less means its normal
-    // volume (and a wetland without drainage is absent), so it is not
-    // checked here.
-    if (line.kind == FileLine::Kind::volume && *line.real < 0.0f)
-      raise_input_error(f.name(), f.line_number(), real_text(*line.real),
-                        "an initial volume of water cannot be negative");
-    if (line.kind == FileLine::Kind::month && (*line.integer < 0 || *line.integer > 12))
-      raise_input_error(f.name(), f.line_number(), std::to_string(*line.integer),
-                        "a month must lie between 0 and 12");
+    if (value.real != nullptr)
+      check_range(f.name(), field, *value.real, 1, f.line_number());
+    else
+      check_range(f.name(), field, *value.integer, 1, f.line_number());
   }
 }
 
-// Defaults and unit changes, in this order.
+// Defaults and unit changes, in this order. The volumes left out of a pond
+// or wetland that serves land take their defaults first, so that the limits
+// of the initial volumes and the nutrient masses below use the same volumes
+// as the rest of the run.
 void complete_pond_wetland_input(PondWetlandInput& v) {
   if (special_project_code == 2) v.wet_drain_frac = 0.0f;
+  if (takes_level_volume_defaults(v.pnd_drain_frac, v.pnd_principal_volume, v.pnd_emergency_volume))
+    default_level_volumes(v.pnd_principal_volume, v.pnd_emergency_volume);
+  if (takes_level_volume_defaults(v.wet_drain_frac, v.wet_normal_volume, v.wet_max_volume)) {
+    default_level_volumes(v.wet_normal_volume, v.wet_max_volume);
+    default_wetland_initial_volume(v.wet_initial_volume, v.wet_normal_volume);
+  }
   if (v.pnd_target_days <= 0) v.pnd_target_days = 15;
   if (v.pnd_initial_volume > v.pnd_principal_volume) v.pnd_initial_volume = v.pnd_principal_volume;
   if (v.wet_initial_volume > v.wet_normal_volume)
@@ -184,11 +283,14 @@ void complete_pond_wetland_input(PondWetlandInput& v) {
        {&v.pnd_p_settle_in, &v.pnd_p_settle_out, &v.pnd_n_settle_in, &v.pnd_n_settle_out,
         &v.wet_p_settle_in, &v.wet_p_settle_out, &v.wet_n_settle_in, &v.wet_n_settle_out})
     *r /= 365.0f;
-  // mg/L x 10^4 m3 = 10 kg.
-  const float pnd_water = 10.0f * v.pnd_initial_volume;
+  // mg/L x 10^4 m3 = 10 kg. A pond or wetland that land drains into starts
+  // here with 0 or more water (an initial pond volume below 0 is refused, a
+  // wetland's 0 or less is its normal volume); only an absent one (no
+  // drainage, or neither volume given) can still have an initial volume
+  // below 0 (a pond limited by a principal volume below 0, a wetland given
+  // less than no water), and it is given no nutrients.
+  const float pnd_water = 10.0f * std::max(v.pnd_initial_volume, 0.0f);
   for (float* c : {&v.pnd_no3, &v.pnd_solp, &v.pnd_org_n, &v.pnd_org_p}) *c *= pnd_water;
-  // A wetland given no initial water (0 or less) starts at its normal
-  // volume, without nutrients.
   const float wet_water = 10.0f * std::max(v.wet_initial_volume, 0.0f);
   for (float* c : {&v.wet_no3, &v.wet_solp, &v.wet_org_n, &v.wet_org_p}) *c *= wet_water;
 }
@@ -242,6 +344,8 @@ void copy_onto_hru(const PondWetlandInput& v, const int32_t& h) {
 }
 
 }  // namespace
+
+std::span<const FieldRange> pond_wetland_file_ranges() { return ranges; }
 
 void read_pond_wetland_file() {
   TextInput& f = pond_wetland_file;

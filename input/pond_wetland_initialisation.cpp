@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "input/pond_wetland_volumes.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -47,11 +48,10 @@ void init_hru_wetland(const int32_t& j, const float& f) {
     wet_drain_frac(j) = 0.0f;
     v_start = 0.0f;
   } else {
-    if (v_max <= 0.0f) v_max = 1.11f * v_norm;
-    if (v_norm <= 0.0f) v_norm = 0.9f * v_max;
+    default_level_volumes(v_norm, v_max);
     if (a_norm <= 0.0f) a_norm = 0.08f * v_norm;
     if (a_max <= 0.0f) a_max = 1.5f * a_norm;
-    if (v_start <= 0.0f) v_start = v_norm;
+    default_wetland_initial_volume(v_start, v_norm);
     v_start = std::min(v_start, v_max);
     v_norm *= 10000.0f;
     v_max *= 10000.0f;
@@ -105,8 +105,7 @@ void init_hru_pond(const int32_t& j, const float& f) {
     hru_pond_drain_frac(j) = 0.0f;
     v_start = 0.0f;
   } else {
-    if (v_emer <= 0.0f) v_emer = 1.11f * v_princ;
-    if (v_princ <= 0.0f) v_princ = 0.9f * v_emer;
+    default_level_volumes(v_princ, v_emer);
     if (a_norm <= 0.0f) a_norm = 0.08f * v_princ;
     if (a_max <= 0.0f) a_max = 1.5f * a_norm;
     v_start = std::min(v_start, v_princ + 0.1f * (v_emer - v_princ));

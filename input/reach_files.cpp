@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include "control/shared/input_error.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/tolerant_line_reads.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
@@ -21,12 +23,6 @@ TextInput reach_file;
 TextInput stream_water_quality_file;
 
 namespace {
-
-std::string value_text(const float& v) {
-  char buf[40];
-  const int32_t n = format_real_shortest(buf, v);
-  return std::string(buf, static_cast<std::size_t>(n));
-}
 
 // The reach number of the command being read, checked against the reach
 // tables before anything is stored.
@@ -39,13 +35,86 @@ int32_t checked_reach_number(const TextInput& in) {
   return i;
 }
 
-// A required value that must be positive: a channel without width or depth
-// has no cross-section to carry flow.
-void require_positive(const TextInput& in, const float& value, const char* what) {
-  if (value > 0.0f) return;
-  raise_input_error(in.name(), in.line_number(), value_text(value),
-                    std::string(what) + " must be greater than 0");
-}
+namespace vr = value_range;
+
+// At most 1 kg per kg; 0 or less takes the basin's content.
+constexpr ValueRange content_or_basin_value{-FLT_MAX, 1.0f, "1 kg/kg or less"};
+// The flag of a reach that keeps its outflow: 0 or 1.
+constexpr ValueRange closed_flag{0.0f, 1.0f,
+                                 "0 (the reach releases its outflow) or 1 (it keeps it)", true};
+
+// The reach file, line by line. The channel has no cross-section without
+// its width and depth. Slope, length, Manning n, erodibility and cover
+// factors, width/depth ratio, side slope, bulk densities, erodibility
+// coefficients and median sizes have defaults or clamps for every value; a
+// bank recession constant of 0 or less is replaced when the bank storage
+// is set up.
+constexpr FieldRange reach_ranges[] = {
+    free_form_field(2, "the bankfull width of the main channel, m", vr::positive),
+    free_form_field(3, "the bankfull depth of the main channel, m", vr::positive),
+    free_form_field(4, "the main-channel slope, m/m (0 or less: 0.0001)", vr::any),
+    free_form_field(5, "the main-channel length, km (0 or less: 0.001)", vr::any),
+    free_form_field(6, "the Manning n of the main channel (kept within 0.01-0.7)", vr::any),
+    free_form_field(7, "the hydraulic conductivity of the channel bed, mm/h", vr::non_negative),
+    free_form_field(8, "the channel erodibility factor (kept within 0-1)", vr::any),
+    free_form_field(9, "the channel cover factor (kept within 0-1)", vr::any),
+    free_form_field(10, "the bankfull width/depth ratio (0 or less: 3.5)", vr::any),
+    free_form_field(11, "the bank storage recession constant, 1/day (0 or less: the default)",
+                    vr::any),
+    free_form_field(12, "the closed-reach flag", closed_flag),
+    free_form_field(13, "the organic N of eroded channel material, kg/kg (0 or less: the basin's)",
+                    content_or_basin_value),
+    free_form_field(14, "the organic P of eroded channel material, kg/kg (0 or less: the basin's)",
+                    content_or_basin_value),
+    free_form_field(15, "the bank side slope (0 or less: 2)", vr::any),
+    free_form_field(16, "the bank bulk density, g/cm3 (0 or less: 1.4)", vr::any),
+    free_form_field(17, "the bed bulk density, g/cm3 (0 or less: 1.5)", vr::any),
+    free_form_field(18, "the bank erodibility coefficient (0 or less: from the texture)", vr::any),
+    free_form_field(19, "the bed erodibility coefficient (0 or less: from the texture)", vr::any),
+    free_form_field(20, "the bank median particle size, micrometres (0 or less: 50)", vr::any),
+    free_form_field(21, "the bed median particle size, micrometres (0 or less: 500)", vr::any),
+    fixed_field(24, 1, 6, "the channel erodibility of the month", vr::fraction),
+    free_form_field(25, "the sediment routing method (0 or less: the simplified method)", vr::any),
+};
+constexpr std::size_t monthly_erodibility_field = 20;
+
+// The stream water-quality file: every rate of 0 or less (the pesticide
+// values: 1e-6 or less) takes its default, but the settling of CBOD, which
+// has none: a negative settling rate would make CBOD.
+constexpr FieldRange stream_quality_ranges[] = {
+    free_form_field(3, "the algal settling rate, m/day (0 or less: 1)", vr::any),
+    free_form_field(4, "the benthic source rate of mineral P, mg/m2/day (0 or less: 0.05)",
+                    vr::any),
+    free_form_field(5, "the benthic source rate of ammonium N, mg/m2/day (0 or less: 0.5)",
+                    vr::any),
+    free_form_field(6, "the organic N settling rate, 1/day (0 or less: 0.05)", vr::any),
+    free_form_field(7, "the organic P settling rate, 1/day (0 or less: 0.05)", vr::any),
+    free_form_field(8, "the sixth rate (not used; 0 or less: 2.5)", vr::any),
+    free_form_field(9, "the seventh rate (not used; 0 or less: 2.5)", vr::any),
+    free_form_field(10, "the CBOD deoxygenation rate, 1/day (0 or less: 1.71)", vr::any),
+    free_form_field(11, "the reaeration rate, 1/day (0 or less: 50)", vr::any),
+    free_form_field(12, "the CBOD settling rate, 1/day", vr::non_negative),
+    free_form_field(13, "the sediment oxygen demand rate, mg O2/m2/day (0 or less: 2)", vr::any),
+    free_form_field(14, "the twelfth rate (not used; 0 or less: 2)", vr::any),
+    free_form_field(15, "the thirteenth rate (not used; 0 or less: 1.71)", vr::any),
+    free_form_field(16, "the ammonium to nitrite oxidation rate, 1/day (0 or less: 0.55)", vr::any),
+    free_form_field(17, "the nitrite to nitrate oxidation rate, 1/day (0 or less: 1.1)", vr::any),
+    free_form_field(18, "the organic N hydrolysis rate, 1/day (0 or less: 0.21)", vr::any),
+    free_form_field(19, "the organic P mineralisation rate, 1/day (0 or less: 0.35)", vr::any),
+    free_form_field(21, "the pesticide reaction coefficient in the water, 1/day (default 0.007)",
+                    vr::any),
+    free_form_field(22, "the pesticide volatilisation velocity, m/day (default 0.01)", vr::any),
+    free_form_field(23, "the pesticide partition coefficient, m3/g (default 0)", vr::any),
+    free_form_field(24, "the settling velocity of sorbed pesticide, m/day (default 1)", vr::any),
+    free_form_field(25, "the resuspension velocity of bed pesticide, m/day (default 0.002)",
+                    vr::any),
+    free_form_field(26, "the diffusive mixing velocity, m/day (default 0.001)", vr::any),
+    free_form_field(27, "the initial pesticide in the bed, mg/m3 (default 0)", vr::any),
+    free_form_field(28, "the pesticide reaction coefficient in the bed, 1/day (default 0.05)",
+                    vr::any),
+    free_form_field(29, "the burial velocity of bed pesticide, m/day (default 0.002)", vr::any),
+    free_form_field(30, "the depth of the active bed layer, m (default 0.03)", vr::any),
+};
 
 // Fractions of clay, silt, sand and gravel of channel material from its
 // median particle size d (mm): the class that holds d gets 0.65. The upper
@@ -73,23 +142,33 @@ float erodibility_from_clay(const float& clay_fraction, const float& bulk_densit
 // capacity method to 4 Yang's.
 constexpr int32_t last_sed_routing_method = 4;
 
-// Lines 9 to 25, as far as the file goes.
+// Lines 9 to 25, as far as the file goes, each value held to its range on
+// the line it was read from.
 void read_optional_reach_lines(TextInput& in, const int32_t& i,
                                std::array<float, 12>& monthly_erodibility) {
+  const auto checked = [&](float& v, const std::size_t& field) {
+    if (!read_tolerant_values(in, v)) return false;
+    check_range(in.name(), reach_ranges[field], v, 1, in.line_number());
+    return true;
+  };
   float* const before_closed_flag[] = {&ch_cover_factor(i), &ch_width_depth_ratio(i),
                                        &ch_bank_alpha(i)};
+  std::size_t field = 7;
   for (float* v : before_closed_flag)
-    if (!read_tolerant_values(in, *v)) return;
+    if (!checked(*v, field++)) return;
   if (!read_tolerant_values(in, ch_closed_flag(i))) return;
+  check_range(in.name(), reach_ranges[field++], ch_closed_flag(i), 1, in.line_number());
   float* const material[] = {
       &ch_eroded_orgn_content(i),  &ch_eroded_orgp_content(i), &ch_side_slope(i),
       &ch_bank_bulk_density(i),    &ch_bed_bulk_density(i),    &ch_bank_erodibility_coef(i),
       &ch_bed_erodibility_coef(i), &ch_bank_d50_um(i),         &ch_bed_d50_um(i)};
   for (float* v : material)
-    if (!read_tolerant_values(in, *v)) return;
+    if (!checked(*v, field++)) return;
   if (!skip_tolerant_title(in) || !skip_tolerant_title(in)) return;
   static const Format monthly_layout("(12F6.2)");
   if (!read_tolerant_fixed(in, monthly_layout, std::span<float>(monthly_erodibility))) return;
+  check_ranges(in.name(), reach_ranges[monthly_erodibility_field], monthly_erodibility,
+               in.line_number());
   if (!read_tolerant_values(in, ch_sed_routing_method(i))) return;
   if (ch_sed_routing_method(i) > last_sed_routing_method)
     raise_input_error(in.name(), in.line_number(), std::to_string(ch_sed_routing_method(i)),
@@ -99,22 +178,25 @@ void read_optional_reach_lines(TextInput& in, const int32_t& i,
 
 }  // namespace
 
+std::span<const FieldRange> reach_file_ranges() { return reach_ranges; }
+std::span<const FieldRange> stream_water_quality_file_ranges() { return stream_quality_ranges; }
+
 void read_reach_routing_file() {
   TextInput& in = reach_file;
   const int32_t i = checked_reach_number(in);
   if (!in.is_open())
     raise_input_error(in.name(), 1, "", "no reach file is open for reach " + std::to_string(i));
 
+  // Lines 2 to 8 are required.
   in.skip_lines(1);
-  in.read_list(ch_width_m(2, i));
-  require_positive(in, ch_width_m(2, i), "the bankfull width of the main channel");
-  in.read_list(ch_bankfull_depth_m(i));
-  require_positive(in, ch_bankfull_depth_m(i), "the bankfull depth of the main channel");
-  in.read_list(ch_slope(2, i));
-  in.read_list(ch_length_km(i));
-  in.read_list(ch_manning_n(2, i));
-  in.read_list(ch_conductivity_mm_h(2, i));
-  in.read_list(ch_erodibility_factor(i));
+  float* const required[] = {
+      &ch_width_m(2, i),   &ch_bankfull_depth_m(i),     &ch_slope(2, i),          &ch_length_km(i),
+      &ch_manning_n(2, i), &ch_conductivity_mm_h(2, i), &ch_erodibility_factor(i)};
+  std::size_t field = 0;
+  for (float* v : required) {
+    in.read_list(*v);
+    check_range(in.name(), reach_ranges[field++], *v, 1, in.line_number());
+  }
 
   // The monthly values start from nothing at every read, so that a file
   // without them takes the erodibility factor of this reading.
@@ -197,12 +279,18 @@ void read_stream_water_quality_file() {
   [&] {
     // A route command without a water-quality file: every rate its default.
     if (!in.is_open()) return;
+    std::size_t field = 0;
+    const auto checked = [&](float& v) {
+      if (!read_tolerant_values(in, v)) return false;
+      check_range(in.name(), stream_quality_ranges[field++], v, 1, in.line_number());
+      return true;
+    };
     if (!skip_tolerant_title(in) || !skip_tolerant_title(in)) return;
     for (float* v : kinetics)
-      if (!read_tolerant_values(in, *v)) return;
+      if (!checked(*v)) return;
     if (!skip_tolerant_title(in)) return;
     for (float* v : pesticide)
-      if (!read_tolerant_values(in, *v)) return;
+      if (!checked(*v)) return;
   }();
 
   // Defaults of the kinetic rates (at or below 0), in line order; the CBOD

@@ -4,7 +4,10 @@
 // and pesticide rate constants of the same reach).
 #pragma once
 
+#include <span>
+
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -47,5 +50,10 @@ void read_reach_routing_file();
 // (hourly routing) the thirteen kinetic rates are divided by
 // 24. A reach number outside the reach tables raises InputError.
 void read_stream_water_quality_file();
+
+// The ranges of the two files' values, line by line. A value outside its
+// range ends the run naming the file, the line and the value.
+std::span<const FieldRange> reach_file_ranges();
+std::span<const FieldRange> stream_water_quality_file_ranges();
 
 }  // namespace molv

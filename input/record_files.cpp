@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "control/shared/value_range.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"
 
@@ -20,6 +21,45 @@ namespace {
 constexpr int32_t title_lines = 6;
 constexpr std::size_t load_count = 18;
 using Loads = std::array<float, load_count>;
+
+namespace vr = value_range;
+
+// The loads of a row in the record-file column order, each a daily mass,
+// volume or count (line and place on the line given where a row is read).
+constexpr std::array<FieldRange, load_count> load_ranges{
+    free_form_field(0, "the water load, m3/day", vr::non_negative),
+    free_form_field(0, "the sediment load, t/day", vr::non_negative),
+    free_form_field(0, "the organic N load, kg/day", vr::non_negative),
+    free_form_field(0, "the organic P load, kg/day", vr::non_negative),
+    free_form_field(0, "the nitrate N load, kg/day", vr::non_negative),
+    free_form_field(0, "the ammonia N load, kg/day", vr::non_negative),
+    free_form_field(0, "the nitrite N load, kg/day", vr::non_negative),
+    free_form_field(0, "the mineral P load, kg/day", vr::non_negative),
+    free_form_field(0, "the CBOD load, kg/day", vr::non_negative),
+    free_form_field(0, "the dissolved oxygen load, kg/day", vr::non_negative),
+    free_form_field(0, "the chlorophyll-a load, kg/day", vr::non_negative),
+    free_form_field(0, "the soluble pesticide load, mg/day", vr::non_negative),
+    free_form_field(0, "the sorbed pesticide load, mg/day", vr::non_negative),
+    free_form_field(0, "the persistent bacteria load, count/day", vr::non_negative),
+    free_form_field(0, "the less-persistent bacteria load, count/day", vr::non_negative),
+    free_form_field(0, "the load of metal 1, kg/day", vr::non_negative),
+    free_form_field(0, "the load of metal 2, kg/day", vr::non_negative),
+    free_form_field(0, "the load of metal 3, kg/day", vr::non_negative),
+};
+
+// The constant record's row: line 7, the water load first.
+constexpr int32_t constant_row_line = title_lines + 1;
+constexpr std::array<FieldRange, load_count> constant_ranges = [] {
+  std::array<FieldRange, load_count> t = load_ranges;
+  for (std::size_t k = 0; k < load_count; ++k) {
+    t[k].line = constant_row_line;
+    t[k].position = static_cast<int32_t>(k) + 1;
+  }
+  return t;
+}();
+
+// The month of a monthly record's row.
+constexpr FieldRange row_month = free_form_field(0, "the month of the row", vr::month);
 
 // The tables of each kind in the record-file column order.
 const std::array<Array<float, 3>*, load_count>& monthly_tables() {
@@ -81,6 +121,9 @@ bool read_dated_row(TextInput& f, const bool& with_month, DatedRow& row) {
   if (status == ReadStatus::bad_value)
     write_input_warning(f.name(), f.line_number(), f.failed_value(),
                         "the value cannot be converted; the loads after it are taken as 0");
+  if (with_month && status == ReadStatus::ok)
+    check_range(f.name(), row_month, row.month, 1, f.line_number());
+  check_record_loads(f, loads, with_month ? 3 : 2);
   return true;
 }
 
@@ -96,6 +139,17 @@ int32_t last_year_index(const int32_t& table_years) {
 }
 
 }  // namespace
+
+std::span<const FieldRange> record_load_ranges() { return load_ranges; }
+std::span<const FieldRange> constant_record_file_ranges() { return constant_ranges; }
+
+void check_record_loads(const TextInput& in, std::span<const float> loads, int32_t first_position) {
+  for (std::size_t k = 0; k < loads.size() && k < load_count; ++k) {
+    FieldRange field = load_ranges[k];
+    field.position = first_position + static_cast<int32_t>(k);
+    check_range(in.name(), field, loads[k], 1, in.line_number());
+  }
+}
 
 void read_monthly_record_file() {
   TextInput& f = monthly_record_file;
@@ -158,6 +212,7 @@ void read_constant_record_file() {
   f.skip_lines(title_lines);
   Loads v{};
   f.read_list(std::span<float>(v));
+  check_record_loads(f, v, 1);
   const auto& t = constant_tables();
   for (std::size_t k = 0; k < load_count; ++k) (*t[k])(r) = v[k];
   f.close();

@@ -8,7 +8,11 @@
 // The loads are stored as read, without conversion.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -50,5 +54,16 @@ void read_constant_record_file();
 // once after the whole configuration is read: organic N x 0.25, nitrate
 // x 0.75, the three metals unchanged, every other load x 0.5.
 void scale_constant_records_for_special_project();
+
+// The 18 loads of a record row, in the record-file column order, and their
+// ranges: every load is a mass, a volume or a count per day and cannot be
+// negative. `first_position` is the place of the water load among the
+// free-form values of its line (after the date values of the row).
+std::span<const FieldRange> record_load_ranges();
+// Ends the run when a load of the row just read from `in` lies outside its
+// range, naming the file, the line and the value.
+void check_record_loads(const TextInput& in, std::span<const float> loads, int32_t first_position);
+// The constant record file: one row of the 18 loads on line 7.
+std::span<const FieldRange> constant_record_file_ranges();
 
 }  // namespace molv

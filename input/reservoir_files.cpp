@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
 #include "control/shared/text_format.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/tolerant_line_reads.hpp"
 #include "state/model_state.hpp"
 
@@ -35,12 +37,6 @@ std::vector<std::unique_ptr<TextInput>> daily_outflow_files;
 constexpr int32_t first_outflow_method = 0;
 constexpr int32_t last_outflow_method = 4;
 
-std::string real_text(const float& v) {
-  char buf[40];
-  const int32_t n = format_real_shortest(buf, v);
-  return std::string(buf, static_cast<std::size_t>(n));
-}
-
 // The reservoir number of the command being read, checked against the
 // reservoir tables before anything is stored.
 int32_t checked_reservoir_number(const TextInput& in) {
@@ -51,12 +47,103 @@ int32_t checked_reservoir_number(const TextInput& in) {
   return i;
 }
 
-// A month of the line just read: 0 (not given) to 12.
-void check_month(const TextInput& in, const int32_t& month) {
-  if (month >= 0 && month <= 12) return;
-  raise_input_error(in.name(), in.line_number(), std::to_string(month),
-                    "the month lies outside 0 to 12");
-}
+namespace vr = value_range;
+
+// A month of a reservoir's calendar: 0 (not given) to 12.
+constexpr ValueRange month_or_none{0.0f, 12.0f, "a month from 1 to 12, or 0", true};
+
+// The reservoir file, line by line. The spillway areas and volumes, the
+// particle size, the release days and the method-4 target have defaults for
+// 0 or less; a largest daily outflow of 0 or less sets no limit; the first
+// year of operation may lie before or after the run.
+constexpr FieldRange reservoir_ranges[] = {
+    free_form_field(2, "the subbasin of the reservoir (0 or less: 1)", vr::any),
+    free_form_field(3, "the first month of operation", month_or_none),
+    free_form_field(4, "the first year of operation", vr::any),
+    free_form_field(5, "the surface area at the emergency spillway, ha (0 or less: the default)",
+                    vr::any),
+    free_form_field(6, "the volume at the emergency spillway, 10^4 m3 (0 or less: the default)",
+                    vr::any),
+    free_form_field(7, "the surface area at the principal spillway, ha (0 or less: the default)",
+                    vr::any),
+    free_form_field(8, "the volume at the principal spillway, 10^4 m3 (0 or less: the default)",
+                    vr::any),
+    free_form_field(9, "the initial volume of the reservoir, 10^4 m3", vr::non_negative),
+    free_form_field(10, "the initial sediment concentration, mg/L", vr::non_negative),
+    free_form_field(11, "the equilibrium sediment concentration, mg/L", vr::non_negative),
+    free_form_field(12, "the median particle size of the sediment, micrometres (0 or less: 10)",
+                    vr::any),
+    free_form_field(13, "the bottom hydraulic conductivity, mm/h", vr::non_negative),
+    free_form_field(16, "the largest daily outflow of the month, m3/s (0 or less: no limit)",
+                    vr::any),
+    free_form_field(18, "the largest daily outflow of the month, m3/s (0 or less: no limit)",
+                    vr::any),
+    free_form_field(20, "the smallest daily outflow of the month, m3/s", vr::non_negative),
+    free_form_field(22, "the smallest daily outflow of the month, m3/s", vr::non_negative),
+    free_form_field(23, "the average principal-spillway release, m3/s", vr::non_negative),
+    free_form_field(25, "the first month of the non-flood season", month_or_none),
+    free_form_field(26, "the last month of the non-flood season", month_or_none),
+    free_form_field(27, "the days to release storage above the target (0 or less: 15)", vr::any),
+    free_form_field(29, "the target storage of the month, 10^4 m3", vr::non_negative),
+    free_form_field(31, "the target storage of the month, 10^4 m3", vr::non_negative),
+    free_form_field(34, "the consumptive withdrawal of the month, 10^4 m3/day", vr::non_negative),
+    free_form_field(36, "the consumptive withdrawal of the month, 10^4 m3/day", vr::non_negative),
+    free_form_field(37, "the fraction of the withdrawal returned", vr::fraction),
+    free_form_field(38, "the evaporation coefficient (0 or less: 0.6)", vr::any),
+    free_form_field(39,
+                    "the smallest daily release of outflow method 4, a share of the principal "
+                    "volume",
+                    vr::non_negative),
+    free_form_field(40,
+                    "the target storage of outflow method 4, a share of the principal volume "
+                    "(below 1e-6: 1)",
+                    vr::any),
+};
+// The places of the fields in the table.
+namespace reservoir_field {
+constexpr std::size_t subbasin = 0, start_month = 1, start_year = 2, spillways = 3,
+                      largest_outflow = 12, smallest_outflow = 14, principal_release = 16,
+                      nonflood_begin = 17, nonflood_end = 18, target_days = 19, target_storage = 20,
+                      withdrawal = 22, last_values = 24;
+}  // namespace reservoir_field
+
+// The lake water-quality file. The settling of nutrients and the start
+// concentrations cannot be negative (a negative settling would make N and
+// P); the start pesticide concentrations and the bed depth make the start
+// masses as read, before any default, so they cannot be negative either.
+constexpr FieldRange lake_quality_ranges[] = {
+    free_form_field(3, "the first month of the settling season", month_or_none),
+    free_form_field(4, "the last month of the settling season", month_or_none),
+    free_form_field(5, "the phosphorus settling velocity in the season, m/year", vr::non_negative),
+    free_form_field(6, "the phosphorus settling velocity out of the season, m/year",
+                    vr::non_negative),
+    free_form_field(7, "the nitrogen settling velocity in the season, m/year", vr::non_negative),
+    free_form_field(8, "the nitrogen settling velocity out of the season, m/year",
+                    vr::non_negative),
+    free_form_field(9, "the chlorophyll-a coefficient (1e-6 or less: 1)", vr::any),
+    free_form_field(10, "the Secchi-depth coefficient (1e-6 or less: 1)", vr::any),
+    free_form_field(11, "the initial organic P, mg/L", vr::non_negative),
+    free_form_field(12, "the initial soluble P, mg/L", vr::non_negative),
+    free_form_field(13, "the initial organic N, mg/L", vr::non_negative),
+    free_form_field(14, "the initial nitrate N, mg/L", vr::non_negative),
+    free_form_field(15, "the initial ammonium N, mg/L", vr::non_negative),
+    free_form_field(16, "the initial nitrite N, mg/L", vr::non_negative),
+    free_form_field(18, "the initial pesticide in the water, mg/m3", vr::non_negative),
+    free_form_field(19, "the pesticide reaction coefficient in the water, 1/day (default 0.007)",
+                    vr::any),
+    free_form_field(20, "the pesticide volatilisation velocity, m/day (default 0.01)", vr::any),
+    free_form_field(21, "the pesticide partition coefficient, m3/g (default 0)", vr::any),
+    free_form_field(22, "the settling velocity of sorbed pesticide, m/day (default 1)", vr::any),
+    free_form_field(23, "the resuspension velocity of bed pesticide, m/day (default 0.002)",
+                    vr::any),
+    free_form_field(24, "the diffusive mixing velocity, m/day (default 0.001)", vr::any),
+    free_form_field(25, "the initial pesticide in the bed, mg/m3", vr::non_negative),
+    free_form_field(26, "the pesticide reaction coefficient in the bed, 1/day (default 0.05)",
+                    vr::any),
+    free_form_field(27, "the burial velocity of bed pesticide, m/day (default 0.002)", vr::any),
+    free_form_field(28, "the depth of the active bed layer, m (0: 0.03, after the start mass)",
+                    vr::non_negative),
+};
 
 // Where the two outflow file names were found, for the messages about them.
 struct OutflowFileNames {
@@ -73,15 +160,20 @@ void read_reservoir_lines(TextInput& in, const int32_t& i, float& particle_size_
   static const Format name_layout("(A13)");
   const int32_t subbasin_count = max_subbasins - 1;
 
-  // Without a file (none named) every value takes its default.
+  // Without a file (none named) every value takes its default. Each value
+  // is held to its range on the line it was read from.
   if (!in.is_open() || !skip_tolerant_title(in)) return;
-  if (!read_tolerant_values(in, res_subbasin(i))) return;
+  const auto checked = [&](auto& v, const std::size_t& field) {
+    if (!read_tolerant_values(in, v)) return false;
+    check_range(in.name(), reservoir_ranges[field], v, 1, in.line_number());
+    return true;
+  };
+  if (!checked(res_subbasin(i), reservoir_field::subbasin)) return;
   if (res_subbasin(i) > subbasin_count)
     raise_input_error(in.name(), in.line_number(), std::to_string(res_subbasin(i)),
                       "subbasin outside 1 to " + std::to_string(subbasin_count));
-  if (!read_tolerant_values(in, res_start_month(i))) return;
-  check_month(in, res_start_month(i));
-  if (!read_tolerant_values(in, res_start_year(i))) return;
+  if (!checked(res_start_month(i), reservoir_field::start_month)) return;
+  if (!checked(res_start_year(i), reservoir_field::start_year)) return;
 
   float* const spillways_and_start[] = {&res_emergency_area_ha(i),
                                         &res_emergency_volume_m3(i),
@@ -92,13 +184,9 @@ void read_reservoir_lines(TextInput& in, const int32_t& i, float& particle_size_
                                         &res_equilibrium_sed_conc_t_m3(i),
                                         &particle_size_um,
                                         &res_bottom_conductivity_mm_h(i)};
-  for (float* v : spillways_and_start) {
-    if (!read_tolerant_values(in, *v)) return;
-    // Less than no water at the start would evaporate and seep as a gain.
-    if (v == &res_volume_m3(i) && *v < 0.0f)
-      raise_input_error(in.name(), in.line_number(), real_text(*v),
-                        "the initial volume of the reservoir cannot be negative");
-  }
+  std::size_t field = reservoir_field::spillways;
+  for (float* v : spillways_and_start)
+    if (!checked(*v, field++)) return;
   if (!read_tolerant_values(in, res_outflow_method(i))) return;
   if (res_outflow_method(i) < first_outflow_method || res_outflow_method(i) > last_outflow_method)
     raise_input_error(in.name(), in.line_number(), std::to_string(res_outflow_method(i)),
@@ -107,34 +195,37 @@ void read_reservoir_lines(TextInput& in, const int32_t& i, float& particle_size_
                       "volume with a minimum release)");
 
   // A title line, then six monthly values from month `first`.
-  const auto read_half_year = [&](Array<float, 2>& table, const int32_t& first) {
+  const auto read_half_year = [&](Array<float, 2>& table, const int32_t& first,
+                                  const std::size_t& range) {
     if (!skip_tolerant_title(in)) return false;
-    return read_tolerant_values(in, std::span<float>(&table(first, i), 6));
+    const std::span<float> months(&table(first, i), 6);
+    if (!read_tolerant_values(in, months)) return false;
+    check_ranges(in.name(), reservoir_ranges[range], months, in.line_number());
+    return true;
   };
-  if (!read_half_year(res_max_daily_outflow_m3, 1)) return;
-  if (!read_half_year(res_max_daily_outflow_m3, 7)) return;
-  if (!read_half_year(res_min_daily_outflow_m3, 1)) return;
-  if (!read_half_year(res_min_daily_outflow_m3, 7)) return;
-  if (!read_tolerant_values(in, res_principal_release_m3(i))) return;
+  if (!read_half_year(res_max_daily_outflow_m3, 1, reservoir_field::largest_outflow)) return;
+  if (!read_half_year(res_max_daily_outflow_m3, 7, reservoir_field::largest_outflow + 1)) return;
+  if (!read_half_year(res_min_daily_outflow_m3, 1, reservoir_field::smallest_outflow)) return;
+  if (!read_half_year(res_min_daily_outflow_m3, 7, reservoir_field::smallest_outflow + 1)) return;
+  if (!checked(res_principal_release_m3(i), reservoir_field::principal_release)) return;
 
   if (!read_tolerant_fixed(in, name_layout, names.monthly)) return;
   names.monthly_line = in.line_number();
-  if (!read_tolerant_values(in, res_nonflood_begin_month(i))) return;
-  check_month(in, res_nonflood_begin_month(i));
-  if (!read_tolerant_values(in, res_nonflood_end_month(i))) return;
-  check_month(in, res_nonflood_end_month(i));
-  if (!read_tolerant_values(in, res_target_days(i))) return;
-  if (!read_half_year(res_target_volume_m3, 1)) return;
-  if (!read_half_year(res_target_volume_m3, 7)) return;
+  if (!checked(res_nonflood_begin_month(i), reservoir_field::nonflood_begin)) return;
+  if (!checked(res_nonflood_end_month(i), reservoir_field::nonflood_end)) return;
+  if (!checked(res_target_days(i), reservoir_field::target_days)) return;
+  if (!read_half_year(res_target_volume_m3, 1, reservoir_field::target_storage)) return;
+  if (!read_half_year(res_target_volume_m3, 7, reservoir_field::target_storage + 1)) return;
 
   if (!read_tolerant_fixed(in, name_layout, names.daily)) return;
   names.daily_line = in.line_number();
-  if (!read_half_year(res_withdrawal_m3, 1)) return;
-  if (!read_half_year(res_withdrawal_m3, 7)) return;
+  if (!read_half_year(res_withdrawal_m3, 1, reservoir_field::withdrawal)) return;
+  if (!read_half_year(res_withdrawal_m3, 7, reservoir_field::withdrawal + 1)) return;
   float* const last_values[] = {&res_withdrawal_return_fraction(i), &res_evap_coef(i),
                                 &res_method4_min_release_m3(i), &res_method4_target_m3(i)};
+  field = reservoir_field::last_values;
   for (float* v : last_values)
-    if (!read_tolerant_values(in, *v)) return;
+    if (!checked(*v, field++)) return;
 }
 
 // Opens the measured outflow file that an outflow method needs and reads
@@ -149,6 +240,10 @@ void open_outflow_file(TextInput& outflow, FixedText<13> name, const TextInput& 
   outflow.skip_lines(1);
 }
 
+// A month's measured mean daily outflow, m3/s: one record (line) a year.
+constexpr FieldRange measured_monthly_outflow =
+    free_form_field(0, "the measured mean daily outflow of the month, m3/s", vr::non_negative);
+
 // Outflow method 1: one record of the twelve monthly mean outflows (m3/s)
 // per simulated year, from the first simulated year on, as far as the file
 // goes; stored in m3/day.
@@ -157,12 +252,16 @@ void read_monthly_outflow_records(TextInput& outflow, const int32_t& i) {
   for (int32_t y = 1; y <= years; ++y) {
     std::array<float, 12> flow{};
     if (!read_tolerant_values(outflow, std::span<float>(flow))) break;
+    check_ranges(outflow.name(), measured_monthly_outflow, flow, outflow.line_number());
     for (int32_t m = 1; m <= 12; ++m)
       res_measured_outflow_m3(i, m, y) = flow[static_cast<std::size_t>(m - 1)] * 86400.0f;
   }
 }
 
 }  // namespace
+
+std::span<const FieldRange> reservoir_file_ranges() { return reservoir_ranges; }
+std::span<const FieldRange> lake_water_quality_file_ranges() { return lake_quality_ranges; }
 
 TextInput& reservoir_daily_outflow_file(int32_t n) {
   if (n < 1) throw std::out_of_range("reservoir number below 1");
@@ -278,18 +377,22 @@ void read_lake_water_quality_file() {
   std::array<float, 6> initial_conc{};
   [&] {
     if (!in.is_open()) return;
+    std::size_t field = 0;
+    const auto checked = [&](auto& v) {
+      if (!read_tolerant_values(in, v)) return false;
+      check_range(in.name(), lake_quality_ranges[field++], v, 1, in.line_number());
+      return true;
+    };
     if (!skip_tolerant_title(in) || !skip_tolerant_title(in)) return;
-    if (!read_tolerant_values(in, res_nutrient_season_begin_month(i))) return;
-    check_month(in, res_nutrient_season_begin_month(i));
-    if (!read_tolerant_values(in, res_nutrient_season_end_month(i))) return;
-    check_month(in, res_nutrient_season_end_month(i));
+    if (!checked(res_nutrient_season_begin_month(i))) return;
+    if (!checked(res_nutrient_season_end_month(i))) return;
     float* const settling_and_coefs[] = {&res_p_settling_rate(1, i), &res_p_settling_rate(2, i),
                                          &res_n_settling_rate(1, i), &res_n_settling_rate(2, i),
                                          &res_chla_coef(i),          &res_secchi_coef(i)};
     for (float* v : settling_and_coefs)
-      if (!read_tolerant_values(in, *v)) return;
+      if (!checked(*v)) return;
     for (float& c : initial_conc)
-      if (!read_tolerant_values(in, c)) return;
+      if (!checked(c)) return;
     if (!skip_tolerant_title(in)) return;
     float* const pesticide[] = {&res_pest_conc(i),
                                 &res_pest_water_reaction_rate(i),
@@ -303,7 +406,7 @@ void read_lake_water_quality_file() {
                                 &res_pest_burial_velocity(i),
                                 &res_bed_active_depth_m(i)};
     for (float* v : pesticide)
-      if (!read_tolerant_values(in, *v)) return;
+      if (!checked(*v)) return;
   }();
 
   // Apparent settling velocities from m/year to m/day.

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -67,5 +69,11 @@ void read_lake_water_quality_file();
 // are 1e-6 or less: chlorophyll-a and Secchi coefficients and the pesticide
 // parameters. Reads no file.
 void apply_reservoir_quality_defaults();
+
+// The ranges of the reservoir file's and the lake water-quality file's
+// values, line by line. A value outside its range ends the run naming the
+// file, the line and the value.
+std::span<const FieldRange> reservoir_file_ranges();
+std::span<const FieldRange> lake_water_quality_file_ranges();
 
 }  // namespace molv

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 
 #include "control/shared/random_draws.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/subbasin_hrus.hpp"
 #include "state/model_state.hpp"
 
@@ -18,6 +20,43 @@ TextInput weather_generator_file;
 namespace {
 
 using Monthly = std::array<float, 12>;
+
+namespace vr = value_range;
+namespace wsr = weather_statistics_range;
+
+// The station lines hold their value in columns 13-19 (12X,F7.2); the
+// monthly lines hold January in columns 1-6 and each later month in the
+// next 6 columns (12F6.2). Temperatures and the dew point may take any
+// value; a month's mean minimum may not lie above its mean maximum
+// (check_temperature_means, on line 6). Fewer than 1 year of half-hour
+// record counts as 10 years and a skew below 0.2 as 0.2, so every value of
+// those lines has a meaning.
+constexpr FieldRange ranges[] = {
+    fixed_field(2, 13, 7, "the latitude of the weather station", wsr::latitude),
+    fixed_field(3, 13, 7, "the elevation of the weather station, m", vr::any),
+    fixed_field(4, 13, 7, "the years of maximum half-hour rainfall record (below 1: 10)", vr::any),
+    fixed_field(5, 1, 6, "the mean daily maximum temperature of the month, deg C", vr::any),
+    fixed_field(6, 1, 6, "the mean daily minimum temperature of the month, deg C", vr::any),
+    fixed_field(7, 1, 6, "the standard deviation of the daily maximum temperature, deg C",
+                vr::non_negative),
+    fixed_field(8, 1, 6, "the standard deviation of the daily minimum temperature, deg C",
+                vr::non_negative),
+    fixed_field(9, 1, 6, "the mean total precipitation of the month, mm", vr::non_negative),
+    fixed_field(10, 1, 6, "the standard deviation of daily precipitation, mm", vr::non_negative),
+    fixed_field(11, 1, 6, "the skew coefficient of daily precipitation (below 0.2: 0.2)", vr::any),
+    fixed_field(12, 1, 6, "the probability of a wet day after a dry day", wsr::wet_after_dry),
+    fixed_field(13, 1, 6, "the probability of a wet day after a wet day", vr::probability),
+    fixed_field(14, 1, 6, "the mean number of wet days in the month", wsr::wet_days),
+    fixed_field(15, 1, 6, "the maximum half-hour rainfall of the month, mm", vr::non_negative),
+    fixed_field(16, 1, 6, "the mean daily solar radiation of the month, MJ/m2", vr::non_negative),
+    fixed_field(17, 1, 6, "the mean dew-point temperature of the month, deg C", vr::any),
+    fixed_field(18, 1, 6, "the mean daily wind speed of the month, m/s", vr::non_negative),
+};
+// The positions in `ranges` of the station lines and of the first monthly
+// line (line 5); the wet-day line is checked month by month.
+constexpr std::size_t station_fields = 3;
+constexpr std::size_t wet_days_field = 12;
+static_assert(std::size(ranges) == 17);
 
 // Line of the wet-after-wet probabilities, named when they cannot be used.
 constexpr int32_t wet_after_wet_line = 13;
@@ -64,6 +103,19 @@ int32_t correction_seed(const int32_t& s) {
 }
 
 }  // namespace
+
+std::span<const FieldRange> weather_statistics_file_ranges() { return ranges; }
+
+void check_wet_days(std::string_view file, const FieldRange& field, std::span<const float> wet_days,
+                    int32_t line) {
+  check_ranges(file, field, wet_days, line);
+  for (std::size_t i = 0; i < wet_days.size() && i < 12; ++i) {
+    const auto m = static_cast<int32_t>(i) + 1;
+    FieldRange of_month = field;
+    of_month.range.high = days_in_month(m);
+    check_range(file, of_month, wet_days[i], m, line);
+  }
+}
 
 void check_temperature_means(const TextInput& f, std::span<const float> tmax,
                              std::span<const float> tmin) {
@@ -123,25 +175,43 @@ void read_weather_generator_file() {
   Monthly halfhour_max{};
   Monthly wet_after_dry{};
   Monthly wet_after_wet{};
+  float* const station_values[] = {&wgn_latitude_deg(s), &wgn_station_elev_m(s), &halfhour_years};
+  const std::span<float> monthly_values[] = {months_of(wgn_tmax_mean),
+                                             months_of(wgn_tmin_mean),
+                                             months_of(wgn_tmax_sd),
+                                             months_of(wgn_tmin_sd),
+                                             std::span<float>(precip_total),
+                                             stat_months(2),
+                                             stat_months(3),
+                                             std::span<float>(wet_after_dry),
+                                             std::span<float>(wet_after_wet),
+                                             std::span<float>(wet_days),
+                                             std::span<float>(halfhour_max),
+                                             months_of(wgn_solar_mean),
+                                             months_of(wgn_dewpoint_mean),
+                                             months_of(wgn_wind_mean)};
+  static_assert(std::size(station_values) + std::size(monthly_values) == std::size(ranges));
+
+  // Each line's values are held to their range on the line they were read
+  // from.
   f.skip_lines(1);
-  f.read_fixed(station_line, wgn_latitude_deg(s));
-  f.read_fixed(station_line, wgn_station_elev_m(s));
-  f.read_fixed(station_line, halfhour_years);
-  f.read_fixed(monthly_line, months_of(wgn_tmax_mean));
-  f.read_fixed(monthly_line, months_of(wgn_tmin_mean));
-  check_temperature_means(f, months_of(wgn_tmax_mean), months_of(wgn_tmin_mean));
-  f.read_fixed(monthly_line, months_of(wgn_tmax_sd));
-  f.read_fixed(monthly_line, months_of(wgn_tmin_sd));
-  f.read_fixed(monthly_line, std::span<float>(precip_total));
-  f.read_fixed(monthly_line, stat_months(2));
-  f.read_fixed(monthly_line, stat_months(3));
-  f.read_fixed(monthly_line, std::span<float>(wet_after_dry));
-  f.read_fixed(monthly_line, std::span<float>(wet_after_wet));
-  f.read_fixed(monthly_line, std::span<float>(wet_days));
-  f.read_fixed(monthly_line, std::span<float>(halfhour_max));
-  f.read_fixed(monthly_line, months_of(wgn_solar_mean));
-  f.read_fixed(monthly_line, months_of(wgn_dewpoint_mean));
-  f.read_fixed(monthly_line, months_of(wgn_wind_mean));
+  std::size_t field = 0;
+  for (float* const v : station_values) {
+    f.read_fixed(station_line, *v);
+    check_range(f.name(), ranges[field++], *v, 1, f.line_number());
+  }
+  for (const std::span<float> months : monthly_values) {
+    f.read_fixed(monthly_line, months);
+    if (field == wet_days_field) {
+      check_wet_days(f.name(), ranges[field], months, f.line_number());
+    } else {
+      check_ranges(f.name(), ranges[field], months, f.line_number());
+    }
+    if (field == station_fields + 1) {
+      check_temperature_means(f, months_of(wgn_tmax_mean), months_of(wgn_tmin_mean));
+    }
+    ++field;
+  }
 
   // Latitude: a subbasin latitude below 0.0001 (none given, or south of the
   // equator) is replaced by the station's.

@@ -8,10 +8,12 @@
 // and soil temperature of the subbasin's HRUs).
 #pragma once
 
+#include <cfloat>
 #include <span>
 #include <string_view>
 
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -20,24 +22,51 @@ namespace molv {
 // reads it and closes it.
 extern TextInput weather_generator_file;
 
+// The ranges of the monthly weather statistics that the weather-generator
+// file and the forecast statistics file share.
+namespace weather_statistics_range {
+inline constexpr ValueRange latitude{-90.0f, 90.0f, "a latitude from -90 to 90 degrees"};
+// A wet-after-dry probability of 0 or less gives no chain: the chain is
+// then built from the mean number of wet days.
+inline constexpr ValueRange wet_after_dry{
+    -FLT_MAX, 1.0f,
+    "a probability of at most 1 (0 or less: the chain is taken from the mean number of wet "
+    "days)"};
+// Checked month by month against the days of the month (check_wet_days).
+inline constexpr ValueRange wet_days{
+    0.0f, 31.0f,
+    "from 0 to the days of its month (31; February 29; April, June, September and November "
+    "30)"};
+}  // namespace weather_statistics_range
+
 // Reads the open weather-generator file of subbasin cur_index (18 lines,
 // every one required: a title, three (12X,F7.2) lines and fourteen lines of
 // twelve monthly (12F6.2) values) and derives the values above for the
 // subbasin and its HRUs num_hrus + 1 to num_hrus + sub_num_hrus(cur_index).
 // Runs after the HRU files of the subbasin, whose soil layer counts it uses.
-// A missing line, a value that cannot be converted, or wet-day probabilities
-// that give no positive number of wet days (P(W|W) at or above 1 + P(W|D))
-// are input errors naming the file and the line. Leaves cur_hru at the
-// subbasin's last HRU and closes the file.
+// A missing line, a value that cannot be converted or a value outside its
+// range (weather_statistics_file_ranges) is an input error naming the file,
+// the line and the value. Leaves cur_hru at the subbasin's last HRU and
+// closes the file.
 void read_weather_generator_file();
+
+// The ranges of the weather-generator file's values, line by line (the
+// monthly lines: the January value's columns and the width of each month).
+std::span<const FieldRange> weather_statistics_file_ranges();
+
+// Holds the twelve monthly values of a mean-number-of-wet-days line to the
+// days of each month (February 29): an input error naming the file, the
+// line, the month's columns and the value.
+void check_wet_days(std::string_view file, const FieldRange& field, std::span<const float> wet_days,
+                    int32_t line);
 
 // The wet-day chain of month m (1 to 12) of a set of weather statistics:
 // with usable probabilities (0 < P(W|D) < P(W|W)) the mean number of wet
 // days follows from them; otherwise the probabilities follow from the given
 // mean number of wet days. The wet days are limited to the days of the
-// month (February 29). Returns the wet days (at least 0.001) and sets both
-// probabilities. P(W|W) at or above 1 + P(W|D) leaves no dry day: an input
-// error naming `file` and `line`.
+// month (February 29; the readers refuse more beforehand). Returns the wet days (at least 0.001)
+// and sets both probabilities. P(W|W) at or above 1 + P(W|D) leaves no dry day: an input error
+// naming `file` and `line`.
 float derive_wet_day_chain(float& wet_after_dry, float& wet_after_wet, const float& mean_wet_days,
                            const int32_t& month, std::string_view file, const int32_t& line);
 

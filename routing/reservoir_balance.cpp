@@ -7,6 +7,7 @@
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/units.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/reservoir_files.hpp"
 #include "land/water/aquifer_irrigation.hpp"
 #include "routing/reach_processes.hpp"
@@ -54,11 +55,17 @@ float subbasin_value(const Array<float, 1>& a, int32_t s) {
   return s >= 1 && s <= max_subbasins ? a(s) : 0.0f;
 }
 
+// The day's measured mean outflow, m3/s in columns 1-8: water that leaves
+// the reservoir, so it cannot be negative.
+constexpr FieldRange measured_daily_outflow =
+    fixed_field(0, 1, 8, "the measured mean daily outflow, m3/s", value_range::non_negative);
+
 float read_daily_outflow_m3(int32_t r) {
   static const Format layout("(F8.2)");
   TextInput& file = reservoir_daily_outflow_file(r);
   float value = 0.0f;
   file.read_fixed(layout, value);
+  check_range(file.name(), measured_daily_outflow, value, 1, file.line_number());
   return value * units::seconds_per_day;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 #include "simulation/measured_weather.hpp"
 #include "simulation/subdaily_rainfall.hpp"
 #include "simulation/weather_generator.hpp"
@@ -48,6 +49,7 @@ void read_daily_pet() {
   }
   read_weather_record_of_day(f, pet_reader_first_call, layout,
                              std::span<float>(&pet_from_file_mm, 1));
+  check_range(f.name(), pet_file_ranges()[0], pet_from_file_mm, 1, f.line_number());
 }
 
 // Generated values of the first HRU of a subbasin, for the subbasin's

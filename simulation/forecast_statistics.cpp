@@ -1,7 +1,9 @@
 #include "simulation/forecast_statistics.hpp"
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "control/shared/input_error.hpp"
 #include "control/shared/master_control_lines.hpp"
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/weather_statistics_file.hpp"
 #include "state/model_state.hpp"
 
@@ -17,6 +20,38 @@ namespace molv {
 namespace {
 
 using Monthly = std::array<float, 12>;
+
+namespace vr = value_range;
+namespace wsr = weather_statistics_range;
+
+inline constexpr ValueRange any_whole{-FLT_MAX, FLT_MAX, "any whole number", true};
+
+// The region count (line 2), then per region a title, the region number
+// and ten lines of twelve monthly values (January in columns 1-6, each
+// later month in the next 6 columns), which repeat region by region: their
+// line is the one read. A count of 0 or less reads no region and a region
+// number below 1 is region 1. The monthly lines are those of the
+// weather-generator file's lines 5 to 14 and hold the same ranges; a
+// month's mean minimum may not lie above its mean maximum.
+constexpr FieldRange ranges[] = {
+    fixed_field(2, 1, 6, "the number of forecast regions (0 or less: none)", any_whole),
+    fixed_field(0, 1, 6, "the forecast region number (below 1: region 1)", any_whole),
+    fixed_field(0, 1, 6, "the mean daily maximum temperature of the month, deg C", vr::any),
+    fixed_field(0, 1, 6, "the mean daily minimum temperature of the month, deg C", vr::any),
+    fixed_field(0, 1, 6, "the standard deviation of the daily maximum temperature, deg C",
+                vr::non_negative),
+    fixed_field(0, 1, 6, "the standard deviation of the daily minimum temperature, deg C",
+                vr::non_negative),
+    fixed_field(0, 1, 6, "the mean total precipitation of the month, mm", vr::non_negative),
+    fixed_field(0, 1, 6, "the standard deviation of daily precipitation, mm", vr::non_negative),
+    fixed_field(0, 1, 6, "the skew coefficient of daily precipitation (below 0.2: 0.2)", vr::any),
+    fixed_field(0, 1, 6, "the probability of a wet day after a dry day", wsr::wet_after_dry),
+    fixed_field(0, 1, 6, "the probability of a wet day after a wet day", vr::probability),
+    fixed_field(0, 1, 6, "the mean number of wet days in the month", wsr::wet_days),
+};
+constexpr std::size_t first_monthly_field = 2;
+constexpr std::size_t tmin_field = 3;
+constexpr std::size_t wet_days_field = 11;
 
 std::span<float> months_of(Array<float, 2>& table, const int32_t& r) {
   return std::span<float>(&table(1, r), 12);
@@ -47,6 +82,8 @@ void derive_region_values(const int32_t& r, Monthly& wet_after_dry, Monthly& wet
 
 }  // namespace
 
+std::span<const FieldRange> forecast_statistics_ranges() { return ranges; }
+
 void read_forecast_statistics() {
   TextInput& f = forecast_file;
   if (f.is_open()) {
@@ -63,11 +100,13 @@ void read_forecast_statistics() {
   f.skip_lines(1);
   int32_t region_count = 0;
   f.read_fixed(count_layout, region_count);
+  check_range(f.name(), ranges[0], region_count, 1, f.line_number());
 
   for (int32_t block = 1; block <= region_count; ++block) {
     f.skip_lines(1);
     int32_t r = 0;
     f.read_fixed(count_layout, r);
+    check_range(f.name(), ranges[1], r, 1, f.line_number());
     if (r < 1) r = 1;
     if (r > regions_held) {
       raise_input_error(f.name(), f.line_number(), std::to_string(r),
@@ -79,18 +118,36 @@ void read_forecast_statistics() {
     Monthly wet_after_dry{};
     Monthly wet_after_wet{};
     Monthly wet_days{};
-    f.read_fixed(monthly_layout, months_of(wgn_fcst_tmax_mean, r));
-    f.read_fixed(monthly_layout, months_of(wgn_fcst_tmin_mean, r));
-    check_temperature_means(f, months_of(wgn_fcst_tmax_mean, r), months_of(wgn_fcst_tmin_mean, r));
-    f.read_fixed(monthly_layout, months_of(wgn_fcst_tmax_sd, r));
-    f.read_fixed(monthly_layout, months_of(wgn_fcst_tmin_sd, r));
-    f.read_fixed(monthly_layout, std::span<float>(precip_total));
-    f.read_fixed(monthly_layout, std::span<float>(&wgn_fcst_precip_stats(1, 2, r), 12));
-    f.read_fixed(monthly_layout, std::span<float>(&wgn_fcst_precip_stats(1, 3, r), 12));
-    f.read_fixed(monthly_layout, std::span<float>(wet_after_dry));
-    f.read_fixed(monthly_layout, std::span<float>(wet_after_wet));
-    const int32_t wet_after_wet_line = f.line_number();
-    f.read_fixed(monthly_layout, std::span<float>(wet_days));
+    const std::span<float> monthly_values[] = {
+        months_of(wgn_fcst_tmax_mean, r),
+        months_of(wgn_fcst_tmin_mean, r),
+        months_of(wgn_fcst_tmax_sd, r),
+        months_of(wgn_fcst_tmin_sd, r),
+        std::span<float>(precip_total),
+        std::span<float>(&wgn_fcst_precip_stats(1, 2, r), 12),
+        std::span<float>(&wgn_fcst_precip_stats(1, 3, r), 12),
+        std::span<float>(wet_after_dry),
+        std::span<float>(wet_after_wet),
+        std::span<float>(wet_days)};
+    static_assert(first_monthly_field + std::size(monthly_values) == std::size(ranges));
+    // Each line's values are held to their range on the line they were
+    // read from.
+    int32_t wet_after_wet_line = 0;
+    std::size_t k = first_monthly_field;
+    for (const std::span<float> months : monthly_values) {
+      f.read_fixed(monthly_layout, months);
+      if (k == wet_days_field) {
+        check_wet_days(f.name(), ranges[k], months, f.line_number());
+      } else {
+        check_ranges(f.name(), ranges[k], months, f.line_number());
+      }
+      if (k == tmin_field) {
+        check_temperature_means(f, months_of(wgn_fcst_tmax_mean, r),
+                                months_of(wgn_fcst_tmin_mean, r));
+      }
+      if (k == wet_days_field - 1) wet_after_wet_line = f.line_number();
+      ++k;
+    }
 
     derive_region_values(r, wet_after_dry, wet_after_wet, wet_days, precip_total,
                          wet_after_wet_line);

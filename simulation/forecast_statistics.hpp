@@ -3,6 +3,10 @@
 // forecast start day on.
 #pragma once
 
+#include <span>
+
+#include "control/shared/value_range.hpp"
+
 namespace molv {
 
 // Reads the forecast statistics file (forecast_file, opened under
@@ -18,9 +22,13 @@ namespace molv {
 // probabilities cannot be used) and closes the file. Regions the file does
 // not list keep zeros; a region listed twice takes its later block.
 //
-// A missing line, a value that cannot be converted, a region number beyond
-// the forecast tables, or a chain that leaves no dry day are input errors
-// naming the file and the line.
+// A missing line, a value that cannot be converted, a value outside its
+// range (forecast_statistics_ranges) or a region number beyond the forecast
+// tables are input errors naming the file, the line and the value.
 void read_forecast_statistics();
+
+// The ranges of the forecast statistics file's values: the region count on
+// line 2, then the fields of a region's block (line 0: the line read).
+std::span<const FieldRange> forecast_statistics_ranges();
 
 }  // namespace molv

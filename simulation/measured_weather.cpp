@@ -1,6 +1,7 @@
 #include "simulation/measured_weather.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "control/shared/file_units.hpp"
 #include "control/shared/master_control_lines.hpp"
+#include "control/shared/value_range.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/subdaily_rainfall.hpp"
 #include "simulation/weather_generator.hpp"
@@ -27,6 +29,68 @@ constexpr int32_t max_tmp_gauges_per_file = 287;
 // A gauge value below this is a gap in the record.
 constexpr float missing_limit = -97.0f;
 constexpr float missing_value = -99.0f;
+
+namespace vr = value_range;
+
+// The ranges of the gauge files, one table per kind. The elevations of the
+// header (line 4) are whole metres, above or below sea level. The values
+// of a day's record (line 0: the line read is named) lie in the columns of
+// the file's first gauge, each later gauge in the next columns. Every
+// value below -97 is a gap, generated; the daily weather limits
+// precipitation and radiation to 0 or more and relative humidity to 0.01
+// to 0.99, so every value of those has a meaning. A wind speed, which
+// nothing limits, must be 0 or more when it is not a gap; the daily PET
+// file (named in the basin file) has no gaps: its PET must be 0 or more.
+// The dates of the records are checked against the day being simulated.
+constexpr ValueRange elevation_m{-FLT_MAX, FLT_MAX, "any whole number of metres", true};
+
+constexpr FieldRange precipitation_ranges[] = {
+    fixed_field(4, 8, 5, "the elevation of a precipitation gauge, m", elevation_m),
+    fixed_field(0, 8, 5,
+                "the day's precipitation of a gauge, mm (below -97: a gap; -97 to 0: no rain)",
+                vr::any),
+};
+constexpr FieldRange subdaily_precipitation_ranges[] = {
+    fixed_field(4, 13, 5, "the elevation of a precipitation gauge, m", elevation_m),
+    // Hour h counts the hour from h to h + 1; 24 closes the day.
+    fixed_field(0, 8, 2, "the hour of a sub-daily record",
+                ValueRange{0.0f, 24.0f, "an hour from 0 to 24", true}),
+    fixed_field(0, 11, 2, "the minute of a sub-daily record (not used)",
+                ValueRange{-FLT_MAX, FLT_MAX, "any whole number", true}),
+    fixed_field(0, 13, 5,
+                "the step's precipitation of a gauge, mm (below -97: the day is a gap; -97 to 0: "
+                "no rain)",
+                vr::any),
+};
+constexpr FieldRange temperature_ranges[] = {
+    fixed_field(4, 8, 10, "the elevation of a temperature gauge, m", elevation_m),
+    // Gauge k of the file: the maximum is value 2k - 1 of the maxima field,
+    // the minimum value 2k - 1 of the minima field (5 columns each).
+    fixed_field(0, 8, 5, "the day's maximum temperature of a gauge, deg C (below -97: a gap)",
+                vr::any),
+    fixed_field(0, 13, 5, "the day's minimum temperature of a gauge, deg C (below -97: a gap)",
+                vr::any),
+};
+constexpr FieldRange solar_radiation_ranges[] = {
+    fixed_field(0, 8, 8,
+                "the day's solar radiation of a gauge, MJ/m2 (below -97: a gap; -97 to 0: none)",
+                vr::any),
+};
+constexpr FieldRange humidity_ranges[] = {
+    fixed_field(0, 8, 8,
+                "the day's relative humidity of a gauge, a fraction (below -97: a gap; otherwise "
+                "held within 0.01 to 0.99)",
+                vr::any),
+};
+constexpr FieldRange wind_speed_ranges[] = {
+    fixed_field(0, 8, 8, "the day's wind speed of a gauge, m/s",
+                ValueRange{0.0f, FLT_MAX, "0 or more (or below -97: a gap)"}),
+};
+constexpr FieldRange pet_ranges[] = {
+    fixed_field(0, 8, 5, "the day's potential evapotranspiration of the basin, mm",
+                vr::non_negative),
+};
+constexpr const FieldRange& hour_field = subdaily_precipitation_ranges[1];
 
 // Lines of "file.cio" that name the files and set the sources.
 
@@ -303,10 +367,7 @@ void read_daily_precipitation_files() {
 // hour from h to h + 1 is slot h + 1; a record stamped 24:00 closes the
 // day and belongs to its last hour.
 int32_t hour_slot(const TextInput& f, int32_t hour) {
-  if (hour < 0 || hour > 24) {
-    raise_input_error(f.name(), f.line_number(), std::to_string(hour),
-                      "the hour of a sub-daily record must lie between 0 and 24");
-  }
+  check_range(f.name(), hour_field, hour, 1, f.line_number());
   return hour == 24 ? 24 : hour + 1;
 }
 
@@ -501,6 +562,16 @@ void set_hru_values_of_kind(GaugeKind kind, const Array<int32_t, 1>& gauge_of,
 
 }  // namespace
 
+std::span<const FieldRange> precipitation_file_ranges() { return precipitation_ranges; }
+std::span<const FieldRange> subdaily_precipitation_file_ranges() {
+  return subdaily_precipitation_ranges;
+}
+std::span<const FieldRange> temperature_file_ranges() { return temperature_ranges; }
+std::span<const FieldRange> solar_radiation_file_ranges() { return solar_radiation_ranges; }
+std::span<const FieldRange> humidity_file_ranges() { return humidity_ranges; }
+std::span<const FieldRange> wind_speed_file_ranges() { return wind_speed_ranges; }
+std::span<const FieldRange> pet_file_ranges() { return pet_ranges; }
+
 GaugeColumns gauges_of_file(int32_t f, int32_t nfiles, int32_t per_file, int32_t total) {
   const int32_t per = per_file < 1 ? 10 : per_file;
   GaugeColumns c;
@@ -682,6 +753,13 @@ void read_measured_wind_speed() {
   size_work_arrays();
   read_single_gauge_file(files.wind, wind_reader_first_call, num_wind_gages, wind_file_name,
                          cio_line::wind_file_name, "wind speed");
+  // A speed below 0 that is not a gap has no meaning.
+  const int32_t count = std::clamp(num_wind_gages, 0, static_cast<int32_t>(work.stride) - 1);
+  for (int32_t g = 1; g <= count; ++g) {
+    const float v = work.totals[static_cast<std::size_t>(g)];
+    if (v >= missing_limit)
+      check_range(files.wind.name(), wind_speed_ranges[0], v, g, files.wind.line_number());
+  }
   set_hru_values_of_kind(GaugeKind::wind, sub_wind_gage, hru_wind,
                          [](int32_t& hru) { generate_wind_speed(hru); });
 }

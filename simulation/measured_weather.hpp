@@ -37,6 +37,7 @@
 #include <span>
 
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -88,6 +89,21 @@ void rewind_measured_weather_files();
 
 // Closes every weather file (the end of the process and the tests).
 void close_measured_weather_files();
+
+// The ranges of each kind of gauge file: the header's gauge elevations
+// (line 4) and the values of a day's record (line 0: the record read is
+// named; the table gives the first gauge's columns). Values below -97 are
+// gaps and keep that meaning. A negative wind speed that is not a gap, a
+// negative PET and an hour of a sub-daily record outside 0 to 24 end the
+// run when the day's record is read, naming the file, the line, the
+// columns and the value.
+std::span<const FieldRange> precipitation_file_ranges();
+std::span<const FieldRange> subdaily_precipitation_file_ranges();
+std::span<const FieldRange> temperature_file_ranges();
+std::span<const FieldRange> solar_radiation_file_ranges();
+std::span<const FieldRange> humidity_file_ranges();
+std::span<const FieldRange> wind_speed_file_ranges();
+std::span<const FieldRange> pet_file_ranges();
 
 // The gauges of file f of a kind: file f holds gauges first to last
 // (count of them, 0 when none).

@@ -7,6 +7,7 @@
 #include "control/shared/text_io.hpp"
 #include "control/shared/units.hpp"
 #include "input/command_files.hpp"
+#include "input/record_files.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
@@ -108,10 +109,24 @@ bool is_last_simulated_day() {
 
 // Reads one dated line of an external daily inflow file into the pending
 // record of number n.
+// Its loads, after the day and the year, are those of the record-file column
+// order water, sediment, organic N, organic P, nitrate N and (eighth)
+// mineral P; each is held to its range.
 ReadStatus read_inflow_line(TextInput& in, int32_t n) {
-  return in.try_read_list(rec_ext_day(n), rec_ext_year(n), rec_ext_flow_m3(n), rec_ext_sed_t(n),
-                          rec_ext_orgn_kg(n), rec_ext_orgp_kg(n), rec_ext_no3_kg(n),
-                          rec_ext_minp_kg(n));
+  const ReadStatus status = in.try_read_list(
+      rec_ext_day(n), rec_ext_year(n), rec_ext_flow_m3(n), rec_ext_sed_t(n), rec_ext_orgn_kg(n),
+      rec_ext_orgp_kg(n), rec_ext_no3_kg(n), rec_ext_minp_kg(n));
+  if (status != ReadStatus::ok) return status;
+  constexpr int32_t first_load = 3;
+  constexpr std::size_t mineral_p_column = 7;
+  const std::span<const FieldRange> ranges = record_load_ranges();
+  const float loads[] = {rec_ext_flow_m3(n), rec_ext_sed_t(n),  rec_ext_orgn_kg(n),
+                         rec_ext_orgp_kg(n), rec_ext_no3_kg(n), rec_ext_minp_kg(n)};
+  check_record_loads(in, std::span<const float>(loads, 5), first_load);
+  FieldRange mineral_p = ranges[mineral_p_column];
+  mineral_p.position = first_load + 5;
+  check_range(in.name(), mineral_p, loads[5], 1, in.line_number());
+  return status;
 }
 
 }  // namespace
@@ -145,6 +160,8 @@ void read_daily_record() {
       raise_file_ends_before(in, cur_index, cur_year, "the record of this day");
     in.require(status);
   }
+  constexpr int32_t first_daily_load = 3;  // after the day and the year
+  check_record_loads(in, load_span, first_daily_load);
 
   store_daily_loads(ic, loads);
   spread_day_over_hours(ic);
@@ -180,6 +197,8 @@ void read_hourly_record() {
                                "hour " + std::to_string(h) + " of this day is read");
       in.require(status);
     }
+    constexpr int32_t first_hourly_load = 4;  // after the day, the year and the hour
+    check_record_loads(in, load_span, first_hourly_load);
     // The hour's loads, and the day's loads as the sums of its hours.
     for (int32_t c = 0; c < num_record_loads; ++c) {
       hyd_storage_hourly(load_slot[c], ic, h) = loads[c];

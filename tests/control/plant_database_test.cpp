@@ -149,6 +149,21 @@ TEST_F(PlantDatabase, LimitsAndDefaults) {
   EXPECT_FLOAT_EQ(plant_db_rue(2), 0.0f);
 }
 
+// Values below the physical range that the model gives a meaning are taken
+// with it, not refused: a negative cover factor is kept at 0.001, negative
+// residue decomposition and light extinction coefficients take the basin's
+// coefficient and 0.65, and a negative die-off fraction is the whole
+// biomass.
+TEST_F(PlantDatabase, NegativeValuesGivenAMeaningAreTaken) {
+  read(corn_id_line + corn_growth + corn_nutrients +
+       "0.28 -0.5 0.0065 4.0 0.76 0.0 660.0 44.0 -0.5 0.0\n"
+       "   0.000   0.000   0.000  -1.000  -0.200\n");
+  EXPECT_NEAR(plant_db_ln_min_cfactor(1), -6.907755f, 1e-5f);  // ln(0.001)
+  EXPECT_FLOAT_EQ(plant_db_residue_decomp(1), 0.05f);          // the basin value
+  EXPECT_FLOAT_EQ(plant_db_light_extinction(1), 0.65f);
+  EXPECT_FLOAT_EQ(plant_db_dormancy_dieoff_frac(1), 1.0f);
+}
+
 // Open water and a land cover without growth: their values are stored, but
 // no curve, cover factor or conductance decline is formed (nor checked: the
 // zero points would have no curve).
@@ -255,10 +270,11 @@ TEST_F(PlantDatabase, UnusableRecordsAreInputErrors) {
        corn_id_line + "39.0 0.5 5.5 0.15 0.06 0.15 0.93 0.72 2.4 1.9\n" + corn_nutrients +
            corn_stress + corn_canopy,
        2, "0.15 0.06 0.15 0.93"},
+      // a leaf-area fraction above 1 is no fraction
       {"leaf-area fraction above 1",
        corn_id_line + "39.0 0.5 5.5 0.15 0.06 0.52 1.2 0.72 2.4 1.9\n" + corn_nutrients +
            corn_stress + corn_canopy,
-       2, "0.15 0.06 0.52 1.2"},
+       2, "1.2"},
       {"leaf-area season fraction 0",
        corn_id_line + "39.0 0.5 5.5 0 0.06 0.52 0.93 0.72\n2.4 1.9\n" + corn_nutrients +
            corn_stress + corn_canopy,

@@ -63,6 +63,42 @@ TEST_F(RainNitrogenTable, ColumnsImpliedDecimalsAndTheNitrateFloor) {
   expect_subbasin(3, 0.0f, 1.2f, 0.0f, 0.0f);
 }
 
+// Every nitrate concentration below 1e-6 mg/L, negative ones too, takes the
+// basin's replacement value; the other values must not be negative.
+TEST_F(RainNitrogenTable, NegativeNitrateTakesTheBasinValueOtherNegativesAreRefused) {
+  read_table(std::string(rain_titles) +
+             "sub    1     0.450    -0.820     2.100     3.300\n"
+             "sub    2     0.000     0.790     0.000     0.000\n");
+  expect_subbasin(1, 0.45f, 0.2f, 2.1f, 3.3f);
+  expect_subbasin(2, 0.0f, 0.79f, 0.0f, 0.0f);
+
+  struct Case {
+    const char* what;
+    const char* line;
+    const char* value;
+    const char* place;
+  };
+  const Case cases[] = {
+      {"ammonium", "sub    1    -0.450     0.820     2.100     3.300", "-0.45", "columns 9-18"},
+      {"dry ammonium", "sub    1     0.450     0.820    -2.100     3.300", "-2.1", "columns 29-38"},
+      {"dry nitrate", "sub    1     0.450     0.820     2.100    -0.001", "-0.001",
+       "columns 39-48"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      read_table(std::string(rain_titles) + c.line + "\n");
+      ADD_FAILURE() << "no input error";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "rain_n.tbl");
+      EXPECT_EQ(e.line(), 6);
+      EXPECT_EQ(e.value(), c.value);
+      EXPECT_NE(e.detail().find(std::string(c.place) + ") must be 0 or more"), std::string::npos)
+          << e.detail();
+    }
+  }
+}
+
 TEST_F(RainNitrogenTable, ShortTableGivesTheRestTheBasinNitrate) {
   num_subbasins = 4;
   read_table(std::string(rain_titles) + "sub    1     0.450     0.820     2.100     3.300\n");

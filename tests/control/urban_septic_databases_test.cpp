@@ -83,15 +83,18 @@ TEST_F(UrbanDatabase, LimitsAndDefaults) {
   }
 }
 
+// Values the model gives a meaning: impervious fractions of 1 or more and of
+// 0 or less are kept within 0.05 to 0.99, and the maximum solids, the days
+// to half of them and the curve number take their defaults when 0 or less.
 TEST_F(UrbanDatabase, FractionsOfOneOrMoreAndNegativeValues) {
   write_file("urban.db",
              "  2 RMED Residential                                               1.000  -0.100\n"
-             "      -1.000   0.180  -5.000  -0.750 550.000 220.000   7.200  -1.0\n");
+             "       1.000   0.180  -5.000  -0.750 550.000 220.000   7.200  -1.0\n");
   ASSERT_TRUE(urban_db_file.open("urban.db"));
   read_urban_database();
   EXPECT_FLOAT_EQ(urban_db_imperv_frac(2), 0.99f);
   EXPECT_FLOAT_EQ(urban_db_conn_imperv_frac(2), 0.05f);
-  EXPECT_FLOAT_EQ(urban_db_curb_density(2), -1.0f);  // no limit on the curb density
+  EXPECT_FLOAT_EQ(urban_db_curb_density(2), 1.0f);
   EXPECT_FLOAT_EQ(urban_db_max_solids(2), 1000.0f);
   EXPECT_FLOAT_EQ(urban_db_half_max_days(2), 1.0f);
   EXPECT_FLOAT_EQ(urban_db_impervious_cn(2), 98.0f);
@@ -123,6 +126,8 @@ TEST_F(UrbanDatabase, UnusableRecordsAreInputErrors) {
        1, "0.1.00"},
       {"curve number not a number", rlow_first + example_second.substr(0, 60) + "  9B.0\n", 2,
        "9B.0"},
+      // a negative curb length density has no meaning of its own
+      {"negative curb density", rlow_first + "      -0.100" + example_second.substr(12), 2, "-0.1"},
   };
   for (const Case& c : cases) {
     clear_database_tables();

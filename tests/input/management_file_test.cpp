@@ -992,6 +992,108 @@ void tree_age_cases() {
   }
 }
 
+// A line of rotation year 1 that runs only on its own day and is dated
+// before the run's first day is not run in the first simulated year: a
+// warning on the console and in "input.std" names the file and the line,
+// once per line, however many HRUs read the file. Lines that a heat-unit
+// fraction can start, that start on the first day on or after their date,
+// that are not stored, or that belong to a later rotation year are not
+// reported.
+void lines_before_first_day_cases() {
+  struct Case {
+    const char* what;
+    int32_t first_day;
+    int rotation_years;
+    std::vector<std::string> ops;
+    std::vector<std::string> warned;  // "line value" of each warning, in order
+  };
+  const std::string year_2 = end_of_year;
+  const Case cases[] = {
+      {"a planting on 1 January, the run starting on day 70",
+       70,
+       1,
+       {op_line({1, 1, 0, 1, 5, 0, 28, 1800}), end_of_year},
+       {"31 1/1"}},
+      {"a planting on the run's first day",
+       70,
+       1,
+       {op_line({3, 11, 0, 1, 5, 0, 28, 1800}), end_of_year},
+       {}},
+      {"a run from the first day of the year",
+       1,
+       1,
+       {op_line({1, 1, 0, 1, 5, 0, 28, 1800}), end_of_year},
+       {}},
+      {"tillage on 1 February, with and then without a heat-unit fraction",
+       70,
+       1,
+       {op_line({2, 1, 0.2, 6, 1}), op_line({2, 1, 0, 6, 1}), end_of_year},
+       {"32 2/1"}},
+      {"fertilizer on 1 February, naming none and then one",
+       70,
+       1,
+       {op_line({2, 1, 0, 3, 0}), op_line({2, 1, 0, 3, 1}), end_of_year},
+       {"32 2/1"}},
+      {"grazing from 1 February", 70, 1, {op_line({2, 1, 0, 9, 5, 1, 0, 25}), end_of_year}, {}},
+      {"a harvest and kill on 1 March in the second rotation year",
+       70,
+       2,
+       {op_line({4, 1, 0, 1, 5, 0, 28, 1800}), end_of_year, op_line({3, 1, 0, 5}), end_of_year},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    input_std_file.open("input.std");
+    ::testing::internal::CaptureStdout();
+    // Two HRUs read the same file; a new reading reports again.
+    for (const int32_t h : {5, 6, 5}) {
+      if (h == 5) forget_irrigation_sources();
+      start_hru(h);
+      first_year_start_day = c.first_day;
+      cur_year = 2001;
+      read_schedule("dated.mgmt", header_lines(0, 0, 0.0, c.rotation_years), c.ops);
+    }
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    input_std_file.close();
+    const std::string report = whole_file("input.std");
+    std::string expected;
+    for (int reading = 0; reading < 2; ++reading) {
+      for (const std::string& w : c.warned) {
+        const std::size_t gap = w.find(' ');
+        expected += " Warning: file \"dated.mgmt\", line " + w.substr(0, gap) + ", value \"" +
+                    w.substr(gap + 1) + "\"\n";
+      }
+    }
+    std::string heads;  // each warning's line up to its value
+    for (const std::string& text : {report}) {
+      std::size_t at = 0;
+      while ((at = text.find(" Warning:", at)) != std::string::npos) {
+        const std::size_t colon = text.find("\": ", at);
+        heads += text.substr(at, colon + 1 - at) + "\n";
+        at = colon;
+      }
+    }
+    CHECK_EQUAL(heads, expected);
+    CHECK_EQUAL(console, report);
+  }
+  // The whole text of the planting's warning.
+  const std::string planting =
+      "HRU 5: the operation (code 1) of rotation year 1 runs only on its own day, day 1, which "
+      "lies before the run's first day (day 70 of 2001): it is not run in 2001, and the later "
+      "operations of its kind in that rotation year wait behind it";
+  forget_irrigation_sources();
+  start_hru(5);
+  first_year_start_day = 70;
+  cur_year = 2001;
+  input_std_file.open("input.std");
+  read_schedule("dated.mgmt", header_lines(0, 0, 0.0, 1),
+                {op_line({1, 1, 0, 1, 5, 0, 28, 1800}), end_of_year});
+  input_std_file.close();
+  CHECK_EQUAL(whole_file("input.std"),
+              " Warning: file \"dated.mgmt\", line 31, value \"1/1\": " + planting + "\n");
+  CHECK_EQUAL(sched_plant_day(1, 2, 5), 1);  // kept as given
+}
+
 class ManagementSchedule : public molv::testing::ScratchDirectory {};
 
 #define RUN_CASES_IN_FRESH_STATE(cases) run_cases(cases)
@@ -1026,6 +1128,10 @@ TEST_F(ManagementSchedule, AppliedAmountsBelowZeroAreInputErrors) {
 
 TEST_F(ManagementSchedule, TreesGrowingAtTheStartWithoutAnAgeAreReported) {
   RUN_CASES_IN_FRESH_STATE(tree_age_cases);
+}
+
+TEST_F(ManagementSchedule, LinesDatedBeforeTheRunsFirstDayAreReportedOncePerLine) {
+  RUN_CASES_IN_FRESH_STATE(lines_before_first_day_cases);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The pond and wetland file: the example pond and wetland, the defaults of
 // an empty or short file, the table of defaults and unit changes (volume
-// limits, coefficients, settling rates per day, nutrient masses), special
-// project 2, months outside the year, unconvertible values, and the copy
-// onto the subbasin's HRUs only.
+// limits, coefficients, settling rates per day, nutrient masses), volumes
+// left out that start the pond or wetland as their defaults written in the
+// file do, special project 2, months outside the year and other values
+// outside their ranges, an absent pond limited by a principal volume below
+// 0, unconvertible values, and the copy onto the subbasin's HRUs only.
 #include "input/pond_wetland_file.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "control/shared/file_units.hpp"
+#include "control/shared/input_error.hpp"
+#include "input/pond_wetland_initialisation.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"
@@ -185,10 +189,16 @@ TEST_F(PondWetlandFile, DefaultsAndUnitChanges) {
          EXPECT_FLOAT_EQ(wet_volume_m3(h), 1.9f);
          EXPECT_FLOAT_EQ(wet_no3_surq_kg(h), 38.0f);
        }},
-      {"initial wetland volume below 0: the normal volume, without nutrients",
+      {"initial wetland volume below 0: the normal volume, with its nutrients",
        {{34, "-1.6"}, {44, "2.0"}},
        [](int32_t h) {
-         EXPECT_FLOAT_EQ(wet_volume_m3(h), -1.6f);  // the initialisation starts it at 1.8
+         EXPECT_FLOAT_EQ(wet_volume_m3(h), 1.8f);
+         EXPECT_FLOAT_EQ(wet_no3_surq_kg(h), 36.0f);  // 2 mg/L x 10 x 1.8
+       }},
+      {"wetland without drainage keeps its initial volume below 0, without nutrients",
+       {{29, "0"}, {34, "-1.6"}, {44, "2.0"}},
+       [](int32_t h) {
+         EXPECT_FLOAT_EQ(wet_volume_m3(h), -1.6f);  // the initialisation empties it
          EXPECT_EQ(wet_no3_surq_kg(h), 0.0f);
        }},
       {"initial wetland volume equal to the normal volume",
@@ -238,6 +248,154 @@ TEST_F(PondWetlandFile, DefaultsAndUnitChanges) {
   }
 }
 
+// The pond and the wetland of the subbasin as the first day finds them, in
+// m3 and kg before the HRU's share is taken.
+struct StartingWaterBody {
+  float lower_m3, upper_m3, start_m3;  // principal (normal), emergency (maximum), initial
+  float no3_kg, solp_kg, org_n_kg, org_p_kg;
+};
+
+// Every pond and wetland value of HRU h that the file and the
+// initialisation set.
+std::vector<float> pond_wetland_values(const int32_t& h) {
+  return {hru_pond_drain_frac(h),
+          pnd_norm_area_ha(h),
+          pnd_principal_volume_m3(h),
+          pnd_max_area_ha(h),
+          pnd_emergency_volume_m3(h),
+          pnd_volume_m3(h),
+          pnd_area_exp(h),
+          pnd_area_coef(h),
+          pnd_sed_conc(h),
+          pnd_silt_conc(h),
+          pnd_no3_surq_kg(h),
+          pnd_solp_kg(h),
+          pnd_org_n_kg(h),
+          pnd_org_p_kg(h),
+          wet_drain_frac(h),
+          wet_norm_area_ha(h),
+          wet_normal_volume_m3(h),
+          wet_max_area_ha(h),
+          wet_max_volume_m3(h),
+          wet_volume_m3(h),
+          wet_area_exp(h),
+          wet_area_coef(h),
+          wet_sed_conc(h),
+          wet_silt_conc(h),
+          wet_no3_surq_kg(h),
+          wet_solp_kg(h),
+          wet_org_n_kg(h),
+          wet_org_p_kg(h),
+          basin_init_pnd_vol_m3,
+          basin_init_pnd_sed_t};
+}
+
+// A spillway or water-level volume, or a wetland's initial volume, left out
+// (0 or less) takes its default before the initial volume is limited by it
+// and before the initial nutrient masses are taken with that volume: the
+// file and the initialisation then start the pond and wetland as the
+// default written in the file does. The example gives the pond 2.4 and 3.6
+// (10^4 m3), initial 2.0, and 0.5, 0.05, 0.6, 0.08 mg/L of nitrate, soluble
+// P, organic N and organic P; the wetland 1.8 and 3.4, initial 1.6, and
+// 0.8, 0.04, 0.9, 0.10 mg/L.
+TEST_F(PondWetlandFile, VolumesLeftOutStartTheWaterBodiesAsTheirDefaultsWrittenInTheFile) {
+  using Lines = std::vector<std::pair<int, std::string>>;
+  struct Case {
+    const char* what;
+    Lines left_out;
+    Lines written;  // the default written in its place
+    StartingWaterBody pond, wetland;
+  };
+  const StartingWaterBody example_pond{24000, 36000, 20000, 10, 1, 12, 1.6f};
+  const StartingWaterBody example_wetland{18000, 34000, 16000, 12.8f, 0.64f, 14.4f, 1.6f};
+  const Case cases[] = {
+      // Principal volume 0.9 x 3.6 = 3.24; the initial 3.5 is limited to
+      // it, and 3.24 x 10 = 32.4 kg per mg/L.
+      {"principal volume below 0, initial volume above its default",
+       {{5, "-2.4"}, {8, "3.5"}},
+       {{5, "3.24"}, {8, "3.5"}},
+       {32400, 36000, 32400, 16.2f, 1.62f, 19.44f, 2.592f},
+       example_wetland},
+      {"principal volume 0, initial volume below its default",
+       {{5, "0"}},
+       {{5, "3.24"}},
+       {32400, 36000, 20000, 10, 1, 12, 1.6f},
+       example_wetland},
+      // Emergency volume 1.11 x 2.4 = 2.664; the initial 2.0 lies below
+      // 2.4 + 0.1 x 0.264.
+      {"emergency volume below 0",
+       {{7, "-1.0"}},
+       {{7, "2.664"}},
+       {24000, 26640, 20000, 10, 1, 12, 1.6f},
+       example_wetland},
+      // Normal volume 0.9 x 3.4 = 3.06, above the initial 1.6, which stays
+      // with its nutrients.
+      {"normal volume below 0",
+       {{31, "-1.8"}},
+       {{31, "3.06"}},
+       example_pond,
+       {30600, 34000, 16000, 12.8f, 0.64f, 14.4f, 1.6f}},
+      // Initial volume the normal 1.8: 18 kg per mg/L.
+      {"initial wetland volume 0",
+       {{34, "0"}},
+       {{34, "1.8"}},
+       example_pond,
+       {18000, 34000, 18000, 14.4f, 0.72f, 16.2f, 1.8f}},
+      // Initial volume the default normal volume 3.06: 30.6 kg per mg/L.
+      {"normal and initial wetland volumes below 0",
+       {{31, "-1.8"}, {34, "-1.6"}},
+       {{31, "3.06"}, {34, "3.06"}},
+       example_pond,
+       {30600, 34000, 30600, 24.48f, 1.224f, 27.54f, 3.06f}},
+      // Maximum volume 1.11 x 1.8 = 1.998, above the initial 1.6.
+      {"maximum volume 0",
+       {{33, "0"}},
+       {{33, "1.998"}},
+       example_pond,
+       {18000, 19980, 16000, 12.8f, 0.64f, 14.4f, 1.6f}},
+  };
+  const float share[] = {0.5f, 0.3f, 0.2f};  // of HRUs 5, 6 and 7
+  const auto set_up = [&](const Lines& edits) {
+    reset();
+    for (const auto& [n, text] : edits) line(n) = text;
+    read();
+    num_hrus = last_hru;
+    for (int32_t h = first_hru; h <= last_hru; ++h) hru_area_frac(h) = share[h - first_hru];
+    init_ponds_and_wetlands();
+    std::vector<std::vector<float>> values;
+    for (int32_t h = first_hru; h <= last_hru; ++h) values.push_back(pond_wetland_values(h));
+    return values;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::vector<float>> written = set_up(c.written);
+    const std::vector<std::vector<float>> left_out = set_up(c.left_out);
+    for (int32_t h = first_hru; h <= last_hru; ++h) {
+      const float f = share[h - first_hru];
+      const StartingWaterBody& p = c.pond;
+      EXPECT_NEAR(pnd_principal_volume_m3(h), f * p.lower_m3, 0.01f) << "HRU " << h;
+      EXPECT_NEAR(pnd_emergency_volume_m3(h), f * p.upper_m3, 0.01f) << "HRU " << h;
+      EXPECT_NEAR(pnd_volume_m3(h), f * p.start_m3, 0.01f) << "HRU " << h;
+      EXPECT_NEAR(pnd_no3_surq_kg(h), f * p.no3_kg, 1e-4f) << "HRU " << h;
+      EXPECT_NEAR(pnd_solp_kg(h), f * p.solp_kg, 1e-5f) << "HRU " << h;
+      EXPECT_NEAR(pnd_org_n_kg(h), f * p.org_n_kg, 1e-4f) << "HRU " << h;
+      EXPECT_NEAR(pnd_org_p_kg(h), f * p.org_p_kg, 1e-5f) << "HRU " << h;
+      const StartingWaterBody& w = c.wetland;
+      EXPECT_NEAR(wet_normal_volume_m3(h), f * w.lower_m3, 0.01f) << "HRU " << h;
+      EXPECT_NEAR(wet_max_volume_m3(h), f * w.upper_m3, 0.01f) << "HRU " << h;
+      EXPECT_NEAR(wet_volume_m3(h), f * w.start_m3, 0.01f) << "HRU " << h;
+      EXPECT_NEAR(wet_no3_surq_kg(h), f * w.no3_kg, 1e-4f) << "HRU " << h;
+      EXPECT_NEAR(wet_solp_kg(h), f * w.solp_kg, 1e-5f) << "HRU " << h;
+      EXPECT_NEAR(wet_org_n_kg(h), f * w.org_n_kg, 1e-4f) << "HRU " << h;
+      EXPECT_NEAR(wet_org_p_kg(h), f * w.org_p_kg, 1e-5f) << "HRU " << h;
+      const std::vector<float>& a = left_out[static_cast<std::size_t>(h - first_hru)];
+      const std::vector<float>& b = written[static_cast<std::size_t>(h - first_hru)];
+      for (std::size_t k = 0; k < a.size(); ++k)
+        EXPECT_FLOAT_EQ(a[k], b[k]) << "value " << k << " of HRU " << h;
+    }
+  }
+}
+
 TEST_F(PondWetlandFile, SpecialProjectTwoSwitchesTheWetlandOff) {
   special_project_code = 2;
   line(29) = "0.4";
@@ -272,15 +430,85 @@ TEST_F(PondWetlandFile, MonthsOutsideTheYearAndNegativePondVolumesAreInputErrors
   EXPECT_EQ(hru_settle_season_start_month(first_hru), 0);
 }
 
+// Each class of range of the file refuses a value beyond it, naming the
+// field and the values allowed; the meanings of 0 or less stay accepted.
+TEST_F(PondWetlandFile, ValuesOutsideTheirRangesAreRefusedNamingTheRange) {
+  struct Case {
+    int n;
+    const char* text;
+    const char* detail;  // a part of the message's detail
+  };
+  const Case cases[] = {
+      {3, "1.5", "the fraction of the land draining into the pond must be a fraction from 0 to 1"},
+      {29, "-0.1", "draining into the wetland must be a fraction from 0 to 1"},
+      {9, "-30", "the initial sediment concentration of the pond, mg/L must be 0 or more"},
+      {37, "-0.2", "the hydraulic conductivity of the wetland bottom, mm/h must be 0 or more"},
+      {16, "-6", "settling rate out of the season, m/year must be 0 or more"},
+      {44, "-0.8", "the initial nitrate concentration of the wetland, mg/L must be 0 or more"},
+      {13, "13", "must be a month from 1 to 12, or 0 (none)"},
+  };
+  for (const Case& c : cases) {
+    reset();
+    line(c.n) = c.text;
+    try {
+      read();
+      ADD_FAILURE() << c.text << " on line " << c.n;
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "farm.pnd");
+      EXPECT_EQ(e.line(), c.n);
+      EXPECT_EQ(e.value(), c.text);
+      EXPECT_NE(e.detail().find(c.detail), std::string::npos) << e.detail();
+    }
+  }
+  // Lower and upper areas and volumes, the wetland's initial volume, the
+  // target days and the coefficients below 0 stand for their defaults.
+  reset();
+  for (const int n : {4, 6, 14, 19, 20, 30, 32, 34, 42, 43, 48, 49}) line(n) = "-1";
+  read();
+  EXPECT_EQ(pnd_target_days(first_hru), 15);
+  EXPECT_FLOAT_EQ(wet_volume_m3(first_hru), 1.8f);  // the normal volume
+  EXPECT_FLOAT_EQ(pnd_evap_coef(first_hru), 0.6f);
+}
+
+// A pond that no land drains into, or whose two spillway volumes add up to
+// 0 or less, is absent: its initial volume limited by a principal volume
+// below 0 gives it no nutrients (not less than none), and the
+// initialisation leaves it without water.
+TEST_F(PondWetlandFile, AbsentPondLimitedByAPrincipalVolumeBelowZeroHoldsNoNutrients) {
+  using Lines = std::vector<std::pair<int, std::string>>;
+  const Lines cases[] = {
+      {{3, "0"}, {5, "-2.4"}},  // no drainage
+      {{5, "-5"}},              // principal -5 and emergency 3.6: neither given
+  };
+  for (const Lines& edits : cases) {
+    reset();
+    for (const auto& [n, text] : edits) line(n) = text;
+    read();
+    num_hrus = last_hru;
+    for (int32_t h = first_hru; h <= last_hru; ++h) hru_area_frac(h) = 1.0f / 3.0f;
+    init_ponds_and_wetlands();
+    for (int32_t h = first_hru; h <= last_hru; ++h) {
+      SCOPED_TRACE("line 5 " + edits.back().second);
+      EXPECT_EQ(hru_pond_drain_frac(h), 0.0f);
+      EXPECT_EQ(pnd_volume_m3(h), 0.0f);
+      EXPECT_EQ(pnd_no3_surq_kg(h), 0.0f);
+      EXPECT_EQ(pnd_solp_kg(h), 0.0f);
+      EXPECT_EQ(pnd_org_n_kg(h), 0.0f);
+      EXPECT_EQ(pnd_org_p_kg(h), 0.0f);
+    }
+  }
+}
+
 TEST_F(PondWetlandFile, UnconvertibleValueIsZeroAndReported) {
   input_std_file.open("input.std");
   line(5) = "big";    // principal-spillway volume
   line(14) = "10.5";  // an integer with a decimal point
   read();
   input_std_file.close();
-  EXPECT_EQ(pnd_principal_volume_m3(first_hru), 0.0f);
-  // The initial volume 2.0 is then limited to the principal volume 0.
-  EXPECT_EQ(pnd_volume_m3(first_hru), 0.0f);
+  // A principal volume of 0 is 0.9 x the emergency volume 3.6, and the
+  // initial volume 2.0 lies below it.
+  EXPECT_FLOAT_EQ(pnd_principal_volume_m3(first_hru), 3.24f);
+  EXPECT_FLOAT_EQ(pnd_volume_m3(first_hru), 2.0f);
   EXPECT_EQ(pnd_target_days(first_hru), 15);
   EXPECT_FLOAT_EQ(pnd_emergency_volume_m3(first_hru), 3.6f);  // reading goes on
   EXPECT_FLOAT_EQ(wet_evap_coef(first_hru), 0.6f);

@@ -13,6 +13,7 @@
 #include "control/shared/file_units.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
+#include "tests/input_error_expectation.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"
 
@@ -49,7 +50,7 @@ std::vector<std::string> whole_reach_lines() {
                                       "600.0",
                                       "Erodibility by month",
                                       "   jan   feb",
-                                      "  0.07   8.0    10    .5",
+                                      "  0.07   0.8    10    .5",
                                       "3"};
   l.insert(l.end(), rest.begin(), rest.end());
   return l;
@@ -178,10 +179,10 @@ TEST_F(ReachFiles, WholeFileWithImpliedDecimalsInTheMonthlyLine) {
   EXPECT_FLOAT_EQ(ch_bed_erodibility_coef(i), 0.9f);
   expect_bank(i, 0.15f, 0.65f, 0.15f, 0.05f);  // 20 micrometres
   EXPECT_FLOAT_EQ(ch_bed_sand_fraction(i), 0.65f);
-  // "  0.07" as written, "   8.0" as written, "    10" = 0.10, "    .5" = 0.5,
+  // "  0.07" as written, "   0.8" as written, "    10" = 0.10, "    .5" = 0.5,
   // the months after the end of the line 0.
   EXPECT_FLOAT_EQ(ch_erodibility_by_month(i, 1), 0.07f);
-  EXPECT_FLOAT_EQ(ch_erodibility_by_month(i, 2), 8.0f);
+  EXPECT_FLOAT_EQ(ch_erodibility_by_month(i, 2), 0.8f);
   EXPECT_FLOAT_EQ(ch_erodibility_by_month(i, 3), 0.10f);
   EXPECT_FLOAT_EQ(ch_erodibility_by_month(i, 4), 0.5f);
   for (int32_t m = 5; m <= 12; ++m) EXPECT_FLOAT_EQ(ch_erodibility_by_month(i, m), 0.0f);
@@ -397,15 +398,15 @@ TEST_F(ReachFiles, StreamQualityValuesAsWrittenAndTheirDefaults) {
   EXPECT_FLOAT_EQ(ch_bed_active_depth_m(2), 0.03f);
   EXPECT_FALSE(stream_water_quality_file.is_open());
 
-  // Lines 11 and 12 negative; line 23 (partition) just below and above 1e-6;
-  // line 4 cannot be converted and is passed over.
+  // Line 11 negative (its default); line 23 (partition) just below and above
+  // 1e-6; line 4 cannot be converted and is passed over.
   std::vector<std::string> lines(30, "0");
   lines[0] = "title";
   lines[1] = "title";
   lines[19] = "title";
   lines[3] = "x.y";
   lines[10] = "-5";
-  lines[11] = "-0.24";
+  lines[11] = "0.24";
   lines[22] = "0.0000005";
   for (const int32_t option : {0, 3}) {
     SCOPED_TRACE("routing option " + std::to_string(option));
@@ -413,7 +414,7 @@ TEST_F(ReachFiles, StreamQualityValuesAsWrittenAndTheirDefaults) {
     const float per = option > 2 ? 24.0f : 1.0f;
     read_quality(join_lines(lines));
     EXPECT_FLOAT_EQ(ch_reaeration_rate(2), 50.0f / per);
-    EXPECT_FLOAT_EQ(ch_cbod_settling_rate(2), -0.24f / per);
+    EXPECT_FLOAT_EQ(ch_cbod_settling_rate(2), 0.24f / per);
     EXPECT_FLOAT_EQ(ch_pest_partition_coef(2), 0.0f);
     EXPECT_FLOAT_EQ(ch_benthic_minp_source_rate(2), 0.05f / per);
   }
@@ -422,6 +423,11 @@ TEST_F(ReachFiles, StreamQualityValuesAsWrittenAndTheirDefaults) {
   EXPECT_FLOAT_EQ(ch_pest_partition_coef(2), 0.00001f);
   const std::string report = warnings();
   EXPECT_NE(report.find("\"test.swq\", line 4, value \"x.y\""), std::string::npos) << report;
+
+  // The CBOD settling rate has no default: a negative one would make CBOD.
+  lines[11] = "-0.24";
+  EXPECT_TRUE(testing::raises_input_error([&] { read_quality(join_lines(lines)); }, "test.swq", 12,
+                                          "-0.24"));
 }
 
 }  // namespace

@@ -168,8 +168,7 @@ TEST_F(WeatherStatisticsFile, WetDayChainAndItsFallBack) {
        0.75f * 8.0f / 29.0f + 0.25f, 8.0f / 29.0f},
       {"no chain and no wet days: 0.1 wet days", 3, -0.1f, 0.3f, 0.0f, 0.75f * 0.1f / 31.0f,
        0.75f * 0.1f / 31.0f + 0.25f, 0.1f / 31.0f},
-      {"no chain: 40 wet days are limited to the 31 of the month", 1, 0.0f, 0.46f, 40.0f, 0.75f,
-       1.0f, 1.0f},
+      {"no chain: every day of the month wet", 1, 0.0f, 0.46f, 31.0f, 0.75f, 1.0f, 1.0f},
   };
   for (const Case& c : cases) {
     reset();
@@ -359,10 +358,20 @@ TEST_F(WeatherStatisticsFile, MissingLinesAndUnusableValuesAreInputErrors) {
   };
   Monthly ww = all(0.46f);
   ww[4] = 1.3f;  // May: P(W|D) 0.27, so 1 - 1.3 + 0.27 < 0
+  // More wet days than the month has: 40 in January, 29.5 in February, 30.5
+  // in April.
+  Monthly january = all(9.0f), february = all(9.0f), april = all(9.0f);
+  january[0] = 40.0f;
+  february[1] = 29.5f;
+  april[3] = 30.5f;
   const Case cases[] = {
       {"letters in a temperature field", 5, "  abc" + monthly_line(all(1.0f)).substr(5)},
       {"letters in the latitude", 2, "Latitude     4x.22"},
       {"wet after wet leaves no dry day", 13, monthly_line(ww)},
+      {"40 wet days in January", 14, monthly_line(january)},
+      {"29.5 wet days in February", 14, monthly_line(february)},
+      {"30.5 wet days in April", 14, monthly_line(april)},
+      {"a latitude beyond the pole", 2, station_line("Latitude", 90.5f)},
   };
   for (const Case& c : cases) {
     reset();

@@ -48,11 +48,73 @@ TEST_F(ReachQuality, MixingWeighsTheStoredWaterAndTheInflow) {
   EXPECT_NEAR(ch_no3_mg_l(reach), 4.25f, 1e-5f);
   EXPECT_NEAR(ch_algae_mg_l(reach), 1.5f, 1e-5f);
   EXPECT_NEAR(ch_chla_mg_l(reach), 0.075f, 1e-6f);
-  // A day with at most 864 m3 of outflow clears the reach.
-  reach_outflow_m3 = 864.0f;
-  mix_reach_quality();
-  EXPECT_EQ(ch_no3_mg_l(reach), 0.0f);
-  EXPECT_EQ(ch_algae_mg_l(reach), 0.0f);
+}
+
+// A day with at most 864 m3 of outflow (0.01 m3/s) or too little inflow
+// mixes the inflow into the water the reach holds, under every routine; the
+// kinetics leave out their reactions (organic N settling at 0.5 a day and
+// CBOD decaying would show). Only an empty reach receiving no water ends the
+// day without nitrate.
+struct LowFlowDay {
+  const char* name;
+  void (*routine)();
+  float stored_m3, outflow_m3, inflow_m3, inflow_no3_kg;
+  float no3_mg_l, orgn_mg_l;  // expected
+};
+
+TEST_F(ReachQuality, LowFlowDayMixesWithoutReacting) {
+  const LowFlowDay days[] = {
+      // (2 x 10000 + 150000) / 40000; organic N 1 x 10000 / 40000
+      {"mixing, 864 m3 out", mix_reach_quality, 10000.0f, 864.0f, 30000.0f, 150.0f, 4.25f, 0.25f},
+      {"kinetics, 864 m3 out", simulate_reach_kinetics, 10000.0f, 864.0f, 30000.0f, 150.0f, 4.25f,
+       0.25f},
+      {"stored temperature, 864 m3 out", simulate_reach_kinetics_stored_temperature, 10000.0f,
+       864.0f, 30000.0f, 150.0f, 4.25f, 0.25f},
+      // (2 x 1000 + 0.001 x 1000) / 1000.005: a load too small for a
+      // concentration of its own still enters
+      {"mixing, 0.005 m3 in", mix_reach_quality, 1000.0f, 20000.0f, 0.005f, 0.001f, 2.00099f,
+       0.999995f},
+      {"kinetics, no inflow", simulate_reach_kinetics, 1000.0f, 0.0f, 0.0f, 0.0f, 2.0f, 1.0f},
+      // an empty reach takes the inflow's 1000 / 500
+      {"mixing, empty reach", mix_reach_quality, 0.0f, 0.0f, 500.0f, 1.0f, 2.0f, 0.0f},
+      {"mixing, no water at all", mix_reach_quality, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+      {"kinetics, no water at all", simulate_reach_kinetics, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+  };
+  for (const LowFlowDay& d : days) {
+    SCOPED_TRACE(d.name);
+    ch_no3_mg_l(reach) = 2.0f;
+    ch_orgn_mg_l(reach) = 1.0f;
+    ch_cbod_mg_l(reach) = 3.0f;
+    ch_orgn_settling_rate(reach) = 0.5f;
+    ch_cbod_decay_rate(reach) = 0.2f;
+    chan_flow_depth_m = 0.5f;
+    reach_start_storage_m3 = d.stored_m3;
+    reach_outflow_m3 = d.outflow_m3;
+    hyd_storage(hyd_slot::water_m3, inflow) = d.inflow_m3;
+    hyd_storage(hyd_slot::no3_kg, inflow) = d.inflow_no3_kg;
+    d.routine();
+    EXPECT_NEAR(ch_no3_mg_l(reach), d.no3_mg_l, 2e-6f * d.no3_mg_l + 1e-7f);
+    EXPECT_NEAR(ch_orgn_mg_l(reach), d.orgn_mg_l, 2e-6f * d.orgn_mg_l + 1e-7f);
+  }
+}
+
+// Hour by hour the same: an hour without outflow mixes its inflow into the
+// water it holds and hands the mixture on.
+TEST_F(ReachQuality, HourWithoutOutflowMixesAndHandsOn) {
+  rain_runoff_routing_option = 3;
+  ch_no3_mg_l(reach) = 2.0f;
+  for (int32_t h = 1; h <= 24; ++h) reach_hr_start_storage_m3(h) = 2000.0f;
+  reach_hr_start_storage_m3(1) = 1000.0f;
+  hyd_storage_hourly(hyd_slot::water_m3, inflow, 1) = 1000.0f;
+  hyd_storage_hourly(hyd_slot::no3_kg, inflow, 1) = 4.0f;
+  for (void (*routine)() : {mix_reach_quality_hourly, simulate_reach_kinetics_hourly}) {
+    ch_no3_mg_l(reach) = 2.0f;
+    routine();
+    // (2 x 1000 + 4000) / 2000, kept by the hours after
+    EXPECT_NEAR(reach_hr_no3_mg_l(1), 3.0f, 1e-6f);
+    EXPECT_NEAR(reach_hr_no3_mg_l(24), 3.0f, 1e-6f);
+    EXPECT_NEAR(ch_no3_mg_l(reach), 3.0f, 1e-6f);
+  }
 }
 
 TEST_F(ReachQuality, KineticsDayWorkedByHand) {
@@ -226,7 +288,8 @@ TEST_F(ReachQuality, AlgaeHourWithSelfShadingWorkedByHand) {
   EXPECT_TRUE(agrees(reach_hr_no2_mg_l(1), 0.201398f)) << reach_hr_no2_mg_l(1);
   EXPECT_TRUE(agrees(reach_hr_no3_mg_l(1), 1.50262f)) << reach_hr_no3_mg_l(1);
   EXPECT_TRUE(agrees(reach_hr_minp_mg_l(1), 0.0492574f)) << reach_hr_minp_mg_l(1);
-  // The hours without outflow are cleared, and the day ends with hour 24.
+  // The hours without outflow or water are cleared, and the day ends with
+  // hour 24.
   EXPECT_EQ(reach_hr_algae_mg_l(2), 0.0f);
   EXPECT_EQ(ch_algae_mg_l(reach), 0.0f);
 }

@@ -1,19 +1,24 @@
 // The nitrogen and phosphorus balance of every store the loads pass through
 // after they leave the field, over every day of whole runs of the example
 // watershed and of its routing configurations: each store changes by what
-// enters it less what leaves, settles, transforms or is lost, within single
-// precision over the day's amounts.
+// enters it less what leaves, settles, transforms or is lost. A residual
+// either way, gain or loss, fails beyond the single-precision rounding of
+// the store's day amounts and the named floors of that day.
 //
 // On the HRU day, told apart by the watch points: the pothole (its nitrate
 // loss a share of what it holds after the day's releases), the recharge on
 // its way down to the shallow aquifer (a store of d / (1 - d) times the
-// day's recharge, d the delay factor) and the aquifer itself (its nitrate
-// lost to revap, the deep aquifer and decay is only ever lost), the surface
-// and lateral lag stores, the edge-of-field practices (they only remove),
-// the wetland and the pond (their settling is the apparent settling velocity
-// of the season over the surface area at the day's start, against the water
-// they keep; a dry day loses what the water body held and received). The
-// loads of the HRUs, after the pond, are the subbasin's storage location.
+// day's recharge, d the delay factor) and the aquifer itself (the water
+// leaving it by groundwater flow, revap and deep percolation carries its
+// concentration, and what stays decays by the day's factor), the surface
+// and lateral lag stores, the edge-of-field practices (they only remove,
+// never the groundwater's P, and they treat the sediment-bound P loads
+// alike and lateral and groundwater nitrate alike), the wetland and the
+// pond (their settling is the apparent settling velocity of the season over
+// the surface area at the day's start, against the water they keep; a dry
+// day loses what the water body held and received). The loads of the HRUs,
+// after the pond and each raised to 1e-6 kg/ha at least, are the subbasin's
+// storage location.
 //
 // In each reach the water column holds total N (organic, ammonium, nitrite,
 // nitrate and the N of the algae) and total P (organic, mineral and algal)
@@ -25,8 +30,9 @@
 // with the outflow, stays with the stored water, or goes with the water the
 // reach loses otherwise (evaporation, bed loss, irrigation, withdrawal, less
 // the bank's return flow, which takes the reach's concentration). A day (or
-// hour) without flow clears the reach: what it held and received is lost. An
-// hourly run mixes hour by hour, each hour carrying its water to the next.
+// hour) with too little flow only mixes, without reactions; only an empty
+// reach receiving no water loses what loads reach it. An hourly run mixes
+// hour by hour, each hour carrying its water to the next.
 // Under kinetics with a stored temperature the reactions act on the stored
 // water before the inflow is mixed in, and ammonium and nitrite below 0.001
 // mg/L are taken as 0.001 (the difference counted as created).
@@ -36,18 +42,20 @@
 // leave in proportion to the outflow (its chlorophyll-a is worked from P and
 // carries none).
 //
-// Each balance was tried against one slip of its store, and failed on it
-// (and no other balance did): the pothole's nitrate loss applied twice; the
-// recharge delay without its carry from the day before; the aquifer taking in
-// the day's recharge twice; a surface lag store that delivers without taking
-// the delivery from the store; the lateral store taking in the day's nitrate
-// twice, and dropping its carry; a filter strip multiplying organic N by 1
-// plus its removal; the wetland's and the pond's nitrogen settling factor
-// applied twice; a pond release that returns nutrients without taking them
-// from the pond; the subbasin's nitrate without that of lateral flow; reach
-// mixing that weights the stored water twice; hourly mixing that starts every
-// hour from the day's first concentration; the organic N settling of the
-// daily kinetics applied twice; the reservoir's settling applied twice.
+// Each balance was tried against slips of its store, and failed on them
+// (and no other balance did). Losses: the pothole's nitrate loss applied
+// twice; the recharge delay losing a tenth of its carry; the aquifer's decay
+// applied twice, and groundwater flow carrying nine tenths of its nitrate; a
+// surface and a lateral lag store losing a tenth of their content a day; the
+// riparian buffer applied twice to groundwater nitrate, and the filter strip
+// twice to organic P; the wetland's N and P and the pond's N settling
+// applied twice; water use taking a tenth of the surface nitrate; the
+// subbasin's nitrate without that of lateral flow, its P without that of
+// groundwater; low-flow reach mixing that leaves the stored water out; the
+// organic N settling of the daily kinetics applied twice; the reservoir's N
+// and P settling applied twice. Gains: the aquifer taking in the day's
+// recharge twice; a filter strip multiplying organic N by 1 plus its
+// removal; reach mixing that weights the stored water twice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +63,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,20 +125,29 @@ struct StoreRecord {
 };
 StoreRecord records[store_count];
 
-// Residual `residual` (kg) of a balance whose amounts are of size `scale`
-// (kg), with `floor` kg of named floors the program may add or drop.
-void check(Store s, const char* element, int32_t id, double residual, double scale,
-           double floor = 0.0) {
+// Single precision rounds an amount to 2^-24 of itself; a store's day takes
+// each of its amounts through a few operations, and a load in kg/ha is
+// rounded again with the HRU's area.
+constexpr double float_rounding = 5.9604645e-8;
+constexpr double roundings_per_day = 16.0;
+
+// Residual `gained` (kg: what the store and the loads it passes on hold
+// beyond its balance; a loss is negative) of a balance whose day amounts
+// (what the store held, received, kept and gave) add up to `amounts` kg. A
+// residual within the rounding of those amounts passes, and beyond it only
+// what the program's named floors may add (`floor_gain`) or drop
+// (`floor_loss`) that day.
+void check(Store s, const char* element, int32_t id, double gained, double amounts,
+           double floor_gain = 0.0, double floor_loss = 0.0) {
   StoreRecord& r = records[s];
-  r.worst = std::max(r.worst, std::fabs(residual));
-  if (scale > 0.0) r.worst_share = std::max(r.worst_share, std::fabs(residual) / scale);
-  // Single precision holds an amount to 6e-8 of itself; a store's day is a
-  // few dozen operations on amounts of that size.
-  if (std::fabs(residual) <= 2.0e-6 * scale + floor + 1.0e-9) return;
+  r.worst = std::max(r.worst, std::fabs(gained));
+  if (amounts > 0.0) r.worst_share = std::max(r.worst_share, std::fabs(gained) / amounts);
+  const double rounding = roundings_per_day * float_rounding * amounts;
+  if (gained <= rounding + floor_gain && -gained <= rounding + floor_loss) return;
   if (r.faults < 8)
     std::fprintf(stderr, "%s %s: year %d day %d object %d: off by %g kg of %g kg\n", store_names[s],
                  element, static_cast<int>(cur_year), static_cast<int>(cur_day),
-                 static_cast<int>(id), residual, scale);
+                 static_cast<int>(id), gained, amounts);
   ++r.faults;
 }
 
@@ -144,6 +162,8 @@ struct HruHoldings {
   double surf_n = 0.0, surf_p = 0.0;  // surface lag store
   double lat_n = 0.0;                 // lateral lag store
   double delay_n = 0.0;               // recharge on its way to the aquifer
+  float rchg_no3_kg_ha = 0.0f;        // the day's nitrate recharge, which the delay holds
+  double loads[9] = {};               // the nine loads, kg, in the order of load_pools
   double aquifer_n = 0.0;
   double pot_n = 0.0;  // the pothole this HRU feeds
   double wet_n = 0.0, wet_p = 0.0, pnd_n = 0.0, pnd_p = 0.0;
@@ -162,9 +182,47 @@ int32_t pothole_of(int32_t h) {
   return pot_inflow_fraction(h) > 0.0f && j >= 1 && j <= num_hrus ? j : 0;
 }
 
+// The HRU's nine N and P loads (kg/ha): four of N, then five of P.
+constexpr int32_t n_loads = 4;
+constexpr int32_t all_loads = 9;
+enum LoadPool : int32_t {
+  org_n_load,
+  surq_no3_load,
+  latq_no3_load,
+  gw_no3_load,
+  org_p_load,
+  active_min_p_load,
+  stable_min_p_load,
+  surq_solp_load,
+  gw_solp_load
+};
+float load_pool(int32_t h, int32_t k) {
+  switch (k) {
+    case org_n_load:
+      return hru_sed_org_n_kg_ha(h);
+    case surq_no3_load:
+      return hru_surq_no3_kg_ha(h);
+    case latq_no3_load:
+      return hru_latq_no3_kg_ha(h);
+    case gw_no3_load:
+      return hru_gw_no3_kg_ha(h);
+    case org_p_load:
+      return hru_sed_org_p_kg_ha(h);
+    case active_min_p_load:
+      return hru_sed_active_min_p_kg_ha(h);
+    case stable_min_p_load:
+      return hru_sed_stable_min_p_kg_ha(h);
+    case surq_solp_load:
+      return hru_surq_solp_kg_ha(h);
+    default:
+      return hru_gw_solp_kg_ha(h);
+  }
+}
+
 HruHoldings hru_holdings(int32_t h) {
   HruHoldings s;
   const double a = dbl(hru_area_ha(h));
+  for (int32_t k = 0; k < all_loads; ++k) s.loads[k] = a * dbl(load_pool(h, k));
   s.load_n = a * (dbl(hru_sed_org_n_kg_ha(h)) + dbl(hru_surq_no3_kg_ha(h)) +
                   dbl(hru_latq_no3_kg_ha(h)) + dbl(hru_gw_no3_kg_ha(h)));
   s.load_p = a * (dbl(hru_sed_org_p_kg_ha(h)) + dbl(hru_sed_active_min_p_kg_ha(h)) +
@@ -182,6 +240,7 @@ HruHoldings hru_holdings(int32_t h) {
   s.lat_n = a * dbl(hru_lateral_lag_store(lat_lag::latq_no3, h));
   const double d = dbl(gw_delay_factor(h));
   s.delay_n = d < 1.0 ? a * d / (1.0 - d) * dbl(hru_rchg_no3_kg_ha(h)) : 0.0;
+  s.rchg_no3_kg_ha = hru_rchg_no3_kg_ha(h);
   s.aquifer_n = a * dbl(gw_shallow_no3_kg_ha(h));
   const int32_t j = pothole_of(h);
   s.pot_n = j > 0 ? dbl(pot_no3_kg(j)) : 0.0;
@@ -219,7 +278,7 @@ double settled_share(float velocity_m_day, double area_ha, double water_m3) {
 // kept after a release of all of it).
 void check_water_body(Store s, const char* element, int32_t h, double before, double after,
                       double held, double drained, double floor, bool dry, double settles) {
-  const double scale = std::max(before, after) + held + drained;
+  const double amounts = before + after + held + drained;
   double lost = before - after;
   double expected = 0.0;
   if (dry) {
@@ -231,7 +290,7 @@ void check_water_body(Store s, const char* element, int32_t h, double before, do
   }
   if (lost > 1.0e-9 && element[0] == 'N') ++records[s].active;
   records[s].moved += lost;
-  check(s, element, h, lost - expected, scale, floor + 1.0e-6);
+  check(s, element, h, expected - lost, amounts, 0.0, floor);
 }
 
 void watch_hru(int32_t h, HruDayPoint at) {
@@ -269,8 +328,8 @@ void watch_hru(int32_t h, HruDayPoint at) {
       }
       if (now.pot_n > 1.0e-9) ++records[pothole].active;
       records[pothole].moved += loss;
-      check(pothole, "N", h, x_before - x_after - loss, std::max(x_before, x_after), 1.0e-6);
-      check(pothole, "P", h, before.load_p - now.load_p, std::max(before.load_p, now.load_p));
+      check(pothole, "N", h, x_after - x_before + loss, x_before + x_after + loss, 0.0, 1.0e-6);
+      check(pothole, "P", h, now.load_p - before.load_p, before.load_p + now.load_p);
       break;
     }
     case HruDayPoint::after_groundwater_loads: {
@@ -280,57 +339,92 @@ void watch_hru(int32_t h, HruDayPoint at) {
       ++records[shallow_aquifer].checked;
       const double leached = a * dbl(hru_no3_leached_kg_ha(h));
       const double recharge = a * dbl(hru_rchg_no3_kg_ha(h));
-      const double d = dbl(gw_delay_factor(h));
-      const double delay_floor = d < 1.0 ? a * d / (1.0 - d) * 1.0e-6 : 0.0;
+      // Yesterday's recharge below 1e-6 kg/ha is dropped from the delay.
+      const double dropped = before.rchg_no3_kg_ha < 1.0e-6f ? before.delay_n : 0.0;
       if (now.delay_n > 1.0e-9) ++records[recharge_delay].active;
-      check(recharge_delay, "N", h, (now.delay_n - before.delay_n) - (leached - recharge),
-            std::max({now.delay_n, before.delay_n, leached}), delay_floor);
+      check(recharge_delay, "N", h, (now.delay_n - before.delay_n) - (leached - recharge - dropped),
+            now.delay_n + before.delay_n + leached + recharge);
       // The aquifer gains the recharge and gives the groundwater's nitrate
-      // to the HRU's loads; revap, deep percolation and decay only remove.
+      // to the HRU's loads; revap and deep percolation take their water's
+      // share at the aquifer's concentration (1e-6 kg/ha at least each, and
+      // none from less than a millimetre of water), and what is left decays
+      // by the day's factor. Less than 1e-6 kg/ha is no nitrate.
       const double gw_no3 = now.gw_no3 - before.gw_no3;
-      const double removed = before.aquifer_n + recharge - gw_no3 - now.aquifer_n;
+      double held = before.aquifer_n + recharge;
+      if (held < 1.0e-6 * a) held = 0.0;
+      const double water =
+          dbl(day_revap_mm) + dbl(day_da_rchg_mm) + dbl(gw_shallow_mm(h)) + dbl(hru_gw_q_mm(h));
+      double conc = water > 1.0 ? held / water : 0.0;  // kg per mm
+      if (conc < 1.0e-6 * a) conc = 0.0;
+      const double revap = std::max(1.0e-6 * a, dbl(day_revap_mm) * conc);
+      const double deep = std::max(1.0e-6 * a, dbl(day_da_rchg_mm) * conc);
+      const double left = std::max(0.0, held - gw_no3 - revap - deep);
+      const double decayed = left * (1.0 - dbl(hru_gw_no3_decay(h)));
       if (now.aquifer_n > 1.0e-9) ++records[shallow_aquifer].active;
-      records[shallow_aquifer].moved += removed;
-      // Revap and deep percolation take 1e-6 kg/ha at least.
-      check(shallow_aquifer, "N", h, std::min(0.0, removed),
-            std::max(before.aquifer_n + recharge, now.aquifer_n), 3.0e-6 * a);
+      records[shallow_aquifer].moved += before.aquifer_n + recharge - gw_no3 - now.aquifer_n;
+      check(shallow_aquifer, "N", h, now.aquifer_n - (left - decayed),
+            before.aquifer_n + recharge + gw_no3 + revap + deep + now.aquifer_n);
+      check(shallow_aquifer, "N of the groundwater flow", h, gw_no3 - dbl(hru_gw_q_mm(h)) * conc,
+            gw_no3 + held);
       check(shallow_aquifer, "N of the other loads", h,
-            (now.load_n - now.gw_no3) - (before.load_n - before.gw_no3), before.load_n);
+            (now.load_n - now.gw_no3) - (before.load_n - before.gw_no3),
+            now.load_n + before.load_n);
       // Groundwater P comes from the aquifer's concentration: no other
       // load changes.
       check(shallow_aquifer, "P", h, (now.load_p - before.load_p) - (now.gw_solp - before.gw_solp),
-            std::max(now.load_p, before.load_p));
+            now.load_p + before.load_p);
       break;
     }
     case HruDayPoint::after_surface_lag: {
       ++records[surface_lag].checked;
       if (now.surf_n + now.surf_p > 1.0e-9) ++records[surface_lag].active;
-      // Each of the six nutrient slots is kept at 1e-9 kg/ha at least.
-      const double floor = 6.0e-9 * a;
-      check(surface_lag, "N", h, (before.load_n + before.surf_n) - (now.load_n + now.surf_n),
-            std::max(before.load_n + before.surf_n, now.load_n + now.surf_n), floor);
-      check(surface_lag, "P", h, (before.load_p + before.surf_p) - (now.load_p + now.surf_p),
-            std::max(before.load_p + before.surf_p, now.load_p + now.surf_p), floor);
+      // Each of the two N and four P slots is kept at 1e-9 kg/ha at least.
+      check(surface_lag, "N", h, (now.load_n + now.surf_n) - (before.load_n + before.surf_n),
+            before.load_n + before.surf_n + now.load_n + now.surf_n, 2.0e-9 * a);
+      check(surface_lag, "P", h, (now.load_p + now.surf_p) - (before.load_p + before.surf_p),
+            before.load_p + before.surf_p + now.load_p + now.surf_p, 4.0e-9 * a);
       break;
     }
     case HruDayPoint::after_lateral_lag: {
       ++records[lateral_lag].checked;
       if (now.lat_n > 1.0e-9) ++records[lateral_lag].active;
-      // A store below 1e-6 kg/ha is dropped.
-      check(lateral_lag, "N", h, (before.load_n + before.lat_n) - (now.load_n + now.lat_n),
-            std::max(before.load_n + before.lat_n, now.load_n + now.lat_n), 1.0e-6 * a);
-      check(lateral_lag, "P", h, before.load_p - now.load_p, std::max(before.load_p, now.load_p));
+      // A store below 1e-6 kg/ha is dropped, and then delivers nothing.
+      const double dropped = now.lat_n == 0.0 && now.loads[latq_no3_load] == 0.0 ? 1.0e-6 * a : 0.0;
+      check(lateral_lag, "N", h, (now.load_n + now.lat_n) - (before.load_n + before.lat_n),
+            before.load_n + before.lat_n + now.load_n + now.lat_n, 0.0, dropped);
+      check(lateral_lag, "P", h, now.load_p - before.load_p, before.load_p + now.load_p);
       break;
     }
     case HruDayPoint::yield: {
       // The filter strip, the riparian buffer and the grassed waterway
-      // remove, never add.
+      // remove, never add; none touches the groundwater's P; each treats
+      // the three sediment-bound P loads alike and the buffer lateral and
+      // groundwater nitrate alike, so each group keeps one share.
       ++records[edge_practices].checked;
       const double removed = (before.load_n - now.load_n) + (before.load_p - now.load_p);
       if (removed > 1.0e-9) ++records[edge_practices].active;
       records[edge_practices].moved += removed;
-      check(edge_practices, "N", h, std::min(0.0, before.load_n - now.load_n), before.load_n);
-      check(edge_practices, "P", h, std::min(0.0, before.load_p - now.load_p), before.load_p);
+      for (int32_t k = 0; k < all_loads; ++k) {
+        check(edge_practices, k < n_loads ? "N" : "P", h,
+              std::max(0.0, now.loads[k] - before.loads[k]), before.loads[k] + now.loads[k]);
+      }
+      check(edge_practices, "P of the groundwater", h,
+            now.loads[gw_solp_load] - before.loads[gw_solp_load],
+            now.loads[gw_solp_load] + before.loads[gw_solp_load]);
+      auto one_share = [&](const char* element, std::initializer_list<int32_t> group) {
+        double held = 0.0, kept = 0.0;
+        for (int32_t k : group) {
+          held += before.loads[k];
+          kept += now.loads[k];
+        }
+        if (held <= 0.0) return;
+        for (int32_t k : group) {
+          check(edge_practices, element, h, now.loads[k] - kept / held * before.loads[k],
+                before.loads[k] + now.loads[k] + held + kept);
+        }
+      };
+      one_share("P bound to sediment", {org_p_load, active_min_p_load, stable_min_p_load});
+      one_share("N of lateral and groundwater flow", {latq_no3_load, gw_no3_load});
       break;
     }
     case HruDayPoint::after_wetland: {
@@ -376,12 +470,18 @@ void watch_hru(int32_t h, HruDayPoint at) {
       // Irrigation and water use move no N or P; the loads go to the
       // subbasin.
       ++records[land_after_pond].checked;
-      check(land_after_pond, "N", h, now.load_n - before.load_n, before.load_n);
-      check(land_after_pond, "P", h, now.load_p - before.load_p, before.load_p);
+      check(land_after_pond, "N", h, now.load_n - before.load_n, now.load_n + before.load_n);
+      check(land_after_pond, "P", h, now.load_p - before.load_p, now.load_p + before.load_p);
+      // The subbasin takes each load at 1e-6 kg/ha at least.
+      double raised_n = 0.0, raised_p = 0.0;
+      for (int32_t k = 0; k < all_loads; ++k) {
+        const float x = load_pool(h, k);
+        if (x < 1.0e-6f) (k < n_loads ? raised_n : raised_p) += a * (dbl(1.0e-6f) - dbl(x));
+      }
       const int32_t s = hru_subbasin(h);
       if (s >= 1 && s < static_cast<int32_t>(subbasin_n.size())) {
-        subbasin_n[static_cast<std::size_t>(s)] += now.load_n;
-        subbasin_p[static_cast<std::size_t>(s)] += now.load_p;
+        subbasin_n[static_cast<std::size_t>(s)] += now.load_n + raised_n;
+        subbasin_p[static_cast<std::size_t>(s)] += now.load_p + raised_p;
       }
       break;
     }
@@ -439,11 +539,15 @@ double vector_p(Slot slot) {
 }
 
 std::vector<ReachWater> reach_start;  // per reach, its water at the start of the day
-double reach_flushed = 0.0;           // N and P lost on days and hours without flow, kg
-double reach_settled = 0.0;           // net N and P the kinetics settled (+) or added (-), kg
-double reach_lost_water = 0.0;        // N and P gone with water lost other than by the outflow, kg
-double reach_bank_return = 0.0;       // N and P the bank's return flow took on, kg
-double land_algae = 0.0;              // algal N and P of the subbasins' chlorophyll-a, kg
+// Less water than a litre, held and received, holds no concentration.
+constexpr double least_held_water_m3 = 0.001;
+double reach_emptied = 0.0;  // N and P of loads that came without water into an empty reach, kg
+int64_t still_days = 0;      // days (hours) with too little flow to react, which only mix
+int64_t still_hours = 0;
+double reach_settled = 0.0;      // net N and P the kinetics settled (+) or added (-), kg
+double reach_lost_water = 0.0;   // N and P gone with water lost other than by the outflow, kg
+double reach_bank_return = 0.0;  // N and P the bank's return flow took on, kg
+double land_algae = 0.0;         // algal N and P of the subbasins' chlorophyll-a, kg
 int64_t kinetic_days = 0;
 
 double rate_at(float rate_20c, double theta, double t) {
@@ -543,14 +647,12 @@ void check_subbasin_location(int32_t s) {
         dbl(hyd_storage(hyd_slot::org_n_kg, loc)) + dbl(hyd_storage(hyd_slot::no3_kg, loc));
     const double p =
         dbl(hyd_storage(hyd_slot::org_p_kg, loc)) + dbl(hyd_storage(hyd_slot::min_p_kg, loc));
-    // Each of the HRUs' nine loads is raised to 1e-6 kg/ha at least.
-    const double area = dbl(basin_area_ha) * dbl(sub_watershed_fraction(s));
     const double expected_n = subbasin_n[static_cast<std::size_t>(s)];
     const double expected_p = subbasin_p[static_cast<std::size_t>(s)];
-    check(subbasin_location, "N", s, n - expected_n, std::max(n, expected_n), 4.0e-6 * area);
+    check(subbasin_location, "N", s, n - expected_n, n + expected_n);
     land_algae += (dbl(basin_wq_algae_n_frac) + dbl(basin_wq_algae_p_frac)) *
                   algae_of_chla(dbl(hyd_storage(hyd_slot::chla_kg, loc)));
-    check(subbasin_location, "P", s, p - expected_p, std::max(p, expected_p), 5.0e-6 * area);
+    check(subbasin_location, "P", s, p - expected_p, p + expected_p);
     return;
   }
 }
@@ -593,10 +695,11 @@ void check_reach_nutrients() {
     const double least_inflow = flag == 0 ? 0.01 : flag == 1 ? 0.0001 : 0.001;
     const bool flows = dbl(reach_outflow_m3) / 86400.0 > 0.01 && v > least_inflow;
     floor = 1.0e-6 * 10.0 * (v + s0) / 1000.0;
-    if (!flows) {
+    if (v + s0 < least_held_water_m3) {
+      // No water held or received: the loads have nothing to stay in.
       const double lost_n = water_n(start) * s0 / 1000.0 + in_n;
       const double lost_p = water_p(start) * s0 / 1000.0 + in_p;
-      reach_flushed += lost_n + lost_p;
+      reach_emptied += lost_n + lost_p;
       take(-lost_n, -lost_p);
     } else {
       // The water lost other than by the outflow, at the day's concentration.
@@ -604,7 +707,8 @@ void check_reach_nutrients() {
       take(-water_n(end) * lost_water / 1000.0, -water_p(end) * lost_water / 1000.0);
       reach_lost_water += (water_n(end) + water_p(end)) * lost_water / 1000.0;
       reach_bank_return += (water_n(end) + water_p(end)) * dbl(reach_bank_return_m3) / 1000.0;
-      if (flag == 1 || flag == 2) {
+      if (!flows) ++still_days;
+      if (flows && (flag == 1 || flag == 2)) {
         ++kinetic_days;
         KineticChange k;
         double volume = v + s0;
@@ -657,19 +761,21 @@ void check_reach_nutrients() {
       // The water the hour hands on to the next at its start storage.
       if (h > 1) take(water_n(prev) * s / 1000.0, water_p(prev) * s / 1000.0);
       take(in_n, in_p);
-      if (q / 3600.0 <= 0.01) {
+      const bool flows = q / 3600.0 > 0.01;
+      if (v + s < least_held_water_m3) {
         const double lost_n = water_n(prev) * s / 1000.0 + in_n;
         const double lost_p = water_p(prev) * s / 1000.0 + in_p;
-        reach_flushed += lost_n + lost_p;
+        reach_emptied += lost_n + lost_p;
         take(-lost_n, -lost_p);
       } else {
-        if (v <= 0.001) take(-in_n, -in_p);  // too little inflow to mix
+        if (flows && v <= 0.001) take(-in_n, -in_p);  // too little inflow to mix
+        if (!flows) ++still_hours;
         const double lost_water = v + s - q - next;
         take(-water_n(now) * lost_water / 1000.0, -water_p(now) * lost_water / 1000.0);
         reach_lost_water += (water_n(now) + water_p(now)) * lost_water / 1000.0;
         reach_bank_return +=
             (water_n(now) + water_p(now)) * dbl(reach_bank_return_m3) / 24.0 / 1000.0;
-        if (flag == 1 || flag == 2) {
+        if (flows && (flag == 1 || flag == 2)) {
           const double volume = v + s;
           const double mixed_in = v > 0.001 ? 1.0 : 0.0;
           const ReachWater mixed = mixture(
@@ -688,14 +794,14 @@ void check_reach_nutrients() {
         // What this hour hands on to the next.
         if (h < 24) take(-water_n(now) * next / 1000.0, -water_p(now) * next / 1000.0);
       }
-      prev = q / 3600.0 <= 0.01 ? ReachWater{} : now;
+      prev = now;
     }
     if (flag == 1 || flag == 2) ++kinetic_days;
   }
   ++records[reach].checked;
   if (water_n(end) + water_p(end) > 0.0) ++records[reach].active;
-  check(reach, "N", r, n, scale_n, floor);
-  check(reach, "P", r, p, scale_p, floor);
+  check(reach, "N", r, -n, scale_n, floor, floor);
+  check(reach, "P", r, -p, scale_p, floor, floor);
   start = end;
 }
 
@@ -718,8 +824,8 @@ void check_reservoir_nutrients() {
   const ReservoirHeld end = reservoir_held(r);
   ++records[reservoir].checked;
   if (!reservoir_in_operation(r)) {
-    check(reservoir, "N (out of operation)", r, end.n - start.n, start.n);
-    check(reservoir, "P (out of operation)", r, end.p - start.p, start.p);
+    check(reservoir, "N (out of operation)", r, end.n - start.n, start.n + end.n);
+    check(reservoir, "P (out of operation)", r, end.p - start.p, start.p + end.p);
     start = end;
     return;
   }
@@ -746,10 +852,10 @@ void check_reservoir_nutrients() {
   const double settled_p = settles_p * (start.p + in_p);
   records[reservoir].moved += settled_n + settled_p;
   // Masses below 1e-4 kg are dropped, four N and two P.
-  check(reservoir, "N", r, start.n + in_n - out_n - end.n - settled_n,
-        start.n + in_n + out_n + end.n, 4.0e-4);
-  check(reservoir, "P", r, start.p + in_p - out_p - end.p - settled_p,
-        start.p + in_p + out_p + end.p, 2.0e-4);
+  check(reservoir, "N", r, -(start.n + in_n - out_n - end.n - settled_n),
+        start.n + in_n + out_n + end.n + settled_n, 0.0, 4.0e-4);
+  check(reservoir, "P", r, -(start.p + in_p - out_p - end.p - settled_p),
+        start.p + in_p + out_p + end.p + settled_p, 0.0, 2.0e-4);
   start = end;
 }
 
@@ -790,8 +896,8 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
     read_model_inputs();
     derive_model_state_and_headers();
     for (StoreRecord& r : records) r = StoreRecord{};
-    reach_flushed = reach_settled = reach_lost_water = reach_bank_return = land_algae = 0.0;
-    kinetic_days = 0;
+    reach_emptied = reach_settled = reach_lost_water = reach_bank_return = land_algae = 0.0;
+    kinetic_days = still_days = still_hours = 0;
     hru_before.assign(static_cast<std::size_t>(num_hrus) + 1, HruHoldings{});
     const auto subbasins = static_cast<std::size_t>(max_subbasins) + 1;
     subbasin_n.assign(subbasins, 0.0);
@@ -825,11 +931,13 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
       EXPECT_EQ(r.faults, 0) << store_names[s];
     }
     std::fprintf(stderr,
-                 "reach N and P: %.3f kg lost without flow, %.3f kg net settled, %.3f kg gone "
-                 "with the water lost otherwise (%.3f kg taken on by the bank's return flow), %lld "
-                 "kinetic days; %.3f kg algal N and P of the subbasins' chlorophyll-a\n",
-                 reach_flushed, reach_settled, reach_lost_water, reach_bank_return,
-                 static_cast<long long>(kinetic_days), land_algae);
+                 "reach N and P: %.3f kg of loads without water into an empty reach, %.3f kg net "
+                 "settled, %.3f kg gone with the water lost otherwise (%.3f kg taken on by the "
+                 "bank's return flow), %lld kinetic days, %lld days and %lld hours that only "
+                 "mix; %.3f kg algal N and P of the subbasins' chlorophyll-a\n",
+                 reach_emptied, reach_settled, reach_lost_water, reach_bank_return,
+                 static_cast<long long>(kinetic_days), static_cast<long long>(still_days),
+                 static_cast<long long>(still_hours), land_algae);
   }
 };
 

@@ -125,7 +125,7 @@ TEST_F(ForecastStatistics, WetDayChainWetFractionAndMeanRainOfAWetDay) {
        0.75f * 0.1f / 31.0f, 0.75f * 0.1f / 31.0f + 0.25f, 0.1f, 1.5f},
       {"no wet-after-dry probability", 4, 0.0f, 0.6f, 6.0f, 1.5f, 0.75f * 6.0f / 30.0f,
        0.75f * 6.0f / 30.0f + 0.25f, 6.0f, 1.5f},
-      {"more wet days than the month has: every day", 6, 0.5f, 0.4f, 40.0f, 1.5f, 0.75f, 1.0f,
+      {"as many wet days as the month has: every day", 6, 0.5f, 0.4f, 30.0f, 1.5f, 0.75f, 1.0f,
        30.0f, 1.5f},
       {"skew of 0 is raised to 0.2", 7, 0.3f, 0.6f, 0.0f, 0.0f, 0.3f, 0.6f, 31.0f * 0.3f / 0.7f,
        0.2f},
@@ -224,6 +224,9 @@ TEST_F(ForecastStatistics, UnusableFilesAreInputErrors) {
       {"chain that leaves no dry day", 13, 0, 13, monthly_line(all(1.5f))},
       {"April mean minimum of 25 above its maximum of 20", 6, 0, 6,
        monthly_line({8, 8, 8, 25, 8, 8, 8, 8, 8, 8, 8, 8})},
+      {"more wet days than June has", 14, 0, 14,
+       monthly_line({9, 9, 9, 9, 9, 40, 9, 9, 9, 9, 9, 9})},
+      {"a negative standard deviation of the minimum", 8, 0, 8, monthly_line(all(-0.5f))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

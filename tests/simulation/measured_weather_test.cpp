@@ -331,7 +331,20 @@ TEST_F(MeasuredWeather, RadiationHumidityAndWindTakeTheGaugeOrTheGenerator) {
     for (int32_t j = 1; j <= num_hrus; ++j)
       EXPECT_EQ((*k.hru_value)(j), ref[(j - 1) / 3]) << k.what << ", HRU " << j;
 
+    // -97 is no gap: a value, which the driver limits to 0 or more
+    // (radiation) or 0.01 to 0.99 (humidity); a wind speed below 0 that is
+    // not a gap is refused, naming the record.
     molv::testing::start_day(2001, 3);
+    if (k.name == &wind_file_name) {
+      const InputError e = error_of(k.read);
+      EXPECT_EQ(e.file(), "gauge.dat");
+      EXPECT_EQ(e.line(), 4);
+      EXPECT_EQ(e.value(), "-97");
+      EXPECT_NE(e.detail().find("(columns 8-15) must be 0 or more"), std::string::npos)
+          << e.detail();
+      close_measured_weather_files();
+      continue;
+    }
     k.read();
     for (int32_t j = 1; j <= num_hrus; ++j) EXPECT_EQ((*k.hru_value)(j), -97.0f) << k.what;
     if (k.name == &solar_file_name) {
@@ -561,6 +574,8 @@ TEST_F(MeasuredWeather, SubdailyRecordErrors) {
       {"a later day out of step", date_only(2001, 1, 0.0f) + date_only(2001, 3, 0.0f), 2,
        "day 3 of 2001", "Precipitation data dates do not match", true},
       {"an hour past 24", timed(2001, 1, 25, 0, 0.0f), 1, "25", "hour", false},
+      {"an hour before 0", timed(2001, 1, -1, 0, 0.0f), 1, "-1",
+       "the hour of a sub-daily record (columns 8-9) must be an hour from 0 to 24", false},
       {"the file ends before the first day", date_only(2000, 1, 0.0f), 1, "day 1 of 2001", "ends",
        false},
   };

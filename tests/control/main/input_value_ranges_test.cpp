@@ -16,12 +16,22 @@
 #include <vector>
 
 #include "control/basin_parameters.hpp"
+#include "control/management_databases.hpp"
 #include "control/master_control_file.hpp"
+#include "control/plant_database.hpp"
+#include "control/rain_nitrogen_and_land_use.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/urban_septic_databases.hpp"
 #include "control/watershed_water_quality.hpp"
 #include "input/groundwater_file.hpp"
+#include "input/pond_wetland_file.hpp"
+#include "input/reach_files.hpp"
+#include "input/record_files.hpp"
+#include "input/reservoir_files.hpp"
 #include "input/subbasin_file.hpp"
 #include "input/watershed_configuration.hpp"
+#include "input/weather_statistics_file.hpp"
+#include "simulation/forecast_statistics.hpp"
 #include "tests/example_run_directory.hpp"
 
 using molv::FieldRange;
@@ -31,11 +41,15 @@ namespace {
 
 // One kind of input file: the example file (of the configuration laid over
 // the example, "" for none) whose fields are edited, and its range table.
+// The fields of a record that repeats over lines (line 0 in the table) are
+// edited on `record_line` of the example, when given (a record of several
+// lines has an entry per line of the record, with that line's fields).
 struct RangedFile {
   const char* kind;
   const char* variant;
   const char* file;
   std::span<const FieldRange> (*ranges)();
+  int record_line = 0;
 };
 
 // The kind's name in a test's parameter line.
@@ -43,6 +57,33 @@ void PrintTo(const RangedFile& f, std::ostream* os) { *os << f.kind << " (" << f
 
 const RangedFile ranged_files[] = {
     {"GroundwaterFile", "", "sub1.gwat", molv::groundwater_file_ranges},
+    {"ReachFile", "", "reach1.chan", molv::reach_file_ranges},
+    {"StreamWaterQualityFile", "", "stream.wq", molv::stream_water_quality_file_ranges},
+    {"ReservoirFile", "", "millpond.resv", molv::reservoir_file_ranges},
+    {"LakeWaterQualityFile", "", "millpond.wq", molv::lake_water_quality_file_ranges},
+    {"ConstantRecordFile", "", "sewage.cnst", molv::constant_record_file_ranges},
+    // the open-water record for its type and growth line (the points of a
+    // growing plant's leaf-area curve lie strictly within 0 and 1), the
+    // deciduous forest for the other lines
+    {"PlantDatabaseLine1", "", "plants.db", [] { return molv::plant_database_ranges(1); }, 31},
+    {"PlantDatabaseLine2", "", "plants.db", [] { return molv::plant_database_ranges(2); }, 32},
+    {"PlantDatabaseLine3", "", "plants.db", [] { return molv::plant_database_ranges(3); }, 23},
+    {"PlantDatabaseLine4", "", "plants.db", [] { return molv::plant_database_ranges(4); }, 24},
+    {"PlantDatabaseLine5", "", "plants.db", [] { return molv::plant_database_ranges(5); }, 25},
+    {"TillageDatabase", "", "tillage.db", molv::tillage_database_ranges, 4},
+    {"PesticideDatabase", "", "pesticide.db", molv::pesticide_database_ranges, 1},
+    {"FertilizerDatabase", "", "fertilizer.db", molv::fertilizer_database_ranges, 4},
+    // the urban land type of HRU 6 and the septic systems of HRU 7 (the
+    // urban record's first line and the septic record's first line hold no
+    // bounded field)
+    {"UrbanDatabaseLine2", "", "urban.db", [] { return molv::urban_database_ranges(2); }, 4},
+    {"SepticDatabaseLine2", "", "septic.db", [] { return molv::septic_database_ranges(2); }, 6},
+    {"SepticDatabaseLine3", "", "septic.db", [] { return molv::septic_database_ranges(3); }, 7},
+    // generated-weather holds no statistics of its own: it generates all
+    // its weather from the example's station.wgen.
+    {"WeatherStatisticsFile", "generated-weather", "station.wgen",
+     molv::weather_statistics_file_ranges},
+    {"PondWetlandFile", "", "sub2.pond", molv::pond_wetland_file_ranges},
     {"SubbasinFile", "", "sub2.subb", molv::subbasin_file_ranges},
     {"BasinFile", "", "brenlow.bas", molv::basin_parameter_ranges},
     {"MasterControlFile", "", "file.cio", molv::master_control_file_ranges},
@@ -95,6 +136,14 @@ Trial at_end(const ValueRange& r, bool low) {
   }
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(end));
   return {with_decimal_point(buf), buf};
+}
+
+// The field on the line where it is edited: its own, or the record line of
+// its kind for a field of a repeated record.
+FieldRange at_its_line(const FieldRange& f, const RangedFile& kind) {
+  FieldRange at = f;
+  if (at.line <= 0) at.line = kind.record_line;
+  return at;
 }
 
 bool has_low(const ValueRange& r) { return r.low > -FLT_MAX; }
@@ -174,8 +223,9 @@ class InputValueRanges : public molv::testing::ExampleRunDirectory,
 // refused, named with the file and the line.
 TEST_P(InputValueRanges, AValueJustOutsideEachFieldsRangeIsRefused) {
   const RangedFile& kind = GetParam();
-  for (const FieldRange& f : kind.ranges()) {
-    if (f.line <= 0) continue;  // fields of repeated records have cases of their own
+  for (const FieldRange& field : kind.ranges()) {
+    const FieldRange f = at_its_line(field, kind);
+    if (f.line <= 0) continue;  // repeated records without a record line: cases of their own
     for (const bool below : {true, false}) {
       if (below ? !has_low(f.range) : !has_high(f.range)) continue;
       const Trial t = just_outside(f.range, below);
@@ -198,7 +248,8 @@ TEST_P(InputValueRanges, AValueJustOutsideEachFieldsRangeIsRefused) {
 TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
   const RangedFile& kind = GetParam();
   std::vector<std::string> classes_seen;
-  for (const FieldRange& f : kind.ranges()) {
+  for (const FieldRange& field : kind.ranges()) {
+    const FieldRange f = at_its_line(field, kind);
     if (f.line <= 0 || (!has_low(f.range) && !has_high(f.range))) continue;
     const std::string cls = f.range.allowed;
     bool seen = false;
@@ -252,9 +303,401 @@ TEST_F(CommandLineRanges, AValueOutsideItsRangeIsRefusedOnItsCommandsLine) {
   }
 }
 
+// Rows of records that repeat over lines (a load a day, a month or a year):
+// each row's values are held to the same ranges, whether the row is read
+// before the first day or on its day.
+TEST_F(InputValueRanges, RowsOfRepeatedRecordsAreHeldToTheirRanges) {
+  struct Case {
+    const char* file;
+    int line;
+    int position;  // of the value on its line
+    const char* value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"creamery.mon", 21, 7, "-1.4",
+       "\"creamery.mon\", line 21, value \"-1.4\": the nitrate N load, kg/day (value 7 of the "
+       "line) must be 0 or more"},
+      {"creamery.mon", 19, 1, "13",
+       "\"creamery.mon\", line 19, value \"13\": the month of the row must be a month from 1 to "
+       "12"},
+      {"hatchery.ann", 8, 2, "-5",
+       "\"hatchery.ann\", line 8, value \"-5\": the water load, m3/day (value 2 of the line) must "
+       "be 0 or more"},
+      // Read on its day, during the run.
+      {"sorrel.day", 8, 4, "-0.01",
+       "\"sorrel.day\", line 8, value \"-0.01\": the sediment load, t/day (value 4 of the line) "
+       "must be 0 or more"},
+      {"headwater.inf", 11, 8, "-0.2",
+       "\"headwater.inf\", line 11, value \"-0.2\": the mineral P load, kg/day (value 8 of the "
+       "line) must be 0 or more"},
+  };
+  for (const Case& c : cases) {
+    copy_example();
+    ASSERT_TRUE(write_field(
+        c.file, molv::free_form_field(c.line, "", molv::value_range::any, c.position), c.value));
+    EXPECT_EQ(run_molv(), 1) << c.file << "\n" << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << c.message << "\n" << console_;
+  }
+}
+
+// The database records repeat over the lines of their file: a value outside
+// its range is refused naming the line it was written on, in the first
+// record and in later ones, on each kind of line of a record of several.
+class RepeatedRecordRanges : public InputValueRanges {};
+
+TEST_F(RepeatedRecordRanges, AValueOutsideItsRangeIsRefusedOnItsRecordsLine) {
+  using molv::fixed_field;
+  using molv::free_form_field;
+  constexpr ValueRange any = molv::value_range::any;
+  struct Case {
+    const char* file;
+    FieldRange field;  // where the value is written
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tillage.db", fixed_field(4, 25, 8, "", any), "1.500",
+       "\"tillage.db\", line 4, value \"1.5\": the mixing efficiency of the implement (columns "
+       "25-32) must be a fraction from 0 to 1"},
+      {"pesticide.db", fixed_field(1, 52, 5, "", any), "1.50",
+       "\"pesticide.db\", line 1, value \"1.5\": the application efficiency of the pesticide"},
+      {"pesticide.db", fixed_field(3, 31, 5, "", any), "-0.10",
+       "\"pesticide.db\", line 3, value \"-0.1\": the fraction of the pesticide washed off the "
+       "foliage (columns 31-35) must be a fraction from 0 to 1"},
+      {"fertilizer.db", fixed_field(1, 38, 8, "", any), "1.200",
+       "\"fertilizer.db\", line 1, value \"1.2\": the organic phosphorus fraction of the "
+       "fertilizer (columns 38-45) must be a fraction from 0 to 1"},
+      {"fertilizer.db", fixed_field(5, 54, 8, "", any), "-10.0",
+       "\"fertilizer.db\", line 5, value \"-10\": the persistent bacteria in the fertilizer "
+       "(columns 54-61) must be 0 or more"},
+      {"plants.db", free_form_field(2, "", any, 2), "-0.5",
+       "\"plants.db\", line 2, value \"-0.5\": the potential harvest index (above 1.001: from "
+       "the whole biomass) (value 2 of the line) must be 0 or more"},
+      {"plants.db", fixed_field(5, 1, 8, "", any), "-0.100",
+       "\"plants.db\", line 5, value \"-0.1\": the fraction of a tree stand's biomass falling "
+       "at dormancy (columns 1-8) must be a fraction from 0 to 1"},
+      {"plants.db", free_form_field(8, "", any, 5), "1.2",
+       "\"plants.db\", line 8, value \"1.2\": the nitrogen fraction of the biomass at "
+       "emergence (value 5 of the line) must be a fraction from 0 to 1"},
+      {"plants.db", free_form_field(11, "", any, 3), "9",
+       "\"plants.db\", line 11, value \"9\": the land-cover type (value 3 of the line) must be "
+       "a land-cover type from 1 to 7"},
+      {"plants.db", fixed_field(25, 9, 8, "", any), "-5.000",
+       "\"plants.db\", line 25, value \"-5\": the years for a tree stand to reach full "
+       "development (columns 9-16) must be from 0 to 2e9 years"},
+      {"urban.db", fixed_field(2, 37, 8, "", any), "-550.000",
+       "\"urban.db\", line 2, value \"-550\": the total nitrogen in the solids, mg/kg (columns "
+       "37-44) must be 0 or more"},
+      {"urban.db", fixed_field(8, 61, 6, "", any), "101.0",
+       "\"urban.db\", line 8, value \"101\": the curve number of the impervious area (0 or "
+       "less: 98) (columns 61-66) must be 100 or less"},
+      {"septic.db", fixed_field(15, 37, 8, "", any), "-60.000",
+       "\"septic.db\", line 15, value \"-60\": the ammonium concentration of the effluent "
+       "(columns 37-44) must be 0 or more"},
+      {"septic.db", fixed_field(16, 5, 8, "", any), "-3.000",
+       "\"septic.db\", line 16, value \"-3\": the organic phosphorus concentration of the "
+       "effluent (columns 5-12) must be 0 or more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " line " + std::to_string(c.field.line));
+    copy_example();
+    ASSERT_TRUE(write_field(c.file, c.field, c.text));
+    record_inputs();
+    EXPECT_EQ(run_molv(), 1) << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << c.message << "\n" << console_;
+    expect_inputs_kept_and_no_non_finite_numbers();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryRangeTable, InputValueRanges, ::testing::ValuesIn(ranged_files),
                          [](const ::testing::TestParamInfo<RangedFile>& p) {
                            return std::string(p.param.kind);
                          });
+
+// Files whose fields lie on records that repeat (a forecast region's
+// block, a subbasin's line of the rain nitrogen table, an update of
+// "lup.dat"): their tables give line 0, and the example line of each field
+// is given here (0: a field of a fixed line of the table, or one with cases
+// of its own below).
+const RangedFile record_files[] = {
+    {"ForecastStatistics", "forecast", "brenlow.fcst", molv::forecast_statistics_ranges},
+    {"RainNitrogenTable", "", "rain_n.tbl", molv::rain_nitrogen_table_ranges},
+    {"LandUseUpdateSchedule", "repeated-runs", "lup.dat", molv::land_use_update_schedule_ranges},
+};
+
+std::vector<int> example_lines_of(const std::string& kind) {
+  // The forecast file's first region block: its number on line 4, its ten
+  // monthly lines on lines 5 to 14.
+  if (kind == "ForecastStatistics") return {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+  // Subbasin 1's line.
+  if (kind == "RainNitrogenTable") return {6, 6, 6, 6};
+  // The one update: its number (a number from 50 on names updates missing
+  // below it) and its day (a day of its month) have cases of their own.
+  if (kind == "LandUseUpdateSchedule") return {0, 1, 0, 1};
+  return {};
+}
+
+class InputValueRangesOfRecords : public InputValueRanges {
+ protected:
+  // The fields of the kind that lie on a line of the example file, with
+  // that line.
+  static std::vector<FieldRange> placed_fields(const RangedFile& kind) {
+    const std::vector<int> lines = example_lines_of(kind.kind);
+    const std::span<const FieldRange> fields = kind.ranges();
+    EXPECT_EQ(lines.size(), fields.size()) << kind.kind;
+    std::vector<FieldRange> placed;
+    for (std::size_t k = 0; k < fields.size() && k < lines.size(); ++k) {
+      FieldRange f = fields[k];
+      if (f.line <= 0) f.line = lines[k];
+      if (f.line > 0) placed.push_back(f);
+    }
+    return placed;
+  }
+};
+
+TEST_P(InputValueRangesOfRecords, AValueJustOutsideEachFieldsRangeIsRefused) {
+  const RangedFile& kind = GetParam();
+  for (const FieldRange& f : placed_fields(kind)) {
+    for (const bool below : {true, false}) {
+      if (below ? !has_low(f.range) : !has_high(f.range)) continue;
+      const Trial t = just_outside(f.range, below);
+      copy_example(kind.variant);
+      ASSERT_TRUE(write_field(kind.file, f, t.text)) << f.what;
+      EXPECT_EQ(run_molv(), 1) << kind.file << " line " << f.line << " " << t.text << "\n"
+                               << console_;
+      const std::string place = std::string("\"") + kind.file + "\", line " +
+                                std::to_string(f.line) + ", value \"" + t.message + "\"";
+      EXPECT_NE(console_.find(place), std::string::npos)
+          << f.what << ": expected " << place << " in\n"
+          << console_;
+      EXPECT_NE(console_.find(f.range.allowed), std::string::npos) << console_;
+    }
+  }
+}
+
+TEST_P(InputValueRangesOfRecords, EachEndOfEachClassOfRangeRuns) {
+  const RangedFile& kind = GetParam();
+  std::vector<std::string> classes_seen;
+  for (const FieldRange& f : placed_fields(kind)) {
+    if (!has_low(f.range) && !has_high(f.range)) continue;
+    const std::string cls = f.range.allowed;
+    bool seen = false;
+    for (const std::string& c : classes_seen) seen = seen || c == cls;
+    if (seen) continue;
+    classes_seen.push_back(cls);
+    for (const bool low : {true, false}) {
+      if (low ? !has_low(f.range) : !has_high(f.range)) continue;
+      const Trial t = at_end(f.range, low);
+      copy_example(kind.variant);
+      cut_period_to_one_day();
+      ASSERT_TRUE(write_field(kind.file, f, t.text)) << f.what;
+      record_inputs();
+      EXPECT_EQ(run_molv(), 0) << kind.file << " line " << f.line << " " << t.text << "\n"
+                               << console_;
+      expect_inputs_kept_and_no_non_finite_numbers();
+    }
+  }
+  EXPECT_FALSE(classes_seen.empty()) << kind.kind << " has no bounded field";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRecordTable, InputValueRangesOfRecords,
+                         ::testing::ValuesIn(record_files),
+                         [](const ::testing::TestParamInfo<RangedFile>& p) {
+                           return std::string(p.param.kind);
+                         });
+
+// Fields with cases of their own: a value of a month beyond the first, a
+// bound that depends on the month, values read day by day during the run
+// (a day's gauge record is checked when it is read, so the run ends on
+// that day), and the meanings that the weather files give to values
+// outside the physical range (a gap below -97, no rain from -97 to 0),
+// which run as the meaning written plainly: the same tables.
+class WeatherAndNitrogenValueRanges : public InputValueRanges {
+ protected:
+  struct Edit {
+    std::string file;
+    int line;  // 0: the whole file, written anew
+    std::string text;
+  };
+  struct Case {
+    const char* what;
+    const char* variant;
+    std::vector<Edit> edits;
+    // "": runs (one day); otherwise refused with status 1 and this text.
+    std::string message;
+    // A run that writes the tables of the unedited input.
+    bool same_tables;
+  };
+
+  void apply(const Edit& e) {
+    if (e.line == 0) {
+      write_file(e.file, e.text);
+      return;
+    }
+    std::string text = read_file(e.file);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    line_of(text, e.line, begin, end);
+    ASSERT_LT(begin, text.size()) << e.file << " has no line " << e.line;
+    text.replace(begin, end - begin, e.text);
+    write_file(e.file, text);
+  }
+
+  // The daily tables the run wrote, from their third line on (the second
+  // holds the date and time of the run).
+  static std::map<std::string, std::string> daily_tables() {
+    std::map<std::string, std::string> tables;
+    for (const char* name :
+         {"output.hru", "output.sub", "output.rch", "output.rsv", "output.wtr"}) {
+      const std::string text = read_file(name);
+      std::size_t at = text.find('\n');
+      at = at == std::string::npos ? at : text.find('\n', at + 1);
+      tables[name] = at == std::string::npos ? text : text.substr(at + 1);
+    }
+    return tables;
+  }
+  // The tables of a one-day run of the configuration as given.
+  std::map<std::string, std::string> tables_of_one_day(const std::string& variant) {
+    copy_example(variant);
+    cut_period_to_one_day();
+    EXPECT_EQ(run_molv(), 0) << console_;
+    return daily_tables();
+  }
+};
+
+TEST_F(WeatherAndNitrogenValueRanges, RefusedOrRunAsTheMeaning) {
+  const std::string wind_cio[] = {"1               | wind speed: 1 measured, 2 generated",
+                                  "1               | number of wind-speed gauges",
+                                  "wind.wnd       | wind-speed file (none: generated)"};
+  const std::string pet_bas[] = {
+      "3               | PET: 0 Priestley-Taylor, 1 Penman-Monteith, 2 "
+      "Hargreaves",
+      "brenlow.pet    | daily PET file (blank: none)"};
+  const Case cases[] = {
+      // The weather statistics: July is the seventh month, columns 37-42.
+      {"July mean rainfall of -89 mm",
+       "generated-weather",
+       {{"station.wgen", 9,
+         " 42.00 37.00 56.00 79.00 92.00101.00-89.00 94.00 86.00 73.00 71.00 52.00"}},
+       "\"station.wgen\", line 9, value \"-89\": the mean total precipitation of the month, mm "
+       "(columns 37-42) must be 0 or more",
+       false},
+      {"July probability of a wet day after a wet day of 1.2",
+       "generated-weather",
+       {{"station.wgen", 13,
+         "  0.46  0.45  0.46  0.48  0.46  0.43  1.20  0.39  0.41  0.43  0.47  0.48"}},
+       "\"station.wgen\", line 13, value \"1.2\": the probability of a wet day after a wet day "
+       "(columns 37-42) must be a probability from 0 to 1",
+       false},
+      {"29.5 wet days in February",
+       "generated-weather",
+       {{"station.wgen", 14,
+         "  9.54 29.50  9.81 10.25 10.33  9.15  8.12  8.22  7.87  8.63  9.62 10.33"}},
+       "\"station.wgen\", line 14, value \"29.5\": the mean number of wet days in the month "
+       "(columns 7-12) must be from 0 to the days of its month",
+       false},
+      {"30.5 wet days in November",
+       "forecast",
+       {{"brenlow.fcst", 14,
+         "  8.00  7.90 10.30 11.50 12.40 11.20  9.30  8.90  8.50  8.40 30.50  8.50"}},
+       "\"brenlow.fcst\", line 14, value \"30.5\": the mean number of wet days in the month "
+       "(columns 61-66) must be from 0 to the days of its month",
+       false},
+      {"29 wet days in February",
+       "generated-weather",
+       {{"station.wgen", 14,
+         "  9.54 29.00  9.81 10.25 10.33  9.15  8.12  8.22  7.87  8.63  9.62 10.33"}},
+       "",
+       true},
+      {"a forecast region's March minimum above its maximum",
+       "forecast",
+       {{"brenlow.fcst", 6,
+         " -8.60 -6.90  9.00  4.00  9.80 15.20 17.60 16.50 11.80  5.30 -0.60 -6.20"}},
+       "\"brenlow.fcst\", line 6, value \"9\": the mean minimum temperature of month 3 lies "
+       "above its mean maximum (8.6 deg C on line 5)",
+       false},
+      // The land-use updates.
+      {"update number -1",
+       "repeated-runs",
+       {{"lup.dat", 1, "   -1    6    1 2002 pasture02.dat"}},
+       "\"lup.dat\", line 1, value \"-1\": the land-use update number (columns 1-5) must be an "
+       "update number from 1 to 50 (0: the end of the list)",
+       false},
+      {"update number 51",
+       "repeated-runs",
+       {{"lup.dat", 1, "   51    6    1 2002 pasture02.dat"}},
+       "\"lup.dat\", line 1, value \"51\": the land-use update number (columns 1-5)",
+       false},
+      {"an update on 31 June",
+       "repeated-runs",
+       {{"lup.dat", 1, "    1    6   31 2002 pasture02.dat"}},
+       "\"lup.dat\", line 1, value \"31\": the day of the update (columns 11-15) must be a day "
+       "of June, from 1 to 30",
+       false},
+      {"an update on 30 June",
+       "repeated-runs",
+       {{"lup.dat", 1, "    1    6   30 2002 pasture02.dat"}},
+       "",
+       true},
+      // The rain nitrogen table: subbasin 2's dry nitrate deposition.
+      {"dry nitrate deposition of -3.1 kg/ha",
+       "",
+       {{"rain_n.tbl", 7, "sub    2     0.420     0.790     1.900    -3.100"}},
+       "\"rain_n.tbl\", line 7, value \"-3.1\": the dry deposition of nitrate, kg N/ha a year "
+       "(columns 39-48) must be 0 or more",
+       false},
+      // Gauge records, read day by day: a refused value ends the run on its
+      // day.
+      {"a wind speed of -1.5 m/s on 2 January",
+       "",
+       {{"file.cio", 29, wind_cio[0]},
+        {"file.cio", 30, wind_cio[1]},
+        {"file.cio", 44, wind_cio[2]},
+        {"wind.wnd", 0, "Wind speed, m/s\n2001  1   3.500\n2001  2  -1.500\n"}},
+       "\"wind.wnd\", line 3, value \"-1.5\": the day's wind speed of a gauge, m/s (columns 8-15) "
+       "must be 0 or more (or below -97: a gap)",
+       false},
+      {"a PET of -0.5 mm on 2 January",
+       "",
+       {{"brenlow.bas", 11, pet_bas[0]},
+        {"brenlow.bas", 12, pet_bas[1]},
+        {"brenlow.pet", 0, "Daily PET, mm\n2001  1  1.2\n2001  2 -0.5\n"}},
+       "\"brenlow.pet\", line 3, value \"-0.5\": the day's potential evapotranspiration of the "
+       "basin, mm (columns 8-12) must be 0 or more",
+       false},
+      // -50 mm is no gap: the day has no rain, as 0.0 written.
+      {"a gauge precipitation of -50 mm", "", {{"gauges.pcp", 5, "2001  1-50.0  0.0"}}, "", true},
+      // A gap of gauge 2's temperature on 1 January: generated.
+      {"a gauge 2 temperature gap of -99",
+       "",
+       {{"gauges.tmp", 5, "2001  1 -3.0-14.3-99.0-99.0"}},
+       "",
+       false},
+  };
+  std::map<std::string, std::map<std::string, std::string>> plain;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool runs = c.message.empty();
+    if (c.same_tables && plain.count(c.variant) == 0)
+      plain[c.variant] = tables_of_one_day(c.variant);
+    copy_example(c.variant);
+    if (runs) cut_period_to_one_day();
+    for (const Edit& e : c.edits) apply(e);
+    record_inputs();
+    if (!runs) {
+      EXPECT_EQ(run_molv(), 1) << console_;
+      EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+      EXPECT_EQ(console_.find("Execution successfully completed"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(run_molv(), 0) << console_;
+    expect_inputs_kept_and_no_non_finite_numbers();
+    if (c.same_tables) {
+      const std::map<std::string, std::string> tables = daily_tables();
+      for (const auto& [name, text] : plain[c.variant]) EXPECT_EQ(tables.at(name), text) << name;
+    }
+  }
+}
 
 }  // namespace

@@ -134,12 +134,12 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
       {"negative initial reservoir volume",
        "",
        {"millpond.resv", 9, "-10.0"},
-       "\"millpond.resv\", line 9, value \"-10\": the initial volume of the reservoir cannot be "
-       "negative"},
+       "\"millpond.resv\", line 9, value \"-10\": the initial volume of the reservoir, 10^4 m3 "
+       "must be 0 or more"},
       {"negative initial pond volume",
        "",
        {"sub2.pond", 8, "-2.0"},
-       "\"sub2.pond\", line 8, value \"-2\": an initial volume of water cannot be negative"},
+       "\"sub2.pond\", line 8, value \"-2\": the initial pond volume, 10^4 m3 must be 0 or more"},
       {"negative initial pothole volume",
        "",
        {"hru1.gen", 21, "-10.0"},
@@ -330,8 +330,8 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        "",
        {"fertilizer.db", 4,
         "   4 UAN28      0.280   0.000   0.000   0.000   1.750   0.000      0.000      0.000"},
-       "\"fertilizer.db\", line 4, value \"1.75\": fertilizer 4: the ammonium share of the "
-       "mineral nitrogen"},
+       "\"fertilizer.db\", line 4, value \"1.75\": the ammonium share of the mineral nitrogen "
+       "(columns 46-53) must be a fraction from 0 to 1"},
       {"mineral and organic N of a manure above its mass",
        "",
        {"fertilizer.db", 5,
@@ -492,8 +492,8 @@ constexpr float any_amount = 1.0e30f;
 
 // A date already passed that still starts its operation, settings that no
 // date starts, a dated tillage that its heat-unit fraction starts, a line
-// the reader does not store, a wetland volume that stands for the normal
-// volume, and an irrigation source no irrigation reads: each run ends with
+// the reader does not store, pond and wetland volumes that stand for their
+// defaults, and an irrigation source no irrigation reads: each run ends with
 // status 0, its daily tables are those of the same meaning written plainly
 // (which differ from the example's, so the operation did something), and
 // the operation shows on the day it falls on.
@@ -562,6 +562,28 @@ TEST_F(RefusedInput, InputGivenAMeaningRunsAsThatMeaningWrittenPlainly) {
        {{"sub2.pond", 34, "-1.6"}},
        {{"sub2.pond", 34, "0.0"}},
        {"output.wtr", "WETVOLm^3", 3, 1, 6100.0f, 6300.0f}},
+      // An initial wetland volume of 0 is the normal volume written plainly,
+      // nutrients included.
+      {"initial wetland volume 0",
+       {{"sub2.pond", 34, "0.0"}},
+       {{"sub2.pond", 34, "1.8"}},
+       {"output.wtr", "WETVOLm^3", 3, 1, 6100.0f, 6300.0f}},
+      // A pond volume at the principal spillway below 0 stands for 0.9 x the
+      // emergency volume 3.6, which single precision makes 3.2399998 (the
+      // number read for "3.24" lies one step above it). The pond of HRU 3
+      // starts with 0.35 of the initial 2.0 x 10^4 m3: 7000 m3 less a day's
+      // seepage, evaporation and release.
+      {"pond volume at the principal spillway below 0",
+       {{"sub2.pond", 5, "-2.4"}},
+       {{"sub2.pond", 5, "3.2399998"}},
+       {"output.wtr", "PNDVOLm^3", 3, 1, 6900.0f, 7000.0f}},
+      // A wetland volume at the normal level below 0 stands for 0.9 x the
+      // maximum volume 3.4 = 3.06; the initial 1.6 x 10^4 m3 lies below it
+      // and keeps its nutrients: 5600 m3 in HRU 3 less a day's losses.
+      {"wetland volume at the normal level below 0",
+       {{"sub2.pond", 31, "-1.8"}},
+       {{"sub2.pond", 31, "3.06"}},
+       {"output.wtr", "WETVOLm^3", 3, 1, 5400.0f, 5600.0f}},
       // A wetland without drainage is absent, whatever its initial volume.
       {"negative initial volume of a wetland without drainage",
        {{"sub2.pond", 29, "0.0"}, {"sub2.pond", 34, "-1.6"}},

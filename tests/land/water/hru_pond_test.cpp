@@ -111,6 +111,51 @@ TEST_F(HruPond, TargetSeasonWrapsOverTheYearEnd) {
   }
 }
 
+// A season month of 0 (the line of the pond and wetland file left out, or
+// written 0) stands before January: 0 and 0 hold no month, a season from 0
+// runs from January, one that wraps to 0 runs to December. The lowered
+// target shows as a release; the nutrient settling season as the
+// phosphorus settled with the in-season rate (column 1; column 2 settles
+// none).
+TEST_F(HruPond, SeasonMonthZeroStandsBeforeJanuary) {
+  struct Case {
+    int32_t begin, end;
+    const char* in_season;  // months 1 to 12, 'x' in the season
+  };
+  const Case cases[] = {
+      {0, 0, "............"},
+      {0, 3, "xxx........."},
+      {11, 0, "..........xx"},
+      {5, 0, "....xxxxxxxx"},
+  };
+  for (const Case& c : cases) {
+    for (int32_t month = 1; month <= 12; ++month) {
+      const bool expected = c.in_season[month - 1] == 'x';
+      SetUp();
+      cur_month = month;
+      pnd_target_month_begin(h) = c.begin;
+      pnd_target_month_end(h) = c.end;
+      simulate_hru_pond();
+      EXPECT_EQ(day_pnd_out_m3 > 0.0f, expected)
+          << "target season " << c.begin << " to " << c.end << ", month " << month;
+      if (c.end < c.begin) continue;  // the settling season does not wrap
+      SetUp();
+      cur_month = month;
+      hru_settle_season_start_month(h) = c.begin;
+      hru_settle_season_end_month(h) = c.end;
+      pnd_p_settle_rate(1, h) = 0.01f;
+      pnd_p_settle_rate(2, h) = 0.0f;
+      pnd_org_p_kg(h) = 5.0f;
+      hru_sed_org_p_kg_ha(h) = 0.0f;
+      simulate_hru_pond();
+      // Organic P left in the pond and given back with the release.
+      const float org_p = pnd_org_p_kg(h) + hru_sed_org_p_kg_ha(h) * hru_area_ha(h);
+      EXPECT_EQ(org_p < 4.99f, expected)
+          << "settling season " << c.begin << " to " << c.end << ", month " << month;
+    }
+  }
+}
+
 TEST_F(HruPond, DrainageFractionOfOnePercentMeansNoPond) {
   hru_pond_drain_frac(h) = 0.01f;
   simulate_hru_pond();
