@@ -100,7 +100,8 @@ constexpr FieldRange ranges[] = {
     free_form_field(62, "the channel change flag", flag),
     free_form_field(63, "the in-stream water-quality method", vr::any),  // a code
     free_form_field(65, "the fraction of transmission losses to the deep aquifer", vr::fraction),
-    free_form_field(66, "the reach evaporation coefficient (0 or less: 0.6)", share_or_default),
+    // Open water may evaporate a little more than the potential rate.
+    free_form_field(66, "the reach evaporation coefficient (0 or less: 0.6)", vr::any),
     free_form_field(67, "the routed pesticide", vr::any),           // an id, checked below
     free_form_field(68, "the daily curve-number method", vr::any),  // a code
     free_form_field(69, "the default curve-number coefficient (0 or less: 1)", vr::any),
