@@ -12,12 +12,147 @@
 #include "control/shared/master_control_lines.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
+#include "control/shared/value_range.hpp"
 #include "control/watershed_water_quality.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
 
 namespace {
+
+namespace vr = value_range;
+
+// The ranges of the file's values, by line. Most values of 0 or less (or
+// of 1e-6 or less) take a default, so their fields take every value; a
+// share among them is still held to 1.
+constexpr ValueRange share_or_default{-FLT_MAX, 1.0f, "at most 1 (0 or less: its default)"};
+constexpr ValueRange flag{0.0f, 1.0f, "0 or 1", true};
+constexpr ValueRange muskingum_x{-FLT_MAX, 0.5f, "at most 0.5 (0 or less: 0.2)"};
+constexpr FieldRange ranges[] = {
+    free_form_field(4, "the snowfall temperature, deg C", vr::any),
+    free_form_field(5, "the snow-melt base temperature, deg C", vr::any),
+    free_form_field(6, "the melt factor on 21 June, mm/deg C/day (0 or less: 4.5)", vr::any),
+    free_form_field(7, "the melt factor on 21 December, mm/deg C/day (0 or less: 4.5)", vr::any),
+    free_form_field(8, "the snow-pack temperature lag factor (0 or less: 1)", share_or_default),
+    free_form_field(9, "the snow water of complete cover, mm (0 or less: 1)", vr::any),
+    free_form_field(10, "the fraction of that water at 50 % cover (0 or less: 0.5)",
+                    share_or_default),
+    free_form_field(11, "the PET method", vr::any),  // a code, checked with the others
+    free_form_field(13, "the soil evaporation compensation factor", vr::fraction),
+    free_form_field(14, "the plant uptake compensation factor", vr::fraction),
+    free_form_field(15, "the leaf area index that stops evaporation (0 or less: 3)", vr::any),
+    free_form_field(16,
+                    "the initial soil water, a fraction of field capacity (0 or less: from the "
+                    "annual rainfall)",
+                    share_or_default),
+    free_form_field(18, "the rainfall, runoff and routing option", vr::any),  // a code
+    free_form_field(19, "the soil crack flow flag", flag),
+    free_form_field(20, "the surface runoff lag coefficient (0 or less: 4)", vr::any),
+    free_form_field(21, "the half-hour rainfall adjustment (0 or less: 1)", vr::any),
+    free_form_field(22, "the peak-rate factor of channel sediment (0 or less: 1)", vr::any),
+    free_form_field(23, "the linear sediment capacity coefficient (0 or less: 0.0001)", vr::any),
+    free_form_field(24, "the sediment capacity exponent (0 or less: 1)", vr::any),
+    free_form_field(26, "the nitrate in rain, mg N/L (0 or less: 1)", vr::any),
+    free_form_field(27, "the humus mineralisation rate (0 or less: 0.0003)", vr::any),
+    free_form_field(28, "the nitrogen uptake distribution parameter (0 or less: 20)", vr::any),
+    free_form_field(29, "the phosphorus uptake distribution parameter (0 or less: 20)", vr::any),
+    free_form_field(30, "the nitrate percolation coefficient (0 or less: 0.2)", share_or_default),
+    free_form_field(31, "the phosphorus percolation coefficient (0 or less: 10)", vr::any),
+    free_form_field(32, "the phosphorus soil partitioning coefficient (0 or less: 175)", vr::any),
+    free_form_field(33, "the phosphorus availability index (0 or less: 0.4)", share_or_default),
+    free_form_field(34, "the residue decomposition coefficient (0 or less: 0.05)", vr::any),
+    free_form_field(36, "the pesticide percolation coefficient (0 or less: 0.5)", share_or_default),
+    free_form_field(38, "the subbasin algae and CBOD loadings flag", flag),
+    free_form_field(40, "the die-off of persistent bacteria in soil solution, 1/day",
+                    vr::non_negative),
+    free_form_field(41, "the growth of persistent bacteria in soil solution, 1/day",
+                    vr::non_negative),
+    free_form_field(42, "the die-off of less persistent bacteria in soil solution, 1/day",
+                    vr::non_negative),
+    free_form_field(43, "the growth of less persistent bacteria in soil solution, 1/day",
+                    vr::non_negative),
+    free_form_field(44, "the die-off of persistent bacteria adsorbed to soil, 1/day",
+                    vr::non_negative),
+    free_form_field(45, "the growth of persistent bacteria adsorbed to soil, 1/day",
+                    vr::non_negative),
+    free_form_field(46, "the die-off of less persistent bacteria adsorbed to soil, 1/day",
+                    vr::non_negative),
+    free_form_field(47, "the growth of less persistent bacteria adsorbed to soil, 1/day",
+                    vr::non_negative),
+    free_form_field(48, "the bacteria soil partitioning coefficient (0 or less: 75)", vr::any),
+    free_form_field(49, "the temperature factor of bacteria (0 or less: 1.07)", vr::any),
+    free_form_field(50, "the fraction of persistent bacteria on foliage washed off", vr::fraction),
+    free_form_field(51, "the fraction of less persistent bacteria on foliage washed off",
+                    vr::fraction),
+    free_form_field(52, "the die-off of persistent bacteria on foliage, 1/day", vr::non_negative),
+    free_form_field(53, "the growth of persistent bacteria on foliage, 1/day", vr::non_negative),
+    free_form_field(54, "the die-off of less persistent bacteria on foliage, 1/day",
+                    vr::non_negative),
+    free_form_field(55, "the growth of less persistent bacteria on foliage, 1/day",
+                    vr::non_negative),
+    fixed_field(56, 1, 4, "the fixed half-hour rainfall flag (not 0: fixed)", vr::any),
+    free_form_field(58, "the channel routing method", vr::any),  // a code
+    // Both weights 0 or less: 0.75 and 0.25; a weight given beside a
+    // positive one is held to 0 or more (given_weight below).
+    free_form_field(59, "the Muskingum weight of the bankfull travel time", vr::any),
+    free_form_field(60, "the Muskingum weight of the low-flow travel time", vr::any),
+    free_form_field(61, "the Muskingum weighting factor X", muskingum_x),
+    free_form_field(62, "the channel change flag", flag),
+    free_form_field(63, "the in-stream water-quality method", vr::any),  // a code
+    free_form_field(65, "the fraction of transmission losses to the deep aquifer", vr::fraction),
+    // Open water may evaporate a little more than the potential rate.
+    free_form_field(66, "the reach evaporation coefficient (0 or less: 0.6)", vr::any),
+    free_form_field(67, "the routed pesticide", vr::any),           // an id, checked below
+    free_form_field(68, "the daily curve-number method", vr::any),  // a code
+    free_form_field(69, "the default curve-number coefficient (0 or less: 1)", vr::any),
+    free_form_field(70, "the denitrification rate coefficient (0 or less: 1.4)", vr::any),
+    free_form_field(71, "the soil-water threshold of denitrification (0 or less: 1.1)", vr::any),
+    free_form_field(72, "the manure bacteria split factor (1e-6 or less: 0.15)", vr::any),
+    free_form_field(73, "the bacteria percolation coefficient (0 or less: 10)", vr::any),
+    free_form_field(74, "the minimum daily loss of less persistent bacteria (negative: 0)",
+                    vr::any),
+    free_form_field(75, "the minimum daily loss of persistent bacteria (negative: 0)", vr::any),
+    free_form_field(76, "the die-off of less persistent bacteria in streams, 1/day",
+                    vr::non_negative),
+    free_form_field(77, "the die-off of persistent bacteria in streams, 1/day", vr::non_negative),
+    free_form_field(80, "the hours added to the unit-hydrograph time base", vr::any),
+    free_form_field(81, "the default depth to an impervious layer, mm (1e-6 or less: 6000)",
+                    vr::any),
+    free_form_field(85, "the frozen-soil coefficient (0 or less: 0.000862)", vr::any),
+    free_form_field(86, "the dormancy day-length threshold, h (negative: from the latitude)",
+                    vr::any),
+    free_form_field(87, "the cap of the daily retention parameter (0 or less: 1)", vr::any),
+    free_form_field(88, "the nitrogen fixation coefficient (0 or less: 0.5)", vr::any),
+    free_form_field(89, "the largest daily nitrogen fixation, kg/ha (0 or less: 20)", vr::any),
+    free_form_field(90, "the default anion-exclusion fraction (1e-6 or less: 0.2)",
+                    share_or_default),
+    free_form_field(91, "the default organic N content of eroded channel material, kg/kg",
+                    share_or_default),
+    free_form_field(92, "the default organic P content of eroded channel material, kg/kg",
+                    share_or_default),
+    free_form_field(94, "the rain nitrate of subbasins given none, mg N/L (1e-6 or less: 0.2)",
+                    vr::any),
+    free_form_field(99, "the smallest daily residue decay rate (1e-6 or less: 0.01)", vr::any),
+    free_form_field(100, "the USLE cover factor method (negative: 0)", vr::any),
+    free_form_field(101, "the residue coefficient of the cover factor (1e-6 or less: 0.3)",
+                    vr::any),
+    free_form_field(102, "the velocity below which a reach neither deposits nor erodes, m/s",
+                    vr::non_negative),
+    free_form_field(103, "the carbon model flag (not 0: on)", vr::any),
+};
+// A Muskingum weight given beside a positive one.
+constexpr ValueRange given_weight{0.0f, FLT_MAX, "0 or more when the other weight is given"};
+constexpr FieldRange bankfull_weight =
+    free_form_field(59, "the Muskingum weight of the bankfull travel time", given_weight);
+constexpr FieldRange low_flow_weight =
+    free_form_field(60, "the Muskingum weight of the low-flow travel time", given_weight);
+
+// The field of a line of the table.
+constexpr const FieldRange& field_on(const int32_t& line) {
+  for (const FieldRange& f : ranges)
+    if (f.line == line) return f;
+  return ranges[0];  // not reached: every value line has its field
+}
 
 // Reads the lines of the basin file one kind at a time. In the required
 // part every read must succeed; in the optional part the end of the file
@@ -35,13 +170,16 @@ class BasinLineReader {
     if (ended_) return;
     settle(file_.try_skip_lines(1), true);
   }
-  void value(float& v) {
+  // A value of line `line`, held to its field's range when it was read.
+  void value(float& v, const int32_t& line) {
     if (ended_) return;
-    settle(file_.try_read_list(v), true);
+    if (settle(file_.try_read_list(v), true))
+      check_range(file_.name(), field_on(line), v, 1, file_.line_number());
   }
-  void value(int32_t& v) {
+  void value(int32_t& v, const int32_t& line) {
     if (ended_) return;
-    settle(file_.try_read_list(v), true);
+    if (settle(file_.try_read_list(v), true))
+      check_range(file_.name(), field_on(line), v, 1, file_.line_number());
   }
   // A value the model does not use: one that cannot be read is passed over.
   void unused_value() {
@@ -54,21 +192,24 @@ class BasinLineReader {
     if (ended_) return;
     settle(file_.try_read_fixed(name_field, v), true);
   }
-  void integer_in_columns_1_4(int32_t& v) {
+  void integer_in_columns_1_4(int32_t& v, const int32_t& line) {
     static const Format field("(I4)");
     if (ended_) return;
-    settle(file_.try_read_fixed(field, v), true);
+    if (settle(file_.try_read_fixed(field, v), true))
+      check_range(file_.name(), field_on(line), v, 1, file_.line_number());
   }
 
  private:
-  void settle(const ReadStatus& status, const bool& value_used) {
-    if (status == ReadStatus::ok) return;
+  // True when the value was read.
+  bool settle(const ReadStatus& status, const bool& value_used) {
+    if (status == ReadStatus::ok) return true;
     if (status == ReadStatus::end_of_file && optional_) {
       ended_ = true;
-      return;
+      return false;
     }
-    if (status == ReadStatus::bad_value && !value_used) return;
+    if (status == ReadStatus::bad_value && !value_used) return false;
     file_.require(status);
+    return false;
   }
 
   TextInput& file_;
@@ -136,127 +277,127 @@ void read_required_lines(BasinLineReader& r, float& soil_evap_comp, float& plant
   r.title();  // 2
   r.title();  // 3
   // Snow
-  r.value(basin_snowfall_temp_c);       // 4
-  r.value(basin_snowmelt_base_temp_c);  // 5
-  r.value(basin_melt_factor_max);       // 6
-  r.value(basin_melt_factor_min);       // 7
-  r.value(basin_snowpack_temp_lag);     // 8
-  r.value(basin_snow_full_cover_mm);    // 9
-  r.value(basin_snow_half_cover_frac);  // 10
+  r.value(basin_snowfall_temp_c, 4);
+  r.value(basin_snowmelt_base_temp_c, 5);
+  r.value(basin_melt_factor_max, 6);
+  r.value(basin_melt_factor_min, 7);
+  r.value(basin_snowpack_temp_lag, 8);
+  r.value(basin_snow_full_cover_mm, 9);
+  r.value(basin_snow_half_cover_frac, 10);
   half_cover_line = r.line();
   // Evapotranspiration and initial soil water
-  r.value(basin_pet_method);  // 11
+  r.value(basin_pet_method, 11);
   code_lines.pet_method = r.line();
   r.name(pet_file_name);  // 12
   pet_file_line = r.line();
-  r.value(soil_evap_comp);              // 13
-  r.value(plant_uptake_comp);           // 14
-  r.value(basin_evap_lai_threshold);    // 15
-  r.value(basin_init_soil_water_frac);  // 16
-  r.title();                            // 17
+  r.value(soil_evap_comp, 13);
+  r.value(plant_uptake_comp, 14);
+  r.value(basin_evap_lai_threshold, 15);
+  r.value(basin_init_soil_water_frac, 16);
+  r.title();  // 17
   // Runoff and channel sediment
-  r.value(rain_runoff_routing_option);  // 18
+  r.value(rain_runoff_routing_option, 18);
   code_lines.routing_option = r.line();
-  r.value(basin_crack_flow_flag);    // 19
-  r.value(basin_surf_lag_coef);      // 20
-  r.value(basin_halfhour_rain_adj);  // 21
-  r.value(basin_peak_rate_factor);   // 22
-  r.value(basin_sed_capacity_coef);  // 23
-  r.value(basin_sed_capacity_exp);   // 24
-  r.title();                         // 25
+  r.value(basin_crack_flow_flag, 19);
+  r.value(basin_surf_lag_coef, 20);
+  r.value(basin_halfhour_rain_adj, 21);
+  r.value(basin_peak_rate_factor, 22);
+  r.value(basin_sed_capacity_coef, 23);
+  r.value(basin_sed_capacity_exp, 24);
+  r.title();  // 25
   // Soil nutrients
-  r.value(basin_rain_no3_conc);         // 26
-  r.value(basin_humus_min_rate);        // 27
-  r.value(basin_n_uptake_dist);         // 28
-  r.value(basin_p_uptake_dist);         // 29
-  r.value(basin_no3_perc_coef);         // 30
-  r.value(basin_p_perc_coef);           // 31
-  r.value(basin_p_soil_partition);      // 32
-  r.value(basin_p_availability_index);  // 33
-  r.value(basin_residue_decomp_coef);   // 34
-  r.title();                            // 35
+  r.value(basin_rain_no3_conc, 26);
+  r.value(basin_humus_min_rate, 27);
+  r.value(basin_n_uptake_dist, 28);
+  r.value(basin_p_uptake_dist, 29);
+  r.value(basin_no3_perc_coef, 30);
+  r.value(basin_p_perc_coef, 31);
+  r.value(basin_p_soil_partition, 32);
+  r.value(basin_p_availability_index, 33);
+  r.value(basin_residue_decomp_coef, 34);
+  r.title();  // 35
   // Pesticides, algae and CBOD
-  r.value(basin_pest_perc_coef);           // 36
-  r.title();                               // 37
-  r.value(basin_algae_cbod_loading_flag);  // 38
-  r.title();                               // 39
+  r.value(basin_pest_perc_coef, 36);
+  r.title();  // 37
+  r.value(basin_algae_cbod_loading_flag, 38);
+  r.title();  // 39
   // Bacteria: p persistent, lp less persistent
-  r.value(basin_bactp_soln_die_off);                         // 40
-  r.value(basin_bactp_soln_growth);                          // 41
-  r.value(basin_bactlp_soln_die_off);                        // 42
-  r.value(basin_bactlp_soln_growth);                         // 43
-  r.value(basin_bactp_sorbed_die_off);                       // 44
-  r.value(basin_bactp_sorbed_growth);                        // 45
-  r.value(basin_bactlp_sorbed_die_off);                      // 46
-  r.value(basin_bactlp_sorbed_growth);                       // 47
-  r.value(basin_bact_soil_partition);                        // 48
-  r.value(basin_bact_temp_theta);                            // 49
-  r.value(basin_bactp_washoff_frac);                         // 50
-  r.value(basin_bactlp_washoff_frac);                        // 51
-  r.value(basin_bactp_foliage_die_off);                      // 52
-  r.value(basin_bactp_foliage_growth);                       // 53
-  r.value(basin_bactlp_foliage_die_off);                     // 54
-  r.value(basin_bactlp_foliage_growth);                      // 55
-  r.integer_in_columns_1_4(basin_halfhour_rain_fixed_flag);  // 56
-  r.title();                                                 // 57
+  r.value(basin_bactp_soln_die_off, 40);
+  r.value(basin_bactp_soln_growth, 41);
+  r.value(basin_bactlp_soln_die_off, 42);
+  r.value(basin_bactlp_soln_growth, 43);
+  r.value(basin_bactp_sorbed_die_off, 44);
+  r.value(basin_bactp_sorbed_growth, 45);
+  r.value(basin_bactlp_sorbed_die_off, 46);
+  r.value(basin_bactlp_sorbed_growth, 47);
+  r.value(basin_bact_soil_partition, 48);
+  r.value(basin_bact_temp_theta, 49);
+  r.value(basin_bactp_washoff_frac, 50);
+  r.value(basin_bactlp_washoff_frac, 51);
+  r.value(basin_bactp_foliage_die_off, 52);
+  r.value(basin_bactp_foliage_growth, 53);
+  r.value(basin_bactlp_foliage_die_off, 54);
+  r.value(basin_bactlp_foliage_growth, 55);
+  r.integer_in_columns_1_4(basin_halfhour_rain_fixed_flag, 56);
+  r.title();  // 57
   // Channel routing
-  r.value(basin_channel_routing_method);  // 58
+  r.value(basin_channel_routing_method, 58);
   code_lines.channel_routing = r.line();
-  r.value(basin_msk_k_weight_bankfull);  // 59
-  r.value(basin_msk_k_weight_low_flow);  // 60
+  r.value(basin_msk_k_weight_bankfull, 59);
+  r.value(basin_msk_k_weight_low_flow, 60);
   code_lines.muskingum_weights = r.line();
-  r.value(basin_muskingum_x);             // 61
-  r.value(basin_channel_change_flag);     // 62
-  r.value(basin_instream_kinetics_flag);  // 63
+  r.value(basin_muskingum_x, 61);
+  r.value(basin_channel_change_flag, 62);
+  r.value(basin_instream_kinetics_flag, 63);
   code_lines.instream_kinetics = r.line();
-  r.name(basin_wq_file_name);               // 64
-  r.value(basin_trans_loss_deep_fraction);  // 65
-  r.value(basin_reach_evap_coef);           // 66
-  r.value(basin_routed_pest);               // 67
+  r.name(basin_wq_file_name);  // 64
+  r.value(basin_trans_loss_deep_fraction, 65);
+  r.value(basin_reach_evap_coef, 66);
+  r.value(basin_routed_pest, 67);
   pest_line = r.line();
   // Curve number, denitrification and manure bacteria
-  r.value(basin_cn_update_method);  // 68
+  r.value(basin_cn_update_method, 68);
   code_lines.cn_update = r.line();
-  r.value(basin_cn_coef_default);     // 69
-  r.value(basin_denit_rate_coef);     // 70
-  r.value(basin_denit_sw_threshold);  // 71
-  r.value(basin_manure_bact_factor);  // 72
+  r.value(basin_cn_coef_default, 69);
+  r.value(basin_denit_rate_coef, 70);
+  r.value(basin_denit_sw_threshold, 71);
+  r.value(basin_manure_bact_factor, 72);
 }
 
 // Lines 73 to 103, the optional part.
 void read_optional_lines(BasinLineReader& r) {
   r.begin_optional_part();
-  r.value(basin_bact_perc_coef);         // 73
-  r.value(basin_bactlp_min_daily_loss);  // 74
-  r.value(basin_bactp_min_daily_loss);   // 75
-  r.value(basin_bactlp_stream_die_off);  // 76
-  r.value(basin_bactp_stream_die_off);   // 77
-  r.unused_value();                      // 78: lp die-off in reservoirs
-  r.unused_value();                      // 79: p die-off in reservoirs
-  r.value(basin_uh_time_base_adj_h);     // 80
-  r.value(basin_impervious_depth_mm);    // 81
-  r.unused_value();                      // 82
-  r.unused_value();                      // 83
-  r.unused_value();                      // 84
-  r.value(basin_frozen_soil_coef);       // 85
-  r.value(basin_lat_threshold);          // 86
-  r.value(basin_retention_cap_factor);   // 87
-  r.value(basin_n_fix_coef);             // 88
-  r.value(basin_n_fix_max_kg_ha);        // 89
-  r.value(basin_anion_excl_default);     // 90
-  r.value(basin_rte_default_1);          // 91
-  r.value(basin_rte_default_2);          // 92
-  r.unused_value();                      // 93
-  r.value(basin_rain_no3_conc_min);      // 94
-  r.unused_value();                      // 95-98: basin in-stream rates; each reach has its own
+  r.value(basin_bact_perc_coef, 73);
+  r.value(basin_bactlp_min_daily_loss, 74);
+  r.value(basin_bactp_min_daily_loss, 75);
+  r.value(basin_bactlp_stream_die_off, 76);
+  r.value(basin_bactp_stream_die_off, 77);
+  r.unused_value();  // 78: lp die-off in reservoirs
+  r.unused_value();  // 79: p die-off in reservoirs
+  r.value(basin_uh_time_base_adj_h, 80);
+  r.value(basin_impervious_depth_mm, 81);
+  r.unused_value();  // 82
+  r.unused_value();  // 83
+  r.unused_value();  // 84
+  r.value(basin_frozen_soil_coef, 85);
+  r.value(basin_lat_threshold, 86);
+  r.value(basin_retention_cap_factor, 87);
+  r.value(basin_n_fix_coef, 88);
+  r.value(basin_n_fix_max_kg_ha, 89);
+  r.value(basin_anion_excl_default, 90);
+  r.value(basin_rte_default_1, 91);
+  r.value(basin_rte_default_2, 92);
+  r.unused_value();  // 93
+  r.value(basin_rain_no3_conc_min, 94);
+  r.unused_value();  // 95-98: basin in-stream rates; each reach has its own
   r.unused_value();
   r.unused_value();
   r.unused_value();
-  r.value(basin_min_residue_decay);     // 99
-  r.value(basin_cfactor_method);        // 100
-  r.value(basin_residue_cover_coef);    // 101
-  r.value(basin_reach_low_flow_limit);  // 102
-  r.value(carbon_model_flag);           // 103
+  r.value(basin_min_residue_decay, 99);
+  r.value(basin_cfactor_method, 100);
+  r.value(basin_residue_cover_coef, 101);
+  r.value(basin_reach_low_flow_limit, 102);
+  r.value(carbon_model_flag, 103);
 }
 
 // Every value of zero or less (or of 1e-6 or less) that has a default takes
@@ -332,7 +473,13 @@ void check_codes(const TextInput& file, const CodeLines& lines, const int32_t& p
   require_code(file, lines.instream_kinetics, basin_instream_kinetics_flag, 2,
                "in-stream water-quality method");
   // The storage constant weighs the two travel times by their shares of
-  // the weights' sum, which must therefore be positive.
+  // the weights' sum, which must therefore be positive. Weights both left
+  // out have taken their defaults; one given beside the other is not
+  // negative.
+  check_range(file.name(), bankfull_weight, basin_msk_k_weight_bankfull, 1,
+              lines.muskingum_weights - 1);
+  check_range(file.name(), low_flow_weight, basin_msk_k_weight_low_flow, 1,
+              lines.muskingum_weights);
   if (!(basin_msk_k_weight_bankfull + basin_msk_k_weight_low_flow > 0.0f)) {
     raise_input_error(
         file.name(), lines.muskingum_weights,
@@ -378,6 +525,8 @@ void form_derived_values() {
 }
 
 }  // namespace
+
+std::span<const FieldRange> basin_parameter_ranges() { return ranges; }
 
 void read_basin_parameters() {
   if (!basin_file.is_open()) {

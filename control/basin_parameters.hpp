@@ -5,6 +5,10 @@
 // file.
 #pragma once
 
+#include <span>
+
+#include "control/shared/value_range.hpp"
+
 namespace molv {
 
 // Reads the basin file that read_master_control_file opened (basin_file of
@@ -21,7 +25,9 @@ namespace molv {
 // missing (the file may end anywhere among them; the values not reached
 // keep their initial values and take their defaults), but a value there
 // that cannot be read is an input error too, unless the model does not use
-// it. Also input errors: a snow half-cover fraction of 0.95 (the two points
+// it. Also input errors: a value outside its field's range
+// (basin_parameter_ranges), a negative Muskingum weight beside a positive
+// one, a snow half-cover fraction of 0.95 (the two points
 // of the snow-cover curve coincide), a PET method, rainfall/runoff/routing
 // option, channel routing method or curve-number method outside its codes,
 // the PET method 3 (read from file) without a PET file, a routed pesticide
@@ -29,5 +35,8 @@ namespace molv {
 // names no file. A blank water-quality file name opens nothing, so every
 // water-quality value takes its default.
 void read_basin_parameters();
+
+// The ranges of the basin file's values, line by line.
+std::span<const FieldRange> basin_parameter_ranges();
 
 }  // namespace molv

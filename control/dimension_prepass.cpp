@@ -15,9 +15,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "control/master_control_file.hpp"
 #include "control/shared/master_control_lines.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
+#include "control/shared/value_range.hpp"
+#include "input/subbasin_file_ranges.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
@@ -26,7 +29,6 @@ namespace molv {
 namespace {
 
 constexpr const char* master_file = "file.cio";
-constexpr int32_t max_weather_files = 18;  // file names "file.cio" has room for
 constexpr int32_t max_soil_depth_fields = 25;
 constexpr int32_t operation_codes = 16;
 
@@ -242,6 +244,13 @@ void check_recount_fits_allocation() {
   }
 }
 
+// A count of "file.cio", held to the range of its line before the tables
+// are sized by it.
+void check_master_value(const TextInput& cio, const int32_t& value) {
+  for (const FieldRange& f : master_control_file_ranges())
+    if (f.line == cio.line_number()) check_range(master_file, f, value);
+}
+
 // "file.cio" by line number. At a rerun line 45 is skipped and nothing after
 // line 53 is read.
 void read_master_control_counts(const bool rerun, InputSetNames& names) {
@@ -268,7 +277,8 @@ void read_master_control_counts(const bool rerun, InputSetNames& names) {
   cio.read_fixed(name_line, names.config);  // line 7
   int32_t years = 0;
   cio.read_list(years);  // line 8
-  if (years < 0 || years > std::numeric_limits<int32_t>::max() - 2)
+  check_master_value(cio, years);
+  if (years > std::numeric_limits<int32_t>::max() - 2)
     raise_input_error(master_file, cio.line_number(), as_text(years),
                       "the number of simulated years must lie between 0 and 2147483645");
   cio.skip_lines(6);
@@ -276,24 +286,23 @@ void read_master_control_counts(const bool rerun, InputSetNames& names) {
   cio.read_list(step_minutes);  // line 15
   cio.skip_lines(2);
   cio.read_list(num_pcp_files);  // line 18
-  if (num_pcp_files > max_weather_files)
-    raise_input_error(master_file, cio.line_number(), as_text(num_pcp_files),
-                      "more than 18 precipitation files");
+  check_master_value(cio, num_pcp_files);
   cio.read_list(num_pcp_gages);
   cio.read_list(pcp_gages_per_file);
   cio.skip_lines(1);
   cio.read_list(num_tmp_files);  // line 22
-  if (num_tmp_files > max_weather_files)
-    raise_input_error(master_file, cio.line_number(), as_text(num_tmp_files),
-                      "more than 18 temperature files");
+  check_master_value(cio, num_tmp_files);
   cio.read_list(num_tmp_gages);
   cio.read_list(tmp_gages_per_file);
   cio.skip_lines(1);
   cio.read_list(num_solar_gages);  // line 26
+  check_master_value(cio, num_solar_gages);
   cio.skip_lines(1);
   cio.read_list(num_humidity_gages);  // line 28
+  check_master_value(cio, num_humidity_gages);
   cio.skip_lines(1);
   cio.read_list(num_wind_gages);  // line 30
+  check_master_value(cio, num_wind_gages);
   cio.skip_lines(14);
   if (rerun)
     cio.skip_lines(1);
@@ -613,9 +622,7 @@ void count_input_set(const bool rerun) {
 }  // namespace
 
 void count_hru_file_dimensions(TextInput& subbasin_file, const int32_t& hru_count) {
-  if (hru_count < 0)
-    raise_input_error(subbasin_file.name(), 53, as_text(hru_count),
-                      "the number of HRUs cannot be negative");
+  check_range(subbasin_file.name(), subbasin_hru_count_field(), hru_count);
   static const Format entry_layout("(4A13)");
   subbasin_file.skip_lines(1);  // line 54
   // Three special HRU lines (56, 58, 60), each after a title line; one whose

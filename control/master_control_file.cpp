@@ -16,6 +16,7 @@
 #include "control/shared/random_draws.hpp"
 #include "control/shared/random_streams.hpp"
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -31,6 +32,83 @@ constexpr int32_t hru_line_values = 20;    // line 69
 constexpr int32_t print_line_values = 20;  // line 71
 
 std::string as_text(int32_t v) { return std::to_string(v); }
+
+namespace vr = value_range;
+
+// The ranges of the file's values, by line. The days of the period are
+// held to their year where the period is set up, the gauge counts to the
+// gauge tables and the output selections to their tables below; gauge
+// counts of 0 or less, forecast settings of 0 or less and an exponent of 0
+// or less have meanings of their own, and so has a weather source other
+// than 1 or 2: that weather is neither read nor generated, and stays 0.
+constexpr ValueRange flag{0.0f, 1.0f, "0 or 1", true};
+constexpr ValueRange code_0_to_2{0.0f, 2.0f, "a code from 0 to 2", true};
+constexpr ValueRange file_count{0.0f, static_cast<float>(max_weather_files),
+                                "a whole number from 0 to 18", true};
+constexpr FieldRange ranges[] = {
+    free_form_field(8, "the number of years simulated", vr::count),
+    free_form_field(9, "the first calendar year simulated", vr::any),
+    free_form_field(10, "the day of year on which the run starts", vr::any),
+    free_form_field(11, "the day of year on which the run ends", vr::any),
+    free_form_field(13, "the random-number cycling code", vr::count),
+    free_form_field(14, "the precipitation source (1 measured, 2 generated, other: none)", vr::any),
+    free_form_field(15, "the sub-daily time step, minutes (0 or less: none)", vr::any),
+    free_form_field(
+        16, "the rainfall distribution code (1 mixed exponential, other: skewed normal)", vr::any),
+    free_form_field(17, "the mixed exponential exponent (0 or less: 1.3)", vr::any),
+    free_form_field(18, "the number of precipitation files", file_count),
+    free_form_field(19, "the number of precipitation gauges (0 or less: per file x files)",
+                    vr::any),
+    free_form_field(20, "the precipitation gauges per file (0 or less: 10)", vr::any),
+    free_form_field(21, "the temperature source (1 measured, 2 generated, other: none)", vr::any),
+    free_form_field(22, "the number of temperature files", file_count),
+    free_form_field(23, "the number of temperature gauges (0 or less: per file x files)", vr::any),
+    free_form_field(24, "the temperature gauges per file (0 or less: 10)", vr::any),
+    free_form_field(25, "the solar-radiation source (1 measured, 2 generated, other: none)",
+                    vr::any),
+    free_form_field(26, "the number of solar-radiation gauges", vr::count),
+    free_form_field(27, "the relative-humidity source (1 measured, 2 generated, other: none)",
+                    vr::any),
+    free_form_field(28, "the number of relative-humidity gauges", vr::count),
+    free_form_field(29, "the wind-speed source (1 measured, 2 generated, other: none)", vr::any),
+    free_form_field(30, "the number of wind-speed gauges", vr::count),
+    // A forecast runs only when its year, day and cycle count are all
+    // above 0.
+    free_form_field(31, "the forecast start year (0 or less: none)", vr::any),
+    free_form_field(32, "the forecast start day (0 or less: none)", vr::any),
+    free_form_field(33, "the number of forecast cycles (0 or less: 1)", vr::any),
+    // The print code (0 monthly, 1 daily, 2 annual tables) is listed
+    // before the special-project code, the other code from 0 to 2.
+    free_form_field(59, "the print code", code_0_to_2),
+    free_form_field(55, "the special-project code", code_0_to_2),
+    free_form_field(56, "the calibration mode", vr::any),  // a code of the calibration tools
+    free_form_field(60, "the number of first years left out of the output", vr::count),
+    free_form_field(61, "the logarithmic reach flows flag", flag),
+    free_form_field(62, "the pesticide output flag", flag),
+    free_form_field(63, "(a flag not used)", vr::any),
+    free_form_field(74, "the hourly flow output flag", flag),
+    free_form_field(75, "the soil water storage output flag (above 0: on)", vr::any),
+    free_form_field(76, "the soil nutrient output flag", flag),
+    free_form_field(77, "the routing option flag", vr::any),
+    free_form_field(79, "the binary output flag", flag),
+};
+
+// The value of a value line, held to the range of its line.
+template <class T>
+void check_value(const TextInput& cio, const T& v) {
+  for (const FieldRange& f : ranges)
+    if (f.line == cio.line_number()) check_range(master_file, f, v);
+}
+template <class T>
+void read_value(TextInput& cio, T& v) {
+  cio.read_list(v);
+  check_value(cio, v);
+}
+// A value of the optional lines: checked when it was read.
+template <class T>
+void try_read_value(TextInput& cio, T& v) {
+  if (cio.try_read_list(v) == ReadStatus::ok) check_value(cio, v);
+}
 
 // A name line: the file name in columns 1 to 13, the rest of the line free.
 void read_name(TextInput& cio, FixedText<13>& name) {
@@ -60,13 +138,6 @@ void read_weather_file_names(TextInput& cio, Array<FixedText<13>, 1>& names) {
 // nothing; a name that leads to no file ends the run.
 void open_input_unit(TextInput& file, const FixedText<13>& name, const int32_t& cio_line_no) {
   if (!file.is_open()) file.open(name.trimmed(), {master_file, cio_line_no});
-}
-
-void require_weather_file_count(const int32_t& count, int32_t line, const char* kind) {
-  if (count > max_weather_files) {
-    raise_input_error(master_file, line, as_text(count),
-                      std::string("more than 18 ") + kind + " files");
-  }
 }
 
 // The gauge tables were sized by the dimension pre-pass; a count they cannot
@@ -199,20 +270,22 @@ void read_optional_lines(TextInput& cio) {
   if (cio.try_skip_lines(1) == ReadStatus::ok) {             // line 72
     (void)cio.try_read_fixed(name_field, rain_n_file_name);  // line 73, as written
   }
-  (void)cio.try_read_list(hourly_flow_output_flag);   // line 74
-  (void)cio.try_read_list(soil_storage_output_flag);  // line 75
-  (void)cio.try_read_list(soil_nutrient_print_flag);  // line 76
+  try_read_value(cio, hourly_flow_output_flag);   // line 74
+  try_read_value(cio, soil_storage_output_flag);  // line 75
+  try_read_value(cio, soil_nutrient_print_flag);  // line 76
   if (soil_nutrient_print_flag == 1) open_soil_nutrient_table();
-  (void)cio.try_read_list(route_option_flag);                 // line 77
+  try_read_value(cio, route_option_flag);                     // line 77
   (void)cio.try_read_fixed(name_field, septic_db_file_name);  // line 78
   lowercase_and_left_adjust(septic_db_file_name);
   // The land-use update schedule is optional: without "lup.dat" there are
   // no updates.
   if (!land_use_update_file.is_open()) land_use_update_file.open_if_exists("lup.dat");
-  (void)cio.try_read_list(binary_output_flag);  // line 79
+  try_read_value(cio, binary_output_flag);  // line 79
 }
 
 }  // namespace
+
+std::span<const FieldRange> master_control_file_ranges() { return ranges; }
 
 float compute_mixed_exponential_rain_scale(const float& exponent, const int32_t& seed) {
   int32_t draw_seed = seed;
@@ -243,41 +316,39 @@ void read_master_control_file() {
   for (int32_t part = 0; part < 3; ++part) read_run_title_line(cio, part);
   cio.skip_lines(1);
   read_name(cio, config_file_name);
-  cio.read_list(num_sim_years);
-  cio.read_list(cur_year);
-  cio.read_list(first_year_start_day);
-  cio.read_list(last_year_end_day);
+  read_value(cio, num_sim_years);
+  read_value(cio, cur_year);
+  read_value(cio, first_year_start_day);
+  read_value(cio, last_year_end_day);
   lowercase_and_left_adjust(config_file_name);
   open_input_unit(config_file, config_file_name, cio_line::config_file_name);
 
   // Weather settings, lines 12 to 45.
   cio.skip_lines(1);
-  cio.read_list(random_generator_cycles);
-  cio.read_list(precip_source);
-  cio.read_list(subdaily_step_min);
+  read_value(cio, random_generator_cycles);
+  read_value(cio, precip_source);
+  read_value(cio, subdaily_step_min);
   const int32_t step_line = cio.line_number();
-  cio.read_list(rain_dist_code);
-  cio.read_list(rain_mixed_exp_exponent);
-  cio.read_list(num_pcp_files);
-  require_weather_file_count(num_pcp_files, cio.line_number(), "precipitation");
-  cio.read_list(num_pcp_gages);
+  read_value(cio, rain_dist_code);
+  read_value(cio, rain_mixed_exp_exponent);
+  read_value(cio, num_pcp_files);
+  read_value(cio, num_pcp_gages);
   const int32_t pcp_gage_line = cio.line_number();
-  cio.read_list(pcp_gages_per_file);
-  cio.read_list(temperature_source);
-  cio.read_list(num_tmp_files);
-  require_weather_file_count(num_tmp_files, cio.line_number(), "temperature");
-  cio.read_list(num_tmp_gages);
+  read_value(cio, pcp_gages_per_file);
+  read_value(cio, temperature_source);
+  read_value(cio, num_tmp_files);
+  read_value(cio, num_tmp_gages);
   const int32_t tmp_gage_line = cio.line_number();
-  cio.read_list(tmp_gages_per_file);
-  cio.read_list(solar_source);
-  cio.read_list(num_solar_gages);
-  cio.read_list(humidity_source);
-  cio.read_list(num_humidity_gages);
-  cio.read_list(wind_source);
-  cio.read_list(num_wind_gages);
-  cio.read_list(forecast_start_year);
-  cio.read_list(forecast_start_day);
-  cio.read_list(forecast_cycle_count);
+  read_value(cio, tmp_gages_per_file);
+  read_value(cio, solar_source);
+  read_value(cio, num_solar_gages);
+  read_value(cio, humidity_source);
+  read_value(cio, num_humidity_gages);
+  read_value(cio, wind_source);
+  read_value(cio, num_wind_gages);
+  read_value(cio, forecast_start_year);
+  read_value(cio, forecast_start_day);
+  read_value(cio, forecast_cycle_count);
   cio.skip_lines(1);
   read_weather_file_names(cio, pcp_file_names);
   cio.skip_lines(1);
@@ -315,15 +386,15 @@ void read_master_control_file() {
   int32_t unused_flag = 0;
   OutputSelectionLines selections;
   cio.skip_lines(1);
-  cio.read_list(special_project_code);
-  cio.read_list(calibration_mode);
+  read_value(cio, special_project_code);
+  read_value(cio, calibration_mode);
   read_name(cio, unused_name);  // line 57: a name no part of the model uses
   cio.skip_lines(1);
-  cio.read_list(print_code);
-  cio.read_list(output_skip_years);
-  cio.read_list(ch_out_log_flow_flag);
-  cio.read_list(pesticide_output_flag);
-  cio.read_list(unused_flag);  // line 63: a flag no part of the model uses
+  read_value(cio, print_code);
+  read_value(cio, output_skip_years);
+  read_value(cio, ch_out_log_flow_flag);
+  read_value(cio, pesticide_output_flag);
+  read_value(cio, unused_flag);  // line 63: a flag no part of the model uses
   cio.skip_lines(1);
   cio.read_list(std::span(selections.reach));
   selections.reach_line = cio.line_number();

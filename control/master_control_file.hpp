@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -17,10 +20,12 @@ namespace molv {
 // and closes "file.cio". Lines 72 to 79 are optional.
 //
 // Requires the state to be allocated and initialised. Unusable input (a
-// missing or short file, a value that cannot be converted, more than 18
-// weather files, a column code outside its table, a printed HRU that does
-// not exist, a named input file that does not exist) raises InputError
-// naming the file and the line.
+// missing or short file, a value that cannot be converted, a value outside
+// the range of its line (master_control_file_ranges: more than 18 weather
+// files, an unknown print or special-project code, a flag other than 0 or
+// 1), a column code outside its table, a printed HRU
+// that does not exist, a named input file that does not exist) raises InputError naming the file
+// and the line.
 void read_master_control_file();
 
 // Scale factor of the mixed-exponential rainfall distribution: 10100 over
@@ -29,5 +34,9 @@ void read_master_control_file();
 // when the sum is not positive. The seed must be a valid Park-Miller seed
 // (1 to 2^31 - 2).
 float compute_mixed_exponential_rain_scale(const float& exponent, const int32_t& seed);
+
+// The ranges of the master control file's values, line by line (the
+// output selections of lines 65 to 71 are held to their tables apart).
+std::span<const FieldRange> master_control_file_ranges();
 
 }  // namespace molv

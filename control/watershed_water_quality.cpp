@@ -3,7 +3,9 @@
 #include "control/watershed_water_quality.hpp"
 
 #include <cstdint>
+#include <span>
 
+#include "control/shared/value_range.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 
@@ -12,6 +14,47 @@ namespace molv {
 TextInput watershed_wq_file;
 
 namespace {
+
+namespace vr = value_range;
+
+// The ranges of the file's values, by line. Every value of 0 or less takes
+// its default, so the fields take every value; the shares of algal biomass
+// and of radiation and the preference for ammonium are held to 1.
+constexpr ValueRange share_or_default{-FLT_MAX, 1.0f, "at most 1 (0 or less: its default)"};
+constexpr FieldRange ranges[] = {
+    free_form_field(2, "the light averaging option (not used)", vr::any),
+    free_form_field(3, "the algal growth limitation option (0 or less: 2)", vr::any),
+    free_form_field(4, "the chlorophyll-a to algal biomass ratio, ug/mg (0 or less: 50)", vr::any),
+    free_form_field(5, "the nitrogen fraction of algal biomass (0 or less: 0.08)",
+                    share_or_default),
+    free_form_field(6, "the phosphorus fraction of algal biomass (0 or less: 0.015)",
+                    share_or_default),
+    free_form_field(7, "the oxygen produced per unit of algal growth (0 or less: 1.6)", vr::any),
+    free_form_field(8, "the oxygen used per unit of algal respiration (0 or less: 2)", vr::any),
+    free_form_field(9, "the oxygen used per unit of ammonia oxidised (0 or less: 3.5)", vr::any),
+    free_form_field(10, "the oxygen used per unit of nitrite oxidised (0 or less: 1.07)", vr::any),
+    free_form_field(11, "the largest specific algal growth rate, 1/day (0 or less: 2)", vr::any),
+    free_form_field(12, "the algal respiration rate, 1/day (0 or less: 0.3)", vr::any),
+    free_form_field(13, "the photosynthetically active fraction of radiation (0 or less: 0.3)",
+                    share_or_default),
+    free_form_field(14, "the light saturation coefficient (0 or less: 0.75)", vr::any),
+    free_form_field(15, "the half-saturation constant of nitrogen, mg/L (0 or less: 0.02)",
+                    vr::any),
+    free_form_field(16, "the half-saturation constant of phosphorus, mg/L (0 or less: 0.025)",
+                    vr::any),
+    free_form_field(17, "the non-algal light extinction, 1/m (0 or less: 1)", vr::any),
+    free_form_field(18, "the linear algal self-shading coefficient (0 or less: 0.03)", vr::any),
+    free_form_field(19, "the non-linear algal self-shading coefficient (0 or less: 0.054)",
+                    vr::any),
+    free_form_field(20, "the algal preference for ammonium (0 or less: 0.5)", share_or_default),
+    free_form_field(21, "(not used)", vr::any),
+};
+
+constexpr const FieldRange& field_on(const int32_t& line) {
+  for (const FieldRange& f : ranges)
+    if (f.line == line) return f;
+  return ranges[0];  // not reached: every value line has its field
+}
 
 // Reads the file's values in order until its end; every read after the end
 // does nothing.
@@ -22,9 +65,11 @@ class WaterQualityLineReader {
   void title() {
     if (!ended_) settle(file_.try_skip_lines(1), true);
   }
+  // A value of line `line`, held to its field's range when it was read.
   template <class T>
-  void value(T& v) {
-    if (!ended_) settle(file_.try_read_list(v), true);
+  void value(T& v, const int32_t& line) {
+    if (!ended_ && settle(file_.try_read_list(v), true))
+      check_range(file_.name(), field_on(line), v, 1, file_.line_number());
   }
   // A value the model does not use: one that cannot be read is passed over.
   template <class T>
@@ -33,14 +78,15 @@ class WaterQualityLineReader {
   }
 
  private:
-  void settle(const ReadStatus& status, const bool& value_used) {
-    if (status == ReadStatus::ok) return;
+  // True when the value was read.
+  bool settle(const ReadStatus& status, const bool& value_used) {
+    if (status == ReadStatus::ok) return true;
     if (status == ReadStatus::end_of_file) {
       ended_ = true;
-      return;
+      return false;
     }
-    if (!value_used) return;
-    file_.require(status);
+    if (value_used) file_.require(status);
+    return false;
   }
 
   TextInput& file_;
@@ -66,6 +112,8 @@ void clear_values() {
 
 }  // namespace
 
+std::span<const FieldRange> watershed_water_quality_ranges() { return ranges; }
+
 void read_watershed_water_quality_file() {
   // Every reading starts from zero, so the values the file does not reach
   // take their defaults at every reading.
@@ -74,24 +122,24 @@ void read_watershed_water_quality_file() {
   WaterQualityLineReader r(watershed_wq_file);
   r.title();                                  // 1
   r.unused_value(basin_wq_light_avg_option);  // 2
-  r.value(basin_wq_algal_growth_option);      // 3
-  r.value(basin_wq_chla_algae_ratio);         // 4
-  r.value(basin_wq_algae_n_frac);             // 5
-  r.value(basin_wq_algae_p_frac);             // 6
-  r.value(basin_wq_o2_per_algal_growth);      // 7
-  r.value(basin_wq_o2_per_algal_resp);        // 8
-  r.value(basin_wq_o2_per_nh3_oxid);          // 9
-  r.value(basin_wq_o2_per_no2_oxid);          // 10
-  r.value(basin_wq_algae_max_growth);         // 11
-  r.value(basin_wq_algae_resp_rate);          // 12
-  r.value(basin_wq_par_frac);                 // 13
-  r.value(basin_wq_light_sat_coef);           // 14
-  r.value(basin_wq_n_half_sat);               // 15
-  r.value(basin_wq_p_half_sat);               // 16
-  r.value(basin_wq_nonalgal_extinction);      // 17
-  r.value(basin_wq_self_shade_linear);        // 18
-  r.value(basin_wq_self_shade_nonlinear);     // 19
-  r.value(basin_wq_algae_nh4_preference);     // 20
+  r.value(basin_wq_algal_growth_option, 3);
+  r.value(basin_wq_chla_algae_ratio, 4);
+  r.value(basin_wq_algae_n_frac, 5);
+  r.value(basin_wq_algae_p_frac, 6);
+  r.value(basin_wq_o2_per_algal_growth, 7);
+  r.value(basin_wq_o2_per_algal_resp, 8);
+  r.value(basin_wq_o2_per_nh3_oxid, 9);
+  r.value(basin_wq_o2_per_no2_oxid, 10);
+  r.value(basin_wq_algae_max_growth, 11);
+  r.value(basin_wq_algae_resp_rate, 12);
+  r.value(basin_wq_par_frac, 13);
+  r.value(basin_wq_light_sat_coef, 14);
+  r.value(basin_wq_n_half_sat, 15);
+  r.value(basin_wq_p_half_sat, 16);
+  r.value(basin_wq_nonalgal_extinction, 17);
+  r.value(basin_wq_self_shade_linear, 18);
+  r.value(basin_wq_self_shade_nonlinear, 19);
+  r.value(basin_wq_algae_nh4_preference, 20);
   float line_21 = 0.0f;
   r.unused_value(line_21);  // 21
   watershed_wq_file.close();

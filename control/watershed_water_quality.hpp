@@ -2,7 +2,10 @@
 // in-stream algae, nutrient and oxygen kinetics (QUAL2E relations).
 #pragma once
 
+#include <span>
+
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -22,5 +25,10 @@ extern TextInput watershed_wq_file;
 // Without an open file every value takes its default. Runs after
 // read_basin_parameters, at start-up and before every calibration rerun.
 void read_watershed_water_quality_file();
+
+// The ranges of the file's values, line by line: a share of algal biomass
+// or of radiation, or the preference for ammonium, above 1 is an input
+// error.
+std::span<const FieldRange> watershed_water_quality_ranges();
 
 }  // namespace molv

@@ -11,6 +11,7 @@
 
 #include "control/shared/file_units.hpp"
 #include "control/shared/numeric.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/groundwater_file.hpp"
 #include "input/hru_general_file.hpp"
 #include "input/input_warning.hpp"
@@ -29,6 +30,121 @@ namespace molv {
 TextInput subbasin_file;
 
 namespace {
+
+namespace vr = value_range;
+
+// The lines of the file's values and their ranges. Many values have a
+// meaning for 0 or less (a default, applied once the HRU lines are read) or
+// are held within a band: their fields take every value.
+constexpr ValueRange latitude{-90.0f, 90.0f, "a latitude from -90 to 90 degrees"};
+constexpr ValueRange rain_change{-100.0f, FLT_MAX, "-100 or more (down to no rain)"};
+namespace field {
+enum Index : std::size_t {
+  area,
+  hargreaves,
+  cn_et_coef,
+  melt_jun,
+  melt_dec,
+  snowfall_temp,
+  snowmelt_temp,
+  snow_lag,
+  latitude_deg,
+  elevation,
+  pcp_gauge,
+  tmp_gauge,
+  solar_gauge,
+  humidity_gauge,
+  wind_gauge,
+  forecast_region,
+  band_elevation,
+  band_fraction,
+  band_snow,
+  precip_lapse,
+  temp_lapse,
+  snow,
+  trib_length,
+  trib_slope,
+  trib_width,
+  trib_conductivity,
+  trib_manning_n,
+  co2,
+  rain_change_jan,
+  rain_change_jul,
+  temp_change_jan,
+  temp_change_jul,
+  solar_change_jan,
+  solar_change_jul,
+  humidity_change_jan,
+  humidity_change_jul,
+  hru_count,
+  pothole_flag,
+};
+}  // namespace field
+constexpr FieldRange ranges[] = {
+    free_form_field(2, "the subbasin area, km2 (0 or less: 1)", vr::any),
+    // Line 3, read in special-project mode 2 only; values below 1e-6 take
+    // the basin values (the curve-number coefficient at 1e-6 or less).
+    fixed_field(3, 1, 8, "the Hargreaves coefficient (below 1e-6: 0.0023)", vr::any),
+    fixed_field(3, 9, 4, "the curve-number coefficient of plant ET (1e-6 or less: the basin's)",
+                vr::any),
+    fixed_field(3, 13, 8, "the melt factor on 21 June, mm/deg C/day (below 1e-6: the basin's)",
+                vr::any),
+    fixed_field(3, 21, 8, "the melt factor on 21 December, mm/deg C/day (below 1e-6: the basin's)",
+                vr::any),
+    fixed_field(3, 29, 8, "the snowfall temperature, deg C (below 1e-6: the basin's)", vr::any),
+    fixed_field(3, 37, 8, "the snow-melt base temperature, deg C (below 1e-6: the basin's)",
+                vr::any),
+    fixed_field(3, 45, 8, "the snow-pack temperature lag factor (not used)", vr::any),
+    free_form_field(5, "the latitude, degrees", latitude),
+    free_form_field(6, "the elevation, m", vr::any),
+    // Gauges of measured weather are held to the gauges of their kind; a
+    // kind that is generated reads none.
+    free_form_field(7, "the precipitation gauge", vr::any),
+    free_form_field(8, "the temperature gauge", vr::any),
+    free_form_field(9, "the solar-radiation gauge", vr::any),
+    free_form_field(10, "the relative-humidity gauge", vr::any),
+    free_form_field(11, "the wind-speed gauge", vr::any),
+    free_form_field(13, "the forecast region (0 or less: 1)", vr::any),
+    fixed_field(16, 1, 8, "the elevation of the band, m", vr::any),
+    // A negative fraction ends the bands; the fractions of the bands used
+    // are held to 1.01 of the area together.
+    fixed_field(18, 1, 8, "the fraction of the subbasin's area in the band", vr::any),
+    fixed_field(20, 1, 8, "the initial snow water of the band, mm", vr::non_negative),
+    free_form_field(21, "the precipitation lapse rate, mm/km per year", vr::any),
+    free_form_field(22, "the temperature lapse rate, deg C/km", vr::any),
+    free_form_field(23, "the initial snow water, mm", vr::non_negative),
+    free_form_field(25, "the tributary channel length, km", vr::non_negative),
+    free_form_field(26, "the tributary channel slope, m/m (0 or less: 0.0001)", vr::any),
+    free_form_field(27, "the tributary channel width, m", vr::non_negative),
+    free_form_field(28, "the tributary bed hydraulic conductivity, mm/h", vr::non_negative),
+    free_form_field(29, "the tributary Manning n (held within 0.005 to 0.7)", vr::any),
+    free_form_field(35, "the CO2 concentration, ppmv (0 or less: 330)", vr::any),
+    fixed_field(37, 1, 8, "the change of rainfall, %", rain_change),
+    fixed_field(39, 1, 8, "the change of rainfall, %", rain_change),
+    fixed_field(41, 1, 8, "the change of temperature, deg C", vr::any),
+    fixed_field(43, 1, 8, "the change of temperature, deg C", vr::any),
+    // The day's radiation stays 0 or more and its humidity within 0.01 to
+    // 0.99 whatever change is added.
+    fixed_field(45, 1, 8, "the change of solar radiation, MJ/m2", vr::any),
+    fixed_field(47, 1, 8, "the change of solar radiation, MJ/m2", vr::any),
+    fixed_field(49, 1, 8, "the change of relative humidity", vr::any),
+    fixed_field(51, 1, 8, "the change of relative humidity", vr::any),
+    free_form_field(53, "the number of HRUs", vr::count),
+    // 1 makes the HRU's pothole take the runoff of the regular HRUs; any
+    // other value leaves it without.
+    fixed_field(0, 92, 4, "the pothole flag", vr::any),
+};
+static_assert(std::size(ranges) == field::pothole_flag + 1);
+
+void check(const TextInput& f, const field::Index& k, const float& value) {
+  check_range(f.name(), ranges[k], value, 1, f.line_number());
+}
+void check(const TextInput& f, const field::Index& k, const int32_t& value) {
+  check_range(f.name(), ranges[k], value, 1, f.line_number());
+}
+void check(const TextInput& f, const field::Index& k, std::span<const float> values) {
+  check_ranges(f.name(), ranges[k], values, f.line_number());
+}
 
 std::string real_text(const float& v) {
   char buf[40];
@@ -66,6 +182,7 @@ HruLine read_regular_hru_line(TextInput& f) {
   f.read_fixed(layout, l.general, l.management, l.soil, l.chemical, l.groundwater, l.operations,
                l.septic, l.pothole_flag);
   l.line = f.line_number();
+  check_range(f.name(), ranges[field::pothole_flag], l.pothole_flag, 1, l.line);
   return l;
 }
 
@@ -196,25 +313,43 @@ struct HruPlace {
 // The HRUs' shares of the subbasin's area must cover it: a sum off by more
 // than 1 % takes that much of the subbasin's rain, runoff and loads into
 // or out of the basin, and is refused; one off by more than 0.1 % (shares
-// printed to a few digits) is reported and used as it is.
+// printed to a few digits) is reported and used as it is. The message
+// names the sum, the number of HRUs and the largest shares (every share
+// of a subbasin of a few HRUs).
 constexpr float share_sum_refused = 0.01f;
 constexpr float share_sum_reported = 0.001f;
+constexpr std::size_t shares_named = 3;
 void check_area_shares(const TextInput& f, const int32_t& first_hru,
                        const std::vector<HruPlace>& places) {
   if (places.empty()) return;
   float sum = 0.0f;
-  std::string listing;
-  for (std::size_t k = 0; k < places.size(); ++k) {
-    const float share = hru_area_frac(first_hru + static_cast<int32_t>(k));
-    sum += share;
-    if (k > 0) listing += ", ";
-    listing += places[k].general + " " + real_text(share);
-  }
+  for (std::size_t k = 0; k < places.size(); ++k)
+    sum += hru_area_frac(first_hru + static_cast<int32_t>(k));
   const float off = std::fabs(sum - 1.0f);
   if (off <= share_sum_reported) return;
-  const std::string detail =
-      "the shares of the subbasin's area that its HRUs give (line 2 of each HRU general file: " +
-      listing + ") add up to " + sum_as_text(sum) + ", not 1";
+
+  // The positions of the largest shares, the largest first (in file order
+  // among equal ones).
+  std::vector<std::size_t> order(places.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  const auto share_of = [&](const std::size_t& k) {
+    return hru_area_frac(first_hru + static_cast<int32_t>(k));
+  };
+  std::stable_sort(order.begin(), order.end(), [&](const std::size_t& a, const std::size_t& b) {
+    return share_of(a) > share_of(b);
+  });
+  const std::size_t named = std::min(shares_named, order.size());
+  std::string listing;
+  for (std::size_t k = 0; k < named; ++k) {
+    if (k > 0) listing += ", ";
+    listing += places[order[k]].general + " " + real_text(share_of(order[k]));
+  }
+  const std::string count = std::to_string(places.size());
+  const std::string detail = "the shares of the subbasin's area that its " + count +
+                             (places.size() == 1 ? " HRU gives" : " HRUs give") +
+                             " (line 2 of each HRU general file) add up to " + sum_as_text(sum) +
+                             ", not 1" + (named < order.size() ? "; the largest: " : ": ") +
+                             listing;
   const int32_t line = places.front().line;
   if (off > share_sum_refused)
     raise_input_error(f.name(), line, sum_as_text(sum), detail + " (more than 1 % off)");
@@ -222,7 +357,27 @@ void check_area_shares(const TextInput& f, const int32_t& first_hru,
                        detail + " (less than 1 % off); the run goes on with them as they are");
 }
 
+// Runoff reaches the subbasin's outlet over the land and down the
+// tributary channel: an HRU whose overland flow has no roughness, in a
+// subbasin without a tributary channel, would have no time of
+// concentration.
+void check_runoff_paths(const TextInput& f, const int32_t& first_hru,
+                        const std::vector<HruPlace>& places, const float& trib_length_km,
+                        const int32_t& trib_length_line) {
+  if (trib_length_km > 0.0f) return;
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    if (hru_overland_n(first_hru + static_cast<int32_t>(k)) > 0.0f) continue;
+    raise_input_error(f.name(), trib_length_line, real_text(trib_length_km),
+                      "a tributary channel length of 0, and the overland Manning n of " +
+                          places[k].general +
+                          " is 0: the HRU's runoff would have no time of concentration");
+  }
+}
+
 }  // namespace
+
+std::span<const FieldRange> subbasin_file_ranges() { return ranges; }
+const FieldRange& subbasin_hru_count_field() { return ranges[field::hru_count]; }
 
 void read_subbasin_file() {
   TextInput& f = subbasin_file;
@@ -236,9 +391,14 @@ void read_subbasin_file() {
   // values below).
   f.skip_lines(1);
   f.read_list(sub_area_km2(s));
-  if (sub_area_km2(s) <= 0.0f)
-    raise_input_error(f.name(), f.line_number(), real_text(sub_area_km2(s)),
-                      "the subbasin area must be greater than 0 km2");
+  check(f, field::area, sub_area_km2(s));
+  if (sub_area_km2(s) <= 0.0f) {
+    // An area of 0 or less is 1 km2; it is set at once, so that the HRU
+    // files read below take their shares of 1 km2.
+    report_input_warning(f.name(), f.line_number(), real_text(sub_area_km2(s)),
+                         "a subbasin area of 0 or less is taken as 1 km2");
+    sub_area_km2(s) = 1.0f;
+  }
   sub_hargreaves_coef(s) = 0.0f;
   sub_cn_et_coef(s) = 0.0f;
   sub_melt_factor_jun(s) = 0.0f;
@@ -251,6 +411,12 @@ void read_subbasin_file() {
     f.read_fixed(parameter_line, sub_hargreaves_coef(s), sub_cn_et_coef(s), sub_melt_factor_jun(s),
                  sub_melt_factor_dec(s), sub_snowfall_temp_c(s), sub_snowmelt_temp_c(s),
                  snow_lag_factor);
+    const float* const line3[] = {&sub_hargreaves_coef(s), &sub_cn_et_coef(s),
+                                  &sub_melt_factor_jun(s), &sub_melt_factor_dec(s),
+                                  &sub_snowfall_temp_c(s), &sub_snowmelt_temp_c(s),
+                                  &snow_lag_factor};
+    for (std::size_t k = 0; k < std::size(line3); ++k)
+      check(f, static_cast<field::Index>(field::hargreaves + k), *line3[k]);
   } else {
     f.skip_lines(1);
   }
@@ -258,7 +424,9 @@ void read_subbasin_file() {
   // Lines 4 to 13: location, gauges, weather-generator file, forecast region.
   f.skip_lines(1);
   f.read_list(sub_latitude_deg(s));
+  check(f, field::latitude_deg, sub_latitude_deg(s));
   f.read_list(sub_elevation_m(s));
+  check(f, field::elevation, sub_elevation_m(s));
   f.read_list(sub_pcp_gage(s));
   check_gauge(f, sub_pcp_gage(s), precip_source, num_pcp_gages, "precipitation");
   f.read_list(sub_tmp_gage(s));
@@ -277,6 +445,7 @@ void read_subbasin_file() {
                       "the subbasin names no weather-generator statistics file");
   weather_generator_file.open(wgn_name.trimmed(), f.here());
   f.read_list(sub_forecast_region(s));
+  check(f, field::forecast_region, sub_forecast_region(s));
   const bool forecast_runs = forecast_start_year > 0 && forecast_start_day > 0;
   if (forecast_runs && sub_forecast_region(s) > wgn_fcst_tmax_mean.extent(2))
     raise_input_error(f.name(), f.line_number(), std::to_string(sub_forecast_region(s)),
@@ -288,22 +457,34 @@ void read_subbasin_file() {
   std::array<float, 10> band_snow_mm{};
   f.skip_lines(2);
   f.read_fixed(band_line, std::span<float>(&sub_band_elev_m(1, s), 10));
+  check(f, field::band_elevation, std::span<const float>(&sub_band_elev_m(1, s), 10));
   f.skip_lines(1);
   f.read_fixed(band_line, std::span<float>(&sub_band_fraction(1, s), 10));
+  check(f, field::band_fraction, std::span<const float>(&sub_band_fraction(1, s), 10));
   const int32_t band_fraction_line = f.line_number();
   f.skip_lines(1);
   f.read_fixed(band_line, std::span<float>(band_snow_mm));
+  check(f, field::band_snow, band_snow_mm);
   f.read_list(sub_precip_lapse(s));
+  check(f, field::precip_lapse, sub_precip_lapse(s));
   f.read_list(sub_temp_lapse_rate(s));
+  check(f, field::temp_lapse, sub_temp_lapse_rate(s));
   float snow_mm = 0.0f;
   f.read_list(snow_mm);
+  check(f, field::snow, snow_mm);
   f.skip_lines(1);
   float trib_length_km = 0.0f;
   f.read_list(trib_length_km);
+  check(f, field::trib_length, trib_length_km);
+  const int32_t trib_length_line = f.line_number();
   f.read_list(ch_slope(1, s));
+  check(f, field::trib_slope, ch_slope(1, s));
   f.read_list(ch_width_m(1, s));
+  check(f, field::trib_width, ch_width_m(1, s));
   f.read_list(ch_conductivity_mm_h(1, s));
+  check(f, field::trib_conductivity, ch_conductivity_mm_h(1, s));
   f.read_list(ch_manning_n(1, s));
+  check(f, field::trib_manning_n, ch_manning_n(1, s));
 
   // Lines 30 to 51: pond and wetland file, water-use file (a blank name
   // reads as an empty file), CO2 and the monthly climate-change adjustments.
@@ -315,21 +496,25 @@ void read_subbasin_file() {
   water_use_file.open(water_use_name.trimmed(), f.here());
   f.skip_lines(1);
   f.read_list(sub_co2_ppm(s));
+  check(f, field::co2, sub_co2_ppm(s));
+  auto half_year = static_cast<std::size_t>(field::rain_change_jan);
   for (Array<float, 2>* table :
        {&sub_rain_change_pct, &sub_temp_change_c, &sub_solar_change, &sub_humidity_change}) {
-    f.skip_lines(1);
-    read_half_year(f, *table, s, 1);
-    f.skip_lines(1);
-    read_half_year(f, *table, s, 7);
+    for (const int32_t first_month : {1, 7}) {
+      f.skip_lines(1);
+      read_half_year(f, *table, s, first_month);
+      for (int32_t m = first_month; m < first_month + 6; ++m)
+        check_range(f.name(), ranges[half_year], (*table)(s, m), m - first_month + 1,
+                    f.line_number());
+      ++half_year;
+    }
   }
 
   // Lines 52 and 53: the HRU count, special HRUs included.
   f.skip_lines(1);
   int32_t hru_count = 0;
   f.read_list(hru_count);
-  if (hru_count < 0)
-    raise_input_error(f.name(), f.line_number(), std::to_string(hru_count),
-                      "the number of HRUs cannot be negative");
+  check(f, field::hru_count, hru_count);
   if (static_cast<int64_t>(num_hrus) + hru_count > hru_subbasin.extent(1))
     raise_input_error(f.name(), f.line_number(), std::to_string(hru_count),
                       "the HRUs of this subbasin go beyond the " +
@@ -382,6 +567,7 @@ void read_subbasin_file() {
   }
 
   check_area_shares(f, num_hrus + 1, places);
+  check_runoff_paths(f, num_hrus + 1, places, trib_length_km, trib_length_line);
   apply_subbasin_defaults(s);
   check_band_fractions(f, s, band_fraction_line);
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "control/shared/text_io.hpp"
+#include "input/subbasin_file_ranges.hpp"
 
 namespace molv {
 
@@ -27,14 +28,17 @@ extern TextInput subbasin_file;
 // generator, pond and wetland, and water-use files. The caller adds
 // sub_num_hrus(cur_index) to num_hrus afterwards.
 //
+// An area of 0 or less is taken as 1 km2 (before the HRU files give their
+// shares of it), with a warning naming the file, the line and the value.
+//
 // Input errors (InputError naming the file, the line and the value), beyond
-// a missing line or a value that cannot be converted: an area of 0 or less;
-// a gauge number outside the gauges of its kind where that kind of weather
-// is measured; a forecast region outside the forecast tables when a
-// forecast runs; a negative HRU count, or more HRUs than the HRU tables
-// hold; more present special HRU lines than the HRU count; a second
-// pothole-flagged regular line; an HRU line without an HRU general,
-// management, soil or groundwater file, or a blank weather-generator file
+// a missing line or a value that cannot be converted: a value outside its
+// range (subbasin_file_ranges); a tributary channel length of 0 with an HRU
+// whose overland flow has no roughness (no time of concentration); a gauge number outside the
+// gauges of its kind where that kind of weather is measured; a forecast region outside the forecast
+// tables when a forecast runs; a negative HRU count, or more HRUs than the HRU tables hold; more
+// present special HRU lines than the HRU count; a second pothole-flagged regular line; an HRU line
+// without an HRU general, management, soil or groundwater file, or a blank weather-generator file
 // name. Leaves cur_hru at the subbasin's last HRU and closes the file.
 void read_subbasin_file();
 

@@ -28,7 +28,11 @@ std::string value_text(const float& v) {
 }
 
 // The files whose values failed are no longer open here; the messages name
-// them by the object they describe.
+// them by the object they describe. The subbasin reader refuses its values
+// where they are written (a negative tributary length, no tributary channel
+// beside an HRU without overland roughness) and gives the area, the
+// tributary slope and Manning n their defaults and bounds, so the subbasin
+// checks below guard the arithmetic only.
 [[noreturn]] void raise_hru_error(const int32_t& j, const float& value, const std::string& detail) {
   raise_input_error("HRU general file of HRU " + std::to_string(j), 0, value_text(value), detail);
 }

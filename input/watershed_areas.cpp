@@ -12,8 +12,9 @@ namespace molv {
 namespace {
 
 // Shares of the watershed area; the area is the sum of the subbasin areas,
-// which the subbasin reader requires to be positive, so a watershed with
-// subbasins and no area is a fault of its input.
+// which the subbasin reader makes positive (1 km2 for an area of 0 or
+// less), so a watershed with subbasins and no area cannot come from its
+// input.
 void compute_area_fractions() {
   basin_area_ha = 100.0f * basin_area_km2;
   if (num_subbasins < 1 && num_hrus < 1) return;

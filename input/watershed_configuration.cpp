@@ -10,6 +10,7 @@
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
 #include "control/shared/text_output.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/command_files.hpp"
 #include "input/input_warning.hpp"
 #include "input/management_file.hpp"
@@ -48,6 +49,94 @@ struct NameLine {
 };
 
 std::string as_text(const int64_t& v) { return std::to_string(v); }
+
+namespace vr = value_range;
+
+// The values of the command lines that are not numbers of objects or
+// storage locations (those are checked against their tables below), in
+// the columns of the normal layout: the real argument and the GIS-code
+// field mean something different for each code. The transfer line's
+// months (0 takes the window from the start of the year).
+namespace command_field {
+enum Index : std::size_t {
+  record_area,
+  spread_fraction,
+  transfer_fraction,
+  transfer_amount,
+  transfer_rule_code,
+  aeration,
+  gis_code,
+  first_month,
+  last_month,
+};
+}  // namespace command_field
+constexpr FieldRange ranges[] = {
+    fixed_field(0, 41, 6, "the drainage area of the record's location, km2", vr::non_negative),
+    fixed_field(0, 41, 6, "the fraction of the reach's inflow spread over its subbasin",
+                vr::fraction),
+    fixed_field(0, 41, 6, "the fraction of the water transferred (rule 1)", vr::fraction),
+    fixed_field(0, 41, 6, "the water left or transferred, m3 (rules 2 and 3)", vr::non_negative),
+    fixed_field(
+        0, 47, 9, "the transfer rule",
+        ValueRange{static_cast<float>(transfer_rule::fraction),
+                   static_cast<float>(transfer_rule::at_most),
+                   "1 (a fraction), 2 (the water above an amount) or 3 (at most an amount)", true}),
+    fixed_field(0, 41, 6, "the aeration coefficient of the structure (below 1: 1)", vr::any),
+    fixed_field(0, 47, 9, "the GIS code of the subbasin", vr::any),
+    fixed_field(0, 11, 4, "the first month of the transfer",
+                ValueRange{0.0f, 12.0f, "a month from 1 to 12, or 0", true}),
+    fixed_field(0, 15, 4, "the last month of the transfer",
+                ValueRange{0.0f, 12.0f, "a month from 1 to 12, or 0", true}),
+};
+static_assert(std::size(ranges) == command_field::last_month + 1);
+
+// A field of the command line as it stands in the layout read: the special
+// layout has the real argument in columns 40-47 and the GIS code in 48-55.
+FieldRange command_line_field(const command_field::Index& k) {
+  FieldRange f = ranges[k];
+  if (special_project_code == 2 && f.column == 41) {
+    f.column = 40;
+    f.width = 8;
+  } else if (special_project_code == 2 && f.column == 47) {
+    f.column = 48;
+    f.width = 8;
+  }
+  return f;
+}
+
+// The real argument and the GIS-code field of a command, held to what the
+// command makes of them.
+void check_command_values(const TextInput& cfg, const CommandLine& c) {
+  const auto check = [&](const command_field::Index& k, const auto& value) {
+    check_range(cfg.name(), command_line_field(k), value, 1, c.line);
+  };
+  switch (c.icode) {
+    case command_code::subbasin:
+      check(command_field::gis_code, c.subed);
+      break;
+    case command_code::route:
+      check(command_field::spread_fraction, c.real_arg);
+      break;
+    case command_code::transfer:
+      check(command_field::transfer_rule_code, c.subed);
+      check(c.subed == transfer_rule::fraction ? command_field::transfer_fraction
+                                               : command_field::transfer_amount,
+            c.real_arg);
+      break;
+    case command_code::hourly_record:
+    case command_code::monthly_record:
+    case command_code::yearly_record:
+    case command_code::daily_record:
+    case command_code::constant_record:
+      check(command_field::record_area, c.real_arg);
+      break;
+    case command_code::structure:
+      check(command_field::aeration, c.real_arg);
+      break;
+    default:
+      break;  // the other codes read neither value
+  }
+}
 
 // Raises an input error when `value` lies outside 1 to `last`.
 void check_number(const TextInput& cfg, const CommandLine& c, const int32_t& value,
@@ -558,10 +647,8 @@ void read_transfer_line(TextInput& cfg, const CommandLine& c, CommandNetwork& ne
   int32_t month_end = 0;
   int32_t source_location = 0;
   cfg.read_fixed(transfer_layout, month_begin, month_end, source_location);
-  for (const int32_t month : {month_begin, month_end})
-    if (month < 0 || month > 12)
-      raise_input_error(cfg.name(), cfg.line_number(), as_text(month),
-                        "transfer month outside 0 to 12");
+  check_range(cfg.name(), ranges[command_field::first_month], month_begin, 1, cfg.line_number());
+  check_range(cfg.name(), ranges[command_field::last_month], month_end, 1, cfg.line_number());
   // A reach source gives what its storage cannot from the outflow held in
   // this location.
   const bool reach_source = c.ic != transfer_object::reservoir;
@@ -753,6 +840,8 @@ void apply_special_project_adjustments() {
 
 }  // namespace
 
+std::span<const FieldRange> watershed_configuration_ranges() { return ranges; }
+
 void read_watershed_configuration() {
   TextInput& cfg = config_file;
   const int32_t rows = cmd_icode.extent(1);
@@ -780,6 +869,7 @@ void read_watershed_configuration() {
       break;
     }
     check_command_numbers(cfg, c);
+    check_command_values(cfg, c);
     network.check_object(cfg, c);
     network.take_reads(cfg, c);
     network.take_write(cfg, c);

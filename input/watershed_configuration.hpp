@@ -5,6 +5,10 @@
 // command's read-time action.
 #pragma once
 
+#include <span>
+
+#include "control/shared/value_range.hpp"
+
 namespace molv {
 
 // Reads config_file (opened by read_master_control_file) from its first
@@ -57,5 +61,10 @@ namespace molv {
 // routed reach, a routed reservoir or a subbasin of the list
 // (check_irrigation_sources, management_file.hpp).
 void read_watershed_configuration();
+
+// The ranges of the command lines' values that are not object or location
+// numbers (the real argument and GIS-code field as each code reads them,
+// the months of a transfer line): fields of repeated lines, line 0.
+std::span<const FieldRange> watershed_configuration_ranges();
 
 }  // namespace molv

@@ -176,8 +176,10 @@ TEST_F(BasinParameterFile, MuskingumWeightsAreReplacedOnlyTogether) {
     float expected_low_flow;
   };
   const Case cases[] = {
-      {"0", "0", 0.75f, 0.25f},     {"-1", "0", 0.75f, 0.25f},  {"0", "0.3", 0.0f, 0.3f},
-      {"0.6", "-0.1", 0.6f, -0.1f}, {"0.5", "0.5", 0.5f, 0.5f},
+      {"0", "0", 0.75f, 0.25f},
+      {"-1", "0", 0.75f, 0.25f},
+      {"0", "0.3", 0.0f, 0.3f},
+      {"0.5", "0.5", 0.5f, 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("weights ") + c.bankfull + " and " + c.low_flow);
@@ -291,6 +293,17 @@ TEST_F(BasinParameterFile, UnusableInputNamesTheFileAndTheLine) {
       {"in-stream water-quality method 3", {{63, "3"}}, 103, "basin.bsn", 63},
       {"Muskingum weights adding up to below 0", {{59, "0.6"}, {60, "-1"}}, 103, "basin.bsn", 60},
       {"Muskingum weights adding up to 0", {{59, "0.5"}, {60, "-0.5"}}, 103, "basin.bsn", 60},
+      // A weight given beside a positive one keeps its value: not a negative one.
+      {"negative low-flow weight beside a bankfull weight",
+       {{59, "0.6"}, {60, "-0.1"}},
+       103,
+       "basin.bsn",
+       60},
+      {"negative bankfull weight beside a low-flow weight",
+       {{59, "-0.2"}, {60, "0.3"}},
+       103,
+       "basin.bsn",
+       59},
       {"routed pesticide above the database", {{67, "4"}}, 103, "basin.bsn", 67},
       {"negative routed pesticide", {{67, "-1"}}, 103, "basin.bsn", 67},
       {"water-quality file that does not exist", {{64, "missing.wq"}}, 103, "missing.wq", 0},

@@ -96,6 +96,7 @@ struct SubbasinInput {
   std::string pond = "";
   std::string water_use = "";
   std::string co2 = "360.0";
+  std::string line39;  // the rainfall changes of July to December, when given
   std::string hru_count = "1";
   std::array<std::string, 3> special{"", "", ""};
   std::vector<std::string> regular{hru_line("h.gen")};
@@ -130,7 +131,8 @@ std::vector<std::string> subbasin_lines(const SubbasinInput& s) {
     l.push_back("  January to June");
     l.push_back(six_values(static_cast<float>(10 * t + 1)));
     l.push_back("  July to December");
-    l.push_back(six_values(static_cast<float>(10 * t + 7)));
+    l.push_back(t == 0 && !s.line39.empty() ? s.line39
+                                            : six_values(static_cast<float>(10 * t + 7)));
   }
   l.push_back("HRUs");
   l.push_back(s.hru_count);
@@ -231,6 +233,10 @@ class SubbasinFile : public molv::testing::ScratchDirectory {
     for (int k = 1; k <= 5; ++k)
       write_file("h" + std::to_string(k) + ".gen", hru_general_text(0.1f * static_cast<float>(k)));
     write_file("h.gen", hru_general_text(1.0f));
+    // An HRU whose overland flow has no roughness (line 5).
+    std::string smooth = hru_general_text(1.0f);
+    smooth.replace(smooth.find("\n0.14\n"), 6, "\n0.0\n");
+    write_file("smooth.gen", smooth);
     write_file("h.mgt", management_text());
     write_file("h.sol", molv::testing::soil_text(molv::testing::SoilProfileText{}));
     write_file("h.gw", groundwater_text());
@@ -541,7 +547,8 @@ TEST_F(SubbasinFile, ElevationBandFractionsAboveTheWholeSubbasin) {
 
 // The HRUs' shares of the subbasin's area, each on line 2 of its HRU
 // general file, must add up to 1: more than 1 % off is refused at the
-// subbasin file's first HRU line, naming every share; between 0.1 % and
+// subbasin file's first HRU line, naming the sum, the number of HRUs and
+// the largest shares (all of them for up to three HRUs); between 0.1 % and
 // 1 % off is a warning, and the shares are used as they are.
 TEST_F(SubbasinFile, SharesOfTheSubbasinAreaThatDoNotAddUpToOne) {
   struct Case {
@@ -553,15 +560,34 @@ TEST_F(SubbasinFile, SharesOfTheSubbasinAreaThatDoNotAddUpToOne) {
     const char* listing = "";  // the shares as the refusal names them
   };
   const Case cases[] = {
-      {"shares of 0.8", {0.4f, 0.4f}, false, "0.8", true, "h1.gen 0.4, h2.gen 0.4)"},
-      {"shares of 1.5", {0.5f, 1.0f}, false, "1.5", true, "h1.gen 0.5, h2.gen 1)"},
+      {"shares of 0.8",
+       {0.4f, 0.4f},
+       false,
+       "0.8",
+       true,
+       "its 2 HRUs give (line 2 of each HRU general file) add up to 0.8, not 1: h1.gen 0.4, "
+       "h2.gen 0.4 (more than 1 % off)"},
+      {"shares of 1.5", {0.5f, 1.0f}, false, "1.5", true, "not 1: h2.gen 1, h1.gen 0.5 (more"},
       {"shares of 0.8 from a special line",
        {0.4f, 0.4f},
        true,
        "0.8",
        true,
-       "h1.gen 0.4, h2.gen 0.4)"},
-      {"shares of 1.02", {0.52f, 0.5f}, false, "1.02", true, "h1.gen 0.52, h2.gen 0.5)"},
+       "not 1: h1.gen 0.4, h2.gen 0.4 (more"},
+      {"shares of 1.02",
+       {0.52f, 0.5f},
+       false,
+       "1.02",
+       true,
+       "not 1: h1.gen 0.52, h2.gen 0.5 (more"},
+      // Of many HRUs the count and the three largest shares are named.
+      {"shares of 0.9 in five HRUs",
+       {0.1f, 0.3f, 0.1f, 0.25f, 0.15f},
+       false,
+       "0.9",
+       true,
+       "its 5 HRUs give (line 2 of each HRU general file) add up to 0.9, not 1; the largest: "
+       "h2.gen 0.3, h4.gen 0.25, h5.gen 0.15 (more than 1 % off)"},
       {"shares of 0.995", {0.4f, 0.595f}, false, "0.995", false},
       {"shares of 1.004", {0.5f, 0.504f}, false, "1.004", false},
       {"shares of 0.995 in three HRUs", {0.33f, 0.33f, 0.335f}, false, "0.995", false},
@@ -601,7 +627,8 @@ TEST_F(SubbasinFile, SharesOfTheSubbasinAreaThatDoNotAddUpToOne) {
       continue;
     }
     EXPECT_EQ(report.rfind(" Warning: file \"s.sub\", line 62, value \"" + std::string(c.sum) +
-                               "\": the shares of the subbasin's area that its HRUs give",
+                               "\": the shares of the subbasin's area that its " +
+                               std::to_string(c.shares.size()) + " HRUs give",
                            0),
               0u)
         << report;
@@ -653,6 +680,36 @@ TEST_F(SubbasinFile, LapseRatePerWetDayAndTheSubbasinLevelFiles) {
   EXPECT_FALSE(water_use_file.is_open());
 }
 
+// A subbasin area of 0 or less is 1 km2: the subbasin and its HRUs get the
+// areas of an area of 1 written plainly (the HRUs' shares of 1 km2), and a
+// warning names the file, the line and the value.
+TEST_F(SubbasinFile, AnAreaOfZeroOrLessIsOneSquareKilometre) {
+  give_shares({0.25f, 0.75f});
+  SubbasinInput s;
+  s.hru_count = "2";
+  s.regular = {hru_line("h1.gen"), hru_line("h2.gen")};
+  for (const char* area : {"1.0", "0.0", "-3.0"}) {
+    SCOPED_TRACE(area);
+    reset();
+    s.area = area;
+    input_std_file.open("input.std");
+    read(s);
+    input_std_file.close();
+    EXPECT_FLOAT_EQ(sub_area_km2(sub), 1.0f);
+    EXPECT_FLOAT_EQ(basin_area_km2, 1.0f);
+    EXPECT_FLOAT_EQ(hru_area_km2(3), 0.25f);
+    EXPECT_FLOAT_EQ(hru_area_km2(4), 0.75f);
+    const std::string report = read_file("input.std");
+    if (std::string(area) == "1.0") {
+      EXPECT_EQ(report, "");
+      continue;
+    }
+    const std::string value = area[0] == '-' ? "-3" : "0";
+    EXPECT_EQ(report, " Warning: file \"s.sub\", line 2, value \"" + value +
+                          "\": a subbasin area of 0 or less is taken as 1 km2\n");
+  }
+}
+
 TEST_F(SubbasinFile, InputErrors) {
   struct Case {
     const char* what;
@@ -663,8 +720,26 @@ TEST_F(SubbasinFile, InputErrors) {
   };
   const auto none = [] {};
   const Case cases[] = {
-      {"area 0", [](SubbasinInput& s) { s.area = "0.0"; }, none, 2, "0"},
-      {"negative area", [](SubbasinInput& s) { s.area = "-3.0"; }, none, 2, "-3"},
+      {"latitude beyond the pole", [](SubbasinInput& s) { s.latitude = "91.0"; }, none, 5, "91"},
+      {"negative snow water of band 3",
+       [](SubbasinInput& s) { s.band_snow = {0, 0, -5.0f, 0, 0, 0, 0, 0, 0, 0}; }, none, 20, "-5"},
+      {"negative initial snow water", [](SubbasinInput& s) { s.snow = "-1.0"; }, none, 23, "-1"},
+      {"negative tributary length", [](SubbasinInput& s) { s.trib_length = "-4.1"; }, none, 25,
+       "-4.1"},
+      {"negative tributary width", [](SubbasinInput& s) { s.trib_width = "-1.5"; }, none, 27,
+       "-1.5"},
+      {"negative tributary conductivity", [](SubbasinInput& s) { s.trib_k = "-3.0"; }, none, 28,
+       "-3"},
+      // The October rainfall change (the fourth value of line 39).
+      {"rainfall down by more than all of it",
+       [](SubbasinInput& s) { s.line39 = "   0.000   0.000   0.000-101.000   0.000   0.000"; },
+       none, 39, "-101"},
+      {"no tributary channel and no overland roughness",
+       [](SubbasinInput& s) {
+         s.trib_length = "0.0";
+         s.regular = {hru_line("smooth.gen")};
+       },
+       none, 25, "0"},
       {"measured precipitation from a gauge that is not there",
        [](SubbasinInput& s) { s.gauges[0] = "2"; },
        [] {

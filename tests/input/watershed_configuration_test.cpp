@@ -318,6 +318,17 @@ TEST_F(WatershedConfiguration, NumbersOutsideTheirTablesAreInputErrors) {
       {"source reservoir", command(4, 2, 2, 1, 1, "", 1, 1) + "            1  12   3\n", 1, "2"},
       {"destination reach", command(4, 1, 1, 1, 9, "", 1, 1) + "            1  12   3\n", 1, "9"},
       {"transfer month", command(4, 1, 1, 1, 2, "", 1, 1) + "            1  13   3\n", 2, "13"},
+      {"negative transfer month", command(4, 1, 1, 1, 2, "", 1, 1) + "           -1  12   3\n", 2,
+       "-1"},
+      // The real argument and the GIS-code field, as each code reads them.
+      {"transfer rule 4", command(4, 1, 1, 1, 2, "  0.50", 4, 1) + "            1  12   3\n", 1,
+       "4"},
+      {"transfer of 1.5 times the water", command(4, 1, 1, 1, 2, "   1.5", 1, 1), 1, "1.5"},
+      {"transfer leaving a negative amount", command(4, 1, 1, 1, 2, "  -5.0", 2, 1), 1, "-5"},
+      {"route spreading 1.5 times its inflow", command(2, 1, 1, 1, 0, "   1.5") + names("r.chan"),
+       1, "1.5"},
+      {"record of a negative drainage area", command(7, 1, 1, 0, 0, "  -1.0") + names("r.mon"), 1,
+       "-1"},
       {"source reach outflow location",
        command(4, 1, 1, 1, 2, "", 1, 1) + "            1  12   0\n", 2, "0"},
   };

@@ -15,17 +15,22 @@
 #include <string>
 #include <vector>
 
+#include "control/basin_parameters.hpp"
 #include "control/management_databases.hpp"
+#include "control/master_control_file.hpp"
 #include "control/plant_database.hpp"
 #include "control/rain_nitrogen_and_land_use.hpp"
 #include "control/shared/value_range.hpp"
 #include "control/urban_septic_databases.hpp"
+#include "control/watershed_water_quality.hpp"
 #include "input/groundwater_file.hpp"
 #include "input/management_file.hpp"
 #include "input/pond_wetland_file.hpp"
 #include "input/reach_files.hpp"
 #include "input/record_files.hpp"
 #include "input/reservoir_files.hpp"
+#include "input/subbasin_file.hpp"
+#include "input/watershed_configuration.hpp"
 #include "input/weather_statistics_file.hpp"
 #include "simulation/forecast_statistics.hpp"
 #include "tests/example_run_directory.hpp"
@@ -81,6 +86,10 @@ const RangedFile ranged_files[] = {
     {"WeatherStatisticsFile", "generated-weather", "station.wgen",
      molv::weather_statistics_file_ranges},
     {"PondWetlandFile", "", "sub2.pond", molv::pond_wetland_file_ranges},
+    {"SubbasinFile", "", "sub2.subb", molv::subbasin_file_ranges},
+    {"BasinFile", "", "brenlow.bas", molv::basin_parameter_ranges},
+    {"MasterControlFile", "", "file.cio", molv::master_control_file_ranges},
+    {"WatershedWaterQualityFile", "", "watershed.wq", molv::watershed_water_quality_ranges},
 };
 
 // The master control file's lines of the period: a run of one day.
@@ -262,6 +271,38 @@ TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
     }
   }
   EXPECT_FALSE(classes_seen.empty()) << kind.kind << " has no bounded field";
+}
+
+// The values of the configuration's command lines repeat over its lines:
+// each is refused on the line of the command that holds it.
+class CommandLineRanges : public InputValueRanges {};
+
+TEST_F(CommandLineRanges, AValueOutsideItsRangeIsRefusedOnItsCommandsLine) {
+  const std::span<const FieldRange> fields = molv::watershed_configuration_ranges();
+  struct Case {
+    int line;
+    std::size_t field;  // its place in the table
+    const char* text;
+    const char* message;
+  };
+  // The monthly record of line 12 and the route of reach 1 on line 15.
+  const Case cases[] = {
+      {12, 0, "-1.0",
+       "\"brenlow.cfg\", line 12, value \"-1\": the drainage area of the record's location, km2 "
+       "(columns 41-46) must be 0 or more"},
+      {15, 1, "1.5",
+       "\"brenlow.cfg\", line 15, value \"1.5\": the fraction of the reach's inflow spread over "
+       "its subbasin (columns 41-46) must be a fraction from 0 to 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    FieldRange f = fields[c.field];
+    f.line = c.line;
+    copy_example("");
+    ASSERT_TRUE(write_field("brenlow.cfg", f, c.text));
+    EXPECT_EQ(run_molv(), 1) << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+  }
 }
 
 // Rows of records that repeat over lines (a load a day, a month or a year):

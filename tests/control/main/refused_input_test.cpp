@@ -293,12 +293,20 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
       {"HRU shares of subbasin 1 adding up to 0.8",
        "",
        {"hru2.gen", 2, "0.58            | fraction of the subbasin area"},
-       "\"sub1.subb\", line 56, value \"0.8\": the shares of the subbasin's area that its HRUs "
-       "give (line 2 of each HRU general file: hru1.gen 0.22, hru2.gen 0.58) add up to 0.8"},
+       "\"sub1.subb\", line 56, value \"0.8\": the shares of the subbasin's area that its 2 HRUs "
+       "give (line 2 of each HRU general file) add up to 0.8, not 1: hru2.gen 0.58, hru1.gen "
+       "0.22 (more than 1 % off)"},
       {"HRU shares of subbasin 2 adding up to 1.5",
        "",
        {"hru3.gen", 2, "0.85            | fraction of the subbasin area"},
        "\"sub2.subb\", line 62, value \"1.5\": the shares of the subbasin's area"},
+      // A value of the subbasin file refused where it is written, not
+      // through the time of concentration it gives an HRU.
+      {"negative tributary channel length",
+       "",
+       {"sub2.subb", 25, "-4.1            | tributary channel length, km"},
+       "\"sub2.subb\", line 25, value \"-4.1\": the tributary channel length, km must be 0 or "
+       "more"},
       {"elevation-band fractions adding up to 2",
        "",
        {"sub2.subb", 18,
@@ -438,8 +446,13 @@ TEST_F(RefusedInput, WarnedInputRunsToTheEndWithTheWarningOnTheConsole) {
       {"HRU shares of subbasin 1 adding up to 0.995",
        {{"hru2.gen", 2, "0.775           | fraction of the subbasin area"}},
        " Warning: file \"sub1.subb\", line 56, value \"0.995\": the shares of the subbasin's "
-       "area that its HRUs give (line 2 of each HRU general file: hru1.gen 0.22, hru2.gen 0.775) "
-       "add up to 0.995, not 1 (less than 1 % off); the run goes on with them as they are"},
+       "area that its 2 HRUs give (line 2 of each HRU general file) add up to 0.995, not 1: "
+       "hru2.gen 0.775, hru1.gen 0.22 (less than 1 % off); the run goes on with them as they "
+       "are"},
+      {"subbasin area of 0",
+       {{"sub3.subb", 2, "0.0             | subbasin area, km2"}},
+       " Warning: file \"sub3.subb\", line 2, value \"0\": a subbasin area of 0 or less is taken "
+       "as 1 km2"},
       {"the woodland of HRU 5 growing at the start with 145.5 t/ha and no age",
        {{"hru5.mgmt", 4, "1               | 1: a crop is growing at the start"},
         {"hru5.mgmt", 5, "5               | plant number of the initial land cover"},
@@ -601,6 +614,12 @@ TEST_F(RefusedInput, InputGivenAMeaningRunsAsThatMeaningWrittenPlainly) {
        {{"sub2.pond", 29, "0.0"}, {"sub2.pond", 34, "-1.6"}},
        {{"sub2.pond", 29, "0.0"}},
        {"output.wtr", "WETVOLm^3", 3, 1, 0.0f, 0.0f}},
+      // A subbasin area of 0 is 1 km2, for the subbasin and the HRUs'
+      // shares of it.
+      {"subbasin area of 0",
+       {{"sub1.subb", 2, "0.0             | subbasin area, km2"}},
+       {{"sub1.subb", 2, "1.0             | subbasin area, km2"}},
+       {nullptr, "", 0, 0, 0.0f, 0.0f}},
       // HRU 5 has no irrigation operation: its source location (0, its own
       // number, so reach 5, which no command routes) is never read.
       {"irrigation source naming nothing on an HRU that never irrigates",
