@@ -3,12 +3,13 @@
 // every default below is applied whether it did or not.
 #include "input/hru_general_file.hpp"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <string>
+#include <iterator>
+#include <span>
 
-#include "control/shared/input_error.hpp"
-#include "control/shared/text_format.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/scheduled_operations_file.hpp"
 #include "input/tolerant_line_reads.hpp"
@@ -20,51 +21,129 @@ TextInput hru_general_file;
 
 namespace {
 
-std::string real_text(const float& v) {
-  char buf[40];
-  const int32_t n = format_real_shortest(buf, v);
-  return std::string(buf, static_cast<std::size_t>(n));
+namespace vr = value_range;
+
+// A compensation factor spreads a demand over the soil depth: 1 is no
+// compensation, and a factor of 0.0001 or less leaves the basin value.
+constexpr ValueRange compensation_factor{-FLT_MAX, 1.0f,
+                                         "1 or less (0.0001 or less: the basin value)"};
+
+// One value a line, in the order of the lines (line 18 is the title of the
+// pothole section); lines 2 to 8 must be there. Where the model gives every
+// value a meaning (a default for 0 or less, a clamp), the field takes any
+// value and its text says what is made of it.
+constexpr FieldRange ranges[] = {
+    // A share outside 0 to 1 is most often a line lost or added above the
+    // value, which shifts another value into it.
+    free_form_field(2, "the HRU's share of its subbasin's area (0: 1e-7)", vr::fraction),
+    free_form_field(3, "the average slope length, m (0 or less: 50)", vr::any),
+    free_form_field(4, "the average slope, m/m (held within 0.0001 to 1)", vr::any),
+    free_form_field(5, "the Manning roughness of overland flow", vr::non_negative),
+    free_form_field(6,
+                    "the lateral-flow travel time, days (0 or less: from the lateral slope "
+                    "length and the soil's conductivity)",
+                    vr::any),
+    free_form_field(7, "the sediment concentration of lateral and groundwater flow, mg/L",
+                    vr::non_negative),
+    free_form_field(
+        8, "the slope length of lateral subsurface flow, m (0 or less: the slope length)", vr::any),
+    free_form_field(9, "the maximum canopy water storage, mm", vr::non_negative),
+    free_form_field(10, "the soil evaporation compensation factor", compensation_factor),
+    free_form_field(11,
+                    "the plant uptake compensation factor (0.0001 or less: the basin value; "
+                    "above 1: 1)",
+                    vr::any),
+    free_form_field(12, "the initial residue on the soil surface, kg/ha (0 or less: none)",
+                    vr::any),
+    free_form_field(13, "the enrichment ratio of organic N (0.001 or less: the day's ratio)",
+                    vr::any),
+    free_form_field(14, "the enrichment ratio of organic P (0.001 or less: the day's ratio)",
+                    vr::any),
+    free_form_field(15, "the fraction of the HRU's runoff routed into the pothole", vr::fraction),
+    free_form_field(16, "an unused value", vr::any),
+    free_form_field(17, "an unused value", vr::any),
+    free_form_field(19, "the largest daily tile outflow of the pothole, mm", vr::non_negative),
+    free_form_field(20, "the maximum volume of the pothole, mm", vr::non_negative),
+    free_form_field(21, "the initial volume of the pothole, mm", vr::non_negative),
+    free_form_field(22, "the equilibrium sediment concentration of pothole water, mg/L",
+                    vr::non_negative),
+    free_form_field(23, "the fraction of the pothole's nitrate lost per day", vr::fraction),
+    free_form_field(24, "the depth to the impervious layer, mm (0 or less: the basin value)",
+                    vr::any),
+    free_form_field(25, "the time for the drain tiles to reach field capacity, h (0 or less: 24)",
+                    vr::any),
+    free_form_field(26, "the drain-tile lag time, h (0 or less: 96)", vr::any),
+    free_form_field(27, "the depth of the drain tiles, mm (0 or less: 1000)", vr::any),
+    free_form_field(28, "an unused value", vr::any),
+    free_form_field(29, "the nitrate attenuation parameter below the soil profile (0 or less: 35)",
+                    vr::any),
+};
+// Lines 2 to 8 must be there; lines 19 to 23 (values 16 to 20 of the table)
+// are the pothole section.
+constexpr std::size_t required_values = 7;
+constexpr std::size_t first_pothole_value = 16;
+constexpr std::size_t pothole_values = 5;
+
+// Reads value k of the table from the next line and holds it to its range.
+// False when an optional line is missing: the reading ends there.
+bool read_value(TextInput& in, std::size_t k, float& target) {
+  if (k < required_values) {
+    in.read_list(target);
+  } else if (!read_tolerant_values(in, target)) {
+    return false;
+  }
+  check_range(in.name(), ranges[k], target, 1, in.line_number());
+  return true;
 }
 
-// Lines 9 to 29, as far as the file goes. The two compensation factors are
-// handed back rather than stored: the basin value stays unless the file
-// gives a usable one.
-void read_optional_lines(TextInput& in, const int32_t& j, float& soil_evap_comp,
-                         float& plant_uptake_comp) {
-  float* const before_pothole[] = {&hru_canopy_water_max_mm(j),
-                                   &soil_evap_comp,
-                                   &plant_uptake_comp,
-                                   &hru_init_residue_kg_ha(j),
-                                   &hru_orgn_enrichment_ratio(j),
-                                   &hru_orgp_enrichment_ratio(j),
-                                   &pot_inflow_fraction(j),
-                                   &hru_unused_value_a(j),
-                                   &hru_unused_value_b(j)};
-  for (float* v : before_pothole)
-    if (!read_tolerant_values(in, *v)) return;
+// Every line of the file after its title, as far as the file goes. The two
+// compensation factors are handed back rather than stored: the basin value
+// stays unless the file gives a usable one. The pothole section's five
+// values belong to the pothole HRU alone; every other HRU passes over the
+// same lines.
+void read_values(TextInput& in, const int32_t& j, float& soil_evap_comp, float& plant_uptake_comp) {
+  float* const values[] = {&hru_area_frac(j),
+                           &hru_slope_length_m(j),
+                           &hru_slope(j),
+                           &hru_overland_n(j),
+                           &hru_lateral_lag_coef(j),
+                           &hru_baseflow_sed_conc(j),
+                           &hru_lateral_slope_length_m(j),
+                           &hru_canopy_water_max_mm(j),
+                           &soil_evap_comp,
+                           &plant_uptake_comp,
+                           &hru_init_residue_kg_ha(j),
+                           &hru_orgn_enrichment_ratio(j),
+                           &hru_orgp_enrichment_ratio(j),
+                           &pot_inflow_fraction(j),
+                           &hru_unused_value_a(j),
+                           &hru_unused_value_b(j),
+                           &pot_tile_max_m3(j),
+                           &pot_max_volume_m3(j),
+                           &pot_volume_m3(j),
+                           &pot_equilibrium_sed_conc(j),
+                           &pot_no3_loss_rate(j),
+                           &hru_impervious_depth_mm(j),
+                           &hru_drain_time_h(j),
+                           &hru_drain_lag_h(j),
+                           &hru_drain_depth_mm(j),
+                           &hru_unused_value_c(j),
+                           &hru_no3_attenuation_param(j)};
+  static_assert(std::size(values) == std::size(ranges));
 
-  // The pothole section: its five values belong to the pothole HRU alone;
-  // every other HRU passes over the same lines.
-  if (!skip_tolerant_title(in)) return;
-  if (hru_pothole_hru(j) == j) {
-    float* const pothole[] = {&pot_tile_max_m3(j), &pot_max_volume_m3(j), &pot_volume_m3(j),
-                              &pot_equilibrium_sed_conc(j), &pot_no3_loss_rate(j)};
-    for (float* v : pothole) {
-      if (!read_tolerant_values(in, *v)) return;
-      if (v == &pot_volume_m3(j) && *v < 0.0f)
-        raise_input_error(in.name(), in.line_number(), real_text(*v),
-                          "the initial volume of the pothole cannot be negative");
-    }
-  } else {
-    for (int32_t k = 0; k < 5; ++k)
+  in.skip_lines(1);
+  for (std::size_t k = 0; k < std::size(values); ++k) {
+    if (k == first_pothole_value) {
       if (!skip_tolerant_title(in)) return;
+      if (hru_pothole_hru(j) != j) {
+        for (std::size_t p = 0; p < pothole_values; ++p)
+          if (!skip_tolerant_title(in)) return;
+        k += pothole_values - 1;
+        continue;
+      }
+    }
+    if (!read_value(in, k, *values[k])) return;
   }
-
-  float* const after_pothole[] = {&hru_impervious_depth_mm(j), &hru_drain_time_h(j),
-                                  &hru_drain_lag_h(j),         &hru_drain_depth_mm(j),
-                                  &hru_unused_value_c(j),      &hru_no3_attenuation_param(j)};
-  for (float* v : after_pothole)
-    if (!read_tolerant_values(in, *v)) return;
 }
 
 // USLE topographic factor from the slope steepness s (m/m) and the slope
@@ -78,28 +157,16 @@ float usle_topographic_factor(const float& slope, const float& slope_length_m) {
 
 }  // namespace
 
+std::span<const FieldRange> hru_general_file_ranges() { return ranges; }
+
 void read_hru_general_file() {
   TextInput& in = hru_general_file;
   const int32_t j = cur_hru;
   const int32_t sub = cur_index;
 
-  in.skip_lines(1);
-  in.read_list(hru_area_frac(j));
-  // A share outside 0 to 1 is most often a line lost or added above the
-  // value, which shifts another value into it.
-  if (hru_area_frac(j) < 0.0f || hru_area_frac(j) > 1.0f)
-    raise_input_error(in.name(), in.line_number(), real_text(hru_area_frac(j)),
-                      "the HRU's share of its subbasin's area must lie between 0 and 1");
-  in.read_list(hru_slope_length_m(j));
-  in.read_list(hru_slope(j));
-  in.read_list(hru_overland_n(j));
-  in.read_list(hru_lateral_lag_coef(j));
-  in.read_list(hru_baseflow_sed_conc(j));
-  in.read_list(hru_lateral_slope_length_m(j));
-
   float soil_evap_comp = 0.0f;
   float plant_uptake_comp = 0.0f;
-  read_optional_lines(in, j, soil_evap_comp, plant_uptake_comp);
+  read_values(in, j, soil_evap_comp, plant_uptake_comp);
 
   if (soil_evap_comp > 0.0001f) hru_soil_evap_comp(j) = soil_evap_comp;
   if (plant_uptake_comp > 0.0001f) hru_plant_uptake_comp(j) = plant_uptake_comp;

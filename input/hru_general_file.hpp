@@ -4,7 +4,10 @@
 // one HRU, with the HRU's area and its USLE topographic factor.
 #pragma once
 
+#include <span>
+
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -19,7 +22,8 @@ extern TextInput hru_general_file;
 //
 // Lines 1 to 8 (title and the first seven values) are required: a missing
 // line or a value that cannot be read raises InputError naming the file and
-// the line. From line 9 on the file may end anywhere (the values not reached
+// the line, and so does a value outside its range (hru_general_file_ranges).
+// From line 9 on the file may end anywhere (the values not reached
 // keep what they held); a value there that cannot be read is passed over
 // with a warning to "input.std".
 //
@@ -35,5 +39,11 @@ extern TextInput hru_general_file;
 // before this file) receive their length and slope defaults, which need the
 // HRU's area and slope.
 void read_hru_general_file();
+
+// The ranges of the HRU general file's values, line by line (the pothole
+// lines 19 to 23 are held to theirs on the pothole HRU, which reads them).
+// A value outside its range ends the run naming the file, the line and the
+// value.
+std::span<const FieldRange> hru_general_file_ranges();
 
 }  // namespace molv

@@ -1,11 +1,14 @@
 #include "input/septic_file.hpp"
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "control/shared/input_error.hpp"
-#include "control/shared/text_format.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"
 
@@ -14,6 +17,37 @@ namespace molv {
 TextInput septic_file;
 
 namespace {
+
+namespace vr = value_range;
+
+// The fields of the file, line 3 to line 19, one value a line. Line 3 names
+// the septic database record of the HRU's systems: a record from 1 to the
+// number of records the database holds (the upper end is set when the
+// database has been read). Every value of lines 4 to 19 of 1e-6 or less
+// takes its default, and lines 6, 12 and 17 are read and not used: those
+// fields take any value.
+constexpr FieldRange ranges[] = {
+    free_form_field(3, "the septic database record of the HRU's systems",
+                    ValueRange{1.0f, FLT_MAX, "a record of the septic database", true}),
+    free_form_field(4, "the depth to the top of the biozone, mm (1e-6 or less: 600)", vr::any),
+    free_form_field(5, "the thickness of the biozone, mm (1e-6 or less: 20)", vr::any),
+    free_form_field(6, "an unused value", vr::any),
+    free_form_field(7, "the effluent factor of the nutrient loads (1e-6 or less: 1000)", vr::any),
+    free_form_field(8, "the biomass-driven die-off coefficient of bacteria (1e-6 or less: 108)",
+                    vr::any),
+    free_form_field(9, "the biomass growth per unit of BOD load (1e-6 or less: 0.42)", vr::any),
+    free_form_field(10, "the clogging coefficient (1e-6 or less: 30)", vr::any),
+    free_form_field(11, "the clogging exponent (1e-6 or less: 0.7)", vr::any),
+    free_form_field(12, "an unused value", vr::any),
+    free_form_field(13, "the BOD term of the plaque accumulation (1e-6 or less: 0.1)", vr::any),
+    free_form_field(14, "the biomass mortality rate (1e-6 or less: 0.29)", vr::any),
+    free_form_field(15, "the biomass respiration rate (1e-6 or less: 0.18)", vr::any),
+    free_form_field(16, "the biomass sloughing rate (1e-6 or less: 4e-4)", vr::any),
+    free_form_field(17, "an unused value", vr::any),
+    free_form_field(18, "the nitrification coefficient of the biozone (1e-6 or less: 1)", vr::any),
+    free_form_field(19, "the denitrification coefficient of the biozone (1e-6 or less: 0.05)",
+                    vr::any),
+};
 
 // One value line of the file: the array it fills (none for the lines that
 // are read and not used) and the value taken when it is 1e-6 or less.
@@ -44,30 +78,30 @@ const std::array<SepticLine, 16>& septic_lines() {
   }};
   return lines;
 }
+static_assert(std::size(ranges) == 17);
 
 // Line 3: the septic database record of the HRU's systems, a record number
 // of the septic database that has been read.
 void read_septic_record(TextInput& f, int32_t h) {
   float value = 0.0f;
   const ReadStatus status = f.try_read_list(value);
-  std::string text;
-  if (status == ReadStatus::bad_value) {
-    text = f.failed_value();
-  } else if (status == ReadStatus::ok) {
-    char buf[40];
-    text.assign(buf, static_cast<std::size_t>(format_real_shortest(buf, value)));
-  }
   const int32_t line = status == ReadStatus::end_of_file ? f.line_number() + 1 : f.line_number();
-  if (status != ReadStatus::ok || !(value >= 1.0f) ||
-      !(value < static_cast<float>(max_septic_db) + 1.0f))
-    raise_input_error(f.name(), line, text,
-                      "the septic database record of the HRU's systems must be a record of the "
-                      "septic database, 1 to " +
-                          std::to_string(max_septic_db));
+  const std::string allowed =
+      std::string(ranges[0].range.allowed) + ", 1 to " + std::to_string(max_septic_db);
+  if (status != ReadStatus::ok) {
+    const std::string text = status == ReadStatus::bad_value ? f.failed_value() : std::string();
+    raise_input_error(f.name(), line, text, std::string(ranges[0].what) + " must be " + allowed);
+  }
+  FieldRange record = ranges[0];
+  record.range.high = static_cast<float>(max_septic_db);
+  record.range.allowed = allowed.c_str();
+  check_range(f.name(), record, value, 1, line);
   hru_septic_db_id(h) = static_cast<int32_t>(value);
 }
 
 }  // namespace
+
+std::span<const FieldRange> septic_file_ranges() { return ranges; }
 
 void read_septic_file() {
   TextInput& f = septic_file;
@@ -80,6 +114,7 @@ void read_septic_file() {
   for (const SepticLine& line : septic_lines())
     if (line.target != nullptr) (*line.target)(h) = 0.0f;
 
+  std::size_t k = 1;  // the field of the table of the line read
   for (const SepticLine& line : septic_lines()) {
     float value = 0.0f;
     const ReadStatus status = f.try_read_list(value);
@@ -87,9 +122,11 @@ void read_septic_file() {
     if (status == ReadStatus::bad_value) {
       write_input_warning(f.name(), f.line_number(), f.failed_value(),
                           "the value cannot be converted; its default is used");
-      continue;
+    } else {
+      check_range(f.name(), ranges[k], value, 1, f.line_number());
+      if (line.target != nullptr) (*line.target)(h) = value;
     }
-    if (line.target != nullptr) (*line.target)(h) = value;
+    ++k;
   }
 
   for (const SepticLine& line : septic_lines()) {

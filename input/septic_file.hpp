@@ -3,7 +3,10 @@
 // nitrogen processes.
 #pragma once
 
+#include <span>
+
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -24,5 +27,10 @@ extern TextInput septic_file;
 // 0.7, plaque BOD term 0.1, mortality 0.29, respiration 0.18, sloughing
 // 4e-4, nitrification 1 and denitrification 0.05. Closes the file.
 void read_septic_file();
+
+// The ranges of the septic file's values, line by line (the record of line
+// 3 is held to the records of the septic database read). A value outside
+// its range ends the run naming the file, the line and the value.
+std::span<const FieldRange> septic_file_ranges();
 
 }  // namespace molv

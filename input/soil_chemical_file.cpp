@@ -1,9 +1,11 @@
 #include "input/soil_chemical_file.hpp"
 
+#include <cstdint>
 #include <span>
 #include <string>
 
 #include "control/shared/input_error.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/management_file.hpp"
 #include "input/soil_file.hpp"
 #include "input/tolerant_line_reads.hpp"
@@ -12,6 +14,47 @@
 namespace molv {
 
 TextInput soil_chemical_file;
+
+namespace {
+
+namespace vr = value_range;
+
+// The layer lines 4 to 7 hold one F12.2 field per layer from column 28 on;
+// a concentration of 0 or less (0.0001 or less for organic nitrogen and the
+// phosphorus pools) is no value given, and the soil initialisation puts its
+// default in. The pesticide lines from line 12 on, one pesticide a line,
+// hold four free-form values.
+constexpr FieldRange ranges[] = {
+    fixed_field(4, 28, 12, "the initial nitrate of the layer, mg/kg (0 or less: the default)",
+                vr::any),
+    fixed_field(5, 28, 12,
+                "the initial organic nitrogen of the layer, mg/kg (0.0001 or less: the default)",
+                vr::any),
+    fixed_field(6, 28, 12,
+                "the initial soluble phosphorus of the layer, mg/kg (0.0001 or less: the default)",
+                vr::any),
+    fixed_field(7, 28, 12,
+                "the initial organic phosphorus of the layer, mg/kg (0.0001 or less: the default)",
+                vr::any),
+    // The number is held to the pesticide database where it is entered in
+    // the list of pesticides in use; a line of a number of 0 or less names
+    // no pesticide and its amounts are not used.
+    free_form_field(0, "the pesticide number (0 or less: no pesticide)", vr::any, 1),
+    free_form_field(0, "the initial pesticide on the foliage, kg/ha", vr::non_negative, 2),
+    free_form_field(0, "the initial pesticide in the soil, kg/ha", vr::non_negative, 3),
+    free_form_field(0,
+                    "the enrichment ratio of the sorbed pesticide (0 or less: the day's sediment "
+                    "ratio)",
+                    vr::any, 4),
+};
+constexpr std::size_t layer_lines = 4;
+constexpr std::size_t foliage_field = 5;
+constexpr std::size_t soil_field = 6;
+constexpr std::size_t enrichment_field = 7;
+
+}  // namespace
+
+std::span<const FieldRange> soil_chemical_file_ranges() { return ranges; }
 
 void read_soil_chemical_file() {
   const int32_t j = cur_hru;
@@ -25,10 +68,11 @@ void read_soil_chemical_file() {
   Array<float, 2>* const layer_values[] = {&sol_no3, &sol_stable_org_n, &sol_solp, &sol_orgp};
 
   bool more = continue_after_tolerant_read(in, in.try_skip_lines(3));
-  for (Array<float, 2>* a : layer_values) {
+  for (std::size_t k = 0; k < layer_lines; ++k) {
     if (!more) break;
-    more = continue_after_tolerant_read(
-        in, in.try_read_fixed(layer_layout, std::span<float>(&(*a)(1, j), fields)));
+    const std::span<float> values(&(*layer_values[k])(1, j), fields);
+    more = continue_after_tolerant_read(in, in.try_read_fixed(layer_layout, values));
+    if (more) check_ranges(in.name(), ranges[k], values, in.line_number());
   }
   if (more) more = continue_after_tolerant_read(in, in.try_skip_lines(4));
 
@@ -42,6 +86,9 @@ void read_soil_chemical_file() {
     if (id > max_pest_db)
       raise_input_error(in.name(), in.line_number(), std::to_string(id),
                         "pesticide number outside the pesticide database");
+    check_range(in.name(), ranges[foliage_field], foliage, 1, in.line_number());
+    check_range(in.name(), ranges[soil_field], soil, 1, in.line_number());
+    check_range(in.name(), ranges[enrichment_field], enrichment, 1, in.line_number());
     hru_has_pesticide(j) = 1;
     enter_pesticide_in_use(id, in);
     const int32_t s = pest_db_used_slot(id);

@@ -3,7 +3,10 @@
 // pesticides present at the start with their amounts.
 #pragma once
 
+#include <span>
+
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -22,7 +25,14 @@ extern TextInput soil_chemical_file;
 // enrichment ratio at the pesticide's list position. Every line is optional;
 // a line that cannot be converted keeps what it gave before the fault and
 // writes a warning to "input.std". A pesticide number outside the pesticide
-// database, or a new pesticide beyond the allocated list, is an input error.
+// database, a new pesticide beyond the allocated list, or a pesticide amount
+// outside its range (soil_chemical_file_ranges) is an input error.
 void read_soil_chemical_file();
+
+// The ranges of the soil chemical file's values: the layer lines, and the
+// four values of a pesticide line (line 0: every line from line 12 on). A
+// value outside its range ends the run naming the file, the line and the
+// value.
+std::span<const FieldRange> soil_chemical_file_ranges();
 
 }  // namespace molv

@@ -1,13 +1,17 @@
 #include "input/soil_file.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/shared/input_error.hpp"
+#include "control/shared/value_range.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -59,69 +63,91 @@ float default_conductivity(const FixedText<1>& group) {
   }
 }
 
-// Lines of the soil file: the layer depths and the layer properties that
-// are checked against what a soil can hold.
-constexpr int32_t depth_line = 8;
-constexpr int32_t bulk_density_line = 9;
-constexpr int32_t available_water_line = 10;
-constexpr int32_t organic_carbon_line = 12;
-constexpr int32_t clay_line = 13;
-constexpr int32_t silt_line = 14;
-constexpr int32_t sand_line = 15;
-constexpr int32_t rock_line = 16;
+namespace vr = value_range;
+
+// The moist albedo of a soil is at most 1; below 0.1 it is taken as 0.1.
+constexpr ValueRange soil_albedo_range{-FLT_MAX, 1.0f, "1 or less (below 0.1: 0.1)"};
+
+// The fields of the soil file, in the order of its lines. A layer line
+// holds one F12.2 field per layer from column 28 on; lines 17 and 18 hold
+// one value in the first of those fields. Where the model gives every value
+// a meaning (a default for 0 or less, a clamp), the field takes any value
+// and its text says what is made of it. A bulk density or water capacity of
+// 0 (not given) takes its default further on; a negative one, or a share of
+// the soil mass outside 0 to 100 %, names no soil.
+constexpr FieldRange ranges[] = {
+    fixed_field(4, 29, 12, "the maximum rooting depth, mm (0.001 or less: the profile's depth)",
+                vr::any),
+    fixed_field(5, 52, 5,
+                "the fraction of porosity from which anions are excluded (1e-6 or less: the "
+                "basin value; 1 or more: 0.99)",
+                vr::any),
+    fixed_field(6, 34, 5, "the potential crack volume of the soil, a fraction of its volume",
+                vr::fraction),
+    // The layers end at the first depth of 0.001 mm or less; the depths of
+    // the layers must increase (checked with the layer count).
+    fixed_field(8, 28, 12, "the depth to the bottom of the layer, mm", vr::any),
+    fixed_field(9, 28, 12, "the moist bulk density of the layer, Mg/m3 (0: 1.3; above 2: 2)",
+                vr::non_negative),
+    fixed_field(10, 28, 12,
+                "the available water capacity of the layer, mm/mm (held within 0.01 to 0.8)",
+                vr::fraction),
+    fixed_field(11, 28, 12,
+                "the saturated conductivity of the layer, mm/h (0 or less: the hydrologic "
+                "group's)",
+                vr::any),
+    fixed_field(12, 28, 12, "the organic carbon content of the layer, %", vr::percentage),
+    fixed_field(13, 28, 12, "the clay content of the layer, %", vr::percentage),
+    fixed_field(14, 28, 12, "the silt content of the layer, %", vr::percentage),
+    fixed_field(15, 28, 12, "the sand content of the layer, %", vr::percentage),
+    fixed_field(16, 28, 12, "the rock fragment content of the layer, %", vr::percentage),
+    fixed_field(17, 28, 12, "the moist soil albedo", soil_albedo_range),
+    fixed_field(18, 28, 12, "the USLE soil erodibility factor K", vr::non_negative),
+    fixed_field(19, 28, 12, "the value of the spare layer line (not used)", vr::any),
+};
+
+// Positions of the fields in the table.
+enum SoilField : std::size_t {
+  root_depth_field,
+  anion_exclusion_field,
+  crack_volume_field,
+  depth_field,
+  bulk_density_field,
+  available_water_field,
+  conductivity_field,
+  organic_carbon_field,
+  clay_field,
+  silt_field,
+  sand_field,
+  rock_field,
+  albedo_field,
+  erodibility_field,
+  spare_line_field,
+};
+static_assert(std::size(ranges) == spare_line_field + 1);
+
+constexpr int32_t depth_line = ranges[depth_field].line;
+constexpr int32_t sand_line = ranges[sand_field].line;
 
 // Largest share of the soil mass, %, and the slack a sum of values written
 // with two decimals is allowed above it for the rounding of 4-byte reals.
 constexpr float whole_soil_pct = 100.0f;
 constexpr float texture_sum_slack_pct = 0.001f;
-// Largest available water capacity: a layer cannot hold more water than
-// its own depth (mm/mm).
-constexpr float whole_layer_mm_per_mm = 1.0f;
 
-[[noreturn]] void refuse_layer_value(const TextInput& in, const int32_t& line, const int32_t& layer,
-                                     const std::string& v, const std::string& detail) {
-  raise_input_error(in.name(), line, v, "layer " + std::to_string(layer) + ": " + detail);
-}
-
-// Layer values, as read, that no soil can have. A bulk density or water
-// capacity of 0 (not given) takes its default further on; a negative one,
-// a share of the soil mass outside 0 to 100 % or clay, silt and sand that
-// make more than the whole soil name no soil.
-void check_layer_values(const TextInput& in, const int32_t& j, const int32_t& n) {
-  struct Percentage {
-    int32_t line;
-    const Array<float, 2>* values;
-    const char* what;
-  };
-  const Percentage percentages[] = {
-      {organic_carbon_line, &sol_cbn, "the organic carbon content"},
-      {clay_line, &sol_clay_pct, "the clay content"},
-      {silt_line, &sol_silt_pct, "the silt content"},
-      {sand_line, &sol_sand_pct, "the sand content"},
-      {rock_line, &sol_rock_pct, "the rock fragment content"},
-  };
+// Clay, silt and sand that make more than the whole soil name no soil.
+void check_texture_sums(const TextInput& in, const int32_t& j, const int32_t& n) {
   for (int32_t k = 1; k <= n; ++k) {
-    if (sol_bulk_density(k, j) < 0.0f)
-      refuse_layer_value(in, bulk_density_line, k, value_text(sol_bulk_density(k, j)),
-                         "the bulk density cannot be negative (0 takes the default)");
-    const float awc = sol_awc_mm(k, j);
-    if (awc < 0.0f || awc > whole_layer_mm_per_mm)
-      refuse_layer_value(in, available_water_line, k, value_text(awc),
-                         "the available water capacity must lie between 0 and 1 mm/mm");
-    for (const Percentage& p : percentages) {
-      const float v = (*p.values)(k, j);
-      if (v < 0.0f || v > whole_soil_pct)
-        refuse_layer_value(in, p.line, k, value_text(v),
-                           std::string(p.what) + " must lie between 0 and 100 %");
-    }
     const float texture = sol_clay_pct(k, j) + sol_silt_pct(k, j) + sol_sand_pct(k, j);
     if (texture > whole_soil_pct + texture_sum_slack_pct)
-      refuse_layer_value(in, sand_line, k, sum_as_text(texture),
-                         "clay, silt and sand (lines 13 to 15) add up to more than 100 %");
+      raise_input_error(in.name(), sand_line, sum_as_text(texture),
+                        "layer " + std::to_string(k) +
+                            ": clay, silt and sand (lines 13 to 15) add up to more than 100 %");
   }
 }
 
 }  // namespace
+
+std::span<const FieldRange> soil_file_ranges() { return ranges; }
 
 const Format& soil_layer_line_layout() {
   static int32_t fields = -1;
@@ -224,9 +250,13 @@ void read_soil_file() {
   in.skip_lines(1);
   in.read_fixed(name_layout, hru_soil_name(j));
   in.read_fixed(group_layout, hru_hydgrp(j));
-  in.read_fixed(root_layout, hru_max_root_depth_mm(j));
-  in.read_fixed(anion_layout, hru_anion_excl_fraction(j));
-  in.read_fixed(crack_layout, hru_crack_volume_potential(j));
+  const auto read_checked = [&in](const Format& layout, float& value, SoilField field) {
+    in.read_fixed(layout, value);
+    check_range(in.name(), ranges[field], value, 1, in.line_number());
+  };
+  read_checked(root_layout, hru_max_root_depth_mm(j), root_depth_field);
+  read_checked(anion_layout, hru_anion_excl_fraction(j), anion_exclusion_field);
+  read_checked(crack_layout, hru_crack_volume_potential(j), crack_volume_field);
   in.skip_lines(1);
 
   // Line 8: the layers are the depths before the first one of 0.001 mm or
@@ -247,24 +277,37 @@ void read_soil_file() {
       raise_input_error(in.name(), depth_line, value_text(sol_depth_mm(k, j)),
                         "the depth of a layer bottom must be greater than that of the layer above");
   }
+  check_ranges(in.name(), ranges[depth_field],
+               std::span<const float>(&sol_depth_mm(1, j), static_cast<std::size_t>(n)),
+               in.line_number());
   hru_soil_layer_count(j) = n;
 
+  // Lines 9 to 16: one value per layer, each held to its range.
   const auto layers = static_cast<std::size_t>(n);
-  in.read_fixed(layer_layout, std::span<float>(&sol_bulk_density(1, j), layers));
-  in.read_fixed(layer_layout, std::span<float>(&sol_awc_mm(1, j), layers));
-  in.read_fixed(layer_layout, std::span<float>(&sol_ksat_mm_h(1, j), layers));
-  in.read_fixed(layer_layout, std::span<float>(&sol_cbn(1, j), layers));
-  in.read_fixed(layer_layout, std::span<float>(&sol_clay_pct(1, j), layers));
-  in.read_fixed(layer_layout, std::span<float>(&sol_silt_pct(1, j), layers));
-  in.read_fixed(layer_layout, std::span<float>(&sol_sand_pct(1, j), layers));
-  in.read_fixed(layer_layout, std::span<float>(&sol_rock_pct(1, j), layers));
-  in.read_fixed(first_field_layout, hru_soil_albedo(j));
-  in.read_fixed(first_field_layout, hru_usle_k(j));
+  const std::pair<Array<float, 2>*, SoilField> layer_lines[] = {
+      {&sol_bulk_density, bulk_density_field},
+      {&sol_awc_mm, available_water_field},
+      {&sol_ksat_mm_h, conductivity_field},
+      {&sol_cbn, organic_carbon_field},
+      {&sol_clay_pct, clay_field},
+      {&sol_silt_pct, silt_field},
+      {&sol_sand_pct, sand_field},
+      {&sol_rock_pct, rock_field},
+  };
+  for (const auto& [values, field] : layer_lines) {
+    const std::span<float> line_values(&(*values)(1, j), layers);
+    in.read_fixed(layer_layout, line_values);
+    check_ranges(in.name(), ranges[field], line_values, in.line_number());
+  }
+  check_texture_sums(in, j, n);
+  read_checked(first_field_layout, hru_soil_albedo(j), albedo_field);
+  read_checked(first_field_layout, hru_usle_k(j), erodibility_field);
   // Line 19 is optional: a file that ends before it leaves the values at 0.
-  const ReadStatus last =
-      in.try_read_fixed(layer_layout, std::span<float>(&sol_last_line_value(1, j), layers));
+  const std::span<float> last_values(&sol_last_line_value(1, j), layers);
+  const ReadStatus last = in.try_read_fixed(layer_layout, last_values);
   if (last == ReadStatus::bad_value) in.require(last);
-  check_layer_values(in, j, n);
+  if (last == ReadStatus::ok)
+    check_ranges(in.name(), ranges[spare_line_field], last_values, in.line_number());
   in.close();
 
   // Available water capacity of every layer within 0.01 to 0.8 mm/mm; the

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -29,9 +31,16 @@ inline constexpr int32_t soil_layer_headroom = 4;
 // Reads the open soil file of cur_hru and closes it; shapes the profile and
 // applies the layer defaults. A missing line among lines 1 to 18, a value that
 // cannot be converted, a profile without a layer, depths that do not
-// increase with the layer number or more layers than the state has room for
-// are input errors naming the file and the line.
+// increase with the layer number, more layers than the state has room for,
+// a value outside its range (soil_file_ranges) or clay, silt and sand that
+// add up to more than 100 % are input errors naming the file and the line.
 void read_soil_file();
+
+// The ranges of the soil file's values, line by line; a field of a layer
+// line holds the values of every layer read side by side. A value outside
+// its range ends the run naming the file, the line, the layer's columns and
+// the value.
+std::span<const FieldRange> soil_file_ranges();
 
 // Places a layer boundary of cur_hru at `depth_mm` (mm): an existing bottom
 // within 10 mm is moved there, otherwise the layer that holds the depth is

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <span>
+#include <tuple>
 
+#include "control/shared/value_range.hpp"
 #include "input/input_warning.hpp"
 #include "input/subbasin_hrus.hpp"
 #include "state/model_state.hpp"
@@ -16,10 +19,41 @@ namespace {
 
 using Monthly = std::array<float, 12>;
 
-// Reads one line of six monthly withdrawals into `months`. False at the end
-// of the file; a value that cannot be converted is reported and the line
-// counts as read.
-bool read_half_year(TextInput& f, const std::span<float> months) {
+namespace vr = value_range;
+
+// Lines 4 to 11, six months a line in fields of 10 columns. A withdrawal is
+// water taken on each day of the month; a negative one is water given on
+// each day (to the pond, the reach, the deep aquifer, or the shallow aquifer
+// through its recharge), so every value has a meaning.
+constexpr FieldRange ranges[] = {
+    fixed_field(4, 1, 10, "the pond withdrawal of months 1 to 6, 10^4 m3 a day (below 0: added)",
+                vr::any),
+    fixed_field(5, 1, 10, "the pond withdrawal of months 7 to 12, 10^4 m3 a day (below 0: added)",
+                vr::any),
+    fixed_field(6, 1, 10, "the reach withdrawal of months 1 to 6, 10^4 m3 a day (below 0: added)",
+                vr::any),
+    fixed_field(7, 1, 10, "the reach withdrawal of months 7 to 12, 10^4 m3 a day (below 0: added)",
+                vr::any),
+    fixed_field(8, 1, 10,
+                "the shallow-aquifer withdrawal of months 1 to 6, 10^4 m3 a day (below 0: "
+                "returned as recharge)",
+                vr::any),
+    fixed_field(9, 1, 10,
+                "the shallow-aquifer withdrawal of months 7 to 12, 10^4 m3 a day (below 0: "
+                "returned as recharge)",
+                vr::any),
+    fixed_field(10, 1, 10,
+                "the deep-aquifer withdrawal of months 1 to 6, 10^4 m3 a day (below 0: added)",
+                vr::any),
+    fixed_field(11, 1, 10,
+                "the deep-aquifer withdrawal of months 7 to 12, 10^4 m3 a day (below 0: added)",
+                vr::any),
+};
+
+// Reads one line of six monthly withdrawals into `months` and holds them to
+// the line's range. False at the end of the file; a value that cannot be
+// converted is reported and the line counts as read.
+bool read_half_year(TextInput& f, const std::span<float> months, const FieldRange& range) {
   static const Format half_year_line("(6F10.1)");
   const ReadStatus status = f.try_read_fixed(half_year_line, months);
   if (status == ReadStatus::end_of_file) return false;
@@ -27,10 +61,13 @@ bool read_half_year(TextInput& f, const std::span<float> months) {
     write_input_warning(f.name(), f.line_number(), f.failed_value(),
                         "the value cannot be converted; this and the later withdrawals of the "
                         "line keep their previous values");
+  check_ranges(f.name(), range, months, f.line_number());
   return true;
 }
 
 }  // namespace
+
+std::span<const FieldRange> water_use_file_ranges() { return ranges; }
 
 void read_water_use_file() {
   TextInput& f = water_use_file;
@@ -49,8 +86,9 @@ void read_water_use_file() {
                                                 std::span<float>(shallow.data() + 6, 6),
                                                 std::span<float>(deep.data(), 6),
                                                 std::span<float>(deep.data() + 6, 6)};
-    for (const std::span<float>& months : lines)
-      if (!read_half_year(f, months)) break;
+    static_assert(std::size(ranges) == std::tuple_size_v<decltype(lines)>);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+      if (!read_half_year(f, lines[k], ranges[k])) break;
   }
 
   const SubbasinHruRange hrus = current_subbasin_hrus();

@@ -3,7 +3,10 @@
 // day of each month, 10^4 m3.
 #pragma once
 
+#include <span>
+
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -24,5 +27,10 @@ extern TextInput water_use_file;
 // hru_wuse_deep_1e4_m3), not yet scaled by the HRU's share of the subbasin.
 // Leaves cur_hru at the subbasin's last HRU and closes the file.
 void read_water_use_file();
+
+// The ranges of the water-use file's values, line by line, six months side
+// by side. Every withdrawal has a meaning (a negative one gives water), so
+// no value is refused; the table is the file's layout in one place.
+std::span<const FieldRange> water_use_file_ranges();
 
 }  // namespace molv

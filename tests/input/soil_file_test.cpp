@@ -272,6 +272,17 @@ TEST_F(SoilFile, DefaultsAndBounds) {
   }
 }
 
+// The HRU file's initial residue of 0 or less is no residue: layer 1 starts
+// without any, as a negative amount would take residue away.
+TEST_F(SoilFile, InitialResidueOfZeroOrLessIsNone) {
+  for (const float residue : {0.0f, -500.0f}) {
+    sol_rsd(1, 1) = 0.0f;
+    hru_init_residue_kg_ha(1) = residue;
+    read_soil(SoilProfileText{});
+    EXPECT_EQ(sol_rsd(1, 1), 0.0f) << residue;
+  }
+}
+
 // F12.2 fields without a decimal point have two implied decimals; a field
 // with a point reads as written, blanks inside a field are passed over; the
 // optional last line may be missing.

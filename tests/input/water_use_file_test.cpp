@@ -102,6 +102,27 @@ TEST_F(WaterUseFile, ColumnsImpliedDecimalsAndTheFourSources) {
   EXPECT_EQ(sub_wuse_reach_1e4_m3(1, 2), 0.0f);
 }
 
+// A negative withdrawal gives water (to the pond, the reach or an aquifer)
+// on each day of its month: it is taken as written, not refused.
+TEST_F(WaterUseFile, NegativeWithdrawalsAreKept) {
+  std::vector<std::string> lines = titles();
+  lines.push_back("      -1.5       0.0       0.0       0.0       0.0       0.0");
+  lines.push_back(zero_line);
+  lines.push_back("       0.0      -2.0       0.0       0.0       0.0       0.0");
+  lines.push_back(zero_line);
+  lines.push_back("      -0.5       0.0       0.0       0.0       0.0       0.0");
+  lines.push_back(zero_line);
+  lines.push_back(zero_line);
+  lines.push_back("       0.0       0.0       0.0       0.0       0.0      -0.3");
+  read(lines);
+  for (int32_t h = first_hru; h <= last_hru; ++h) {
+    EXPECT_FLOAT_EQ(hru_wuse_pond_1e4_m3(1, h), -1.5f);
+    EXPECT_FLOAT_EQ(hru_wuse_shallow_1e4_m3(1, h), -0.5f);
+    EXPECT_FLOAT_EQ(hru_wuse_deep_1e4_m3(12, h), -0.3f);
+  }
+  EXPECT_FLOAT_EQ(sub_wuse_reach_1e4_m3(2, sub), -2.0f);
+}
+
 TEST_F(WaterUseFile, FilesThatStopEarly) {
   const std::string pond1 = "       1.0       1.0       1.0       1.0       1.0       1.0";
   const std::string pond2 = "       2.0       2.0       2.0       2.0       2.0       2.0";

@@ -24,11 +24,15 @@
 #include "control/urban_septic_databases.hpp"
 #include "control/watershed_water_quality.hpp"
 #include "input/groundwater_file.hpp"
+#include "input/hru_general_file.hpp"
 #include "input/management_file.hpp"
 #include "input/pond_wetland_file.hpp"
 #include "input/reach_files.hpp"
 #include "input/record_files.hpp"
 #include "input/reservoir_files.hpp"
+#include "input/septic_file.hpp"
+#include "input/soil_chemical_file.hpp"
+#include "input/soil_file.hpp"
 #include "input/subbasin_file.hpp"
 #include "input/watershed_configuration.hpp"
 #include "input/weather_statistics_file.hpp"
@@ -51,6 +55,10 @@ struct RangedFile {
   const char* file;
   std::span<const FieldRange> (*ranges)();
   int record_line = 0;
+  // A field whose ends no single edit can run (a file that must agree with
+  // it has to change too; its reader's unit tests show them): the ends of
+  // its class are run on the next field of the class. 0: none.
+  int ends_shown_elsewhere_line = 0;
 };
 
 // The kind's name in a test's parameter line.
@@ -90,6 +98,14 @@ const RangedFile ranged_files[] = {
     {"BasinFile", "", "brenlow.bas", molv::basin_parameter_ranges},
     {"MasterControlFile", "", "file.cio", molv::master_control_file_ranges},
     {"WatershedWaterQualityFile", "", "watershed.wq", molv::watershed_water_quality_ranges},
+    // The pothole HRU; its share of the subbasin must agree with the shares
+    // of the subbasin's other HRUs.
+    {"HruGeneralFile", "", "hru1.gen", molv::hru_general_file_ranges, 0, 2},
+    {"SoilFile", "", "wendham.soil", molv::soil_file_ranges},
+    {"SepticFile", "", "hru7.septic", molv::septic_file_ranges},
+    // the pesticide line of the Wendham chemistry (the layer lines hold no
+    // bounded field: a concentration of 0 or less takes its default)
+    {"SoilChemicalFile", "", "wendham.chem", molv::soil_chemical_file_ranges, 12},
 };
 
 // The master control file's lines of the period: a run of one day.
@@ -253,6 +269,7 @@ TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
   for (const FieldRange& field : kind.ranges()) {
     const FieldRange f = at_its_line(field, kind);
     if (f.line <= 0 || (!has_low(f.range) && !has_high(f.range))) continue;
+    if (f.line == kind.ends_shown_elsewhere_line) continue;
     const std::string cls = f.range.allowed;
     bool seen = false;
     for (const std::string& c : classes_seen) seen = seen || c == cls;
@@ -831,6 +848,59 @@ TEST_F(WeatherAndNitrogenValueRanges, RefusedOrRunAsTheMeaning) {
       const std::map<std::string, std::string> tables = daily_tables();
       for (const auto& [name, text] : plain[c.variant]) EXPECT_EQ(tables.at(name), text) << name;
     }
+  }
+}
+
+// Fields of records repeated over lines (the pesticide lines of a soil
+// chemical file) and the later layers of a layer line, by single edits of
+// the example: refused naming the file, the line, the value and the range
+// (and the layer's columns), or run when the model gives the value a
+// meaning.
+class RepeatedFieldRanges : public InputValueRanges {};
+
+TEST_F(RepeatedFieldRanges, ValuesOfRepeatedRecordsAndLaterLayers) {
+  namespace vr = molv::value_range;
+  struct Case {
+    const char* what;
+    const char* file;
+    FieldRange field;  // where the edit goes (line, columns or place)
+    int item;          // the layer of a layer line
+    const char* text;
+    const char* refusal;  // expected in the message; nullptr: the run ends 0
+  };
+  const Case cases[] = {
+      {"soil pesticide below 0", "wendham.chem", molv::free_form_field(12, "", vr::any, 3), 1,
+       "-0.080", "\"wendham.chem\", line 12, value \"-0.08\""},
+      {"enrichment ratio below 0: the day's sediment ratio", "wendham.chem",
+       molv::free_form_field(12, "", vr::any, 4), 1, "-1.00", nullptr},
+      {"a line of pesticide number 0 names none: its amounts are not used", "wendham.chem",
+       molv::free_form_field(12, "", vr::any, 1), 1, "0", nullptr},
+      {"clay of layer 3 below 0", "wendham.soil", molv::fixed_field(13, 28, 12, "", vr::any), 3,
+       "-5.00", "\"wendham.soil\", line 13, value \"-5\""},
+      {"the columns of layer 3", "wendham.soil", molv::fixed_field(13, 28, 12, "", vr::any), 3,
+       "-5.00", "(columns 52-63) must be a percentage from 0 to 100"},
+      {"rock fragments of layer 5 above 100 %", "wendham.soil",
+       molv::fixed_field(16, 28, 12, "", vr::any), 5, "100.50",
+       "\"wendham.soil\", line 16, value \"100.5\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    copy_example();
+    cut_period_to_one_day();
+    ASSERT_TRUE(write_field(c.file, c.field, c.text, c.item));
+    // On a line of pesticide number 0, a soil amount below 0 as well.
+    if (c.field.column == 0 && c.field.position == 1) {
+      ASSERT_TRUE(write_field(c.file, molv::free_form_field(12, "", vr::any, 3), "-0.080"));
+    }
+    record_inputs();
+    const int status = run_molv();
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(status, 0) << console_;
+      expect_inputs_kept_and_no_non_finite_numbers();
+      continue;
+    }
+    EXPECT_EQ(status, 1) << console_;
+    EXPECT_NE(console_.find(c.refusal), std::string::npos) << console_;
   }
 }
 
