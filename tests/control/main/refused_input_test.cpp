@@ -145,13 +145,13 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
       {"negative initial pothole volume",
        "",
        {"hru1.gen", 21, "-10.0"},
-       "\"hru1.gen\", line 21, value \"-10\": the initial volume of the pothole cannot be "
-       "negative"},
+       "\"hru1.gen\", line 21, value \"-10\": the initial volume of the pothole, mm must be 0 "
+       "or more"},
       {"share of the subbasin above 1 (a value shifted up by a lost line)",
        "",
        {"hru1.gen", 2, "90"},
-       "\"hru1.gen\", line 2, value \"90\": the HRU's share of its subbasin's area must lie "
-       "between 0 and 1"},
+       "\"hru1.gen\", line 2, value \"90\": the HRU's share of its subbasin's area (0: 1e-7) "
+       "must be a fraction from 0 to 1"},
       {"share of the subbasin below 0",
        "",
        {"hru1.gen", 2, "-0.22"},
@@ -322,19 +322,19 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        "",
        {"ashcombe.soil", 9,
         " Moist bulk density, Mg/m3         1.35       -1.42        1.50        1.55"},
-       "\"ashcombe.soil\", line 9, value \"-1.42\": layer 2: the bulk density cannot be "
-       "negative"},
+       "\"ashcombe.soil\", line 9, value \"-1.42\": the moist bulk density of the layer, Mg/m3 "
+       "(0: 1.3; above 2: 2) (columns 40-51) must be 0 or more"},
       {"available water capacity given in percent",
        "",
        {"wendham.soil", 10,
         " Available water, mm/mm           23.00        0.20        0.17        0.16        0.15"},
-       "\"wendham.soil\", line 10, value \"23\": layer 1: the available water capacity must lie "
-       "between 0 and 1 mm/mm"},
+       "\"wendham.soil\", line 10, value \"23\": the available water capacity of the layer, "
+       "mm/mm (held within 0.01 to 0.8) (columns 28-39) must be a fraction from 0 to 1"},
       {"organic carbon of 450 %",
        "",
        {"tarrow.soil", 12, " Organic carbon, %               450.00        1.20        0.40"},
-       "\"tarrow.soil\", line 12, value \"450\": layer 1: the organic carbon content must lie "
-       "between 0 and 100 %"},
+       "\"tarrow.soil\", line 12, value \"450\": the organic carbon content of the layer, % "
+       "(columns 28-39) must be a percentage from 0 to 100"},
       {"ammonium share of 1.75",
        "",
        {"fertilizer.db", 4,
