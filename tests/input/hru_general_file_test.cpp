@@ -344,6 +344,36 @@ TEST_F(HruGeneralFile, ImpossibleSharesAndStartingVolumesAreInputErrors) {
       molv::testing::raises_input_error([] { read_hru_general_file(); }, "pothole.gen", 21, "-10"));
 }
 
+// Values beyond what their quantity allows, on the file of a pothole HRU:
+// a negative roughness, concentration, storage or pothole depth, a
+// compensation factor above 1, a share of runoff or nitrate above 1. The
+// values the model gives a meaning to are read: a negative residue (none),
+// enrichment ratio (the day's), travel time (derived) or slope length (50 m).
+TEST_F(HruGeneralFile, ValuesOutsideTheirRangesAreInputErrorsAndMeaningsAreRead) {
+  hru_pothole_hru(hru) = hru;
+  const std::pair<int, const char*> refused[] = {
+      {5, "-0.1"}, {7, "-5"},  {9, "-1"},   {10, "1.2"}, {15, "1.5"},
+      {19, "-1"},  {20, "-1"}, {22, "-30"}, {23, "1.1"},
+  };
+  for (const auto& [n, text] : refused) {
+    SCOPED_TRACE(text);
+    std::vector<std::string> lines = plain_hru_lines();
+    lines[static_cast<std::size_t>(n - 1)] = text;
+    write_file("range.gen", join_lines(lines));
+    hru_general_file.open("range.gen");
+    EXPECT_TRUE(
+        molv::testing::raises_input_error([] { read_hru_general_file(); }, "range.gen", n, text));
+    hru_general_file.close();
+  }
+  const std::pair<int, const char*> taken[] = {{3, "-5"}, {6, "-2"}, {12, "-100"}, {13, "-1"}};
+  for (const auto& [n, text] : taken) {
+    SCOPED_TRACE(text);
+    std::vector<std::string> lines = plain_hru_lines();
+    lines[static_cast<std::size_t>(n - 1)] = text;
+    EXPECT_NO_THROW(read("meaning.gen", join_lines(lines)));
+  }
+}
+
 TEST_F(HruGeneralFile, UnreadableOptionalValueIsPassedOverWithAWarning) {
   input_std_file.open("input.std");
   std::vector<std::string> lines = plain_hru_lines();

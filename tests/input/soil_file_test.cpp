@@ -272,6 +272,34 @@ TEST_F(SoilFile, DefaultsAndBounds) {
   }
 }
 
+// The soil's own values beyond what they can be: a crack volume above the
+// soil's volume, an albedo above 1, a negative erodibility.
+TEST_F(SoilFile, SoilValuesOutsideTheirRanges) {
+  struct Case {
+    float SoilProfileText::*value;
+    float written;
+    int32_t line;
+    const char* expected_value;
+  };
+  using P = SoilProfileText;
+  const Case cases[] = {
+      {&P::crack_potential, 1.2f, 6, "1.2"},
+      {&P::albedo, 1.5f, 17, "1.5"},
+      {&P::usle_k, -0.1f, 18, "-0.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SoilProfileText s;
+    s.*c.value = c.written;
+    write_file("range.sol", soil_text(s));
+    cur_hru = 1;
+    ASSERT_TRUE(soil_file.open("range.sol"));
+    EXPECT_TRUE(molv::testing::raises_input_error([] { read_soil_file(); }, "range.sol", c.line,
+                                                  c.expected_value));
+    soil_file.close();
+  }
+}
+
 // The HRU file's initial residue of 0 or less is no residue: layer 1 starts
 // without any, as a negative amount would take residue away.
 TEST_F(SoilFile, InitialResidueOfZeroOrLessIsNone) {
