@@ -59,6 +59,11 @@ struct RangedFile {
   // it has to change too; its reader's unit tests show them): the ends of
   // its class are run on the next field of the class. 0: none.
   int ends_shown_elsewhere_line = 0;
+  // A file whose records repeat within it (a forecast region's block, a
+  // subbasin's line of the rain nitrogen table, an update of "lup.dat"):
+  // for each field of its table, the line of the example that holds it (0:
+  // the field's own line of the table, or a field with cases of its own).
+  std::vector<int> (*field_lines)() = nullptr;
 };
 
 // The kind's name in a test's parameter line.
@@ -106,6 +111,22 @@ const RangedFile ranged_files[] = {
     // the pesticide line of the Wendham chemistry (the layer lines hold no
     // bounded field: a concentration of 0 or less takes its default)
     {"SoilChemicalFile", "", "wendham.chem", molv::soil_chemical_file_ranges, 12},
+    // The forecast file's first region block: its number on line 4, its ten
+    // monthly lines on lines 5 to 14.
+    {"ForecastStatistics", "forecast", "brenlow.fcst", molv::forecast_statistics_ranges, 0, 0,
+     [] { return std::vector<int>{0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}; }},
+    // Subbasin 1's line.
+    {"RainNitrogenTable", "", "rain_n.tbl", molv::rain_nitrogen_table_ranges, 0, 0,
+     [] {
+       return std::vector<int>{6, 6, 6, 6};
+     }},
+    // The one update: its number (a number from 50 on names updates missing
+    // below it) and its day (a day of its month) have cases of their own.
+    {"LandUseUpdateSchedule", "repeated-runs", "lup.dat", molv::land_use_update_schedule_ranges, 0,
+     0,
+     [] {
+       return std::vector<int>{0, 1, 0, 1};
+     }},
 };
 
 // The master control file's lines of the period: a run of one day.
@@ -162,6 +183,24 @@ FieldRange at_its_line(const FieldRange& f, const RangedFile& kind) {
   FieldRange at = f;
   if (at.line <= 0) at.line = kind.record_line;
   return at;
+}
+
+// The fields of the kind that lie on a line of the example file, with that
+// line.
+std::vector<FieldRange> placed_fields(const RangedFile& kind) {
+  const std::span<const FieldRange> fields = kind.ranges();
+  const std::vector<int> lines =
+      kind.field_lines != nullptr ? kind.field_lines() : std::vector<int>{};
+  if (!lines.empty()) {
+    EXPECT_EQ(lines.size(), fields.size()) << kind.kind;
+  }
+  std::vector<FieldRange> placed;
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    FieldRange f = at_its_line(fields[k], kind);
+    if (k < lines.size() && fields[k].line <= 0) f.line = lines[k];
+    if (f.line > 0) placed.push_back(f);
+  }
+  return placed;
 }
 
 bool has_low(const ValueRange& r) { return r.low > -FLT_MAX; }
@@ -241,9 +280,7 @@ class InputValueRanges : public molv::testing::ExampleRunDirectory,
 // refused, named with the file and the line.
 TEST_P(InputValueRanges, AValueJustOutsideEachFieldsRangeIsRefused) {
   const RangedFile& kind = GetParam();
-  for (const FieldRange& field : kind.ranges()) {
-    const FieldRange f = at_its_line(field, kind);
-    if (f.line <= 0) continue;  // repeated records without a record line: cases of their own
+  for (const FieldRange& f : placed_fields(kind)) {
     for (const bool below : {true, false}) {
       if (below ? !has_low(f.range) : !has_high(f.range)) continue;
       const Trial t = just_outside(f.range, below);
@@ -266,9 +303,8 @@ TEST_P(InputValueRanges, AValueJustOutsideEachFieldsRangeIsRefused) {
 TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
   const RangedFile& kind = GetParam();
   std::vector<std::string> classes_seen;
-  for (const FieldRange& field : kind.ranges()) {
-    const FieldRange f = at_its_line(field, kind);
-    if (f.line <= 0 || (!has_low(f.range) && !has_high(f.range))) continue;
+  for (const FieldRange& f : placed_fields(kind)) {
+    if (!has_low(f.range) && !has_high(f.range)) continue;
     if (f.line == kind.ends_shown_elsewhere_line) continue;
     const std::string cls = f.range.allowed;
     bool seen = false;
@@ -430,98 +466,6 @@ TEST_F(RepeatedRecordRanges, AValueOutsideItsRangeIsRefusedOnItsRecordsLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRangeTable, InputValueRanges, ::testing::ValuesIn(ranged_files),
-                         [](const ::testing::TestParamInfo<RangedFile>& p) {
-                           return std::string(p.param.kind);
-                         });
-
-// Files whose fields lie on records that repeat (a forecast region's
-// block, a subbasin's line of the rain nitrogen table, an update of
-// "lup.dat"): their tables give line 0, and the example line of each field
-// is given here (0: a field of a fixed line of the table, or one with cases
-// of its own below).
-const RangedFile record_files[] = {
-    {"ForecastStatistics", "forecast", "brenlow.fcst", molv::forecast_statistics_ranges},
-    {"RainNitrogenTable", "", "rain_n.tbl", molv::rain_nitrogen_table_ranges},
-    {"LandUseUpdateSchedule", "repeated-runs", "lup.dat", molv::land_use_update_schedule_ranges},
-};
-
-std::vector<int> example_lines_of(const std::string& kind) {
-  // The forecast file's first region block: its number on line 4, its ten
-  // monthly lines on lines 5 to 14.
-  if (kind == "ForecastStatistics") return {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-  // Subbasin 1's line.
-  if (kind == "RainNitrogenTable") return {6, 6, 6, 6};
-  // The one update: its number (a number from 50 on names updates missing
-  // below it) and its day (a day of its month) have cases of their own.
-  if (kind == "LandUseUpdateSchedule") return {0, 1, 0, 1};
-  return {};
-}
-
-class InputValueRangesOfRecords : public InputValueRanges {
- protected:
-  // The fields of the kind that lie on a line of the example file, with
-  // that line.
-  static std::vector<FieldRange> placed_fields(const RangedFile& kind) {
-    const std::vector<int> lines = example_lines_of(kind.kind);
-    const std::span<const FieldRange> fields = kind.ranges();
-    EXPECT_EQ(lines.size(), fields.size()) << kind.kind;
-    std::vector<FieldRange> placed;
-    for (std::size_t k = 0; k < fields.size() && k < lines.size(); ++k) {
-      FieldRange f = fields[k];
-      if (f.line <= 0) f.line = lines[k];
-      if (f.line > 0) placed.push_back(f);
-    }
-    return placed;
-  }
-};
-
-TEST_P(InputValueRangesOfRecords, AValueJustOutsideEachFieldsRangeIsRefused) {
-  const RangedFile& kind = GetParam();
-  for (const FieldRange& f : placed_fields(kind)) {
-    for (const bool below : {true, false}) {
-      if (below ? !has_low(f.range) : !has_high(f.range)) continue;
-      const Trial t = just_outside(f.range, below);
-      copy_example(kind.variant);
-      ASSERT_TRUE(write_field(kind.file, f, t.text)) << f.what;
-      EXPECT_EQ(run_molv(), 1) << kind.file << " line " << f.line << " " << t.text << "\n"
-                               << console_;
-      const std::string place = std::string("\"") + kind.file + "\", line " +
-                                std::to_string(f.line) + ", value \"" + t.message + "\"";
-      EXPECT_NE(console_.find(place), std::string::npos)
-          << f.what << ": expected " << place << " in\n"
-          << console_;
-      EXPECT_NE(console_.find(f.range.allowed), std::string::npos) << console_;
-    }
-  }
-}
-
-TEST_P(InputValueRangesOfRecords, EachEndOfEachClassOfRangeRuns) {
-  const RangedFile& kind = GetParam();
-  std::vector<std::string> classes_seen;
-  for (const FieldRange& f : placed_fields(kind)) {
-    if (!has_low(f.range) && !has_high(f.range)) continue;
-    const std::string cls = f.range.allowed;
-    bool seen = false;
-    for (const std::string& c : classes_seen) seen = seen || c == cls;
-    if (seen) continue;
-    classes_seen.push_back(cls);
-    for (const bool low : {true, false}) {
-      if (low ? !has_low(f.range) : !has_high(f.range)) continue;
-      const Trial t = at_end(f.range, low);
-      copy_example(kind.variant);
-      cut_period_to_one_day();
-      ASSERT_TRUE(write_field(kind.file, f, t.text)) << f.what;
-      record_inputs();
-      EXPECT_EQ(run_molv(), 0) << kind.file << " line " << f.line << " " << t.text << "\n"
-                               << console_;
-      expect_inputs_kept_and_no_non_finite_numbers();
-    }
-  }
-  EXPECT_FALSE(classes_seen.empty()) << kind.kind << " has no bounded field";
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryRecordTable, InputValueRangesOfRecords,
-                         ::testing::ValuesIn(record_files),
                          [](const ::testing::TestParamInfo<RangedFile>& p) {
                            return std::string(p.param.kind);
                          });
