@@ -1,5 +1,6 @@
-// Reads and checks shared by the per-HRU readers (HRU general, management,
-// groundwater and scheduled-operations files).
+// Checks shared by the per-HRU readers (HRU general, management,
+// groundwater and scheduled-operations files); their values' ranges stand
+// in each reader's range table.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +8,6 @@
 #include "control/shared/text_io.hpp"
 
 namespace molv {
-
-// A month and day of month of the line just read: the month must lie in 0
-// (no date: the operation is due by heat units) to 12; with a month the day
-// must be one of that month (29 February counts); without one the day is
-// not used but must still lie in 0 to 31. Anything else raises InputError
-// naming the file, the line and the value.
-void check_month_and_day(const TextInput& file, int32_t month, int32_t day);
 
 // Raises InputError naming the file, the line just read and the number,
 // unless 1 <= number <= count: a record number of a database or table that
