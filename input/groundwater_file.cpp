@@ -72,11 +72,11 @@ void read_groundwater_file() {
   // goes. Each value is held to its range on the line it was read from.
   in.skip_lines(1);
   for (std::size_t k = 0; k < std::size(values); ++k) {
-    if (k < required_values) {
-      in.read_list(*values[k]);
-    } else if (!read_tolerant_values(in, *values[k])) {
-      break;
+    if (k >= required_values) {
+      if (!read_tolerant_checked(in, ranges[k], *values[k])) break;
+      continue;
     }
+    in.read_list(*values[k]);
     check_range(in.name(), ranges[k], *values[k], 1, in.line_number());
   }
 

@@ -87,11 +87,8 @@ constexpr std::size_t pothole_values = 5;
 // Reads value k of the table from the next line and holds it to its range.
 // False when an optional line is missing: the reading ends there.
 bool read_value(TextInput& in, std::size_t k, float& target) {
-  if (k < required_values) {
-    in.read_list(target);
-  } else if (!read_tolerant_values(in, target)) {
-    return false;
-  }
+  if (k >= required_values) return read_tolerant_checked(in, ranges[k], target);
+  in.read_list(target);
   check_range(in.name(), ranges[k], target, 1, in.line_number());
   return true;
 }

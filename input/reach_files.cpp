@@ -146,24 +146,18 @@ constexpr int32_t last_sed_routing_method = 4;
 // the line it was read from.
 void read_optional_reach_lines(TextInput& in, const int32_t& i,
                                std::array<float, 12>& monthly_erodibility) {
-  const auto checked = [&](float& v, const std::size_t& field) {
-    if (!read_tolerant_values(in, v)) return false;
-    check_range(in.name(), reach_ranges[field], v, 1, in.line_number());
-    return true;
-  };
   float* const before_closed_flag[] = {&ch_cover_factor(i), &ch_width_depth_ratio(i),
                                        &ch_bank_alpha(i)};
   std::size_t field = 7;
   for (float* v : before_closed_flag)
-    if (!checked(*v, field++)) return;
-  if (!read_tolerant_values(in, ch_closed_flag(i))) return;
-  check_range(in.name(), reach_ranges[field++], ch_closed_flag(i), 1, in.line_number());
+    if (!read_tolerant_checked(in, reach_ranges[field++], *v)) return;
+  if (!read_tolerant_checked(in, reach_ranges[field++], ch_closed_flag(i))) return;
   float* const material[] = {
       &ch_eroded_orgn_content(i),  &ch_eroded_orgp_content(i), &ch_side_slope(i),
       &ch_bank_bulk_density(i),    &ch_bed_bulk_density(i),    &ch_bank_erodibility_coef(i),
       &ch_bed_erodibility_coef(i), &ch_bank_d50_um(i),         &ch_bed_d50_um(i)};
   for (float* v : material)
-    if (!checked(*v, field++)) return;
+    if (!read_tolerant_checked(in, reach_ranges[field++], *v)) return;
   if (!skip_tolerant_title(in) || !skip_tolerant_title(in)) return;
   static const Format monthly_layout("(12F6.2)");
   if (!read_tolerant_fixed(in, monthly_layout, std::span<float>(monthly_erodibility))) return;
@@ -281,9 +275,7 @@ void read_stream_water_quality_file() {
     if (!in.is_open()) return;
     std::size_t field = 0;
     const auto checked = [&](float& v) {
-      if (!read_tolerant_values(in, v)) return false;
-      check_range(in.name(), stream_quality_ranges[field++], v, 1, in.line_number());
-      return true;
+      return read_tolerant_checked(in, stream_quality_ranges[field++], v);
     };
     if (!skip_tolerant_title(in) || !skip_tolerant_title(in)) return;
     for (float* v : kinetics)

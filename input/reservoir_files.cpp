@@ -164,9 +164,7 @@ void read_reservoir_lines(TextInput& in, const int32_t& i, float& particle_size_
   // is held to its range on the line it was read from.
   if (!in.is_open() || !skip_tolerant_title(in)) return;
   const auto checked = [&](auto& v, const std::size_t& field) {
-    if (!read_tolerant_values(in, v)) return false;
-    check_range(in.name(), reservoir_ranges[field], v, 1, in.line_number());
-    return true;
+    return read_tolerant_checked(in, reservoir_ranges[field], v);
   };
   if (!checked(res_subbasin(i), reservoir_field::subbasin)) return;
   if (res_subbasin(i) > subbasin_count)
@@ -379,9 +377,7 @@ void read_lake_water_quality_file() {
     if (!in.is_open()) return;
     std::size_t field = 0;
     const auto checked = [&](auto& v) {
-      if (!read_tolerant_values(in, v)) return false;
-      check_range(in.name(), lake_quality_ranges[field++], v, 1, in.line_number());
-      return true;
+      return read_tolerant_checked(in, lake_quality_ranges[field++], v);
     };
     if (!skip_tolerant_title(in) || !skip_tolerant_title(in)) return;
     if (!checked(res_nutrient_season_begin_month(i))) return;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/input_warning.hpp"
 
 namespace molv {
@@ -26,6 +27,15 @@ inline bool continue_after_tolerant_read(TextInput& in, const ReadStatus& status
 template <class... T>
 bool read_tolerant_values(TextInput& in, T&&... targets) {
   return continue_after_tolerant_read(in, in.try_read_list(std::forward<T>(targets)...));
+}
+
+// One value from the next line, held to the range of its field on the line
+// it was read from (a number, int32_t or float).
+template <class T>
+bool read_tolerant_checked(TextInput& in, const FieldRange& field, T& target) {
+  if (!read_tolerant_values(in, target)) return false;
+  check_range(in.name(), field, target, 1, in.line_number());
+  return true;
 }
 
 // A title line, read and discarded.

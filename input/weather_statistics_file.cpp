@@ -31,27 +31,29 @@ namespace wsr = weather_statistics_range;
 // (check_temperature_means, on line 6). Fewer than 1 year of half-hour
 // record counts as 10 years and a skew below 0.2 as 0.2, so every value of
 // those lines has a meaning.
-constexpr FieldRange ranges[] = {
+constexpr FieldRange station_ranges[] = {
     fixed_field(2, 13, 7, "the latitude of the weather station", wsr::latitude),
     fixed_field(3, 13, 7, "the elevation of the weather station, m", vr::any),
     fixed_field(4, 13, 7, "the years of maximum half-hour rainfall record (below 1: 10)", vr::any),
-    fixed_field(5, 1, 6, "the mean daily maximum temperature of the month, deg C", vr::any),
-    fixed_field(6, 1, 6, "the mean daily minimum temperature of the month, deg C", vr::any),
-    fixed_field(7, 1, 6, "the standard deviation of the daily maximum temperature, deg C",
-                vr::non_negative),
-    fixed_field(8, 1, 6, "the standard deviation of the daily minimum temperature, deg C",
-                vr::non_negative),
-    fixed_field(9, 1, 6, "the mean total precipitation of the month, mm", vr::non_negative),
-    fixed_field(10, 1, 6, "the standard deviation of daily precipitation, mm", vr::non_negative),
-    fixed_field(11, 1, 6, "the skew coefficient of daily precipitation (below 0.2: 0.2)", vr::any),
-    fixed_field(12, 1, 6, "the probability of a wet day after a dry day", wsr::wet_after_dry),
-    fixed_field(13, 1, 6, "the probability of a wet day after a wet day", vr::probability),
-    fixed_field(14, 1, 6, "the mean number of wet days in the month", wsr::wet_days),
+};
+constexpr FieldRange later_monthly_ranges[] = {
     fixed_field(15, 1, 6, "the maximum half-hour rainfall of the month, mm", vr::non_negative),
     fixed_field(16, 1, 6, "the mean daily solar radiation of the month, MJ/m2", vr::non_negative),
     fixed_field(17, 1, 6, "the mean dew-point temperature of the month, deg C", vr::any),
     fixed_field(18, 1, 6, "the mean daily wind speed of the month, m/s", vr::non_negative),
 };
+// Lines 2 to 18 in their order: the station lines, the monthly lines the
+// forecast file shares, and the file's own monthly lines.
+constexpr auto ranges = [] {
+  std::array<FieldRange, std::size(station_ranges) + wsr::shared_monthly_fields.size() +
+                             std::size(later_monthly_ranges)>
+      t{};
+  std::size_t k = 0;
+  for (const FieldRange& f : station_ranges) t[k++] = f;
+  for (const FieldRange& f : wsr::shared_monthly_fields) t[k++] = f;
+  for (const FieldRange& f : later_monthly_ranges) t[k++] = f;
+  return t;
+}();
 // The positions in `ranges` of the station lines and of the first monthly
 // line (line 5); the wet-day line is checked month by month.
 constexpr std::size_t station_fields = 3;

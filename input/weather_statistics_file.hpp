@@ -8,6 +8,7 @@
 // and soil temperature of the subbasin's HRUs).
 #pragma once
 
+#include <array>
 #include <cfloat>
 #include <span>
 #include <string_view>
@@ -37,6 +38,31 @@ inline constexpr ValueRange wet_days{
     0.0f, 31.0f,
     "from 0 to the days of its month (31; February 29; April, June, September and November "
     "30)"};
+
+// The ten lines of monthly statistics that both files hold, January in
+// columns 1-6 and each later month in the next 6 columns: lines 5 to 14 of
+// the weather-generator file, and the lines after a forecast region's
+// number (whose line is the one read). Temperatures may take any value; a
+// skew below 0.2 counts as 0.2.
+inline constexpr std::array<FieldRange, 10> shared_monthly_fields{
+    fixed_field(5, 1, 6, "the mean daily maximum temperature of the month, deg C",
+                value_range::any),
+    fixed_field(6, 1, 6, "the mean daily minimum temperature of the month, deg C",
+                value_range::any),
+    fixed_field(7, 1, 6, "the standard deviation of the daily maximum temperature, deg C",
+                value_range::non_negative),
+    fixed_field(8, 1, 6, "the standard deviation of the daily minimum temperature, deg C",
+                value_range::non_negative),
+    fixed_field(9, 1, 6, "the mean total precipitation of the month, mm",
+                value_range::non_negative),
+    fixed_field(10, 1, 6, "the standard deviation of daily precipitation, mm",
+                value_range::non_negative),
+    fixed_field(11, 1, 6, "the skew coefficient of daily precipitation (below 0.2: 0.2)",
+                value_range::any),
+    fixed_field(12, 1, 6, "the probability of a wet day after a dry day", wet_after_dry),
+    fixed_field(13, 1, 6, "the probability of a wet day after a wet day", value_range::probability),
+    fixed_field(14, 1, 6, "the mean number of wet days in the month", wet_days),
+};
 }  // namespace weather_statistics_range
 
 // Reads the open weather-generator file of subbasin cur_index (18 lines,

@@ -33,22 +33,16 @@ inline constexpr ValueRange any_whole{-FLT_MAX, FLT_MAX, "any whole number", tru
 // number below 1 is region 1. The monthly lines are those of the
 // weather-generator file's lines 5 to 14 and hold the same ranges; a
 // month's mean minimum may not lie above its mean maximum.
-constexpr FieldRange ranges[] = {
-    fixed_field(2, 1, 6, "the number of forecast regions (0 or less: none)", any_whole),
-    fixed_field(0, 1, 6, "the forecast region number (below 1: region 1)", any_whole),
-    fixed_field(0, 1, 6, "the mean daily maximum temperature of the month, deg C", vr::any),
-    fixed_field(0, 1, 6, "the mean daily minimum temperature of the month, deg C", vr::any),
-    fixed_field(0, 1, 6, "the standard deviation of the daily maximum temperature, deg C",
-                vr::non_negative),
-    fixed_field(0, 1, 6, "the standard deviation of the daily minimum temperature, deg C",
-                vr::non_negative),
-    fixed_field(0, 1, 6, "the mean total precipitation of the month, mm", vr::non_negative),
-    fixed_field(0, 1, 6, "the standard deviation of daily precipitation, mm", vr::non_negative),
-    fixed_field(0, 1, 6, "the skew coefficient of daily precipitation (below 0.2: 0.2)", vr::any),
-    fixed_field(0, 1, 6, "the probability of a wet day after a dry day", wsr::wet_after_dry),
-    fixed_field(0, 1, 6, "the probability of a wet day after a wet day", vr::probability),
-    fixed_field(0, 1, 6, "the mean number of wet days in the month", wsr::wet_days),
-};
+constexpr auto ranges = [] {
+  std::array<FieldRange, 2 + wsr::shared_monthly_fields.size()> t{};
+  t[0] = fixed_field(2, 1, 6, "the number of forecast regions (0 or less: none)", any_whole);
+  t[1] = fixed_field(0, 1, 6, "the forecast region number (below 1: region 1)", any_whole);
+  for (std::size_t k = 0; k < wsr::shared_monthly_fields.size(); ++k) {
+    t[2 + k] = wsr::shared_monthly_fields[k];
+    t[2 + k].line = 0;
+  }
+  return t;
+}();
 constexpr std::size_t first_monthly_field = 2;
 constexpr std::size_t tmin_field = 3;
 constexpr std::size_t wet_days_field = 11;

@@ -396,6 +396,39 @@ TEST_F(InputValueRanges, RowsOfRepeatedRecordsAreHeldToTheirRanges) {
   }
 }
 
+// Channel and reservoir values that would make or lose water or mass, each
+// refused with the range its meaning allows (worked from the meaning, not
+// from the tables).
+TEST_F(InputValueRanges, ChannelAndReservoirValuesOutsideTheirMeaningAreRefused) {
+  struct Case {
+    const char* file;
+    int line;
+    const char* value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"reach1.chan", 12, "2",
+       "\"reach1.chan\", line 12, value \"2\": the closed-reach flag must be 0 (the reach "
+       "releases its outflow) or 1 (it keeps it)"},
+      {"reach1.chan", 13, "1.5",
+       "\"reach1.chan\", line 13, value \"1.5\": the organic N of eroded channel material, "
+       "kg/kg (0 or less: the basin's) must be 1 kg/kg or less"},
+      {"millpond.resv", 37, "1.2",
+       "\"millpond.resv\", line 37, value \"1.2\": the fraction of the withdrawal returned must "
+       "be a fraction from 0 to 1"},
+      {"millpond.wq", 5, "-10.0",
+       "\"millpond.wq\", line 5, value \"-10\": the phosphorus settling velocity in the season, "
+       "m/year must be 0 or more"},
+  };
+  for (const Case& c : cases) {
+    copy_example();
+    ASSERT_TRUE(
+        write_field(c.file, molv::free_form_field(c.line, "", molv::value_range::any), c.value));
+    EXPECT_EQ(run_molv(), 1) << c.file << "\n" << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << c.message << "\n" << console_;
+  }
+}
+
 // The database records repeat over the lines of their file: a value outside
 // its range is refused naming the line it was written on, in the first
 // record and in later ones, on each kind of line of a record of several.
