@@ -109,8 +109,9 @@ constexpr std::size_t subbasin = 0, start_month = 1, start_year = 2, spillways =
 
 // The lake water-quality file. The settling of nutrients and the start
 // concentrations cannot be negative (a negative settling would make N and
-// P); the start pesticide concentrations and the bed depth make the start
-// masses as read, before any default, so they cannot be negative either.
+// P). The start pesticide concentrations and the bed depth of 1e-6 or less
+// take their defaults (no pesticide, a bed of 0.03 m) after the start
+// masses are taken: those masses take such a value as none.
 constexpr FieldRange lake_quality_ranges[] = {
     free_form_field(3, "the first month of the settling season", month_or_none),
     free_form_field(4, "the last month of the settling season", month_or_none),
@@ -128,7 +129,7 @@ constexpr FieldRange lake_quality_ranges[] = {
     free_form_field(14, "the initial nitrate N, mg/L", vr::non_negative),
     free_form_field(15, "the initial ammonium N, mg/L", vr::non_negative),
     free_form_field(16, "the initial nitrite N, mg/L", vr::non_negative),
-    free_form_field(18, "the initial pesticide in the water, mg/m3", vr::non_negative),
+    free_form_field(18, "the initial pesticide in the water, mg/m3 (1e-6 or less: none)", vr::any),
     free_form_field(19, "the pesticide reaction coefficient in the water, 1/day (default 0.007)",
                     vr::any),
     free_form_field(20, "the pesticide volatilisation velocity, m/day (default 0.01)", vr::any),
@@ -137,12 +138,14 @@ constexpr FieldRange lake_quality_ranges[] = {
     free_form_field(23, "the resuspension velocity of bed pesticide, m/day (default 0.002)",
                     vr::any),
     free_form_field(24, "the diffusive mixing velocity, m/day (default 0.001)", vr::any),
-    free_form_field(25, "the initial pesticide in the bed, mg/m3", vr::non_negative),
+    free_form_field(25, "the initial pesticide in the bed, mg/m3 (1e-6 or less: none)", vr::any),
     free_form_field(26, "the pesticide reaction coefficient in the bed, 1/day (default 0.05)",
                     vr::any),
     free_form_field(27, "the burial velocity of bed pesticide, m/day (default 0.002)", vr::any),
-    free_form_field(28, "the depth of the active bed layer, m (0: 0.03, after the start mass)",
-                    vr::non_negative),
+    free_form_field(28,
+                    "the depth of the active bed layer, m (1e-6 or less: 0.03, after the start "
+                    "mass)",
+                    vr::any),
 };
 
 // Where the two outflow file names were found, for the messages about them.
@@ -419,11 +422,14 @@ void read_lake_water_quality_file() {
     *masses[k] = initial_conc[k] * volume / 1000.0f;
 
   // Pesticide in the water (mg/m3 x m3) and in the active bed layer (mg/m3
-  // x depth x surface area in m2), from the values as read.
-  res_pest_mass_mg(i) = res_pest_conc(i) * volume;
+  // x depth x surface area in m2), from the values as read; a concentration
+  // or depth below 0 counts as none (its default comes afterwards), so that
+  // no start mass is negative.
+  res_pest_mass_mg(i) = std::max(res_pest_conc(i), 0.0f) * volume;
   const float area_ha =
       volume > 0.0f ? res_area_coef(i) * std::pow(volume, res_area_exponent(i)) : 0.0f;
-  res_bed_pest_mass_mg(i) = res_bed_pest_conc(i) * res_bed_active_depth_m(i) * area_ha * 10000.0f;
+  res_bed_pest_mass_mg(i) = std::max(res_bed_pest_conc(i), 0.0f) *
+                            std::max(res_bed_active_depth_m(i), 0.0f) * area_ha * 10000.0f;
   in.close();
 }
 

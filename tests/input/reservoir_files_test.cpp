@@ -444,6 +444,22 @@ TEST_F(ReservoirFiles, LakeNutrientsAndPesticideMassesFromTheValuesAsRead) {
   EXPECT_FLOAT_EQ(res_bed_pest_mass_mg(1), 0.0f);
   EXPECT_FLOAT_EQ(res_bed_active_depth_m(1), 0.03f);
 
+  // Below 0 the pesticide concentrations and the depth are no pesticide and
+  // no depth: no start mass, and their defaults (0, 0, 0.03 m) afterwards.
+  lines[17] = "-0.02";
+  lines[24] = "-100";
+  lines[27] = "-0.05";
+  read_lake(join_lines(lines));
+  apply_reservoir_quality_defaults();
+  EXPECT_FLOAT_EQ(res_pest_mass_mg(1), 0.0f);
+  EXPECT_FLOAT_EQ(res_bed_pest_mass_mg(1), 0.0f);
+  EXPECT_FLOAT_EQ(res_pest_conc(1), 0.0f);
+  EXPECT_FLOAT_EQ(res_bed_pest_conc(1), 0.0f);
+  EXPECT_FLOAT_EQ(res_bed_active_depth_m(1), 0.03f);
+  lines[24] = "100";  // a bed concentration with a negative depth: still no bed mass
+  read_lake(join_lines(lines));
+  EXPECT_FLOAT_EQ(res_bed_pest_mass_mg(1), 0.0f);
+
   // A file that ends within the concentrations: those not read count as 0.
   lines.resize(13);
   res_no3_kg(1) = 5.0f;
