@@ -14,6 +14,7 @@
 #include "input/reach_files.hpp"
 #include "input/record_files.hpp"
 #include "input/reservoir_files.hpp"
+#include "input/scheduled_operations_file.hpp"
 #include "input/septic_file.hpp"
 #include "input/soil_chemical_file.hpp"
 #include "input/soil_file.hpp"
@@ -21,6 +22,7 @@
 #include "input/water_use_file.hpp"
 #include "input/watershed_configuration.hpp"
 #include "input/weather_statistics_file.hpp"
+#include "routing/route_reservoir.hpp"
 #include "simulation/forecast_statistics.hpp"
 #include "simulation/measured_weather.hpp"
 
@@ -232,6 +234,19 @@ const InputFileKind kinds[] = {
      .file = "hru3.mgmt",
      .ranges = management_file_ranges,
      .edited_by_range_tests = true},
+    {.name = "ManagementOperations",
+     .title = "Management file: the operation lines",
+     .variant = "",
+     .file = "hru3.mgmt",
+     .ranges = management_operation_date_ranges,
+     .line_kinds = management_operation_ranges,
+     .note = "One operation a line after the header, in fixed columns, rotation year by "
+             "rotation year, each year closed by an end-of-year line (code 0). The fields "
+             "below are those every line but the end-of-year line holds; each kind of "
+             "operation holds the fields of its table besides. The fields that name a record "
+             "of a database (plant, implement, fertilizer, pesticide) are checked against the "
+             "database, the operation code against the codes there are.",
+     .repeated_line = "each operation line"},
     {.name = "SoilFile",
      .title = "Soil file",
      .variant = "",
@@ -255,6 +270,17 @@ const InputFileKind kinds[] = {
      .file = "sub1.gwat",
      .ranges = groundwater_file_ranges,
      .edited_by_range_tests = true},
+    {.name = "PracticeRecords",
+     .title = "Scheduled-operations (practice) file",
+     .variant = "",
+     .file = "hru3.prac",
+     .ranges = practice_record_date_ranges,
+     .line_kinds = practice_record_ranges,
+     .note = "A title line, then one dated practice record a line in fixed columns. The "
+             "fields below are those every record holds; each practice type holds the fields "
+             "of its table besides. The plant of a plant parameter update is checked against "
+             "the plant database, the type against the types there are.",
+     .repeated_line = "each record line"},
     {.name = "SepticFile",
      .title = "Septic file of an HRU",
      .variant = "",
@@ -317,6 +343,22 @@ const InputFileKind kinds[] = {
      .file = "millpond.wq",
      .ranges = lake_water_quality_file_ranges,
      .edited_by_range_tests = true},
+    {.name = "ReservoirMonthlyOutflowFile",
+     .title = "Reservoir monthly outflow file",
+     .variant = "",
+     .file = "",
+     .ranges = reservoir_monthly_outflow_file_ranges,
+     .note = "Named in the reservoir file for outflow method 1: after a title line, one line "
+             "a simulated year of the twelve months' measured outflows, free-form.",
+     .repeated_line = "each year's line"},
+    {.name = "ReservoirDailyOutflowFile",
+     .title = "Reservoir daily outflow file",
+     .variant = "",
+     .file = "",
+     .ranges = reservoir_daily_outflow_file_ranges,
+     .note = "Named in the reservoir file for outflow method 3: after a title line, one line "
+             "a day, read on its day.",
+     .repeated_line = "each day's line"},
     {.name = "PrecipitationFile",
      .title = "Precipitation gauge file",
      .variant = "",

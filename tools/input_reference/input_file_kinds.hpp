@@ -23,6 +23,10 @@ struct InputFileKind {
   const char* variant;
   const char* file;
   std::span<const FieldRange> (*ranges)();
+  // A file of several kinds of record line (management operations,
+  // practice records): `ranges` holds the fields every line holds, and each
+  // kind of line its own table beyond them.
+  std::span<const FileRanges> (*line_kinds)() = nullptr;
   // What the reference says of the kind under its heading ("" for nothing).
   const char* note = "";
   // What a field of line 0 in the table stands for, as the reference names

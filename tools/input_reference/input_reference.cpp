@@ -1,5 +1,6 @@
 #include "tools/input_reference/input_reference.hpp"
 
+#include <span>
 #include <string_view>
 
 #include "tools/input_reference/input_file_kinds.hpp"
@@ -86,6 +87,19 @@ std::string anchor(std::string_view title) {
   return out;
 }
 
+void write_table(std::string& out, const InputFileKind& kind, std::span<const FieldRange> fields) {
+  out += "| Line | Place | What it is | Range | Values given a meaning |\n";
+  out += "|---|---|---|---|---|\n";
+  std::string quantity;
+  std::string meanings;
+  std::size_t order = 0;
+  for (const FieldRange& f : fields) {
+    split_meanings(f.what, quantity, meanings);
+    out += "| " + cell(line_text(f, kind)) + " | " + place_text(f, kind, ++order) + " | " +
+           cell(quantity) + " | " + cell(f.range.allowed) + " | " + cell(meanings) + " |\n";
+  }
+}
+
 constexpr const char* introduction =
     "# Input reference\n"
     "\n"
@@ -126,8 +140,6 @@ std::string input_reference_text() {
   out += "\n## Kinds of input file\n\n";
   for (const InputFileKind& kind : input_file_kinds())
     out += "- [" + std::string(kind.title) + "](#" + anchor(kind.title) + ")\n";
-  std::string quantity;
-  std::string meanings;
   for (const InputFileKind& kind : input_file_kinds()) {
     out += "\n## " + std::string(kind.title) + "\n\n";
     if (*kind.note != '\0') out += std::string(kind.note) + "\n\n";
@@ -135,13 +147,15 @@ std::string input_reference_text() {
       const std::string folder = *kind.variant != '\0' ? kind.variant + std::string("/") : "";
       out += "Example: `examples/" + folder + kind.file + "`.\n\n";
     }
-    out += "| Line | Place | What it is | Range | Values given a meaning |\n";
-    out += "|---|---|---|---|---|\n";
-    std::size_t order = 0;
-    for (const FieldRange& f : kind.ranges()) {
-      split_meanings(f.what, quantity, meanings);
-      out += "| " + cell(line_text(f, kind)) + " | " + place_text(f, kind, ++order) + " | " +
-             cell(quantity) + " | " + cell(f.range.allowed) + " | " + cell(meanings) + " |\n";
+    write_table(out, kind, kind.ranges());
+    if (kind.line_kinds != nullptr) {
+      for (const FileRanges& line_kind : kind.line_kinds()) {
+        std::string heading = line_kind.kind;
+        if (!heading.empty() && heading[0] >= 'a' && heading[0] <= 'z')
+          heading[0] = static_cast<char>(heading[0] - 'a' + 'A');
+        out += "\n### " + heading + "\n\n";
+        write_table(out, kind, line_kind.fields);
+      }
     }
     if (!kind.relations.empty()) {
       out += "\nRelations and references checked:\n\n";

@@ -80,7 +80,10 @@ TEST(InputReference, EveryKindHasItsSectionAndEveryFieldItsRow) {
       if (lines[k].starts_with("| ") && !lines[k].starts_with("| Line |")) ++rows;
       ++k;
     }
-    EXPECT_EQ(rows, kind.ranges().size());
+    std::size_t fields = kind.ranges().size();
+    if (kind.line_kinds != nullptr)
+      for (const molv::FileRanges& line_kind : kind.line_kinds()) fields += line_kind.fields.size();
+    EXPECT_EQ(rows, fields);
   }
   // "Plant database: line 1 of a record" is reached as
   // #plant-database-line-1-of-a-record.
