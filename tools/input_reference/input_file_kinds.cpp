@@ -316,9 +316,10 @@ const InputFileKind kinds[] = {
      .ranges = forecast_statistics_ranges,
      .note = "A block per forecast region: its number, then ten monthly lines, the twelve "
              "months side by side.",
-     .repeated_line = "the lines of each region's block",
+     .repeated_line = "each region's block",
      .edited_by_range_tests = true,
-     .field_lines = [] { return std::vector<int>{0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}; }},
+     .field_lines = [] { return std::vector<int>{0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}; },
+     .first_block_line = 4},
     {.name = "ReachFile",
      .title = "Reach (main channel) file",
      .variant = "",

@@ -51,6 +51,11 @@ struct InputFileKind {
   // line of the example that holds it (0: the field's own line of the table,
   // or a field with cases of its own).
   std::vector<int> (*field_lines)() = nullptr;
+  // A file of blocks of lines that repeat (a forecast region's block): the
+  // line of the example's first block where it begins, so that the
+  // reference names a field's line within its block from `field_lines`
+  // ("line 2 of each block"). 0: none.
+  int first_block_line = 0;
   // The relations between values and the references to other files and
   // records that the reader checks, one sentence each (none listed yet).
   std::span<const char* const> relations{};

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "tools/input_reference/input_file_kinds.hpp"
 
@@ -19,8 +20,16 @@ std::string cell(std::string_view text) {
   return out;
 }
 
-std::string line_text(const FieldRange& f, const InputFileKind& kind) {
-  return f.line > 0 ? std::to_string(f.line) : std::string(kind.repeated_line);
+// `order`: the field's place in its table, from 1.
+std::string line_text(const FieldRange& f, const InputFileKind& kind, std::size_t order) {
+  if (f.line > 0) return std::to_string(f.line);
+  if (kind.first_block_line > 0 && kind.field_lines != nullptr) {
+    const std::vector<int> lines = kind.field_lines();
+    if (order <= lines.size() && lines[order - 1] >= kind.first_block_line)
+      return "line " + std::to_string(lines[order - 1] - kind.first_block_line + 1) + " of " +
+             kind.repeated_line;
+  }
+  return kind.repeated_line;
 }
 
 // `order`: the field's place in its table, from 1.
@@ -95,7 +104,8 @@ void write_table(std::string& out, const InputFileKind& kind, std::span<const Fi
   std::size_t order = 0;
   for (const FieldRange& f : fields) {
     split_meanings(f.what, quantity, meanings);
-    out += "| " + cell(line_text(f, kind)) + " | " + place_text(f, kind, ++order) + " | " +
+    ++order;
+    out += "| " + cell(line_text(f, kind, order)) + " | " + place_text(f, kind, order) + " | " +
            cell(quantity) + " | " + cell(f.range.allowed) + " | " + cell(meanings) + " |\n";
   }
 }
