@@ -503,10 +503,12 @@ TEST_F(LandNutrientBalance, EveryHruDayOfTheExampleBalances) {
   EXPECT_GT(grazed_n, 0.0);
   EXPECT_GT(volatilized_n, 0.0);
   EXPECT_NE(septic_net_n, 0.0);
-  // The stands growing at the start (HRUs 3, 4, 6 and 7) hold the N of
-  // their biomass from the first day, as a planted stand does from its
-  // planting.
-  EXPECT_GT(starting_plant_n, 10.0);
+  // The stands growing at the start hold the N of their biomass at the
+  // plant's fraction at maturity from the first day, as a planted stand
+  // does from its planting: HRU 3 900 kg/ha of WHTW x 0.014, HRU 4 2000 and
+  // HRU 7 1800 kg/ha of PGRS x 0.0145, HRU 6 1500 kg/ha of LAWN x 0.014:
+  // 12.6 + 29 + 26.1 + 21 = 88.7 kg/ha.
+  EXPECT_NEAR(starting_plant_n, 88.7, 1.0e-3);
 }
 
 TEST_F(LandNutrientBalance, EveryHruDayOfTheCarbonModelSetBalances) {
