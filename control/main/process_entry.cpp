@@ -1,5 +1,6 @@
-// Process entry: runs the watershed model and turns the failures that end a
-// run into a console message and the exit status of their kind.
+// Process entry: answers the command line, runs the watershed model and
+// turns the failures that end a run into a message on the standard error
+// stream and the exit status of their kind.
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -43,6 +44,8 @@ constexpr const char* usage_text =
     "Exit status:\n"
     "  0  the run ended normally\n"
     "  1  unusable input: the message names the file, the line and the value\n"
+    "     (or, for input that drives a day's values to NaN or infinity, the day,\n"
+    "     the object, the quantity and the object's input files)\n"
     "  2  an argument molv does not take (this usage is printed)\n"
     "  3  out of memory\n"
     "  4  an output file (or the console) cannot be created, written or closed\n"
