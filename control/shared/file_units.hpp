@@ -14,8 +14,10 @@
 // main program holds their creation on disk back until every input has
 // been read and checked: hold_output_file_creation, control/shared/
 // buffered_file.hpp); the end of the runs closes them all, each close
-// checked (close_every_output_file), before the closing line. A file whose condition was not met (e.g. "hourq.out" without
-// the hourly flow flag) is not open (is_open() false).
+// checked (close_every_output_file), before the closing line.
+//
+// A file whose condition was not met (e.g. "hourq.out" without the hourly
+// flow flag) is not open (is_open() false).
 #pragma once
 
 #include <cstdint>
