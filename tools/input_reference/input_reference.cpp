@@ -45,11 +45,12 @@ std::string place_text(const FieldRange& f, const InputFileKind& kind, std::size
 }
 
 // A parenthesis of a field's description that gives values a meaning of
-// their own: a default ("0 or less: 1000"), a band the value is kept
-// within, a value not used.
+// their own: a default ("0 or less: 1000", "default 0.03"), a band the
+// value is kept within, a value not used.
 bool gives_a_meaning(std::string_view inside) {
   return inside.find(':') != std::string_view::npos || inside.starts_with("kept ") ||
-         inside.starts_with("held ") || inside.starts_with("not used");
+         inside.starts_with("held ") || inside.starts_with("not used") ||
+         inside.starts_with("default ");
 }
 
 // The description without its meanings, and the meanings, "; " between

@@ -41,14 +41,15 @@ TEST(InputReference, DocumentIsWhatTheRangeTablesGive) {
 }
 
 // Rows worked from the tables by hand: a free-form line, a default taken for
-// 0 or less, a band a value is kept within, a fixed layout and a field of a
-// record repeated over the lines of a gauge file.
+// 0 or less, a band a value is kept within, a default named alone, a fixed
+// layout and a field of a record repeated over the lines of a gauge file.
 TEST(InputReference, RowsGiveTheLinePlaceQuantityRangeAndMeanings) {
   const std::string text = molv::input_reference_text();
   const char* rows[] = {
       "| 2 | value 1 | the initial water in the shallow aquifer, mm | 0 or more |  |",
       "| 3 | value 1 | the initial water in the deep aquifer, mm | any value | 0 or less: 1000 |",
       "| 6 | value 1 | the Manning n of the main channel | any value | kept within 0.01-0.7 |",
+      "| 30 | value 1 | the depth of the active bed layer, m | any value | default 0.03 |",
       "| 2 | columns 13-19 | the latitude of the weather station |",
       "| 4 | columns 13-19 | the years of maximum half-hour rainfall record | any value | below "
       "1: 10 |",
