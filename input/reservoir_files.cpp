@@ -89,7 +89,9 @@ constexpr FieldRange reservoir_ranges[] = {
     free_form_field(34, "the consumptive withdrawal of the month, 10^4 m3/day", vr::non_negative),
     free_form_field(36, "the consumptive withdrawal of the month, 10^4 m3/day", vr::non_negative),
     free_form_field(37, "the fraction of the withdrawal returned", vr::fraction),
-    free_form_field(38, "the evaporation coefficient (0 or less: 0.6)", vr::any),
+    // Open water evaporates at most a little more than the potential rate.
+    free_form_field(38, "the evaporation coefficient (0 or less: 0.6)",
+                    vr::evaporation_coefficient_or_default),
     free_form_field(39,
                     "the smallest daily release of outflow method 4, a share of the principal "
                     "volume",

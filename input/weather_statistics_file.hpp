@@ -42,13 +42,13 @@ inline constexpr ValueRange wet_days{
 // The ten lines of monthly statistics that both files hold, January in
 // columns 1-6 and each later month in the next 6 columns: lines 5 to 14 of
 // the weather-generator file, and the lines after a forecast region's
-// number (whose line is the one read). Temperatures may take any value; a
-// skew below 0.2 counts as 0.2.
+// number (whose line is the one read). The mean temperatures are air
+// temperatures; a skew below 0.2 counts as 0.2.
 inline constexpr std::array<FieldRange, 10> shared_monthly_fields{
     fixed_field(5, 1, 6, "the mean daily maximum temperature of the month, deg C",
-                value_range::any),
+                value_range::air_temperature),
     fixed_field(6, 1, 6, "the mean daily minimum temperature of the month, deg C",
-                value_range::any),
+                value_range::air_temperature),
     fixed_field(7, 1, 6, "the standard deviation of the daily maximum temperature, deg C",
                 value_range::non_negative),
     fixed_field(8, 1, 6, "the standard deviation of the daily minimum temperature, deg C",

@@ -55,10 +55,11 @@ struct RangedFile {
   const char* file;
   std::span<const FieldRange> (*ranges)();
   int record_line = 0;
-  // A field whose ends no single edit can run (a file that must agree with
-  // it has to change too; its reader's unit tests show them): the ends of
-  // its class are run on the next field of the class. 0: none.
-  int ends_shown_elsewhere_line = 0;
+  // Fields whose ends no single edit can run (a value that must agree with
+  // them has to change too; their reader's unit tests or the cases of the
+  // physical bounds show them): the ends of their class are run on the next
+  // field of the class.
+  std::vector<int> ends_shown_elsewhere_lines{};
   // A file whose records repeat within it (a forecast region's block, a
   // subbasin's line of the rain nitrogen table, an update of "lup.dat"):
   // for each field of its table, the line of the example that holds it (0:
@@ -96,34 +97,56 @@ const RangedFile ranged_files[] = {
     {"SepticDatabaseLine3", "", "septic.db", [] { return molv::septic_database_ranges(3); }, 7},
     // generated-weather holds no statistics of its own: it generates all
     // its weather from the example's station.wgen.
-    {"WeatherStatisticsFile", "generated-weather", "station.wgen",
-     molv::weather_statistics_file_ranges},
+    {"WeatherStatisticsFile",
+     "generated-weather",
+     "station.wgen",
+     molv::weather_statistics_file_ranges,
+     0,
+     {5, 6}},
     {"PondWetlandFile", "", "sub2.pond", molv::pond_wetland_file_ranges},
-    {"SubbasinFile", "", "sub2.subb", molv::subbasin_file_ranges},
+    // The latitude of the pole runs with radiation statistics of the pole
+    // (the cases of the physical bounds).
+    {"SubbasinFile", "", "sub2.subb", molv::subbasin_file_ranges, 0, {5}},
     {"BasinFile", "", "brenlow.bas", molv::basin_parameter_ranges},
     {"MasterControlFile", "", "file.cio", molv::master_control_file_ranges},
     {"WatershedWaterQualityFile", "", "watershed.wq", molv::watershed_water_quality_ranges},
     // The pothole HRU; its share of the subbasin must agree with the shares
     // of the subbasin's other HRUs.
-    {"HruGeneralFile", "", "hru1.gen", molv::hru_general_file_ranges, 0, 2},
-    {"SoilFile", "", "wendham.soil", molv::soil_file_ranges},
+    {"HruGeneralFile", "", "hru1.gen", molv::hru_general_file_ranges, 0, {2}},
+    // The depth of the first layer lies above the second's; the deepest
+    // depth is run on the last layer (the cases of the physical bounds).
+    {"SoilFile", "", "wendham.soil", molv::soil_file_ranges, 0, {8}},
     {"SepticFile", "", "hru7.septic", molv::septic_file_ranges},
     // the pesticide line of the Wendham chemistry (the layer lines hold no
     // bounded field: a concentration of 0 or less takes its default)
     {"SoilChemicalFile", "", "wendham.chem", molv::soil_chemical_file_ranges, 12},
     // The forecast file's first region block: its number on line 4, its ten
     // monthly lines on lines 5 to 14.
-    {"ForecastStatistics", "forecast", "brenlow.fcst", molv::forecast_statistics_ranges, 0, 0,
+    {"ForecastStatistics",
+     "forecast",
+     "brenlow.fcst",
+     molv::forecast_statistics_ranges,
+     0,
+     {5, 6},
      [] { return std::vector<int>{0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}; }},
     // Subbasin 1's line.
-    {"RainNitrogenTable", "", "rain_n.tbl", molv::rain_nitrogen_table_ranges, 0, 0,
+    {"RainNitrogenTable",
+     "",
+     "rain_n.tbl",
+     molv::rain_nitrogen_table_ranges,
+     0,
+     {},
      [] {
        return std::vector<int>{6, 6, 6, 6};
      }},
     // The one update: its number (a number from 50 on names updates missing
     // below it) and its day (a day of its month) have cases of their own.
-    {"LandUseUpdateSchedule", "repeated-runs", "lup.dat", molv::land_use_update_schedule_ranges, 0,
+    {"LandUseUpdateSchedule",
+     "repeated-runs",
+     "lup.dat",
+     molv::land_use_update_schedule_ranges,
      0,
+     {},
      [] {
        return std::vector<int>{0, 1, 0, 1};
      }},
@@ -163,7 +186,13 @@ Trial just_outside(const ValueRange& r, bool below) {
   const float step = std::max(0.01f, std::fabs(end) * 0.01f);
   const float v = below ? end - step : end + step;
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  return {with_decimal_point(buf), buf};
+  // A message gives a whole value of up to nine digits in full (1010000).
+  char whole[40];
+  if (std::fabs(v) < 1.0e9f && v == std::trunc(v))
+    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(v));
+  else
+    std::snprintf(whole, sizeof whole, "%s", buf);
+  return {with_decimal_point(buf), whole};
 }
 
 Trial at_end(const ValueRange& r, bool low) {
@@ -305,7 +334,9 @@ TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
   std::vector<std::string> classes_seen;
   for (const FieldRange& f : placed_fields(kind)) {
     if (!has_low(f.range) && !has_high(f.range)) continue;
-    if (f.line == kind.ends_shown_elsewhere_line) continue;
+    bool elsewhere = false;
+    for (const int line : kind.ends_shown_elsewhere_lines) elsewhere = elsewhere || f.line == line;
+    if (elsewhere) continue;
     const std::string cls = f.range.allowed;
     bool seen = false;
     for (const std::string& c : classes_seen) seen = seen || c == cls;
@@ -476,7 +507,7 @@ TEST_F(RepeatedRecordRanges, AValueOutsideItsRangeIsRefusedOnItsRecordsLine) {
        "development (columns 9-16) must be from 0 to 2e9 years"},
       {"urban.db", fixed_field(2, 37, 8, "", any), "-550.000",
        "\"urban.db\", line 2, value \"-550\": the total nitrogen in the solids, mg/kg (columns "
-       "37-44) must be 0 or more"},
+       "37-44) must be from 0 to 1e6 mg/kg"},
       {"urban.db", fixed_field(8, 61, 6, "", any), "101.0",
        "\"urban.db\", line 8, value \"101\": the curve number of the impervious area (0 or "
        "less: 98) (columns 61-66) must be 100 or less"},
@@ -783,7 +814,7 @@ TEST_F(WeatherAndNitrogenValueRanges, RefusedOrRunAsTheMeaning) {
         {"wind.wnd", 0, "Wind speed, m/s\n2001  1   3.500\n2001  2  -1.500\n"}},
        "\"wind.wnd\", line 3, value \"-1.5\": the day's wind speed of a gauge, m/s (columns "
        "8-15) "
-       "must be 0 or more (or below -97: a gap)",
+       "must be from 0 to 100 m/s (or below -97: a gap)",
        false},
       {"a PET of -0.5 mm on 2 January",
        "",
