@@ -104,8 +104,9 @@ constexpr FieldRange ranges[] = {
     // Open water evaporates at most a little more than the potential rate.
     free_form_field(66, "the reach evaporation coefficient (0 or less: 0.6)",
                     vr::evaporation_coefficient_or_default),
-    free_form_field(67, "the routed pesticide", vr::any),           // an id, checked below
-    free_form_field(68, "the daily curve-number method", vr::any),  // a code
+    free_form_field(67, "the routed pesticide", vr::any),  // an id, checked below
+    // a code, checked with the others (below 0: 0)
+    free_form_field(68, "the daily curve-number method", vr::any),
     free_form_field(69, "the default curve-number coefficient (0 or less: 1)", vr::any),
     free_form_field(70, "the denitrification rate coefficient (0 or less: 1.4)", vr::any),
     free_form_field(71, "the soil-water threshold of denitrification (0 or less: 1.1)", vr::any),
@@ -460,6 +461,8 @@ void apply_defaults() {
   if (basin_bactlp_min_daily_loss < 0.0f) basin_bactlp_min_daily_loss = 0.0f;
   if (basin_bactp_min_daily_loss < 0.0f) basin_bactp_min_daily_loss = 0.0f;
   if (basin_cfactor_method < 0) basin_cfactor_method = 0;
+  // A curve-number method below 0 is the soil-water method, as 0.
+  if (basin_cn_update_method < 0) basin_cn_update_method = 0;
 }
 
 // The method codes the model knows, the PET file of method 3 and the routed

@@ -58,8 +58,10 @@ constexpr std::array<FieldRange, load_count> constant_ranges = [] {
   return t;
 }();
 
-// The month of a monthly record's row.
-constexpr FieldRange row_month = free_form_field(0, "the month of the row", vr::month);
+// The month of a monthly record's row: the rows follow the months in
+// their order, so the month written is not used.
+constexpr FieldRange row_month = free_form_field(
+    0, "the month of the row (not used)", ValueRange{-FLT_MAX, FLT_MAX, "any whole number", true});
 
 // The tables of each kind in the record-file column order.
 const std::array<Array<float, 3>*, load_count>& monthly_tables() {

@@ -135,11 +135,19 @@ void check_monthly_radiation(const TextInput& f, std::span<const float> means, c
 
 std::span<const FieldRange> weather_statistics_file_ranges() { return ranges; }
 
+bool chain_from_wet_days(const float& wet_after_dry, const float& wet_after_wet) {
+  return wet_after_dry >= wet_after_wet || wet_after_dry <= 0.0f;
+}
+
 void check_wet_days(std::string_view file, const FieldRange& field, std::span<const float> wet_days,
+                    std::span<const float> wet_after_dry, std::span<const float> wet_after_wet,
                     int32_t line) {
-  check_ranges(file, field, wet_days, line);
   for (std::size_t i = 0; i < wet_days.size() && i < 12; ++i) {
+    if (i < wet_after_dry.size() && i < wet_after_wet.size() &&
+        !chain_from_wet_days(wet_after_dry[i], wet_after_wet[i]))
+      continue;
     const auto m = static_cast<int32_t>(i) + 1;
+    check_range(file, field, wet_days[i], m, line);
     FieldRange of_month = field;
     of_month.range.high = days_in_month(m);
     check_range(file, of_month, wet_days[i], m, line);
@@ -165,7 +173,7 @@ float derive_wet_day_chain(float& wet_after_dry, float& wet_after_wet, const flo
                            const int32_t& month, std::string_view file, const int32_t& line) {
   const float d = days_in_month(month);
   float w = 0.0f;
-  if (wet_after_dry >= wet_after_wet || wet_after_dry <= 0.0f) {
+  if (chain_from_wet_days(wet_after_dry, wet_after_wet)) {
     // No usable chain: probabilities from the mean number of wet days,
     // which cannot exceed the days of the month.
     w = std::min(std::max(0.1f, mean_wet_days), d);
@@ -232,7 +240,8 @@ void read_weather_generator_file() {
   for (const std::span<float> months : monthly_values) {
     f.read_fixed(monthly_line, months);
     if (field == wet_days_field) {
-      check_wet_days(f.name(), ranges[field], months, f.line_number());
+      check_wet_days(f.name(), ranges[field], months, wet_after_dry, wet_after_wet,
+                     f.line_number());
     } else {
       check_ranges(f.name(), ranges[field], months, f.line_number());
     }

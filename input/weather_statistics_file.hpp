@@ -33,7 +33,8 @@ inline constexpr ValueRange wet_after_dry{
     -FLT_MAX, 1.0f,
     "a probability of at most 1 (0 or less: the chain is taken from the mean number of wet "
     "days)"};
-// Checked month by month against the days of the month (check_wet_days).
+// Checked month by month against the days of the month, in the months
+// whose chain is built from it (check_wet_days).
 inline constexpr ValueRange wet_days{
     0.0f, 31.0f,
     "from 0 to the days of its month (31; February 29; April, June, September and November "
@@ -80,10 +81,17 @@ void read_weather_generator_file();
 // monthly lines: the January value's columns and the width of each month).
 std::span<const FieldRange> weather_statistics_file_ranges();
 
-// Holds the twelve monthly values of a mean-number-of-wet-days line to the
-// days of each month (February 29): an input error naming the file, the
-// line, the month's columns and the value.
+// True when a month's wet-day chain is built from its mean number of wet
+// days: its probabilities give no chain (P(W|D) of 0 or less, or not
+// below P(W|W)). Otherwise the count is not used.
+bool chain_from_wet_days(const float& wet_after_dry, const float& wet_after_wet);
+
+// Holds the monthly values of a mean-number-of-wet-days line to the days
+// of each month (February 29), in the months whose chain is built from
+// them (the probabilities of the two lines above): an input error naming
+// the file, the line, the month's columns and the value.
 void check_wet_days(std::string_view file, const FieldRange& field, std::span<const float> wet_days,
+                    std::span<const float> wet_after_dry, std::span<const float> wet_after_wet,
                     int32_t line);
 
 // The wet-day chain of month m (1 to 12) of a set of weather statistics:
