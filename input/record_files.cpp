@@ -213,8 +213,16 @@ void read_constant_record_file() {
   const int32_t r = cur_index;
   f.skip_lines(title_lines);
   Loads v{};
+  // The row may run over several lines: each load is refused at the line
+  // and place it was written at.
+  std::array<ValuePlace, load_count> places{};
+  f.record_value_places(places);
   f.read_list(std::span<float>(v));
-  check_record_loads(f, v, 1);
+  for (std::size_t k = 0; k < load_count; ++k) {
+    FieldRange field = load_ranges[k];
+    field.position = std::max(places[k].place, 1);
+    check_range(f.name(), field, v[k], 1, places[k].line > 0 ? places[k].line : f.line_number());
+  }
   const auto& t = constant_tables();
   for (std::size_t k = 0; k < load_count; ++k) (*t[k])(r) = v[k];
   f.close();

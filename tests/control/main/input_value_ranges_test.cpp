@@ -398,6 +398,49 @@ TEST_F(CommandLineRanges, AValueOutsideItsRangeIsRefusedOnItsCommandsLine) {
   }
 }
 
+// A refusal names the value's own line and place, and says each meaning
+// once: a constant row written over two lines, a first day beyond its year
+// (before any warning that takes it as the run's first day), a share whose
+// default the field names.
+TEST_F(InputValueRanges, ARefusalNamesTheCauseOnce) {
+  struct Case {
+    const char* what;
+    const char* file;
+    int line;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      // Loads 10 to 18 on line 8: the soluble pesticide is value 3 there.
+      {"a constant row over two lines", "sewage.cnst", 7,
+       "1900.0 0.0285 5.700 0.9500 15.20 2.850 0.3800 1.520 19.00\n"
+       "11.40 0.0 -1.0 0.0 2.394e+09 0.0950 0.0 0.0 0.0",
+       "\"sewage.cnst\", line 8, value \"-1\": the soluble pesticide load, mg/day (value 3 of the "
+       "line) must be 0 or more"},
+      {"a first day of 367", "file.cio", 10,
+       "367             | day of year on which the run starts",
+       "\"file.cio\", line 10, value \"367\": the day of year on which the run starts must lie "
+       "between 1 and 365 (0 or less: the first day of the year)"},
+      {"a snow-pack lag factor of 1.5", "brenlow.bas", 8,
+       "1.5             | snow-pack temperature lag factor",
+       "\"brenlow.bas\", line 8, value \"1.5\": the snow-pack temperature lag factor (0 or less: "
+       "1) must be at most 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    copy_example();
+    std::string text = read_file(c.file);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    line_of(text, c.line, begin, end);
+    text.replace(begin, end - begin, c.text);
+    write_file(c.file, text);
+    EXPECT_EQ(run_molv(), 1) << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+    EXPECT_EQ(console_.find("Warning"), std::string::npos) << console_;
+  }
+}
+
 // Rows of records that repeat over lines (a load a day, a month or a year):
 // each row's values are held to the same ranges, whether the row is read
 // before the first day or on its day.
