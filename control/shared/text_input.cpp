@@ -556,7 +556,7 @@ ReadStatus TextInput::read_list_targets(std::span<const ReadTarget> targets) {
   for (const ReadTarget& t : targets) {
     for (std::size_t k = 0; k < t.count; ++k, ++value_index) {
       if (repeat_left > 0) {
-        if (value_index < places.size()) places[value_index] = at;
+        if (!repeat_null && value_index < places.size()) places[value_index] = at;
         --repeat_left;
         if (!repeat_null && !store_list_value(t, k, repeat_text, repeat_quoted))
           return fail(ReadStatus::bad_value, repeat_text, "the value cannot be converted");
@@ -597,6 +597,7 @@ ReadStatus TextInput::read_list_targets(std::span<const ReadTarget> targets) {
           }
           repeat_text.assign(rest.data(), rest.size());
           repeat_left = r - 1;
+          if (repeat_null && value_index < places.size()) places[value_index] = ValuePlace{};
           if (!repeat_null && !store_list_value(t, k, repeat_text, repeat_quoted))
             return fail(ReadStatus::bad_value, text, "the value cannot be converted");
           continue;
