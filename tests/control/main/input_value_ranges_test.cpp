@@ -813,6 +813,15 @@ TEST_F(WeatherAndNitrogenValueRanges, RefusedOrRunAsTheMeaning) {
        "\"brenlow.fcst\", line 14, value \"30.5\": the mean number of wet days in the month "
        "(columns 61-66) must be from 0 to the days of its month",
        false},
+      {"-0.5 wet days in March, the chain from them",
+       "generated-weather",
+       {{"station.wgen", 12,
+         "  0.24  0.22  0.00  0.27  0.27  0.25  0.22  0.22  0.21  0.22  0.25  0.26"},
+        {"station.wgen", 14,
+         "  9.54  8.07 -0.50 10.25 10.33  9.15  8.12  8.22  7.87  8.63  9.62 10.33"}},
+       "\"station.wgen\", line 14, value \"-0.5\": the mean number of wet days in the month "
+       "(columns 13-18) must be from 0 to the days of its month",
+       false},
       {"29 wet days in February, the chain from them",
        "generated-weather",
        {{"station.wgen", 12,
