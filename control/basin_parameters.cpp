@@ -25,12 +25,13 @@ namespace vr = value_range;
 // The ranges of the file's values, by line. Most values of 0 or less (or
 // of 1e-6 or less) take a default, so their fields take every value; a
 // share among them is still held to 1.
-constexpr ValueRange share_or_default{-FLT_MAX, 1.0f, "at most 1 (0 or less: its default)"};
+constexpr ValueRange share_or_default{-FLT_MAX, 1.0f, "at most 1"};
 constexpr ValueRange flag{0.0f, 1.0f, "0 or 1", true};
 constexpr ValueRange muskingum_x{-FLT_MAX, 0.5f, "at most 0.5 (0 or less: 0.2)"};
 constexpr FieldRange ranges[] = {
-    free_form_field(4, "the snowfall temperature, deg C", vr::any),
-    free_form_field(5, "the snow-melt base temperature, deg C", vr::any),
+    // Thresholds of the air temperature: within what the air can be.
+    free_form_field(4, "the snowfall temperature, deg C", vr::air_temperature),
+    free_form_field(5, "the snow-melt base temperature, deg C", vr::air_temperature),
     free_form_field(6, "the melt factor on 21 June, mm/deg C/day (0 or less: 4.5)", vr::any),
     free_form_field(7, "the melt factor on 21 December, mm/deg C/day (0 or less: 4.5)", vr::any),
     free_form_field(8, "the snow-pack temperature lag factor (0 or less: 1)", share_or_default),
@@ -100,10 +101,12 @@ constexpr FieldRange ranges[] = {
     free_form_field(62, "the channel change flag", flag),
     free_form_field(63, "the in-stream water-quality method", vr::any),  // a code
     free_form_field(65, "the fraction of transmission losses to the deep aquifer", vr::fraction),
-    // Open water may evaporate a little more than the potential rate.
-    free_form_field(66, "the reach evaporation coefficient (0 or less: 0.6)", vr::any),
-    free_form_field(67, "the routed pesticide", vr::any),           // an id, checked below
-    free_form_field(68, "the daily curve-number method", vr::any),  // a code
+    // Open water evaporates at most a little more than the potential rate.
+    free_form_field(66, "the reach evaporation coefficient (0 or less: 0.6)",
+                    vr::evaporation_coefficient_or_default),
+    free_form_field(67, "the routed pesticide", vr::any),  // an id, checked below
+    // a code, checked with the others (below 0: 0)
+    free_form_field(68, "the daily curve-number method", vr::any),
     free_form_field(69, "the default curve-number coefficient (0 or less: 1)", vr::any),
     free_form_field(70, "the denitrification rate coefficient (0 or less: 1.4)", vr::any),
     free_form_field(71, "the soil-water threshold of denitrification (0 or less: 1.1)", vr::any),
@@ -126,9 +129,13 @@ constexpr FieldRange ranges[] = {
     free_form_field(89, "the largest daily nitrogen fixation, kg/ha (0 or less: 20)", vr::any),
     free_form_field(90, "the default anion-exclusion fraction (1e-6 or less: 0.2)",
                     share_or_default),
-    free_form_field(91, "the default organic N content of eroded channel material, kg/kg",
+    free_form_field(91,
+                    "the default organic N content of eroded channel material, kg/kg (1e-6 or "
+                    "less: none)",
                     share_or_default),
-    free_form_field(92, "the default organic P content of eroded channel material, kg/kg",
+    free_form_field(92,
+                    "the default organic P content of eroded channel material, kg/kg (1e-6 or "
+                    "less: none)",
                     share_or_default),
     free_form_field(94, "the rain nitrate of subbasins given none, mg N/L (1e-6 or less: 0.2)",
                     vr::any),
@@ -454,6 +461,8 @@ void apply_defaults() {
   if (basin_bactlp_min_daily_loss < 0.0f) basin_bactlp_min_daily_loss = 0.0f;
   if (basin_bactp_min_daily_loss < 0.0f) basin_bactp_min_daily_loss = 0.0f;
   if (basin_cfactor_method < 0) basin_cfactor_method = 0;
+  // A curve-number method below 0 is the soil-water method, as 0.
+  if (basin_cn_update_method < 0) basin_cn_update_method = 0;
 }
 
 // The method codes the model knows, the PET file of method 3 and the routed

@@ -1,5 +1,6 @@
 #include "control/master_control_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "control/shared/random_streams.hpp"
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "simulation/run_period.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -48,8 +50,11 @@ constexpr ValueRange file_count{0.0f, static_cast<float>(max_weather_files),
 constexpr FieldRange ranges[] = {
     free_form_field(8, "the number of years simulated", vr::count),
     free_form_field(9, "the first calendar year simulated", vr::any),
-    free_form_field(10, "the day of year on which the run starts", vr::any),
-    free_form_field(11, "the day of year on which the run ends", vr::any),
+    // Held to their years below (check_simulation_days).
+    free_form_field(10, "the day of year on which the run starts (0 or less: the year's first)",
+                    vr::any),
+    free_form_field(11, "the day of year on which the run ends (0 or less: the year's last)",
+                    vr::any),
     free_form_field(13, "the random-number cycling code", vr::count),
     free_form_field(14, "the precipitation source (1 measured, 2 generated, other: none)", vr::any),
     free_form_field(15, "the sub-daily time step, minutes (0 or less: none)", vr::any),
@@ -320,6 +325,12 @@ void read_master_control_file() {
   read_value(cio, cur_year);
   read_value(cio, first_year_start_day);
   read_value(cio, last_year_end_day);
+  // A day of 0 or less is the whole year's end of the period, as 0; the
+  // days are held to their years before any reader takes the first day
+  // as the run's.
+  first_year_start_day = std::max(first_year_start_day, 0);
+  last_year_end_day = std::max(last_year_end_day, 0);
+  check_simulation_days();
   lowercase_and_left_adjust(config_file_name);
   open_input_unit(config_file, config_file_name, cio_line::config_file_name);
 

@@ -58,9 +58,9 @@ constexpr FieldRange ranges[] = {
                     8),
     free_form_field(0, "the maximum canopy height, m", vr::non_negative, 9),
     free_form_field(0, "the maximum rooting depth, m", vr::non_negative, 10),
-    // line 3
-    free_form_field(0, "the optimal temperature of growth, deg C", vr::any, 1),
-    free_form_field(0, "the base temperature of growth, deg C", vr::any, 2),
+    // line 3; thresholds of the air temperature, within what the air can be
+    free_form_field(0, "the optimal temperature of growth, deg C", vr::air_temperature, 1),
+    free_form_field(0, "the base temperature of growth, deg C", vr::air_temperature, 2),
     free_form_field(0, "the nitrogen fraction of the yield", vr::fraction, 3),
     free_form_field(0, "the phosphorus fraction of the yield", vr::fraction, 4),
     free_form_field(0, "the nitrogen fraction of the biomass at emergence", vr::fraction, 5),

@@ -38,9 +38,10 @@ constexpr FieldRange urban_ranges[] = {
                 vr::any),
     fixed_field(0, 29, 8, "the days for the solids to reach half their maximum (0 or less: 1)",
                 vr::any),
-    fixed_field(0, 37, 8, "the total nitrogen in the solids, mg/kg", vr::non_negative),
-    fixed_field(0, 45, 8, "the total phosphorus in the solids, mg/kg", vr::non_negative),
-    fixed_field(0, 53, 8, "the nitrate in the solids, mg/kg", vr::non_negative),
+    // A content is at most the whole mass of the solids.
+    fixed_field(0, 37, 8, "the total nitrogen in the solids, mg/kg", vr::content_mg_kg),
+    fixed_field(0, 45, 8, "the total phosphorus in the solids, mg/kg", vr::content_mg_kg),
+    fixed_field(0, 53, 8, "the nitrate in the solids, mg/kg", vr::content_mg_kg),
     fixed_field(0, 61, 6, "the curve number of the impervious area (0 or less: 98)",
                 ValueRange{-FLT_MAX, 100.0f, "100 or less"}),
 };

@@ -20,7 +20,7 @@ namespace vr = value_range;
 // The ranges of the file's values, by line. Every value of 0 or less takes
 // its default, so the fields take every value; the shares of algal biomass
 // and of radiation and the preference for ammonium are held to 1.
-constexpr ValueRange share_or_default{-FLT_MAX, 1.0f, "at most 1 (0 or less: its default)"};
+constexpr ValueRange share_or_default{-FLT_MAX, 1.0f, "at most 1"};
 constexpr FieldRange ranges[] = {
     free_form_field(2, "the light averaging option (not used)", vr::any),
     free_form_field(3, "the algal growth limitation option (0 or less: 2)", vr::any),

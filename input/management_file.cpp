@@ -122,7 +122,7 @@ constexpr FieldRange header_ranges[] = {
     free_form_field(flow_fraction_line,
                     "the fraction of the reach flow that may be diverted (0 or less: 1)",
                     share_up_to_one),
-    free_form_field(drain_depth_line, "the drain tile depth, mm (0: no tiles)", vr::non_negative),
+    free_form_field(drain_depth_line, "the drain tile depth, mm (0 or less: no tiles)", vr::any),
     free_form_field(drain_time_line,
                     "the time the tiles take to drain the soil to field capacity, h (1e-3 or "
                     "less with tiles: 24)",

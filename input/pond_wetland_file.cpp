@@ -168,8 +168,11 @@ constexpr FieldRange ranges[] = {
                     vr::non_negative),
     free_form_field(47, "the initial organic phosphorus concentration of the wetland, mg/L",
                     vr::non_negative),
-    free_form_field(48, "the pond evaporation coefficient (0 or less: 0.6)", vr::any),
-    free_form_field(49, "the wetland evaporation coefficient (0 or less: 0.6)", vr::any),
+    // Open water evaporates at most a little more than the potential rate.
+    free_form_field(48, "the pond evaporation coefficient (0 or less: 0.6)",
+                    vr::evaporation_coefficient_or_default),
+    free_form_field(49, "the wetland evaporation coefficient (0 or less: 0.6)",
+                    vr::evaporation_coefficient_or_default),
 };
 
 // Where one value of the file goes: a real or an integer.

@@ -67,8 +67,11 @@ constexpr FieldRange reach_ranges[] = {
     free_form_field(14, "the organic P of eroded channel material, kg/kg (0 or less: the basin's)",
                     content_or_basin_value),
     free_form_field(15, "the bank side slope (0 or less: 2)", vr::any),
-    free_form_field(16, "the bank bulk density, g/cm3 (0 or less: 1.4)", vr::any),
-    free_form_field(17, "the bed bulk density, g/cm3 (0 or less: 1.5)", vr::any),
+    // No denser than the mineral grains of the bank and bed.
+    free_form_field(16, "the bank bulk density, g/cm3 (0 or less: 1.4)",
+                    vr::bulk_density_or_default),
+    free_form_field(17, "the bed bulk density, g/cm3 (0 or less: 1.5)",
+                    vr::bulk_density_or_default),
     free_form_field(18, "the bank erodibility coefficient (0 or less: from the texture)", vr::any),
     free_form_field(19, "the bed erodibility coefficient (0 or less: from the texture)", vr::any),
     free_form_field(20, "the bank median particle size, micrometres (0 or less: 50)", vr::any),

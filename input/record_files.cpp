@@ -58,8 +58,10 @@ constexpr std::array<FieldRange, load_count> constant_ranges = [] {
   return t;
 }();
 
-// The month of a monthly record's row.
-constexpr FieldRange row_month = free_form_field(0, "the month of the row", vr::month);
+// The month of a monthly record's row: the rows follow the months in
+// their order, so the month written is not used.
+constexpr FieldRange row_month = free_form_field(
+    0, "the month of the row (not used)", ValueRange{-FLT_MAX, FLT_MAX, "any whole number", true});
 
 // The tables of each kind in the record-file column order.
 const std::array<Array<float, 3>*, load_count>& monthly_tables() {
@@ -211,8 +213,16 @@ void read_constant_record_file() {
   const int32_t r = cur_index;
   f.skip_lines(title_lines);
   Loads v{};
+  // The row may run over several lines: each load is refused at the line
+  // and place it was written at.
+  std::array<ValuePlace, load_count> places{};
+  f.record_value_places(places);
   f.read_list(std::span<float>(v));
-  check_record_loads(f, v, 1);
+  for (std::size_t k = 0; k < load_count; ++k) {
+    FieldRange field = load_ranges[k];
+    field.position = std::max(places[k].place, 1);
+    check_range(f.name(), field, v[k], 1, places[k].line > 0 ? places[k].line : f.line_number());
+  }
   const auto& t = constant_tables();
   for (std::size_t k = 0; k < load_count; ++k) (*t[k])(r) = v[k];
   f.close();

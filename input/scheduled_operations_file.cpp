@@ -92,7 +92,7 @@ constexpr FieldRange terrace_ranges[] = {
     real(4, "the slope length with the terrace, m", vr::non_negative),
 };
 constexpr FieldRange tile_drain_ranges[] = {
-    real(2, "the drain tile depth, mm", vr::non_negative),
+    real(2, "the drain tile depth, mm (0 or less: no tiles)", vr::any),
     real(3, "the time the tiles take to drain the soil to field capacity, h", vr::non_negative),
     real(4, "the drain tile lag time, h", vr::non_negative),
     real(5, "the depth to the impervious layer, mm (below 1e-6: 6000)", vr::any),

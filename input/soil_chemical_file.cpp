@@ -22,20 +22,21 @@ namespace vr = value_range;
 // The layer lines 4 to 7 hold one F12.2 field per layer from column 28 on;
 // a concentration of 0 or less (0.0001 or less for organic nitrogen and the
 // phosphorus pools) is no value given, and the soil initialisation puts its
-// default in. The pesticide lines from line 12 on, one pesticide a line,
+// default in; a content is at most the whole mass of the soil. The
+// pesticide lines from line 12 on, one pesticide a line,
 // hold four free-form values.
 constexpr FieldRange ranges[] = {
     fixed_field(4, 28, 12, "the initial nitrate of the layer, mg/kg (0 or less: the default)",
-                vr::any),
+                vr::content_mg_kg_or_default),
     fixed_field(5, 28, 12,
                 "the initial organic nitrogen of the layer, mg/kg (0.0001 or less: the default)",
-                vr::any),
+                vr::content_mg_kg_or_default),
     fixed_field(6, 28, 12,
                 "the initial soluble phosphorus of the layer, mg/kg (0.0001 or less: the default)",
-                vr::any),
+                vr::content_mg_kg_or_default),
     fixed_field(7, 28, 12,
                 "the initial organic phosphorus of the layer, mg/kg (0.0001 or less: the default)",
-                vr::any),
+                vr::content_mg_kg_or_default),
     // The number is held to the pesticide database where it is entered in
     // the list of pesticides in use; a line of a number of 0 or less names
     // no pesticide and its amounts are not used.

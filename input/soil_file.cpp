@@ -85,10 +85,12 @@ constexpr FieldRange ranges[] = {
     fixed_field(6, 34, 5, "the potential crack volume of the soil, a fraction of its volume",
                 vr::fraction),
     // The layers end at the first depth of 0.001 mm or less; the depths of
-    // the layers must increase (checked with the layer count).
-    fixed_field(8, 28, 12, "the depth to the bottom of the layer, mm", vr::any),
+    // the layers must increase (checked with the layer count); a soil ends
+    // within 50 m, above the aquifer.
+    fixed_field(8, 28, 12, "the depth to the bottom of the layer, mm", vr::soil_depth_or_none),
+    // No denser than its mineral grains.
     fixed_field(9, 28, 12, "the moist bulk density of the layer, Mg/m3 (0: 1.3; above 2: 2)",
-                vr::non_negative),
+                vr::bulk_density),
     fixed_field(10, 28, 12,
                 "the available water capacity of the layer, mm/mm (held within 0.01 to 0.8)",
                 vr::fraction),
@@ -272,14 +274,14 @@ void read_soil_file() {
     raise_input_error(in.name(), depth_line, std::to_string(n),
                       "more soil layers than the dimension count left room for");
   for (int32_t k = n + 1; k <= slots; ++k) sol_depth_mm(k, j) = 0.0f;
+  check_ranges(in.name(), ranges[depth_field],
+               std::span<const float>(&sol_depth_mm(1, j), static_cast<std::size_t>(n)),
+               in.line_number());
   for (int32_t k = 2; k <= n; ++k) {
     if (sol_depth_mm(k, j) <= sol_depth_mm(k - 1, j))
       raise_input_error(in.name(), depth_line, value_text(sol_depth_mm(k, j)),
                         "the depth of a layer bottom must be greater than that of the layer above");
   }
-  check_ranges(in.name(), ranges[depth_field],
-               std::span<const float>(&sol_depth_mm(1, j), static_cast<std::size_t>(n)),
-               in.line_number());
   hru_soil_layer_count(j) = n;
 
   // Lines 9 to 16: one value per layer, each held to its range.

@@ -38,7 +38,6 @@ namespace vr = value_range;
 // meaning for 0 or less (a default, applied once the HRU lines are read) or
 // are held within a band: their fields take every value.
 constexpr ValueRange latitude{-90.0f, 90.0f, "a latitude from -90 to 90 degrees"};
-constexpr ValueRange rain_change{-100.0f, FLT_MAX, "-100 or more (down to no rain)"};
 namespace field {
 enum Index : std::size_t {
   area,
@@ -120,8 +119,9 @@ constexpr FieldRange ranges[] = {
     free_form_field(28, "the tributary bed hydraulic conductivity, mm/h", vr::non_negative),
     free_form_field(29, "the tributary Manning n (held within 0.005 to 0.7)", vr::any),
     free_form_field(35, "the CO2 concentration, ppmv (0 or less: 330)", vr::any),
-    fixed_field(37, 1, 8, "the change of rainfall, %", rain_change),
-    fixed_field(39, 1, 8, "the change of rainfall, %", rain_change),
+    // A day's rain is never below 0: a change of -100 % or less leaves none.
+    fixed_field(37, 1, 8, "the change of rainfall, % (-100 or less: no rain)", vr::any),
+    fixed_field(39, 1, 8, "the change of rainfall, % (-100 or less: no rain)", vr::any),
     fixed_field(41, 1, 8, "the change of temperature, deg C", vr::any),
     fixed_field(43, 1, 8, "the change of temperature, deg C", vr::any),
     // The day's radiation stays 0 or more and its humidity within 0.01 to

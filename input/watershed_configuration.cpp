@@ -173,7 +173,7 @@ void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
       break;
     case command_code::transfer:
       // ic: kind of the source (2 reservoir, otherwise reach); inum2: kind
-      // of the destination (1 reach, 2 reservoir, otherwise none).
+      // of the destination (1 reach, 2 reservoir), which names no other.
       check_number(cfg, c, c.transfer_no, cmd_transfer_month_begin.extent(1), "transfer number");
       if (c.ic == transfer_object::reservoir)
         check_number(cfg, c, c.inum1, reservoir_numbers(), "source reservoir number");
@@ -183,6 +183,10 @@ void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
         check_number(cfg, c, c.inum3, reach_numbers(), "destination reach number");
       if (c.inum2 == transfer_object::reservoir)
         check_number(cfg, c, c.inum3, reservoir_numbers(), "destination reservoir number");
+      if (c.inum2 != transfer_object::reach && c.inum2 != transfer_object::reservoir)
+        raise_input_error(cfg.name(), c.line, as_text(c.inum2),
+                          "the destination kind inum2 of the transfer must be 1 (reach) or 2 "
+                          "(reservoir)");
       break;
     case command_code::add:
       check_number(cfg, c, c.ic, locations, "storage location ic");

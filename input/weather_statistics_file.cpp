@@ -8,7 +8,9 @@
 #include <span>
 #include <string>
 
+#include "control/shared/input_error.hpp"
 #include "control/shared/random_draws.hpp"
+#include "control/shared/solar_geometry.hpp"
 #include "control/shared/value_range.hpp"
 #include "input/subbasin_hrus.hpp"
 #include "state/model_state.hpp"
@@ -26,11 +28,10 @@ namespace wsr = weather_statistics_range;
 
 // The station lines hold their value in columns 13-19 (12X,F7.2); the
 // monthly lines hold January in columns 1-6 and each later month in the
-// next 6 columns (12F6.2). Temperatures and the dew point may take any
-// value; a month's mean minimum may not lie above its mean maximum
-// (check_temperature_means, on line 6). Fewer than 1 year of half-hour
-// record counts as 10 years and a skew below 0.2 as 0.2, so every value of
-// those lines has a meaning.
+// next 6 columns (12F6.2). The temperatures and the dew point are air
+// temperatures, the wind a wind at the surface; a month's mean minimum may not lie above its mean
+// maximum (check_temperature_means, on line 6). Fewer than 1 year of half-hour record counts as 10
+// years and a skew below 0.2 as 0.2, so every value of those lines has a meaning.
 constexpr FieldRange station_ranges[] = {
     fixed_field(2, 13, 7, "the latitude of the weather station", wsr::latitude),
     fixed_field(3, 13, 7, "the elevation of the weather station, m", vr::any),
@@ -39,8 +40,9 @@ constexpr FieldRange station_ranges[] = {
 constexpr FieldRange later_monthly_ranges[] = {
     fixed_field(15, 1, 6, "the maximum half-hour rainfall of the month, mm", vr::non_negative),
     fixed_field(16, 1, 6, "the mean daily solar radiation of the month, MJ/m2", vr::non_negative),
-    fixed_field(17, 1, 6, "the mean dew-point temperature of the month, deg C", vr::any),
-    fixed_field(18, 1, 6, "the mean daily wind speed of the month, m/s", vr::non_negative),
+    fixed_field(17, 1, 6, "the mean dew-point temperature of the month, deg C",
+                vr::air_temperature),
+    fixed_field(18, 1, 6, "the mean daily wind speed of the month, m/s", vr::wind_speed),
 };
 // Lines 2 to 18 in their order: the station lines, the monthly lines the
 // forecast file shares, and the file's own monthly lines.
@@ -58,6 +60,7 @@ constexpr auto ranges = [] {
 // line (line 5); the wet-day line is checked month by month.
 constexpr std::size_t station_fields = 3;
 constexpr std::size_t wet_days_field = 12;
+constexpr std::size_t solar_field = 14;
 static_assert(std::size(ranges) == 17);
 
 // Line of the wet-after-wet probabilities, named when they cannot be used.
@@ -104,15 +107,47 @@ int32_t correction_seed(const int32_t& s) {
   return hru_random_seeds(stream, hru);
 }
 
+// A month's mean daily radiation is at most the mean, over the days of the
+// month, of the radiation at the top of the atmosphere at the subbasin's
+// latitude (of sine and cosine given).
+void check_monthly_radiation(const TextInput& f, std::span<const float> means, const float& sin_lat,
+                             const float& cos_lat) {
+  const FieldRange& field = ranges[solar_field];
+  for (int32_t m = 1; m <= 12 && m <= static_cast<int32_t>(means.size()); ++m) {
+    const int32_t first = leap_month_cumdays(m) + 1;
+    const int32_t last = leap_month_cumdays(m + 1);
+    float sum = 0.0f;
+    for (int32_t d = first; d <= last; ++d)
+      sum += extraterrestrial_radiation_mj_m2(
+          sun_of_day(static_cast<float>(d), sin_lat, cos_lat).max_radiation_mj_m2);
+    const float top = last >= first ? sum / static_cast<float>(last - first + 1) : 0.0f;
+    const float mean = means[static_cast<std::size_t>(m - 1)];
+    if (mean <= top) continue;
+    raise_input_error(f.name(), field.line, real_text(mean),
+                      std::string(field.what) + " (" + field_place_text(field, m) +
+                          ") must be at most the month's mean radiation at the top of the "
+                          "atmosphere at the subbasin's latitude, " +
+                          real_text(top) + " MJ/m2");
+  }
+}
+
 }  // namespace
 
 std::span<const FieldRange> weather_statistics_file_ranges() { return ranges; }
 
+bool chain_from_wet_days(const float& wet_after_dry, const float& wet_after_wet) {
+  return wet_after_dry >= wet_after_wet || wet_after_dry <= 0.0f;
+}
+
 void check_wet_days(std::string_view file, const FieldRange& field, std::span<const float> wet_days,
+                    std::span<const float> wet_after_dry, std::span<const float> wet_after_wet,
                     int32_t line) {
-  check_ranges(file, field, wet_days, line);
   for (std::size_t i = 0; i < wet_days.size() && i < 12; ++i) {
+    if (i < wet_after_dry.size() && i < wet_after_wet.size() &&
+        !chain_from_wet_days(wet_after_dry[i], wet_after_wet[i]))
+      continue;
     const auto m = static_cast<int32_t>(i) + 1;
+    check_range(file, field, wet_days[i], m, line);
     FieldRange of_month = field;
     of_month.range.high = days_in_month(m);
     check_range(file, of_month, wet_days[i], m, line);
@@ -138,7 +173,7 @@ float derive_wet_day_chain(float& wet_after_dry, float& wet_after_wet, const flo
                            const int32_t& month, std::string_view file, const int32_t& line) {
   const float d = days_in_month(month);
   float w = 0.0f;
-  if (wet_after_dry >= wet_after_wet || wet_after_dry <= 0.0f) {
+  if (chain_from_wet_days(wet_after_dry, wet_after_wet)) {
     // No usable chain: probabilities from the mean number of wet days,
     // which cannot exceed the days of the month.
     w = std::min(std::max(0.1f, mean_wet_days), d);
@@ -205,7 +240,8 @@ void read_weather_generator_file() {
   for (const std::span<float> months : monthly_values) {
     f.read_fixed(monthly_line, months);
     if (field == wet_days_field) {
-      check_wet_days(f.name(), ranges[field], months, f.line_number());
+      check_wet_days(f.name(), ranges[field], months, wet_after_dry, wet_after_wet,
+                     f.line_number());
     } else {
       check_ranges(f.name(), ranges[field], months, f.line_number());
     }
@@ -221,6 +257,7 @@ void read_weather_generator_file() {
   const float lat_rad = sub_latitude_deg(s) / 57.296f;
   sub_lat_sin(s) = std::sin(lat_rad);
   sub_lat_cos(s) = std::cos(lat_rad);
+  check_monthly_radiation(f, months_of(wgn_solar_mean), sub_lat_sin(s), sub_lat_cos(s));
 
   // Shortest day length of the year (h); none inside the polar circles.
   const float t = 0.4348f * std::fabs(std::tan(lat_rad));

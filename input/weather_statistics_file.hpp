@@ -33,7 +33,8 @@ inline constexpr ValueRange wet_after_dry{
     -FLT_MAX, 1.0f,
     "a probability of at most 1 (0 or less: the chain is taken from the mean number of wet "
     "days)"};
-// Checked month by month against the days of the month (check_wet_days).
+// Checked month by month against the days of the month, in the months
+// whose chain is built from it (check_wet_days).
 inline constexpr ValueRange wet_days{
     0.0f, 31.0f,
     "from 0 to the days of its month (31; February 29; April, June, September and November "
@@ -42,13 +43,13 @@ inline constexpr ValueRange wet_days{
 // The ten lines of monthly statistics that both files hold, January in
 // columns 1-6 and each later month in the next 6 columns: lines 5 to 14 of
 // the weather-generator file, and the lines after a forecast region's
-// number (whose line is the one read). Temperatures may take any value; a
-// skew below 0.2 counts as 0.2.
+// number (whose line is the one read). The mean temperatures are air
+// temperatures; a skew below 0.2 counts as 0.2.
 inline constexpr std::array<FieldRange, 10> shared_monthly_fields{
     fixed_field(5, 1, 6, "the mean daily maximum temperature of the month, deg C",
-                value_range::any),
+                value_range::air_temperature),
     fixed_field(6, 1, 6, "the mean daily minimum temperature of the month, deg C",
-                value_range::any),
+                value_range::air_temperature),
     fixed_field(7, 1, 6, "the standard deviation of the daily maximum temperature, deg C",
                 value_range::non_negative),
     fixed_field(8, 1, 6, "the standard deviation of the daily minimum temperature, deg C",
@@ -80,10 +81,17 @@ void read_weather_generator_file();
 // monthly lines: the January value's columns and the width of each month).
 std::span<const FieldRange> weather_statistics_file_ranges();
 
-// Holds the twelve monthly values of a mean-number-of-wet-days line to the
-// days of each month (February 29): an input error naming the file, the
-// line, the month's columns and the value.
+// True when a month's wet-day chain is built from its mean number of wet
+// days: its probabilities give no chain (P(W|D) of 0 or less, or not
+// below P(W|W)). Otherwise the count is not used.
+bool chain_from_wet_days(const float& wet_after_dry, const float& wet_after_wet);
+
+// Holds the monthly values of a mean-number-of-wet-days line to the days
+// of each month (February 29), in the months whose chain is built from
+// them (the probabilities of the two lines above): an input error naming
+// the file, the line, the month's columns and the value.
 void check_wet_days(std::string_view file, const FieldRange& field, std::span<const float> wet_days,
+                    std::span<const float> wet_after_dry, std::span<const float> wet_after_wet,
                     int32_t line);
 
 // The wet-day chain of month m (1 to 12) of a set of weather statistics:

@@ -131,7 +131,7 @@ void read_forecast_statistics() {
     for (const std::span<float> months : monthly_values) {
       f.read_fixed(monthly_layout, months);
       if (k == wet_days_field) {
-        check_wet_days(f.name(), ranges[k], months, f.line_number());
+        check_wet_days(f.name(), ranges[k], months, wet_after_dry, wet_after_wet, f.line_number());
       } else {
         check_ranges(f.name(), ranges[k], months, f.line_number());
       }

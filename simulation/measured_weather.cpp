@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "control/shared/file_units.hpp"
+#include "control/shared/input_error.hpp"
 #include "control/shared/master_control_lines.hpp"
+#include "control/shared/solar_geometry.hpp"
+#include "control/shared/text_format.hpp"
 #include "control/shared/value_range.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/subdaily_rainfall.hpp"
@@ -38,9 +41,14 @@ namespace vr = value_range;
 // the file's first gauge, each later gauge in the next columns. Every
 // value below -97 is a gap, generated; the daily weather limits
 // precipitation and radiation to 0 or more and relative humidity to 0.01
-// to 0.99, so every value of those has a meaning. A wind speed, which
-// nothing limits, must be 0 or more when it is not a gap; the daily PET
-// file (named in the basin file) has no gaps: its PET must be 0 or more.
+// to 0.99, so every value of those up to what the quantity can be has a
+// meaning. A value that is not a gap is held to what it can physically be:
+// a temperature to what the air at the Earth's surface sees, a humidity
+// to saturation (1), a day's radiation to the radiation at the top of the
+// atmosphere over the subbasin that takes it on that day (checked with the
+// subbasin's latitude, check_radiation_of_day), a wind speed to 0 or more
+// and below the strongest winds measured; the daily PET file (named in the
+// basin file) has no gaps: its PET must be 0 or more.
 // The dates of the records are checked against the day being simulated.
 constexpr ValueRange elevation_m{-FLT_MAX, FLT_MAX, "any whole number of metres", true};
 
@@ -67,9 +75,9 @@ constexpr FieldRange temperature_ranges[] = {
     // Gauge k of the file: the maximum is value 2k - 1 of the maxima field,
     // the minimum value 2k - 1 of the minima field (5 columns each).
     fixed_field(0, 8, 5, "the day's maximum temperature of a gauge, deg C (below -97: a gap)",
-                vr::any),
+                vr::air_temperature),
     fixed_field(0, 13, 5, "the day's minimum temperature of a gauge, deg C (below -97: a gap)",
-                vr::any),
+                vr::air_temperature),
 };
 constexpr FieldRange solar_radiation_ranges[] = {
     fixed_field(0, 8, 8,
@@ -80,11 +88,12 @@ constexpr FieldRange humidity_ranges[] = {
     fixed_field(0, 8, 8,
                 "the day's relative humidity of a gauge, a fraction (below -97: a gap; otherwise "
                 "held within 0.01 to 0.99)",
-                vr::any),
+                ValueRange{-FLT_MAX, 1.0f, "at most 1 (saturated air)"}),
 };
 constexpr FieldRange wind_speed_ranges[] = {
-    fixed_field(0, 8, 8, "the day's wind speed of a gauge, m/s",
-                ValueRange{0.0f, FLT_MAX, "0 or more (or below -97: a gap)"}),
+    fixed_field(
+        0, 8, 8, "the day's wind speed of a gauge, m/s",
+        ValueRange{0.0f, vr::strongest_wind_m_s, "from 0 to 100 m/s (or below -97: a gap)"}),
 };
 constexpr FieldRange pet_ranges[] = {
     fixed_field(0, 8, 5, "the day's potential evapotranspiration of the basin, mm",
@@ -535,6 +544,57 @@ void read_single_gauge_file(TextInput& f, int32_t& first_call, int32_t gauges,
                              std::span<float>(&work.totals[1], static_cast<std::size_t>(count)));
 }
 
+// Every value of the day's record of a single-file kind that is not a gap,
+// held to the field's range.
+void check_gauge_values(const TextInput& f, const FieldRange& field, int32_t gauges) {
+  const int32_t count = std::clamp(gauges, 0, static_cast<int32_t>(work.stride) - 1);
+  for (int32_t g = 1; g <= count; ++g) {
+    const float v = work.totals[static_cast<std::size_t>(g)];
+    if (v >= missing_limit) check_range(f.name(), field, v, g, f.line_number());
+  }
+}
+
+// The day's maxima and minima of a temperature file that are not gaps:
+// gauge k's maximum is value 2k - 1 of the maxima field, its minimum value
+// 2k - 1 of the minima field.
+void check_day_temperatures(const TextInput& f, std::span<const float> pairs) {
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    const float v = pairs[k];
+    if (v < missing_limit) continue;
+    const FieldRange& field = temperature_ranges[k % 2 == 0 ? 1 : 2];
+    check_range(f.name(), field, v, static_cast<int32_t>(k - k % 2) + 1, f.line_number());
+  }
+}
+
+std::string real_text(float v) {
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, v);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+// A day's measured radiation (not a gap) reaches no subbasin that takes it
+// with more than the radiation at the top of the atmosphere over the
+// subbasin on that day (the solar geometry of its HRUs is the day's).
+void check_radiation_of_day(const TextInput& f) {
+  const int32_t nh = hru_count();
+  for (int32_t j = 1; j <= nh; ++j) {
+    const int32_t s = subbasin_of(j);
+    const int32_t g = checked_gauge(sub_solar_gage(s), s, GaugeKind::solar);
+    const float v = work.totals[static_cast<std::size_t>(g)];
+    if (v < missing_limit) continue;
+    const float top = extraterrestrial_radiation_mj_m2(hru_solar_max_mj_m2(j));
+    if (v <= top) continue;
+    const FieldRange& field = solar_radiation_ranges[0];
+    raise_input_error(f.name(), f.line_number(), real_text(v),
+                      std::string(field.what) + " (" + field_place_text(field, g) +
+                          ") must be at most the day's radiation at the top of the atmosphere "
+                          "over subbasin " +
+                          std::to_string(s) + ", " + real_text(top) + " MJ/m2 (latitude " +
+                          real_text(sub_latitude_deg(s)) + " degrees, day " +
+                          std::to_string(cur_day) + ")");
+  }
+}
+
 // The HRU values of a single-file kind: the gauge's value, or a gap filled
 // by `generate` once per subbasin.
 template <class Generate>
@@ -699,6 +759,10 @@ void read_measured_temperature() {
         file, tmp_file_first_call(f), layout,
         std::span<float>(&work.pairs[2 * static_cast<std::size_t>(cols.first)],
                          2 * static_cast<std::size_t>(cols.count)));
+    if (file.is_open())
+      check_day_temperatures(
+          file, std::span<const float>(&work.pairs[2 * static_cast<std::size_t>(cols.first)],
+                                       2 * static_cast<std::size_t>(std::max(cols.count, 0))));
   }
 
   const int32_t nh = hru_count();
@@ -737,6 +801,7 @@ void read_measured_solar_radiation() {
     int32_t hru = j;
     compute_solar_geometry(hru);
   }
+  check_radiation_of_day(files.solar);
   set_hru_values_of_kind(GaugeKind::solar, sub_solar_gage, hru_solar,
                          [](int32_t& hru) { generate_solar_radiation(hru); });
 }
@@ -745,6 +810,7 @@ void read_measured_humidity() {
   size_work_arrays();
   read_single_gauge_file(files.humidity, humidity_reader_first_call, num_humidity_gages,
                          humidity_file_name, cio_line::humidity_file_name, "relative humidity");
+  check_gauge_values(files.humidity, humidity_ranges[0], num_humidity_gages);
   set_hru_values_of_kind(GaugeKind::humidity, sub_humidity_gage, hru_rel_humidity,
                          [](int32_t& hru) { generate_relative_humidity(hru); });
 }
@@ -753,13 +819,7 @@ void read_measured_wind_speed() {
   size_work_arrays();
   read_single_gauge_file(files.wind, wind_reader_first_call, num_wind_gages, wind_file_name,
                          cio_line::wind_file_name, "wind speed");
-  // A speed below 0 that is not a gap has no meaning.
-  const int32_t count = std::clamp(num_wind_gages, 0, static_cast<int32_t>(work.stride) - 1);
-  for (int32_t g = 1; g <= count; ++g) {
-    const float v = work.totals[static_cast<std::size_t>(g)];
-    if (v >= missing_limit)
-      check_range(files.wind.name(), wind_speed_ranges[0], v, g, files.wind.line_number());
-  }
+  check_gauge_values(files.wind, wind_speed_ranges[0], num_wind_gages);
   set_hru_values_of_kind(GaugeKind::wind, sub_wind_gage, hru_wind,
                          [](int32_t& hru) { generate_wind_speed(hru); });
 }

@@ -97,15 +97,16 @@ void check_simulation_days() {
   if (num_sim_years < 1) return;
   const int32_t first_year_days = days_in_year(cur_year);
   const int32_t last_year_days = days_in_year(static_cast<int64_t>(cur_year) + num_sim_years - 1);
-  if (first_year_start_day < 0 || first_year_start_day > first_year_days) {
+  if (first_year_start_day > first_year_days) {
     raise_day_error(cio_line::first_day, first_year_start_day,
                     "the day of year on which the run starts must lie between 1 and " +
-                        std::to_string(first_year_days) + " (0: the first day of the year)");
+                        std::to_string(first_year_days) +
+                        " (0 or less: the first day of the year)");
   }
-  if (last_year_end_day < 0 || last_year_end_day > last_year_days) {
+  if (last_year_end_day > last_year_days) {
     raise_day_error(cio_line::last_day, last_year_end_day,
                     "the day of year on which the run ends must lie between 1 and " +
-                        std::to_string(last_year_days) + " (0: the last day of the year)");
+                        std::to_string(last_year_days) + " (0 or less: the last day of the year)");
   }
   if (num_sim_years == 1 && first_year_start_day >= 1 && last_year_end_day >= 1 &&
       last_year_end_day < first_year_start_day) {

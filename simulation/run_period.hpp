@@ -22,9 +22,11 @@ namespace molv {
 void run_simulation_period();
 
 // The first and last simulated days of "file.cio" must lie in their years
-// (0 means "the whole year"), and in a one-year run the last day must not
-// come before the first; otherwise an InputError naming "file.cio" and the
-// line of the value. run_simulation_period checks this before the first day.
+// (0 or less means "the whole year"), and in a one-year run the last day
+// must not come before the first; otherwise an InputError naming
+// "file.cio" and the line of the value. The master control file's reader
+// checks this as it reads the days, and run_simulation_period again
+// before the first day.
 void check_simulation_days();
 
 // The forecast switch of the forecast start day: forecast_active_flag = 1,

@@ -7,6 +7,7 @@
 
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
+#include "control/shared/solar_geometry.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -138,35 +139,13 @@ void compute_solar_geometry(int32_t& j) {
   const int32_t s = subbasin_of(j);
   hru_wet_state(j) = hru_precip(j) >= least_wet_day_precip_mm ? 2 : 1;
 
-  const float d = static_cast<float>(cur_day);
   const float sin_lat = sub_lat_sin(s);
   const float cos_lat = sub_lat_cos(s);
-  const float dec = std::asin(0.4f * std::sin((d - 82.0f) / 58.09f));
-  const float distance_factor = 1.0f + 0.033f * std::cos(d / 58.09f);
-  const float sin_dec = std::sin(dec);
-  const float cos_dec = std::cos(dec);
-
-  // Cosine of the sunset hour angle. At a pole (cosine of the latitude 0)
-  // only its sign matters: sun all day, none, or the equinox's half day.
-  const float numerator = -std::tan(dec) * sin_lat;
-  float c;
-  if (cos_lat != 0.0f) {
-    c = numerator / cos_lat;
-  } else {
-    c = numerator > 0.0f ? 2.0f : (numerator < 0.0f ? -2.0f : 0.0f);
-  }
-  float h;
-  if (c > 1.0f) {
-    h = 0.0f;  // polar night
-  } else if (c < -1.0f) {
-    h = 3.1416f;  // polar day
-  } else {
-    h = std::acos(c);
-  }
-
-  hru_day_length_h(j) = 7.6394f * h;
-  hru_solar_max_mj_m2(j) =
-      30.0f * distance_factor * (h * sin_lat * sin_dec + std::sin(h) * cos_lat * cos_dec);
+  const SunOfDay sun = sun_of_day(static_cast<float>(cur_day), sin_lat, cos_lat);
+  const float sin_dec = sun.sin_declination;
+  const float cos_dec = sun.cos_declination;
+  hru_day_length_h(j) = sun.day_length_h;
+  hru_solar_max_mj_m2(j) = sun.max_radiation_mj_m2;
 
   // Share of each clock hour in the day's radiation, from the sun's height
   // at the middle of the hour.

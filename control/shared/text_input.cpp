@@ -536,15 +536,27 @@ void TextInput::refuse_out_of_range(std::string_view value, bool integer) const 
 }
 
 ReadStatus TextInput::read_list_targets(std::span<const ReadTarget> targets) {
+  const std::span<ValuePlace> places = places_;
+  places_ = {};
+  for (ValuePlace& p : places) p = ValuePlace{};
   if (!next_line()) return fail(ReadStatus::end_of_file, "", "the file ends before this line");
   after_value_ = false;
   int64_t repeat_left = 0;  // further uses of a repeated value
   bool repeat_null = false;
   bool repeat_quoted = false;
   std::string repeat_text;
+  std::size_t value_index = 0;  // of the value being read, over all targets
+  ValuePlace at{line_number_, 0};
+  // The place of the value just read, at the token's line.
+  const auto place_value = [&](const bool counts) {
+    if (line_number_ != at.line) at = ValuePlace{line_number_, 0};
+    ++at.place;
+    if (counts && value_index < places.size()) places[value_index] = at;
+  };
   for (const ReadTarget& t : targets) {
-    for (std::size_t k = 0; k < t.count; ++k) {
+    for (std::size_t k = 0; k < t.count; ++k, ++value_index) {
       if (repeat_left > 0) {
+        if (!repeat_null && value_index < places.size()) places[value_index] = at;
         --repeat_left;
         if (!repeat_null && !store_list_value(t, k, repeat_text, repeat_quoted))
           return fail(ReadStatus::bad_value, repeat_text, "the value cannot be converted");
@@ -557,6 +569,7 @@ ReadStatus TextInput::read_list_targets(std::span<const ReadTarget> targets) {
         return fail(ReadStatus::end_of_file, "", "the file ends before all values are read");
       }
       if (tok == Token::slash) return ReadStatus::ok;  // the other targets keep their values
+      place_value(tok != Token::null);
       if (tok == Token::null) continue;
       if (tok == Token::bad)
         return fail(ReadStatus::bad_value, text, "the quoted text is not closed");
@@ -584,6 +597,7 @@ ReadStatus TextInput::read_list_targets(std::span<const ReadTarget> targets) {
           }
           repeat_text.assign(rest.data(), rest.size());
           repeat_left = r - 1;
+          if (repeat_null && value_index < places.size()) places[value_index] = ValuePlace{};
           if (!repeat_null && !store_list_value(t, k, repeat_text, repeat_quoted))
             return fail(ReadStatus::bad_value, text, "the value cannot be converted");
           continue;

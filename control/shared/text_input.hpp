@@ -161,6 +161,14 @@ ReadTarget make_read_target(T&& v) {
 }
 }  // namespace detail
 
+// Where a value of a list-directed read stood: its line and its place among
+// the values of that line (1: the first); {0, 0} for a value the read did
+// not reach (after a slash) or left empty.
+struct ValuePlace {
+  int32_t line = 0;
+  int32_t place = 0;
+};
+
 // One input file, read sequentially. Targets of the reads: int32_t, float,
 // double, FixedText<N>, std::string (list-directed only) and std::span of
 // int32_t, float, double or FixedText<N> (a span is read element by element,
@@ -234,6 +242,11 @@ class TextInput {
     return read_fixed_targets(fmt, list);
   }
 
+  // The next list-directed read records where each of its values stood
+  // into `places`, one per value in the order read (for a record that may
+  // run over several lines); later reads record nothing.
+  void record_value_places(std::span<ValuePlace> places) { places_ = places; }
+
   ReadStatus read_list_targets(std::span<const ReadTarget> targets);
   ReadStatus read_fixed_targets(const Format& fmt, std::span<const ReadTarget> targets);
 
@@ -264,6 +277,7 @@ class TextInput {
   bool after_value_ = false;  // list-directed reads: a comma now separates
   bool peeked_ = false;       // line_ holds a line looked at but not consumed
   int32_t line_number_ = 0;
+  std::span<ValuePlace> places_;  // of the next list-directed read, when asked
   int32_t failed_line_ = 0;
   std::string failed_value_;
   std::string failed_detail_;

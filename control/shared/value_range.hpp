@@ -55,6 +55,44 @@ inline constexpr ValueRange day_of_month{1.0f, 31.0f, "a day of the month from 1
 // physical range): listed in the tables all the same, so that each field of
 // a file has its line there.
 inline constexpr ValueRange any{-FLT_MAX, FLT_MAX, "any value"};
+
+// Physical bounds: what the quantity itself can be, whatever its use.
+// A content by mass is at most the whole mass (1e6 mg/kg); "or_default":
+// a field whose values of 0 or less take a default, bounded above alone.
+inline constexpr float whole_mass_mg_kg = 1.0e6f;
+inline constexpr ValueRange content_mg_kg{0.0f, whole_mass_mg_kg, "from 0 to 1e6 mg/kg"};
+inline constexpr ValueRange content_mg_kg_or_default{-FLT_MAX, whole_mass_mg_kg,
+                                                     "at most 1e6 mg/kg"};
+// The density of quartz, of which the mineral grains of a soil or a bed
+// are: a soil without pores is no denser.
+inline constexpr float mineral_density_g_cm3 = 2.65f;
+inline constexpr ValueRange bulk_density{0.0f, mineral_density_g_cm3,
+                                         "from 0 to 2.65 g/cm3 (the density of quartz)"};
+inline constexpr ValueRange bulk_density_or_default{-FLT_MAX, mineral_density_g_cm3,
+                                                    "at most 2.65 g/cm3 (the density of quartz)"};
+// The coldest (-89.2 deg C) and hottest (56.7 deg C) air measured at the
+// Earth's surface lie within; a temperature threshold of snow, of snow
+// melt or of a plant's growth is an air temperature too.
+inline constexpr float coldest_air_c = -90.0f;
+inline constexpr float hottest_air_c = 60.0f;
+inline constexpr ValueRange air_temperature{coldest_air_c, hottest_air_c,
+                                            "an air temperature from -90 to 60 deg C"};
+// Air holds at most its saturation vapour pressure.
+inline constexpr ValueRange relative_humidity{0.0f, 1.0f, "a relative humidity from 0 to 1"};
+// A day's mean wind at the surface stays below the strongest gust ever
+// measured there (113 m/s).
+inline constexpr float strongest_wind_m_s = 100.0f;
+inline constexpr ValueRange wind_speed{0.0f, strongest_wind_m_s, "from 0 to 100 m/s"};
+// The deepest weathered profiles reach a few tens of metres; below 50 m
+// the water is the aquifer's, not the soil's.
+inline constexpr float deepest_soil_mm = 50000.0f;
+inline constexpr ValueRange soil_depth_or_none{-FLT_MAX, deepest_soil_mm,
+                                               "at most 50000 mm (50 m)"};
+// Open water evaporates a little more than the potential rate of the
+// reference crop (pan and lake coefficients stay below 1.3).
+inline constexpr float open_water_evaporation_ratio = 1.3f;
+inline constexpr ValueRange evaporation_coefficient_or_default{
+    -FLT_MAX, open_water_evaporation_ratio, "at most 1.3"};
 }  // namespace value_range
 
 // One field of an input file's layout and the values it may hold.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "control/shared/numeric.hpp"
+#include "control/shared/solar_geometry.hpp"
 #include "land/water/elevation_bands.hpp"
 #include "state/model_state.hpp"
 
@@ -181,7 +182,7 @@ float penman_monteith_transpiration(int32_t h, const AirTerms& a, float wind, fl
 float hargreaves_pet_mm(float max_solar_mj_m2, float tavg_c, float tmax_c, float tmin_c,
                         float coefficient, float latent_heat_mj_kg) {
   if (!(tmax_c > tmin_c) || !(latent_heat_mj_kg > 0.0f)) return 0.0f;
-  const float ra = max_solar_mj_m2 * 37.59f / 30.0f;
+  const float ra = extraterrestrial_radiation_mj_m2(max_solar_mj_m2);
   return std::max(
       0.0f, coefficient * ra / latent_heat_mj_kg * (tavg_c + 17.8f) * std::sqrt(tmax_c - tmin_c));
 }

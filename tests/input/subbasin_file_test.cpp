@@ -730,10 +730,6 @@ TEST_F(SubbasinFile, InputErrors) {
        "-1.5"},
       {"negative tributary conductivity", [](SubbasinInput& s) { s.trib_k = "-3.0"; }, none, 28,
        "-3"},
-      // The October rainfall change (the fourth value of line 39).
-      {"rainfall down by more than all of it",
-       [](SubbasinInput& s) { s.line39 = "   0.000   0.000   0.000-101.000   0.000   0.000"; },
-       none, 39, "-101"},
       {"no tributary channel and no overland roughness",
        [](SubbasinInput& s) {
          s.trib_length = "0.0";

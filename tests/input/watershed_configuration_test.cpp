@@ -317,6 +317,7 @@ TEST_F(WatershedConfiguration, NumbersOutsideTheirTablesAreInputErrors) {
        "101"},
       {"source reservoir", command(4, 2, 2, 1, 1, "", 1, 1) + "            1  12   3\n", 1, "2"},
       {"destination reach", command(4, 1, 1, 1, 9, "", 1, 1) + "            1  12   3\n", 1, "9"},
+      {"destination kind 0", command(4, 1, 1, 0, 2, "", 1, 1) + "            1  12   3\n", 1, "0"},
       {"transfer month", command(4, 1, 1, 1, 2, "", 1, 1) + "            1  13   3\n", 2, "13"},
       {"negative transfer month", command(4, 1, 1, 1, 2, "", 1, 1) + "           -1  12   3\n", 2,
        "-1"},

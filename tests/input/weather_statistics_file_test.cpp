@@ -213,6 +213,8 @@ TEST_F(WeatherStatisticsFile, LatitudeDayLengthAndDormancyThreshold) {
     sub_latitude_deg(sub) = c.sub_lat;
     basin_lat_threshold = c.basin_threshold;
     line(2) = station_line("Latitude", c.station_lat);
+    // A radiation that every month brings to each of these latitudes.
+    line(16) = monthly_line(all(5.0f));
     read();
     EXPECT_FLOAT_EQ(sub_latitude_deg(sub), c.expect_lat) << c.what;
     const float rad = c.expect_lat / 57.296f;
@@ -226,6 +228,10 @@ TEST_F(WeatherStatisticsFile, LatitudeDayLengthAndDormancyThreshold) {
   // Within the polar circle the tangent term passes 1: no shortest day.
   reset();
   sub_latitude_deg(sub) = 67.0f;
+  // Little sun reaches the polar circle in its winter months: the
+  // example's Brenlow radiation is more than the top of the atmosphere
+  // holds there.
+  line(16) = monthly_line(all(0.0f));
   read();
   EXPECT_EQ(sub_min_day_length_h(sub), 0.0f);
 }
@@ -264,11 +270,11 @@ TEST_F(WeatherStatisticsFile, UrbanPrecipitationClassAndInitialSoilWater) {
 
 TEST_F(WeatherStatisticsFile, SoilStartsAtTheMeanTemperatureOfTheStartMonth) {
   // Monthly means (tmax + tmin) / 2 of the example: month m gives
-  // 10 m + 1 when tmax = 10 m + 6 and tmin = 10 m - 4.
+  // 4 m + 1 when tmax = 4 m + 6 and tmin = 4 m - 4.
   Monthly tmax{}, tmin{};
   for (int m = 1; m <= 12; ++m) {
-    tmax[m - 1] = 10.0f * static_cast<float>(m) + 6.0f;
-    tmin[m - 1] = 10.0f * static_cast<float>(m) - 4.0f;
+    tmax[m - 1] = 4.0f * static_cast<float>(m) + 6.0f;
+    tmin[m - 1] = 4.0f * static_cast<float>(m) - 4.0f;
   }
   const struct {
     int32_t day, month;
@@ -279,8 +285,8 @@ TEST_F(WeatherStatisticsFile, SoilStartsAtTheMeanTemperatureOfTheStartMonth) {
     line(6) = monthly_line(tmin);
     first_year_start_day = c.day;
     read();
-    EXPECT_FLOAT_EQ(sol_tmp_c(1, 4), 10.0f * static_cast<float>(c.month) + 1.0f) << c.day;
-    EXPECT_FLOAT_EQ(sol_tmp_c(3, 4), 10.0f * static_cast<float>(c.month) + 1.0f) << c.day;
+    EXPECT_FLOAT_EQ(sol_tmp_c(1, 4), 4.0f * static_cast<float>(c.month) + 1.0f) << c.day;
+    EXPECT_FLOAT_EQ(sol_tmp_c(3, 4), 4.0f * static_cast<float>(c.month) + 1.0f) << c.day;
   }
 }
 
@@ -376,6 +382,8 @@ TEST_F(WeatherStatisticsFile, MissingLinesAndUnusableValuesAreInputErrors) {
   for (const Case& c : cases) {
     reset();
     line(c.line) = c.text;
+    // The wet days build the chain where P(W|D) is 0.
+    if (c.line == 14) line(12) = monthly_line(all(0.0f));
     try {
       read();
       ADD_FAILURE() << c.what;
@@ -383,6 +391,21 @@ TEST_F(WeatherStatisticsFile, MissingLinesAndUnusableValuesAreInputErrors) {
       EXPECT_EQ(e.file(), "station.wgen") << c.what;
       EXPECT_EQ(e.line(), c.line) << c.what;
     }
+  }
+}
+
+// Where the month's probabilities give the chain its wet days are not used,
+// so no count is refused there: 40 wet days in January beside the example's
+// P(W|D) 0.24 and P(W|W) 0.46 read, and January's wet-day fraction comes
+// from the chain, 0.24 / (1 - 0.46 + 0.24) = 0.307692.
+TEST_F(WeatherStatisticsFile, WetDaysOfAMonthWithAChainAreNotUsed) {
+  for (const float wet_days : {40.0f, -3.0f}) {
+    reset();
+    Monthly january = all(9.0f);
+    january[0] = wet_days;
+    line(14) = monthly_line(january);
+    EXPECT_NO_THROW(read()) << wet_days;
+    EXPECT_NEAR(wgn_wet_probabilities(3, 1, sub), 0.307692f, 1e-5f) << wet_days;
   }
 }
 

@@ -101,7 +101,8 @@ TEST_F(DailyWeather, TheWetStateFollowsTheDaysRainWhateverItsSource) {
   for (int32_t day = 1; day <= 40; ++day) {
     std::snprintf(buf, sizeof buf, "%4d%3d%5.1f\n", 2001, day, day % 3 == 0 ? 6.0 : 0.0);
     rain += buf;
-    std::snprintf(buf, sizeof buf, "%4d%3d%8.3f\n", 2001, day, 14.0);
+    // Below the top of the atmosphere's 10.6 MJ/m2 of the fixture's 1 January.
+    std::snprintf(buf, sizeof buf, "%4d%3d%8.3f\n", 2001, day, 8.0);
     sun += buf;
   }
   write_file("rain.pcp", rain);

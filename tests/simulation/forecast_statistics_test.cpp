@@ -234,6 +234,9 @@ TEST_F(ForecastStatistics, UnusableFilesAreInputErrors) {
     Region r;
     r.number = c.region;
     if (c.bad_line == 13) r.wet_after_dry = all(0.4f);  // below 1.5: the chain is used
+    // The wet days build the chain where P(W|D) is 0, and only there are
+    // they used.
+    if (c.bad_line == 14) r.wet_after_dry = all(0.0f);
     std::vector<std::string> lines = {"Forecast statistics", region_number_line(1)};
     for (const std::string& l : r.lines()) lines.push_back(l);
     if (c.bad_line > 0) lines[static_cast<std::size_t>(c.bad_line - 1)] = c.bad;

@@ -245,7 +245,7 @@ TEST_F(MeasuredWeather, ATemperatureGapIsBelowMinus97Only) {
   };
   const Case cases[] = {
       {"an ordinary day", 14.0f, 3.5f, true},    {"both 0 (sum 0)", 0.0f, 0.0f, true},
-      {"5 and -5 (sum 0)", 5.0f, -5.0f, true},   {"-97 is a value", -97.0f, -97.0f, true},
+      {"5 and -5 (sum 0)", 5.0f, -5.0f, true},   {"-90 is a value", -90.0f, -90.0f, true},
       {"maximum missing", -98.0f, 12.0f, false}, {"minimum missing", 12.0f, -99.0f, false},
   };
   for (const Case& c : cases) {
@@ -276,6 +276,24 @@ TEST_F(MeasuredWeather, ATemperatureGapIsBelowMinus97Only) {
     }
     close_measured_weather_files();
   }
+  // -97 is no gap, and no temperature the air can have: refused at its
+  // line.
+  reseed();
+  molv::testing::start_day(2001, 1);
+  write_file("air.tmp", std::string(kTmpHeader) + tmp(2001, 1, 12.0f, -97.0f));
+  tmp_file_names(1) = "air.tmp";
+  temperature_source = 1;
+  tmp_file_first_call(1) = 1;
+  open_measured_weather_files();
+  try {
+    read_measured_temperature();
+    ADD_FAILURE() << "-97 taken";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.file(), "air.tmp");
+    EXPECT_EQ(e.line(), 5);
+    EXPECT_EQ(e.value(), "-97");
+  }
+  close_measured_weather_files();
 }
 
 TEST_F(MeasuredWeather, RadiationHumidityAndWindTakeTheGaugeOrTheGenerator) {
@@ -301,10 +319,16 @@ TEST_F(MeasuredWeather, RadiationHumidityAndWindTakeTheGaugeOrTheGenerator) {
       {"wind speed", &wind_file_name, &wind_reader_first_call, [] { read_measured_wind_speed(); },
        [](int32_t& j) { generate_wind_speed(j); }, &hru_wind},
   };
+  // The subbasins on the equator, where 1 January brings 36 MJ/m2 to the
+  // top of the atmosphere.
+  for (int32_t s = 1; s <= num_subbasins; ++s) {
+    sub_latitude_deg(s) = 0.0f;
+    sub_lat_sin(s) = 0.0f;
+    sub_lat_cos(s) = 1.0f;
+  }
   for (const Kind& k : kinds) {
-    // Day 1 measured (a humidity above 1 passes: the driver limits it),
-    // day 2 a gap, day 3 -97 (a value).
-    write_file("gauge.dat", "title\n" + single(2001, 1, 1.2f) + single(2001, 2, -99.0f) +
+    // Day 1 measured, day 2 a gap, day 3 -97 (a value).
+    write_file("gauge.dat", "title\n" + single(2001, 1, 0.9f) + single(2001, 2, -99.0f) +
                                 single(2001, 3, -97.0f));
     solar_file_name = humidity_file_name = wind_file_name = FixedText<13>();
     *k.name = "gauge.dat";
@@ -313,7 +337,7 @@ TEST_F(MeasuredWeather, RadiationHumidityAndWindTakeTheGaugeOrTheGenerator) {
 
     molv::testing::start_day(2001, 1);
     k.read();
-    for (int32_t j = 1; j <= num_hrus; ++j) EXPECT_EQ((*k.hru_value)(j), 1.2f) << k.what;
+    for (int32_t j = 1; j <= num_hrus; ++j) EXPECT_EQ((*k.hru_value)(j), 0.9f) << k.what;
 
     // Reference values of day 2 for the first HRU of each subbasin, from
     // the streams as they stand.
@@ -340,7 +364,7 @@ TEST_F(MeasuredWeather, RadiationHumidityAndWindTakeTheGaugeOrTheGenerator) {
       EXPECT_EQ(e.file(), "gauge.dat");
       EXPECT_EQ(e.line(), 4);
       EXPECT_EQ(e.value(), "-97");
-      EXPECT_NE(e.detail().find("(columns 8-15) must be 0 or more"), std::string::npos)
+      EXPECT_NE(e.detail().find("(columns 8-15) must be from 0 to 100 m/s"), std::string::npos)
           << e.detail();
       close_measured_weather_files();
       continue;

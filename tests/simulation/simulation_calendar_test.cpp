@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "control/shared/input_error.hpp"
 #include "simulation/daily_resets.hpp"
@@ -148,9 +149,7 @@ TEST_F(RunPeriod, StartAndEndDaysOutsideTheirYearsAreInputErrorsOfFileCio) {
   const Case cases[] = {
       {"start day 367", 1, 2004, 367, 0, 10},
       {"start day 366 of a common year", 2, 2001, 366, 0, 10},
-      {"negative start day", 1, 2001, -5, 0, 10},
       {"end day 366 of a common last year", 2, 2004, 0, 366, 11},
-      {"negative end day", 1, 2001, 0, -1, 11},
       {"end before start in one year", 1, 2001, 200, 100, 11},
   };
   for (const Case& c : cases) {
@@ -171,6 +170,19 @@ TEST_F(RunPeriod, StartAndEndDaysOutsideTheirYearsAreInputErrorsOfFileCio) {
   EXPECT_NO_THROW(run_period_capturing_console());
   set_period(2, 2001, 300, 100);
   EXPECT_NO_THROW(run_period_capturing_console());
+}
+
+// A first or last day of 0 or less is the first or last day of its year:
+// the whole of 2001 runs.
+TEST_F(RunPeriod, DaysOfZeroOrLessAreTheWholeYear) {
+  const MonthDays whole_2001{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (const auto& [first, last] : {std::pair{-5, 0}, std::pair{0, -1}, std::pair{-400, -400}}) {
+    SCOPED_TRACE(std::to_string(first) + " to " + std::to_string(last));
+    molv::testing::start_from_pristine_state();
+    set_period(1, 2001, first, last);
+    EXPECT_NO_THROW(run_period_capturing_console());
+    EXPECT_EQ(day_counts_by_month(), whole_2001);
+  }
 }
 
 // ---- Forecast switch ----

@@ -218,7 +218,10 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "sub2.subb",
      .ranges = subbasin_file_ranges,
-     .edited_by_range_tests = true},
+     .edited_by_range_tests = true,
+     // The latitude of the pole runs with radiation statistics of the pole
+     // (the cases of the physical bounds).
+     .ends_shown_elsewhere_lines = {5}},
     // The pothole HRU; its share of the subbasin must agree with the shares
     // of the subbasin's other HRUs.
     {.name = "HruGeneralFile",
@@ -227,7 +230,7 @@ const InputFileKind kinds[] = {
      .file = "hru1.gen",
      .ranges = hru_general_file_ranges,
      .edited_by_range_tests = true,
-     .ends_shown_elsewhere_line = 2},
+     .ends_shown_elsewhere_lines = {2}},
     {.name = "ManagementFileHeader",
      .title = "Management file: the header",
      .variant = "",
@@ -253,9 +256,12 @@ const InputFileKind kinds[] = {
      .file = "wendham.soil",
      .ranges = soil_file_ranges,
      .note = "A layer line holds one value per layer, side by side.",
-     .edited_by_range_tests = true},
-    // The pesticide line of the Wendham chemistry (the layer lines hold no
-    // bounded field: a concentration of 0 or less takes its default).
+     .edited_by_range_tests = true,
+     // The depth of the first layer lies above the second's; the deepest
+     // depth is run on the last layer (the cases of the physical bounds).
+     .ends_shown_elsewhere_lines = {8}},
+    // The pesticide line of the Wendham chemistry for the repeated record
+    // (the layer lines are lines 4 to 7 of their own).
     {.name = "SoilChemicalFile",
      .title = "Soil chemical file",
      .variant = "",
@@ -306,7 +312,9 @@ const InputFileKind kinds[] = {
      .file = "station.wgen",
      .ranges = weather_statistics_file_ranges,
      .note = "A monthly line holds the values of the twelve months side by side.",
-     .edited_by_range_tests = true},
+     .edited_by_range_tests = true,
+     .ends_shown_elsewhere_lines = {5, 6},
+     .lines_used_beside_others = {14}},
     // The forecast file's first region block: its number on line 4, its ten
     // monthly lines on lines 5 to 14.
     {.name = "ForecastStatistics",
@@ -318,7 +326,9 @@ const InputFileKind kinds[] = {
              "months side by side.",
      .repeated_line = "each region's block",
      .edited_by_range_tests = true,
+     .ends_shown_elsewhere_lines = {5, 6},
      .field_lines = [] { return std::vector<int>{0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}; },
+     .lines_used_beside_others = {14},
      .first_block_line = 4},
     {.name = "ReachFile",
      .title = "Reach (main channel) file",

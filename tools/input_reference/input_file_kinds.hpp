@@ -43,14 +43,19 @@ struct InputFileKind {
   // The fields of a record that repeats over lines are edited on
   // `record_line` of the example's file, when given.
   int record_line = 0;
-  // A field whose ends no single edit can run (a file that must agree with
-  // it has to change too; its reader's unit tests show them): the ends of
-  // its class are run on the next field of the class. 0: none.
-  int ends_shown_elsewhere_line = 0;
+  // Fields whose ends no single edit can run (a value that must agree with
+  // them has to change too; their reader's unit tests or the cases of the
+  // physical bounds show them): the ends of their class are run on the next
+  // field of the class.
+  std::vector<int> ends_shown_elsewhere_lines{};
   // A file whose records repeat within it: for each field of its table, the
   // line of the example that holds it (0: the field's own line of the table,
   // or a field with cases of its own).
   std::vector<int> (*field_lines)() = nullptr;
+  // Lines whose values are used only beside a value of another line (the
+  // wet days of a month whose probabilities give no chain): their cases,
+  // refused and run, are in the table of the weather files.
+  std::vector<int> lines_used_beside_others{};
   // A file of blocks of lines that repeat (a forecast region's block): the
   // line of the example's first block where it begins, so that the
   // reference names a field's line within its block from `field_lines`

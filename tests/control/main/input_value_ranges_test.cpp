@@ -75,7 +75,13 @@ Trial just_outside(const ValueRange& r, bool below) {
   const float step = std::max(0.01f, std::fabs(end) * 0.01f);
   const float v = below ? end - step : end + step;
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  return {with_decimal_point(buf), buf};
+  // A message gives a whole value of up to nine digits in full (1010000).
+  char whole[40];
+  if (std::fabs(v) < 1.0e9f && v == std::trunc(v))
+    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(v));
+  else
+    std::snprintf(whole, sizeof whole, "%s", buf);
+  return {with_decimal_point(buf), whole};
 }
 
 Trial at_end(const ValueRange& r, bool low) {
@@ -110,7 +116,9 @@ std::vector<FieldRange> placed_fields(const RangedFile& kind) {
   for (std::size_t k = 0; k < fields.size(); ++k) {
     FieldRange f = at_its_line(fields[k], kind);
     if (k < lines.size() && fields[k].line <= 0) f.line = lines[k];
-    if (f.line > 0) placed.push_back(f);
+    bool beside = false;
+    for (const int line : kind.lines_used_beside_others) beside = beside || f.line == line;
+    if (f.line > 0 && !beside) placed.push_back(f);
   }
   return placed;
 }
@@ -217,7 +225,9 @@ TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
   std::vector<std::string> classes_seen;
   for (const FieldRange& f : placed_fields(kind)) {
     if (!has_low(f.range) && !has_high(f.range)) continue;
-    if (f.line == kind.ends_shown_elsewhere_line) continue;
+    bool elsewhere = false;
+    for (const int line : kind.ends_shown_elsewhere_lines) elsewhere = elsewhere || f.line == line;
+    if (elsewhere) continue;
     const std::string cls = f.range.allowed;
     bool seen = false;
     for (const std::string& c : classes_seen) seen = seen || c == cls;
@@ -270,6 +280,49 @@ TEST_F(CommandLineRanges, AValueOutsideItsRangeIsRefusedOnItsCommandsLine) {
   }
 }
 
+// A refusal names the value's own line and place, and says each meaning
+// once: a constant row written over two lines, a first day beyond its year
+// (before any warning that takes it as the run's first day), a share whose
+// default the field names.
+TEST_F(InputValueRanges, ARefusalNamesTheCauseOnce) {
+  struct Case {
+    const char* what;
+    const char* file;
+    int line;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      // Loads 10 to 18 on line 8: the soluble pesticide is value 3 there.
+      {"a constant row over two lines", "sewage.cnst", 7,
+       "1900.0 0.0285 5.700 0.9500 15.20 2.850 0.3800 1.520 19.00\n"
+       "11.40 0.0 -1.0 0.0 2.394e+09 0.0950 0.0 0.0 0.0",
+       "\"sewage.cnst\", line 8, value \"-1\": the soluble pesticide load, mg/day (value 3 of the "
+       "line) must be 0 or more"},
+      {"a first day of 367", "file.cio", 10,
+       "367             | day of year on which the run starts",
+       "\"file.cio\", line 10, value \"367\": the day of year on which the run starts must lie "
+       "between 1 and 365 (0 or less: the first day of the year)"},
+      {"a snow-pack lag factor of 1.5", "brenlow.bas", 8,
+       "1.5             | snow-pack temperature lag factor",
+       "\"brenlow.bas\", line 8, value \"1.5\": the snow-pack temperature lag factor (0 or less: "
+       "1) must be at most 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    copy_example();
+    std::string text = read_file(c.file);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    line_of(text, c.line, begin, end);
+    text.replace(begin, end - begin, c.text);
+    write_file(c.file, text);
+    EXPECT_EQ(run_molv(), 1) << console_;
+    EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+    EXPECT_EQ(console_.find("Warning"), std::string::npos) << console_;
+  }
+}
+
 // Rows of records that repeat over lines (a load a day, a month or a year):
 // each row's values are held to the same ranges, whether the row is read
 // before the first day or on its day.
@@ -285,9 +338,6 @@ TEST_F(InputValueRanges, RowsOfRepeatedRecordsAreHeldToTheirRanges) {
       {"creamery.mon", 21, 7, "-1.4",
        "\"creamery.mon\", line 21, value \"-1.4\": the nitrate N load, kg/day (value 7 of the "
        "line) must be 0 or more"},
-      {"creamery.mon", 19, 1, "13",
-       "\"creamery.mon\", line 19, value \"13\": the month of the row must be a month from 1 to "
-       "12"},
       {"hatchery.ann", 8, 2, "-5",
        "\"hatchery.ann\", line 8, value \"-5\": the water load, m3/day (value 2 of the line) must "
        "be 0 or more"},
@@ -388,7 +438,7 @@ TEST_F(RepeatedRecordRanges, AValueOutsideItsRangeIsRefusedOnItsRecordsLine) {
        "development (columns 9-16) must be from 0 to 2e9 years"},
       {"urban.db", fixed_field(2, 37, 8, "", any), "-550.000",
        "\"urban.db\", line 2, value \"-550\": the total nitrogen in the solids, mg/kg (columns "
-       "37-44) must be 0 or more"},
+       "37-44) must be from 0 to 1e6 mg/kg"},
       {"urban.db", fixed_field(8, 61, 6, "", any), "101.0",
        "\"urban.db\", line 8, value \"101\": the curve number of the impervious area (0 or "
        "less: 98) (columns 61-66) must be 100 or less"},
@@ -625,24 +675,49 @@ TEST_F(WeatherAndNitrogenValueRanges, RefusedOrRunAsTheMeaning) {
        "day "
        "(columns 37-42) must be a probability from 0 to 1",
        false},
+      // The wet days of a month are used where its P(W|D) of 0 gives no
+      // chain.
       {"29.5 wet days in February",
        "generated-weather",
-       {{"station.wgen", 14,
+       {{"station.wgen", 12,
+         "  0.24  0.00  0.25  0.27  0.27  0.25  0.22  0.22  0.21  0.22  0.25  0.26"},
+        {"station.wgen", 14,
          "  9.54 29.50  9.81 10.25 10.33  9.15  8.12  8.22  7.87  8.63  9.62 10.33"}},
        "\"station.wgen\", line 14, value \"29.5\": the mean number of wet days in the month "
        "(columns 7-12) must be from 0 to the days of its month",
        false},
       {"30.5 wet days in November",
        "forecast",
-       {{"brenlow.fcst", 14,
+       {{"brenlow.fcst", 12,
+         "  0.21  0.22  0.26  0.30  0.32  0.30  0.26  0.25  0.24  0.23  0.00  0.23"},
+        {"brenlow.fcst", 14,
          "  8.00  7.90 10.30 11.50 12.40 11.20  9.30  8.90  8.50  8.40 30.50  8.50"}},
        "\"brenlow.fcst\", line 14, value \"30.5\": the mean number of wet days in the month "
        "(columns 61-66) must be from 0 to the days of its month",
        false},
-      {"29 wet days in February",
+      {"-0.5 wet days in March, the chain from them",
+       "generated-weather",
+       {{"station.wgen", 12,
+         "  0.24  0.22  0.00  0.27  0.27  0.25  0.22  0.22  0.21  0.22  0.25  0.26"},
+        {"station.wgen", 14,
+         "  9.54  8.07 -0.50 10.25 10.33  9.15  8.12  8.22  7.87  8.63  9.62 10.33"}},
+       "\"station.wgen\", line 14, value \"-0.5\": the mean number of wet days in the month "
+       "(columns 13-18) must be from 0 to the days of its month",
+       false},
+      {"29 wet days in February, the chain from them",
+       "generated-weather",
+       {{"station.wgen", 12,
+         "  0.24  0.00  0.25  0.27  0.27  0.25  0.22  0.22  0.21  0.22  0.25  0.26"},
+        {"station.wgen", 14,
+         "  9.54 29.00  9.81 10.25 10.33  9.15  8.12  8.22  7.87  8.63  9.62 10.33"}},
+       "",
+       false},
+      // Beside a chain of the probabilities the count is not used: the
+      // tables of the file as given.
+      {"40 wet days in January beside a chain",
        "generated-weather",
        {{"station.wgen", 14,
-         "  9.54 29.00  9.81 10.25 10.33  9.15  8.12  8.22  7.87  8.63  9.62 10.33"}},
+         " 40.00  8.07  9.81 10.25 10.33  9.15  8.12  8.22  7.87  8.63  9.62 10.33"}},
        "",
        true},
       {"a forecast region's March minimum above its maximum",
@@ -695,7 +770,7 @@ TEST_F(WeatherAndNitrogenValueRanges, RefusedOrRunAsTheMeaning) {
         {"wind.wnd", 0, "Wind speed, m/s\n2001  1   3.500\n2001  2  -1.500\n"}},
        "\"wind.wnd\", line 3, value \"-1.5\": the day's wind speed of a gauge, m/s (columns "
        "8-15) "
-       "must be 0 or more (or below -97: a gap)",
+       "must be from 0 to 100 m/s (or below -97: a gap)",
        false},
       {"a PET of -0.5 mm on 2 January",
        "",
@@ -737,6 +812,261 @@ TEST_F(WeatherAndNitrogenValueRanges, RefusedOrRunAsTheMeaning) {
       const std::map<std::string, std::string> tables = daily_tables();
       for (const auto& [name, text] : plain[c.variant]) EXPECT_EQ(tables.at(name), text) << name;
     }
+  }
+}
+
+// What a quantity can physically be, by single edits of the example: a day's
+// gauge value (checked on its day), a layer's depth and content, a month's
+// mean radiation against the month's radiation at the top of the
+// atmosphere. Each bound just outside is refused with its file, line, value
+// and range; just inside, the run ends 0 (a day's values one day, the
+// others the period's first month).
+TEST_F(WeatherAndNitrogenValueRanges, PhysicalBoundsJustOutsideAreRefusedAndJustInsideRun) {
+  const std::string humidity_cio[] = {
+      "1               | relative humidity: 1 measured, 2 generated",
+      "1               | number of relative-humidity gauges",
+      "humid.hmd      | relative-humidity file (none: generated)"};
+  const std::string wind_cio[] = {"1               | wind speed: 1 measured, 2 generated",
+                                  "1               | number of wind-speed gauges",
+                                  "wind.wnd       | wind-speed file (none: generated)"};
+  const std::string solar_cio[] = {"1               | solar radiation: 1 measured, 2 generated",
+                                   "1               | number of solar-radiation gauges",
+                                   "solar.slr      | solar-radiation file (none: generated)"};
+  const std::string two_days = "2               | day of year on which the run ends (last year)";
+  const auto humidity = [&](const char* value) {
+    return std::vector<Edit>{{"file.cio", 27, humidity_cio[0]},
+                             {"file.cio", 28, humidity_cio[1]},
+                             {"file.cio", 43, humidity_cio[2]},
+                             {"humid.hmd", 0, std::string("Humidity\n2001  1") + value + "\n"}};
+  };
+  const auto wind = [&](const char* value) {
+    return std::vector<Edit>{
+        {"file.cio", 29, wind_cio[0]},
+        {"file.cio", 30, wind_cio[1]},
+        {"file.cio", 44, wind_cio[2]},
+        {"wind.wnd", 0, std::string("Wind speed, m/s\n2001  1") + value + "\n"}};
+  };
+  // On 1 January the top of the atmosphere over Brenlow Creek (latitudes
+  // 43.19 to 43.27) receives 11.67 to 11.72 MJ/m2; a July day 40.49 on the
+  // month's mean.
+  const auto solar = [&](const char* value) {
+    return std::vector<Edit>{
+        {"file.cio", 25, solar_cio[0]},
+        {"file.cio", 26, solar_cio[1]},
+        {"file.cio", 42, solar_cio[2]},
+        {"solar.slr", 0, std::string("Solar radiation\n2001  1") + value + "\n"}};
+  };
+  const std::string station_radiation =
+      "  6.50  9.70 13.50 17.10 20.50 22.70 %s 19.70 15.20 10.50  6.50  5.20";
+  const auto july_radiation = [&](const char* july) {
+    std::string line = station_radiation;
+    line.replace(line.find("%s"), 2, july);
+    return line;
+  };
+  const std::string max_air = "(columns 8-12) must be an air temperature from -90 to 60 deg C";
+  const Case cases[] = {
+      // Gauge temperatures: gauge 1's maximum, gauge 2's minimum (value 3
+      // of the minima, columns 23-27), on 1 January.
+      {"a gauge maximum of 60.1 deg C",
+       "",
+       {{"gauges.tmp", 5, "2001  1 60.1-14.3 -3.4-14.8"}},
+       "\"gauges.tmp\", line 5, value \"60.1\": the day's maximum temperature of a gauge, deg C "
+       "(below -97: a gap) " +
+           max_air,
+       false},
+      {"a gauge maximum of 60 deg C",
+       "",
+       {{"gauges.tmp", 5, "2001  1 60.0-14.3 -3.4-14.8"}},
+       "",
+       false},
+      {"gauge 2's minimum of -90.1 deg C",
+       "",
+       {{"gauges.tmp", 5, "2001  1 -3.0-14.3 -3.4-90.1"}},
+       "\"gauges.tmp\", line 5, value \"-90.1\": the day's minimum temperature of a gauge, deg C "
+       "(below -97: a gap) (columns 23-27) must be an air temperature from -90 to 60 deg C",
+       false},
+      {"gauge 2's minimum of -90 deg C",
+       "",
+       {{"gauges.tmp", 5, "2001  1 -3.0-14.3 -3.4-90.0"}},
+       "",
+       false},
+      // -95 is no gap (below -97) and no temperature of the air either.
+      {"a gauge minimum of -95 deg C",
+       "",
+       {{"gauges.tmp", 5, "2001  1 -3.0-95.0 -3.4-14.8"}},
+       "\"gauges.tmp\", line 5, value \"-95\": the day's minimum temperature of a gauge",
+       false},
+      // A maximum of 1e18 on 2 January ends the run on that day, at its
+      // line.
+      {"a gauge maximum of 1e18 on 2 January",
+       "",
+       {{"file.cio", 11, two_days}, {"gauges.tmp", 6, "2001  21.e18-14.5 -7.9-14.8"}},
+       "\"gauges.tmp\", line 6, value \"1e+18\": the day's maximum temperature of a gauge",
+       false},
+      {"a relative humidity of 1.01", "", humidity("   1.010"),
+       "\"humid.hmd\", line 2, value \"1.01\": the day's relative humidity of a gauge, a fraction "
+       "(below -97: a gap; otherwise held within 0.01 to 0.99) (columns 8-15) must be at most 1 "
+       "(saturated air)",
+       false},
+      {"a relative humidity of 1", "", humidity("   1.000"), "", false},
+      {"a wind speed of 100.5 m/s", "", wind(" 100.500"),
+       "\"wind.wnd\", line 2, value \"100.5\": the day's wind speed of a gauge, m/s (columns 8-15) "
+       "must be from 0 to 100 m/s (or below -97: a gap)",
+       false},
+      {"a wind speed of 100 m/s", "", wind(" 100.000"), "", false},
+      {"a radiation of 11.8 MJ/m2 on 1 January", "", solar("  11.800"),
+       "\"solar.slr\", line 2, value \"11.8\": the day's solar radiation of a gauge, MJ/m2 (below "
+       "-97: a gap; -97 to 0: none) (columns 8-15) must be at most the day's radiation at the top "
+       "of the atmosphere over subbasin",
+       false},
+      {"a radiation of 11.6 MJ/m2 on 1 January", "", solar("  11.600"), "", false},
+      {"a July mean radiation of 41 MJ/m2",
+       "",
+       {{"station.wgen", 16, july_radiation(" 41.00")}},
+       "\"station.wgen\", line 16, value \"41\": the mean daily solar radiation of the month, "
+       "MJ/m2 (columns 37-42) must be at most the month's mean radiation at the top of the "
+       "atmosphere at the subbasin's latitude",
+       false},
+      {"a July mean radiation of 40 MJ/m2",
+       "",
+       {{"station.wgen", 16, july_radiation(" 40.00")}},
+       "",
+       false},
+      // At the pole no sun rises in January: the example's 6.5 MJ/m2 is
+      // refused, a station of the pole's statistics runs.
+      {"subbasin 2 at the pole with Brenlow's radiation",
+       "",
+       {{"sub2.subb", 5, "90.0            | latitude, degrees"}},
+       "\"station.wgen\", line 16, value \"6.5\": the mean daily solar radiation of the month, "
+       "MJ/m2 (columns 1-6) must be at most",
+       false},
+      {"subbasin 2 at the pole with no radiation",
+       "",
+       {{"sub2.subb", 5, "90.0            | latitude, degrees"},
+        {"station.wgen", 16,
+         "  0.00  0.00  0.00  0.00  0.00  0.00  0.00  0.00  0.00  0.00  0.00  0.00"}},
+       "",
+       false},
+      // The last layer of the Kestle soil (layer 4, columns 64-75).
+      {"a last layer bottom at 1e18 mm",
+       "",
+       {{"kestle.soil", 8,
+         " Depth to layer bottom, mm       250.00      560.00     1100.00      1.0e18"}},
+       "\"kestle.soil\", line 8, value \"1e+18\": the depth to the bottom of the layer, mm "
+       "(columns 64-75) must be at most 50000 mm (50 m)",
+       false},
+      {"a last layer bottom at 50 m",
+       "",
+       {{"kestle.soil", 8,
+         " Depth to layer bottom, mm       250.00      560.00     1100.00    50000.00"}},
+       "",
+       false},
+      {"a soluble P of 1e18 mg/kg",
+       "",
+       {{"tarrow.chem", 6, " Soluble P, mg/kg                1.0e18        4.00        2.00"}},
+       "\"tarrow.chem\", line 6, value \"1e+18\": the initial soluble phosphorus of the layer, "
+       "mg/kg (0.0001 or less: the default) (columns 28-39) must be at most 1e6 mg/kg",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool runs = c.message.empty();
+    copy_example(c.variant);
+    if (runs) cut_period_to_one_day();
+    for (const Edit& e : c.edits) apply(e);
+    record_inputs();
+    if (!runs) {
+      EXPECT_EQ(run_molv(), 1) << console_;
+      EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+      EXPECT_EQ(console_.find("Execution successfully completed"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(run_molv(), 0) << console_;
+    expect_inputs_kept_and_no_non_finite_numbers();
+  }
+}
+
+// Values a file gives a meaning of their own, where the range once refused
+// them: each runs without a warning and writes the tables of its meaning
+// written plainly (or of the file as given, where the value is not used).
+TEST_F(WeatherAndNitrogenValueRanges, ValuesGivenAMeaningRunAsTheMeaningWrittenPlainly) {
+  struct Meaning {
+    const char* what;
+    const char* variant;
+    std::vector<Edit> edits;
+    std::vector<Edit> plain;  // the meaning written plainly; none: the file as given
+    const char* last_day;     // the period's last day of 2001 (the first: 1)
+  };
+  const auto cio_day = [](int line, const char* day) {
+    return Edit{"file.cio", line,
+                std::string(day) + (line == 10 ? "               | day of year on which the run "
+                                                 "starts"
+                                               : "               | day of year on which the run "
+                                                 "ends (last year)")};
+  };
+  const auto tile_practice = [&](const char* depth) {
+    std::string text = read_file(std::string(MOLV_SOURCE_DIR) + "/examples/hru3.prac");
+    const std::string record =
+        std::string("  1  1     2001  2    1       0.00") + depth + "  24.00       96.00  6000.00";
+    text.insert(text.find('\n') + 1, record + "\n");
+    return Edit{"hru3.prac", 0, text};
+  };
+  const Meaning meanings[] = {
+      {"a first day of -5 is the year's first", "", {cio_day(10, "-5")}, {cio_day(10, "1")}, "3"},
+      {"a last day of -3 is the year's last",
+       "",
+       {cio_day(11, "-3")},
+       {cio_day(11, "365")},
+       nullptr},
+      {"a management tile depth of -10 mm is no tiles",
+       "",
+       {{"hru2.mgmt", 25, "-10.0           | drain tile depth, mm (0: no tiles)"}},
+       {{"hru2.mgmt", 25, "0.0             | drain tile depth, mm (0: no tiles)"}},
+       "365"},
+      {"a practice tile depth of -50 mm is no tiles",
+       "",
+       {tile_practice("       -50.00")},
+       {tile_practice("         0.00")},
+       "5"},
+      {"a January rainfall change of -101 % is no rain",
+       "",
+       {{"sub1.subb", 37, "-101.000   0.000   0.000   0.000   0.000   0.000"}},
+       {{"sub1.subb", 37, "-100.000   0.000   0.000   0.000   0.000   0.000"}},
+       "31"},
+      {"a curve-number method of -1 is method 0",
+       "",
+       {{"brenlow.bas", 68, "-1              | daily curve number from: 0 soil water, 1 plant ET"}},
+       {},
+       "31"},
+      {"a January target storage of -5 with outflow method 2 is the seasonal rule",
+       "",
+       {{"millpond.resv", 14, "2               | outflow method"},
+        {"millpond.resv", 29, "-5.000 140.000 135.000 135.000 150.000 150.000"}},
+       {{"millpond.resv", 14, "2               | outflow method"},
+        {"millpond.resv", 29, "0.000 140.000 135.000 135.000 150.000 150.000"}},
+       "31"},
+      {"the month of a monthly record's row is not used",
+       "",
+       {{"creamery.mon", 19,
+         " 13  2001 225.40 0.0135 2.705 0.6762 1.127 1.803 0.1127 0.9016 18.03 0.9016 0.0 0.0 "
+         "0.0 4.508e+08 2.254e+09 0.0 0.0 0.0"}},
+       {},
+       "31"},
+  };
+  for (const Meaning& m : meanings) {
+    SCOPED_TRACE(m.what);
+    const auto run = [&](const std::vector<Edit>& edits) {
+      copy_example(m.variant);
+      cut_period_to_one_day();
+      if (m.last_day != nullptr) apply(cio_day(11, m.last_day));
+      for (const Edit& e : edits) apply(e);
+      EXPECT_EQ(run_molv(), 0) << console_;
+      EXPECT_EQ(console_.find("arning"), std::string::npos) << console_;
+      return daily_tables();
+    };
+    const std::map<std::string, std::string> plain = run(m.plain);
+    const std::map<std::string, std::string> given = run(m.edits);
+    for (const auto& [name, text] : plain) EXPECT_EQ(given.at(name), text) << name;
   }
 }
 

@@ -273,11 +273,13 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        {"brenlow.bas", 24, "2147483648      | exponent of channel sediment capacity"},
        " Error: on day 104 of year 2001, reach 2: value 6 (\"sed out t\") of its day values of "
        "the reach table is +infinity"},
+      // A gauge temperature no air can have ends the run on its day, at its
+      // line.
       {"gauge temperature of 1e18",
        "",
        {"gauges.tmp", 7, "2001  31.E18-12.8-10.6-13.4"},
-       " Error: on day 3 of year 2001, HRU 1: value 25 (\"pet mm\") of its HRU table sums is "
-       "+infinity"},
+       "\"gauges.tmp\", line 7, value \"1e+18\": the day's maximum temperature of a gauge, deg C "
+       "(below -97: a gap) (columns 8-12) must be an air temperature from -90 to 60 deg C"},
       {"reservoir bottom conductivity of 1e35 mm/h",
        "",
        {"millpond.resv", 13, "1e35            | bottom hydraulic conductivity, mm/h"},
@@ -323,7 +325,8 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        {"ashcombe.soil", 9,
         " Moist bulk density, Mg/m3         1.35       -1.42        1.50        1.55"},
        "\"ashcombe.soil\", line 9, value \"-1.42\": the moist bulk density of the layer, Mg/m3 "
-       "(0: 1.3; above 2: 2) (columns 40-51) must be 0 or more"},
+       "(0: 1.3; above 2: 2) (columns 40-51) must be from 0 to 2.65 g/cm3 (the density of "
+       "quartz)"},
       {"available water capacity given in percent",
        "",
        {"wendham.soil", 10,

@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "control/shared/input_error.hpp"
 #include "state/fixed_text.hpp"
@@ -123,6 +124,31 @@ TEST_F(TextInputTest, SeparatorsNullValuesRepeatsAndSlash) {
     EXPECT_EQ(in.try_read_list(std::span(v)), ReadStatus::ok) << c.line;
     EXPECT_EQ(v, c.expected) << c.line;
   }
+}
+
+// Where each value of a read over several lines stood: its line and its
+// place on it; an empty place or a value not reached has none.
+TEST_F(TextInputTest, ValuePlacesOfAReadOverSeveralLines) {
+  TextInput in;
+  open_with(in, "title\n1 2,,3\n\n2*5 2* 6\n7 / 8\n");
+  in.skip_lines(1);
+  std::array<float, 10> v{};
+  std::array<ValuePlace, 10> places{};
+  in.record_value_places(places);
+  EXPECT_EQ(in.try_read_list(std::span(v)), ReadStatus::ok);
+  const std::array<std::pair<int32_t, int32_t>, 10> expected = {
+      {{2, 1}, {2, 2}, {0, 0}, {2, 4}, {4, 1}, {4, 1}, {0, 0}, {0, 0}, {4, 3}, {5, 1}}};
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    EXPECT_EQ(places[k].line, expected[k].first) << k;
+    EXPECT_EQ(places[k].place, expected[k].second) << k;
+  }
+  // A later read records nothing.
+  places = {};
+  std::array<float, 1> w{};
+  in.rewind();
+  in.skip_lines(1);
+  EXPECT_EQ(in.try_read_list(std::span(w)), ReadStatus::ok);
+  EXPECT_EQ(places[0].line, 0);
 }
 
 TEST_F(TextInputTest, SlashLeavesTheRestOfTheLine) {

@@ -57,8 +57,8 @@ TEST(InputReference, RowsGiveTheLinePlaceQuantityRangeAndMeanings) {
       "|  |",
       "| each day's line | columns 8-12 | the day's precipitation of a gauge, mm | any value | "
       "below -97: a gap; -97 to 0: no rain |",
-      "| each day's line | columns 8-15 | the day's wind speed of a gauge, m/s | 0 or more (or "
-      "below -97: a gap) |  |",
+      "| each day's line | columns 8-15 | the day's wind speed of a gauge, m/s | from 0 to 100 m/s "
+      "(or below -97: a gap) |  |",
   };
   for (const char* row : rows) EXPECT_NE(text.find(row), std::string::npos) << row;
 }
