@@ -106,7 +106,7 @@ TEST_F(ParameterChanges, HruAndLayerCodes) {
          {305, 1, 1, {5}, 0.9},
          {24, 1, 1, {6}, 30.0}});
   EXPECT_FLOAT_EQ(hru_cn2(1), 98.0f);
-  EXPECT_FLOAT_EQ(hru_cn2(2), 30.0f);
+  EXPECT_FLOAT_EQ(hru_cn2(2), 35.0f);  // to 0, held at the 35 the management reader keeps
   EXPECT_FLOAT_EQ(hru_cn2(3), 95.0f);  // 96 + 5 held at 98, then 3 less
   for (int32_t k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(sol_no3(k, 4), 5.0f);
   EXPECT_FLOAT_EQ(sol_awc_mm(2, 5), 0.15f);
