@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 #include "control/basin_parameters.hpp"
@@ -33,12 +34,19 @@ constexpr float ln2_approx = 0.693f;            // ln 2 as the readers use it fo
 constexpr int32_t every_layer_depth_code = 16;  // the depths of every soil layer of an HRU
 constexpr int32_t replace_method = 1;           // the change method that replaces the value
 
+// A code naming a field its file's range table does not hold is a fault of
+// the program.
+[[noreturn]] void no_such_field(const char* where, int32_t at) {
+  throw std::logic_error(std::string("no field ") + where + " " + std::to_string(at) +
+                         " in the range table of a changed value");
+}
+
 // The range of the field on `line` of a file's range table (the first field
-// of the line); every value where the table holds none.
+// of the line).
 ValueRange field_on_line(std::span<const FieldRange> table, int32_t line) {
   for (const FieldRange& f : table)
     if (f.line == line) return f.range;
-  return value_range::any;
+  no_such_field("on line", line);
 }
 
 // The range of the field of a database record at `column` (fixed layout) or
@@ -46,12 +54,12 @@ ValueRange field_on_line(std::span<const FieldRange> table, int32_t line) {
 ValueRange field_at_column(std::span<const FieldRange> table, int32_t column) {
   for (const FieldRange& f : table)
     if (f.column == column) return f.range;
-  return value_range::any;
+  no_such_field("at column", column);
 }
 ValueRange field_at_position(std::span<const FieldRange> table, int32_t position) {
   for (const FieldRange& f : table)
     if (f.column == 0 && f.position == position) return f.range;
-  return value_range::any;
+  no_such_field("at place", position);
 }
 
 // The values of both ranges.
@@ -92,6 +100,33 @@ constexpr int32_t soil_depth_line = 8;
 constexpr int32_t soil_water_capacity_line = 10;
 constexpr int32_t soil_conductivity_line = 11;
 constexpr int32_t soil_albedo_line = 17;
+
+// Lines of the files whose values the codes change.
+namespace file_line {
+// groundwater file
+constexpr int32_t gw_delay = 4, gw_alpha = 5, gw_return_flow_min = 6, gw_revap_coef = 7,
+                  gw_revap_min = 8, gw_deep_perc = 9, gw_no3_half_life = 14;
+// HRU general file
+constexpr int32_t slope_length = 3, slope = 4, canopy_water = 9, soil_evap_comp = 10,
+                  plant_uptake_comp = 11;
+// management file
+constexpr int32_t biomix = 10, curve_number = 11, usle_p = 12;
+// soil chemical file
+constexpr int32_t nitrate = 4, humic_n = 5, soluble_p = 6, humic_p = 7;
+// reach file
+constexpr int32_t manning_n = 6, conductivity = 7, erodibility = 8, cover = 9;
+// basin file
+constexpr int32_t snowfall_temp = 4, snowmelt_temp = 5, melt_factor_jun = 6, melt_factor_dec = 7,
+                  snowpack_lag = 8, snow_full_cover = 9, snow_half_cover = 10, surface_lag = 20,
+                  sed_capacity_coef = 23, sed_capacity_exp = 24, no3_perc = 30, p_perc = 31,
+                  p_partition = 32, msk_bankfull_weight = 59, muskingum_x = 61;
+// watershed water-quality file: codes 1 to 17 on lines 4 to 20
+constexpr int32_t first_water_quality = 4;
+// subbasin file
+constexpr int32_t temp_lapse = 22;
+// plant database record: line and place of the value on it
+constexpr int32_t plant_growth = 2, max_lai_place = 3, plant_stress = 4, min_cfactor_place = 2;
+}  // namespace file_line
 
 // What a code acts on when the line lists units (or asks for all of them).
 enum class UnitKind { none, hru, reach, subbasin, plant, pesticide };
@@ -193,7 +228,6 @@ struct BasinTarget {
 };
 
 BasinTarget basin_target(int32_t code) {
-  constexpr int32_t first_water_quality_line = 4;
   if (code >= 1 && code <= 17) {
     float* const wq[] = {&basin_wq_chla_algae_ratio,    &basin_wq_algae_n_frac,
                          &basin_wq_algae_p_frac,        &basin_wq_o2_per_algal_growth,
@@ -205,42 +239,46 @@ BasinTarget basin_target(int32_t code) {
                          &basin_wq_self_shade_linear,   &basin_wq_self_shade_nonlinear,
                          &basin_wq_algae_nh4_preference};
     const ValueRange field =
-        field_on_line(watershed_water_quality_ranges(), first_water_quality_line + code - 1);
+        field_on_line(watershed_water_quality_ranges(), file_line::first_water_quality + code - 1);
     return {wq[code - 1], limits(0.001f, 1.0f, field)};
   }
   switch (code) {
     case 30:
-      return {&basin_sed_capacity_coef, limits(0.0f, 0.01f, basin_field(23))};
+      return {&basin_sed_capacity_coef,
+              limits(0.0f, 0.01f, basin_field(file_line::sed_capacity_coef))};
     case 31:
-      return {&basin_sed_capacity_exp, limits(1.0f, 1.5f, basin_field(24))};
+      return {&basin_sed_capacity_exp,
+              limits(1.0f, 1.5f, basin_field(file_line::sed_capacity_exp))};
     case 33:
-      return {&basin_surf_lag_coef, limits(0.0f, 4000.0f, basin_field(20))};
+      return {&basin_surf_lag_coef, limits(0.0f, 4000.0f, basin_field(file_line::surface_lag))};
     case 34:
-      return {&basin_melt_factor_max, limits(0.0f, 10.0f, basin_field(6))};
+      return {&basin_melt_factor_max, limits(0.0f, 10.0f, basin_field(file_line::melt_factor_jun))};
     case 35:
-      return {&basin_melt_factor_min, limits(0.0f, 10.0f, basin_field(7))};
+      return {&basin_melt_factor_min, limits(0.0f, 10.0f, basin_field(file_line::melt_factor_dec))};
     case 36:
-      return {&basin_snowfall_temp_c, limits(0.0f, 5.0f, basin_field(4))};
+      return {&basin_snowfall_temp_c, limits(0.0f, 5.0f, basin_field(file_line::snowfall_temp))};
     case 37:
-      return {&basin_snowmelt_base_temp_c, limits(0.0f, 5.0f, basin_field(5))};
+      return {&basin_snowmelt_base_temp_c,
+              limits(0.0f, 5.0f, basin_field(file_line::snowmelt_temp))};
     case 38:
-      return {&basin_snowpack_temp_lag, limits(0.01f, 1.0f, basin_field(8))};
+      return {&basin_snowpack_temp_lag, limits(0.01f, 1.0f, basin_field(file_line::snowpack_lag))};
     case 39:
-      return {&basin_snow_full_cover_mm, limits(0.001f, 1.0f, basin_field(9))};
+      return {&basin_snow_full_cover_mm,
+              limits(0.001f, 1.0f, basin_field(file_line::snow_full_cover))};
     case 40:
-      return {&basin_snow_half_cover_frac, limits(0.001f, 1.0f, basin_field(10))};
+      return {&basin_snow_half_cover_frac,
+              limits(0.001f, 1.0f, basin_field(file_line::snow_half_cover))};
     case 41:
-      return {&basin_no3_perc_coef, limits(0.0f, 1.0f, basin_field(30))};
+      return {&basin_no3_perc_coef, limits(0.0f, 1.0f, basin_field(file_line::no3_perc))};
     case 42:
-      return {&basin_p_perc_coef, limits(10.0f, 17.0f, basin_field(31))};
+      return {&basin_p_perc_coef, limits(10.0f, 17.0f, basin_field(file_line::p_perc))};
     case 43:
-      return {&basin_p_soil_partition, limits(100.0f, 200.0f, basin_field(32))};
+      return {&basin_p_soil_partition, limits(100.0f, 200.0f, basin_field(file_line::p_partition))};
     case 44:
-      // The low-flow weight follows as 1 less this one: both are shares.
       return {&basin_msk_k_weight_bankfull,
-              limits(0.0f, 1.0f, narrower(basin_field(59), value_range::fraction))};
+              limits(0.0f, 1.0f, basin_field(file_line::msk_bankfull_weight))};
     case 45:
-      return {&basin_muskingum_x, limits(0.0f, 0.5f, basin_field(61))};
+      return {&basin_muskingum_x, limits(0.0f, 0.5f, basin_field(file_line::muskingum_x))};
     default:
       return {};  // no basin value of this code
   }
@@ -308,26 +346,6 @@ void change_soil_layer(const LineContext& c, int32_t code, int32_t hru) {
 float decay_factor_of_half_life(float half_life_days) {
   return half_life_days > 0.0f ? std::exp(-ln2_approx / half_life_days) : 0.0f;
 }
-
-// Lines of the files whose values the unit codes change.
-namespace file_line {
-// groundwater file
-constexpr int32_t gw_delay = 4, gw_alpha = 5, gw_return_flow_min = 6, gw_revap_coef = 7,
-                  gw_revap_min = 8, gw_deep_perc = 9, gw_no3_half_life = 14;
-// HRU general file
-constexpr int32_t slope_length = 3, slope = 4, canopy_water = 9, soil_evap_comp = 10,
-                  plant_uptake_comp = 11;
-// management file
-constexpr int32_t biomix = 10, curve_number = 11, usle_p = 12;
-// soil chemical file
-constexpr int32_t nitrate = 4, humic_n = 5, soluble_p = 6, humic_p = 7;
-// reach file
-constexpr int32_t manning_n = 6, conductivity = 7, erodibility = 8, cover = 9;
-// subbasin file
-constexpr int32_t temp_lapse = 22;
-// plant database record: line and place of the value on it
-constexpr int32_t plant_growth = 2, max_lai_place = 3, plant_stress = 4, min_cfactor_place = 2;
-}  // namespace file_line
 
 // Columns of the pesticide database record.
 namespace column {

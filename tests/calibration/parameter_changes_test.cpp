@@ -291,6 +291,24 @@ TEST_F(ParameterChanges, NitrateHalfLifeBroughtToZeroLeavesNoNitrate) {
   EXPECT_FLOAT_EQ(hru_gw_no3_decay(1), 0.0f);
 }
 
+// Every code finds the field of its value in its file's range table: a
+// method that changes nothing only holds the value, and no code names a
+// field the tables do not hold (a fault of the program).
+TEST_F(ParameterChanges, EveryCodeFindsItsField) {
+  cmd_icode(1) = command_code::route;
+  cmd_inum1(1) = 1;
+  for (int32_t code = 1; code <= 45; ++code) {
+    SCOPED_TRACE(code);
+    EXPECT_NO_THROW(apply({{code, 0, 0, {}, 0.0}}));
+  }
+  for (int32_t code : {1,  2,  3,  4,  5,  6,  7,  8,  10, 15, 16, 17, 18, 19, 20,  21,  22, 23,
+                       24, 25, 26, 27, 28, 31, 32, 33, 34, 35, 36, 37, 38, 39, 43,  44,  45, 46,
+                       50, 51, 52, 53, 54, 55, 60, 61, 62, 63, 64, 65, 66, 67, 101, 102, 103}) {
+    SCOPED_TRACE(code);
+    EXPECT_NO_THROW(apply({{code, 0, 1, {1}, 0.0}}));
+  }
+}
+
 TEST_F(ParameterChanges, ValuesTheReadersRefuseAreInputErrors) {
   struct Case {
     const char* what;
