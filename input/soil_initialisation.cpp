@@ -37,7 +37,7 @@ float watershed_share(int32_t j) {
   return basin_area_km2 > 0.0f ? hru_area_km2(j) / basin_area_km2 : 0.0f;
 }
 
-// The concentrations of a layer are given below this (nitrate: at or below 0).
+// A concentration (mg/kg) of this or less is not given (nitrate: 0 or less).
 constexpr float smallest_given_concentration = 0.0001f;
 // Organic carbon of a deeper layer not given falls by this factor per mm of
 // depth below the bottom of layer 2.
