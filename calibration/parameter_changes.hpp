@@ -2,7 +2,12 @@
 // parameter-change table changes the model values its code names (basin
 // values, or those of the listed or of all HRUs, reaches, subbasins, soil
 // layers, plant or pesticide records), each held within the limits of its
-// code, and recomputes what the readers derive from them at reading time.
+// code narrowed to the range its field has where its file is read (the
+// reader's range table and the band the reader keeps the value within), and
+// recomputes what the readers derive from them at reading time. A changed
+// value means what it says: an initial soil concentration the chemical file
+// leaves to its default is changed from that default, and whatever a change
+// leaves, 0 included, stands at start-up instead of the default.
 #pragma once
 
 #include <cstdint>

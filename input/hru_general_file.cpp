@@ -173,8 +173,8 @@ void read_hru_general_file() {
   if (hru_drain_lag_h(j) <= 0.0f) hru_drain_lag_h(j) = 96.0f;
   if (hru_area_frac(j) <= 0.0f) hru_area_frac(j) = 0.0000001f;
   if (hru_slope_length_m(j) <= 0.0f) hru_slope_length_m(j) = 50.0f;
-  if (hru_slope(j) < 0.0001f) hru_slope(j) = 0.0001f;
-  if (hru_slope(j) > 1.0f) hru_slope(j) = 1.0f;
+  if (hru_slope(j) < hru_slope_band.low) hru_slope(j) = hru_slope_band.low;
+  if (hru_slope(j) > hru_slope_band.high) hru_slope(j) = hru_slope_band.high;
   if (hru_lateral_slope_length_m(j) <= 0.0f) hru_lateral_slope_length_m(j) = hru_slope_length_m(j);
   if (hru_soil_evap_comp(j) <= 0.0f) hru_soil_evap_comp(j) = 0.95f;
   if (hru_plant_uptake_comp(j) <= 0.0f || hru_plant_uptake_comp(j) > 1.0f)

@@ -46,4 +46,8 @@ void read_hru_general_file();
 // value.
 std::span<const FieldRange> hru_general_file_ranges();
 
+// The band the reader keeps the average slope within, whatever the file
+// gives (a value outside is taken at the nearer end), m/m.
+inline constexpr ValueRange hru_slope_band{0.0001f, 1.0f, "kept within 0.0001-1"};
+
 }  // namespace molv

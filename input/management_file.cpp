@@ -1089,8 +1089,8 @@ void read_management_file() {
   // A pothole HRU begins every rotation year with its pothole released.
   if (hru_pothole_hru(j) == j)
     for (int32_t y = 1; y <= rotation_years; ++y) sched_impound_flag(y, 1, j) = 0;
-  if (hru_cn2(j) < 35.0f) hru_cn2(j) = 35.0f;
-  if (hru_cn2(j) > 98.0f) hru_cn2(j) = 98.0f;
+  if (hru_cn2(j) < curve_number_band.low) hru_cn2(j) = curve_number_band.low;
+  if (hru_cn2(j) > curve_number_band.high) hru_cn2(j) = curve_number_band.high;
   if (hru_usle_p(j) < 0.0f) hru_usle_p(j) = 0.0f;
   if (hru_usle_p(j) > 1.0f) hru_usle_p(j) = 1.0f;
   if (hru_biomix_efficiency(j) <= 0.0f) hru_biomix_efficiency(j) = 0.2f;

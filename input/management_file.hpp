@@ -56,6 +56,10 @@ std::span<const FieldRange> management_file_ranges();
 std::span<const FieldRange> management_operation_date_ranges();
 std::span<const FileRanges> management_operation_ranges();
 
+// The band the reader keeps the curve number II within, whatever the file
+// gives (a value outside is taken at the nearer end).
+inline constexpr ValueRange curve_number_band{35.0f, 98.0f, "kept within 35-98"};
+
 // After the whole watershed configuration is read: raises InputError naming
 // the management file, its line 20 and the location read unless every HRU
 // irrigated from a reach, a reservoir or an aquifer names a reach that a

@@ -205,10 +205,13 @@ void read_reach_routing_file() {
     monthly_sum += monthly[static_cast<std::size_t>(m - 1)];
   }
 
-  ch_erodibility_factor(i) = std::clamp(ch_erodibility_factor(i), 0.0f, 1.0f);
-  ch_cover_factor(i) = std::clamp(ch_cover_factor(i), 0.0f, 1.0f);
+  ch_erodibility_factor(i) =
+      std::clamp(ch_erodibility_factor(i), channel_factor_band.low, channel_factor_band.high);
+  ch_cover_factor(i) =
+      std::clamp(ch_cover_factor(i), channel_factor_band.low, channel_factor_band.high);
   if (ch_slope(2, i) <= 0.0f) ch_slope(2, i) = 0.0001f;
-  ch_manning_n(2, i) = std::clamp(ch_manning_n(2, i), 0.01f, 0.7f);
+  ch_manning_n(2, i) = std::clamp(ch_manning_n(2, i), main_channel_manning_n_band.low,
+                                  main_channel_manning_n_band.high);
   if (ch_length_km(i) <= 0.0f) ch_length_km(i) = 0.001f;
   if (ch_width_depth_ratio(i) <= 0.0f) ch_width_depth_ratio(i) = 3.5f;
   if (ch_side_slope(i) <= 0.000001f) ch_side_slope(i) = 2.0f;

@@ -56,4 +56,10 @@ void read_stream_water_quality_file();
 std::span<const FieldRange> reach_file_ranges();
 std::span<const FieldRange> stream_water_quality_file_ranges();
 
+// The bands the reach reader keeps values within, whatever the file gives
+// (a value outside is taken at the nearer end): the channel erodibility and
+// cover factors, and the Manning n of the main channel.
+inline constexpr ValueRange channel_factor_band{0.0f, 1.0f, "kept within 0-1"};
+inline constexpr ValueRange main_channel_manning_n_band{0.01f, 0.7f, "kept within 0.01-0.7"};
+
 }  // namespace molv

@@ -315,7 +315,9 @@ void read_soil_file() {
   // Available water capacity of every layer within 0.01 to 0.8 mm/mm; the
   // lower limit also stands for a capacity not given, so that every layer
   // holds water between wilting point and field capacity.
-  for (int32_t k = 1; k <= n; ++k) sol_awc_mm(k, j) = std::clamp(sol_awc_mm(k, j), 0.01f, 0.8f);
+  for (int32_t k = 1; k <= n; ++k)
+    sol_awc_mm(k, j) =
+        std::clamp(sol_awc_mm(k, j), available_water_band.low, available_water_band.high);
 
   // Humus nitrogen of the carbon model.
   for (int32_t k = 1; k <= n; ++k) sol_n(k, j) = sol_cbn(k, j) / 11.0f;
@@ -359,7 +361,7 @@ void read_soil_file() {
     hru_biozone_layer(j) = split_soil_layer;
   }
 
-  hru_soil_albedo(j) = std::max(hru_soil_albedo(j), 0.1f);
+  hru_soil_albedo(j) = std::max(hru_soil_albedo(j), soil_albedo_band.low);
   if (hru_anion_excl_fraction(j) <= 1e-6f) hru_anion_excl_fraction(j) = basin_anion_excl_default;
   if (hru_anion_excl_fraction(j) >= 1.0f) hru_anion_excl_fraction(j) = 0.99f;
   if (hru_init_residue_kg_ha(j) > 0.0f) sol_rsd(1, j) = hru_init_residue_kg_ha(j);

@@ -5,6 +5,7 @@
 // septic biozone) and the layer defaults.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -41,6 +42,12 @@ void read_soil_file();
 // its range ends the run naming the file, the line, the layer's columns and
 // the value.
 std::span<const FieldRange> soil_file_ranges();
+
+// The bands the soil reader keeps values within, whatever the file gives (a
+// value outside is taken at the nearer end): the available water capacity
+// of a layer, and the moist soil albedo (below 0.1: 0.1).
+inline constexpr ValueRange available_water_band{0.01f, 0.8f, "kept within 0.01-0.8"};
+inline constexpr ValueRange soil_albedo_band{0.1f, FLT_MAX, "0.1 or more"};
 
 // Places a layer boundary of cur_hru at `depth_mm` (mm): an existing bottom
 // within 10 mm is moved there, otherwise the layer that holds the depth is

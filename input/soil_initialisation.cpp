@@ -37,7 +37,66 @@ float watershed_share(int32_t j) {
   return basin_area_km2 > 0.0f ? hru_area_km2(j) / basin_area_km2 : 0.0f;
 }
 
+// A concentration (mg/kg) of this or less is not given (nitrate: 0 or less).
+constexpr float smallest_given_concentration = 0.0001f;
+// Organic carbon of a deeper layer not given falls by this factor per mm of
+// depth below the bottom of layer 2.
+constexpr float carbon_decline_per_mm = 0.001f;
+
+// Nitrate of a layer without one, mg/kg: 7 mg/kg decreasing with depth.
+float default_nitrate(int32_t k, int32_t j) {
+  return std::exp(sol_depth_mm(k, j) / -1000.0f) * 10.0f * 0.7f;
+}
+
+// Organic carbon of layer k as the initialisation fills it in: the layers
+// below layer 2 of a profile whose layer 3 gives none take that of the layer
+// above, decreasing with depth.
+float organic_carbon_of_layer(int32_t k, int32_t j) {
+  if (k < 3 || layer_count(j) < 3 || sol_cbn(3, j) > 0.0f) return sol_cbn(k, j);
+  float c = sol_cbn(2, j);
+  for (int32_t m = 3; m <= k; ++m)
+    c = sol_cbn(m, j) == 0.0f
+            ? c * std::exp(-carbon_decline_per_mm * (sol_depth_mm(m, j) - sol_depth_mm(2, j)))
+            : sol_cbn(m, j);
+  return c;
+}
+
+// True when the layer's concentration is used as it stands: given, or set
+// by a calibration change.
+bool concentration_stands(SoilNutrient nutrient, float mg_kg, int32_t k, int32_t j) {
+  return (sol_conc_as_changed(k, j) & static_cast<int32_t>(nutrient)) != 0 ||
+         !takes_default_concentration(nutrient, mg_kg);
+}
+
 }  // namespace
+
+bool takes_default_concentration(SoilNutrient nutrient, float mg_kg) {
+  return nutrient == SoilNutrient::nitrate ? mg_kg <= 0.0f : mg_kg <= smallest_given_concentration;
+}
+
+float default_initial_concentration(SoilNutrient nutrient, int32_t k, int32_t j) {
+  constexpr float soluble_p_default_mg_kg = 5.0f;
+  switch (nutrient) {
+    case SoilNutrient::nitrate:
+      return default_nitrate(k, j);
+    case SoilNutrient::humic_n:
+      return (organic_carbon_of_layer(k, j) / 11.0f) * 10000.0f;
+    case SoilNutrient::soluble_p:
+      return soluble_p_default_mg_kg;
+    case SoilNutrient::humic_p: {
+      const float humic_n =
+          concentration_stands(SoilNutrient::humic_n, sol_stable_org_n(k, j), k, j)
+              ? sol_stable_org_n(k, j)
+              : default_initial_concentration(SoilNutrient::humic_n, k, j);
+      return 0.125f * humic_n * (1.0f - basin_active_humus_frac);
+    }
+  }
+  return 0.0f;
+}
+
+void keep_concentration_as_changed(SoilNutrient nutrient, int32_t k, int32_t j) {
+  sol_conc_as_changed(k, j) |= static_cast<int32_t>(nutrient);
+}
 
 void init_soil_nutrients() {
   const int32_t j = cur_index;
@@ -48,8 +107,8 @@ void init_soil_nutrients() {
   if (n >= 3 && sol_cbn(3, j) <= 0.0f) {
     for (int32_t k = 3; k <= n; ++k) {
       if (sol_cbn(k, j) == 0.0f)
-        sol_cbn(k, j) =
-            sol_cbn(k - 1, j) * std::exp(-0.001f * (sol_depth_mm(k, j) - sol_depth_mm(2, j)));
+        sol_cbn(k, j) = sol_cbn(k - 1, j) * std::exp(-carbon_decline_per_mm *
+                                                     (sol_depth_mm(k, j) - sol_depth_mm(2, j)));
     }
   }
 
@@ -74,10 +133,11 @@ void init_soil_nutrients() {
   sol_fon(1, j) = 0.0055f * sol_rsd(1, j);
   hru_soil_cover_kg_ha(j) = sol_rsd(1, j);
 
-  // Nitrate not given: 7 mg/kg decreasing with depth.
+  // Nitrate not given: 7 mg/kg decreasing with depth. A concentration a
+  // calibration change set stands as it is, 0 as none.
   for (int32_t k = 1; k <= n; ++k) {
-    if (sol_no3(k, j) <= 0.0f)
-      sol_no3(k, j) = std::exp(sol_depth_mm(k, j) / -1000.0f) * 10.0f * 0.7f;
+    if (!concentration_stands(SoilNutrient::nitrate, sol_no3(k, j), k, j))
+      sol_no3(k, j) = default_nitrate(k, j);
   }
 
   // Concentrations (mg/kg) to pools (kg/ha).
@@ -91,13 +151,17 @@ void init_soil_nutrients() {
     const float w = (sol_depth_mm(k, j) - above) * sol_bulk_density(k, j) / 100.0f;
     sol_no3(k, j) *= w;
     sol_mass_kg_ha(k, j) = w * 1000000.0f;
-    const float humic_n = sol_stable_org_n(k, j) > 0.0001f ? sol_stable_org_n(k, j) * w
-                                                           : (sol_cbn(k, j) / 11.0f) * 10000.0f * w;
+    const float humic_n = concentration_stands(SoilNutrient::humic_n, sol_stable_org_n(k, j), k, j)
+                              ? sol_stable_org_n(k, j) * w
+                              : (sol_cbn(k, j) / 11.0f) * 10000.0f * w;
     sol_stable_org_n(k, j) = humic_n * (1.0f - active_share);
     sol_active_org_n(k, j) = humic_n * active_share;
-    sol_orgp(k, j) =
-        sol_orgp(k, j) > 0.0001f ? sol_orgp(k, j) * w : 0.125f * sol_stable_org_n(k, j);
-    sol_solp(k, j) = sol_solp(k, j) > 0.0001f ? sol_solp(k, j) * w : 5.0f * w;
+    sol_orgp(k, j) = concentration_stands(SoilNutrient::humic_p, sol_orgp(k, j), k, j)
+                         ? sol_orgp(k, j) * w
+                         : 0.125f * sol_stable_org_n(k, j);
+    sol_solp(k, j) = concentration_stands(SoilNutrient::soluble_p, sol_solp(k, j), k, j)
+                         ? sol_solp(k, j) * w
+                         : default_initial_concentration(SoilNutrient::soluble_p, k, j) * w;
     no3_sum += sol_no3(k, j);
     orgn_sum += sol_active_org_n(k, j) + sol_stable_org_n(k, j) + sol_fon(k, j);
   }

@@ -5,7 +5,29 @@
 // init_soil_physics for each HRU, in HRU order, with cur_index holding it.
 #pragma once
 
+#include <cstdint>
+
 namespace molv {
+
+// The initial concentrations of a soil layer that the chemical file may
+// leave to the model, each with its bit in sol_conc_as_changed.
+enum class SoilNutrient : int32_t { nitrate = 1, humic_n = 2, soluble_p = 4, humic_p = 8 };
+
+// True when a concentration as read (mg/kg) leaves the layer's value to its
+// default: a nitrate of 0 or less, a humic N, soluble P or humic P of
+// 0.0001 or less.
+bool takes_default_concentration(SoilNutrient nutrient, float mg_kg);
+
+// The default initial concentration (mg/kg) of layer k of HRU j, from the
+// soil as the state holds it: nitrate 7 mg/kg decreasing with the depth of
+// the layer bottom, humic N from the organic carbon (that of deeper layers
+// not given decreasing with depth), soluble P 5 mg/kg, humic P 1/8 of the
+// stable share of the humic N.
+float default_initial_concentration(SoilNutrient nutrient, int32_t k, int32_t j);
+
+// The concentration of layer k of HRU j was set by a calibration change:
+// init_soil_nutrients takes it as it stands (0: none) instead of its default.
+void keep_concentration_as_changed(SoilNutrient nutrient, int32_t k, int32_t j);
 
 // Converts the layer concentrations of the chemical file (mg/kg, 0 = not
 // given) into pools in kg/ha with their defaults, fills in the organic carbon

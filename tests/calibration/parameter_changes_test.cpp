@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "control/shared/input_error.hpp"
+#include "input/soil_initialisation.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "state/registry.hpp"
 #include "tests/simulation_state_fixture.hpp"
@@ -106,7 +108,7 @@ TEST_F(ParameterChanges, HruAndLayerCodes) {
          {305, 1, 1, {5}, 0.9},
          {24, 1, 1, {6}, 30.0}});
   EXPECT_FLOAT_EQ(hru_cn2(1), 98.0f);
-  EXPECT_FLOAT_EQ(hru_cn2(2), 30.0f);
+  EXPECT_FLOAT_EQ(hru_cn2(2), 35.0f);  // to 0, held at the 35 the management reader keeps
   EXPECT_FLOAT_EQ(hru_cn2(3), 95.0f);  // 96 + 5 held at 98, then 3 less
   for (int32_t k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(sol_no3(k, 4), 5.0f);
   EXPECT_FLOAT_EQ(sol_awc_mm(2, 5), 0.15f);
@@ -162,6 +164,149 @@ TEST_F(ParameterChanges, NegativeCountsAndCodesWithoutTargetsChangeNothing) {
   apply(
       {{10, 1, -3, {}, 50.0}, {9, 1, 1, {1}, 50.0}, {32, 1, 0, {}, 1.0}, {299, 1, 2500, {}, 1.0}});
   EXPECT_EQ(state_checksum(), before);
+}
+
+// Every changed value is held to the range its field has where the file is
+// read, where that is narrower than its code's limits: the value the rerun
+// uses, worked by hand.
+TEST_F(ParameterChanges, ChangedValuesAreHeldToTheirFieldsRanges) {
+  struct Case {
+    const char* what;
+    Line line;
+    float* target;
+    float start;
+    float expected;
+  };
+  const Case cases[] = {
+      // The channel factors: the code allows -0.05 and -0.001, the reach
+      // reader keeps both within 0-1.
+      {"channel erodibility replaced by -5",
+       {50, 1, 1, {1}, -5.0},
+       &ch_erodibility_factor(1),
+       0.4f,
+       0.0f},
+      {"channel erodibility +500 %", {50, 3, 1, {1}, 500.0}, &ch_erodibility_factor(1), 0.4f, 1.0f},
+      {"channel cover replaced by -5", {53, 1, 1, {1}, -5.0}, &ch_cover_factor(1), 0.5f, 0.0f},
+      // A non-negative quantity pushed below 0 (the code allows -0.01).
+      {"channel bed conductivity replaced by -5",
+       {54, 1, 1, {1}, -5.0},
+       &ch_conductivity_mm_h(2, 1),
+       2.0f,
+       0.0f},
+      // A fraction pushed above 1.
+      {"mixing efficiency +300 %", {25, 3, 1, {1}, 300.0}, &hru_biomix_efficiency(1), 0.5f, 1.0f},
+      {"pesticide wash-off fraction +200 %",
+       {63, 3, 1, {1}, 200.0},
+       &pest_db_washoff_frac(1),
+       0.5f,
+       1.0f},
+      // The readers' bands, narrower than the codes' limits.
+      {"main channel Manning n replaced by 0.005",
+       {51, 1, 1, {1}, 0.005},
+       &ch_manning_n(2, 1),
+       0.04f,
+       0.01f},
+      {"water capacity doubled", {203, 3, 1, {1}, 100.0}, &sol_awc_mm(2, 1), 0.5f, 0.8f},
+      {"curve number -100 %", {10, 3, 1, {1}, -100.0}, &hru_cn2(1), 80.0f, 35.0f},
+      {"soil albedo replaced by 0.05", {22, 1, 1, {1}, 0.05}, &hru_soil_albedo(1), 0.2f, 0.1f},
+      {"slope replaced by 0.00005", {23, 1, 1, {1}, 0.00005}, &hru_slope(1), 0.05f, 0.0001f},
+      // Values whose 0 in a file stands for a default, brought to 0: used
+      // as changed.
+      {"soil evaporation compensation replaced by 0",
+       {27, 1, 1, {1}, 0.0},
+       &hru_soil_evap_comp(1),
+       0.95f,
+       0.0f},
+      {"mixing efficiency replaced by 0",
+       {25, 1, 1, {1}, 0.0},
+       &hru_biomix_efficiency(1),
+       0.2f,
+       0.0f},
+      {"groundwater delay replaced by 0", {2, 1, 1, {1}, 0.0}, &gw_delay_days(1), 31.0f, 0.01f},
+      // Within every limit: as asked.
+      {"channel erodibility -50 %", {50, 3, 1, {1}, -50.0}, &ch_erodibility_factor(1), 0.4f, 0.2f},
+  };
+  cmd_icode(1) = command_code::route;
+  cmd_inum1(1) = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    *c.target = c.start;
+    apply({c.line});
+    EXPECT_FLOAT_EQ(*c.target, c.expected);
+  }
+}
+
+// An initial soil concentration whose 0 in the chemical file stands for the
+// default: a change that brings it to 0 leaves none at start-up, and one
+// that the file leaves to its default is changed from that default.
+TEST_F(ParameterChanges, ConcentrationsAChangeSetStandAsChanged) {
+  basin_p_availability_index = 0.4f;
+  basin_active_humus_frac = 0.02f;
+  for (int32_t j = 1; j <= 5; ++j)
+    for (int32_t k = 1; k <= 3; ++k) sol_bulk_density(k, j) = 1.3f;
+  // HRU 1: 10 mg/kg of soluble P and 3 of nitrate in every layer, brought
+  // to 0. HRU 2: soluble P left to its default (5 mg/kg), +10 %. HRU 3:
+  // unchanged, the default. HRU 4: nitrate left to its default, 7 mg/kg x
+  // exp(-depth / 1000 mm), halved. HRU 5: humic P left to its default, 1/8
+  // of the stable share (0.98) of 1000 mg/kg of humic N, +10 %.
+  for (int32_t k = 1; k <= 3; ++k) {
+    sol_solp(k, 1) = 10.0f;
+    sol_no3(k, 1) = 3.0f;
+    sol_no3(k, 2) = 3.0f;
+    sol_no3(k, 3) = 3.0f;
+    sol_depth_mm(k, 4) = 1000.0f * static_cast<float>(k);
+    sol_stable_org_n(k, 5) = 1000.0f;
+  }
+  apply({{18, 3, 1, {1}, -100.0},
+         {21, 1, 1, {1}, 0.0},
+         {18, 3, 1, {2}, 10.0},
+         {21, 3, 1, {4}, -50.0},
+         {20, 3, 1, {5}, 10.0}});
+  const float nitrate_halved[] = {1.287578f, 0.473674f, 0.174255f};
+  for (int32_t k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_FLOAT_EQ(sol_solp(k, 2), 5.5f);
+    EXPECT_NEAR(sol_no3(k, 4), nitrate_halved[k - 1], 2e-6f);
+    EXPECT_FLOAT_EQ(sol_orgp(k, 5), 134.75f);
+  }
+  for (cur_index = 1; cur_index <= 5; ++cur_index) init_soil_nutrients();
+  // Each layer 100 mm of 1.3 Mg/m3: 1.3 (kg/ha) per (mg/kg).
+  for (int32_t k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_FLOAT_EQ(sol_solp(k, 1), 0.0f);
+    EXPECT_FLOAT_EQ(sol_no3(k, 1), 0.0f);
+    EXPECT_FLOAT_EQ(sol_solp(k, 2), 7.15f);
+    EXPECT_FLOAT_EQ(sol_solp(k, 3), 6.5f);
+  }
+  // HRU 5's humic P as the start-up would have made it, and 10 % more.
+  EXPECT_NEAR(sol_orgp(1, 5), 1.1f * 0.125f * sol_stable_org_n(1, 5), 1e-3f);
+}
+
+// The nitrate half-life of the shallow aquifer, brought to 0: no nitrate is
+// left after a day, as for a pesticide, instead of the 365 days a file's 0
+// stands for.
+TEST_F(ParameterChanges, NitrateHalfLifeBroughtToZeroLeavesNoNitrate) {
+  hru_gw_no3_decay(1) = std::exp(-0.693f / 100.0f);
+  apply({{55, 3, 1, {1}, -100.0}});
+  EXPECT_FLOAT_EQ(hru_gw_no3_decay(1), 0.0f);
+}
+
+// Every code finds the field of its value in its file's range table: a
+// method that changes nothing only holds the value, and no code names a
+// field the tables do not hold (a fault of the program).
+TEST_F(ParameterChanges, EveryCodeFindsItsField) {
+  cmd_icode(1) = command_code::route;
+  cmd_inum1(1) = 1;
+  for (int32_t code = 1; code <= 45; ++code) {
+    SCOPED_TRACE(code);
+    EXPECT_NO_THROW(apply({{code, 0, 0, {}, 0.0}}));
+  }
+  for (int32_t code : {1,  2,  3,  4,  5,  6,  7,  8,  10, 15, 16, 17, 18, 19, 20,  21,  22, 23,
+                       24, 25, 26, 27, 28, 31, 32, 33, 34, 35, 36, 37, 38, 39, 43,  44,  45, 46,
+                       50, 51, 52, 53, 54, 55, 60, 61, 62, 63, 64, 65, 66, 67, 101, 102, 103}) {
+    SCOPED_TRACE(code);
+    EXPECT_NO_THROW(apply({{code, 0, 1, {1}, 0.0}}));
+  }
 }
 
 TEST_F(ParameterChanges, ValuesTheReadersRefuseAreInputErrors) {
