@@ -551,11 +551,12 @@ struct BankHeld {
 std::vector<BankHeld> bank_start;
 // Less water than a litre, held and received, holds no concentration.
 constexpr double least_held_water_m3 = 0.001;
-double reach_emptied = 0.0;      // N and P of loads that came without water into an empty reach, kg
-double reach_settled = 0.0;      // net N and P the kinetics settled (+) or added (-), kg
-double reach_floors = 0.0;       // N and P the kinetics' least concentrations added, kg
-double reach_to_bed = 0.0;       // N and P the deep share of the transmission loss took, kg
-double reach_bank_gain = 0.0;    // N and P the bank storage took in, kg
+double reach_emptied = 0.0;    // N and P of loads that came without water into an empty reach, kg
+double reach_residual = 0.0;   // N and P the reaches' days left unaccounted (rounding, floors), kg
+double reach_settled = 0.0;    // net N and P the kinetics settled (+) or added (-), kg
+double reach_floors = 0.0;     // N and P the kinetics' least concentrations added, kg
+double reach_to_bed = 0.0;     // N and P the deep share of the transmission loss took, kg
+double reach_bank_gain = 0.0;  // N and P the bank storage took in, kg
 double reach_bank_return = 0.0;  // N and P the bank's return flow brought back, kg
 double land_algae = 0.0;         // algal N and P of the subbasins' chlorophyll-a, kg
 int64_t kinetic_days = 0;
@@ -804,6 +805,7 @@ void check_reach_nutrients() {
   }
   ++records[reach].checked;
   if (water_n(end) + water_p(end) + bank1.n + bank1.p > 0.0) ++records[reach].active;
+  reach_residual += n + p;
   check(reach, "N", r, -n, scale_n, floor, floor);
   check(reach, "P", r, -p, scale_p, floor, floor);
   start = end;
@@ -901,7 +903,7 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
     read_model_inputs();
     derive_model_state_and_headers();
     for (StoreRecord& r : records) r = StoreRecord{};
-    reach_emptied = reach_settled = reach_floors = reach_to_bed = reach_bank_gain =
+    reach_emptied = reach_residual = reach_settled = reach_floors = reach_to_bed = reach_bank_gain =
         reach_bank_return = land_algae = 0.0;
     kinetic_days = limited_steps = 0;
     hru_before.assign(static_cast<std::size_t>(num_hrus) + 1, HruHoldings{});
@@ -944,10 +946,11 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
                  "settled, %.3f kg added by the kinetics' least concentrations, %.3f kg to the "
                  "bed with the transmission loss, %.3f kg into the bank storage and %.3f kg back "
                  "with its return flow; %lld kinetic days, %lld steps with losses limited to what "
-                 "a form held; %.3f kg algal N and P of the subbasins' chlorophyll-a\n",
+                 "a form held; %.3f kg algal N and P of the subbasins' chlorophyll-a; %.4f kg left "
+                 "unaccounted by the reaches' days\n",
                  reach_emptied, reach_settled, reach_floors, reach_to_bed, reach_bank_gain,
                  reach_bank_return, static_cast<long long>(kinetic_days),
-                 static_cast<long long>(limited_steps), land_algae);
+                 static_cast<long long>(limited_steps), land_algae, reach_residual);
   }
 };
 
