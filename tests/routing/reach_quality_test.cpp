@@ -300,6 +300,32 @@ TEST_F(ReachQuality, AlgaeHourWithSelfShadingWorkedByHand) {
   EXPECT_EQ(ch_algae_mg_l(reach), 0.0f);
 }
 
+// A step that flows and reacts mixes in an inflow of a litre or less like
+// any other: 1000 m3 at 2 mg/L of nitrate take in 0.5 litre carrying 1 g,
+// (2 kg + 0.001 kg) / 1000.0005 m3 = 2.000999 mg/L (no rates, 10000 m3 out).
+TEST_F(ReachQuality, TinyInflowOfAReactingStepIsMixedIn) {
+  for (void (*routine)() :
+       {simulate_reach_kinetics, mix_reach_quality_hourly, simulate_reach_kinetics_hourly}) {
+    SetUp();
+    const bool hourly = routine != simulate_reach_kinetics;
+    rain_runoff_routing_option = hourly ? 3 : 0;
+    ch_no3_mg_l(reach) = 2.0f;
+    reach_start_storage_m3 = 1000.0f;
+    reach_outflow_m3 = 10000.0f;
+    chan_flow_depth_m = 0.5f;
+    hyd_storage(hyd_slot::water_m3, inflow) = 0.0005f;
+    hyd_storage(hyd_slot::no3_kg, inflow) = 0.001f;
+    reach_hr_start_storage_m3(1) = 1000.0f;
+    reach_hr_outflow_m3(1) = 1000.0f;
+    reach_hr_flow_depth_m(1) = 0.5f;
+    hyd_storage_hourly(hyd_slot::water_m3, inflow, 1) = 0.0005f;
+    hyd_storage_hourly(hyd_slot::no3_kg, inflow, 1) = 0.001f;
+    for (int32_t h = 2; h <= 24; ++h) reach_hr_start_storage_m3(h) = 1000.0f;
+    routine();
+    EXPECT_NEAR(hourly ? reach_hr_no3_mg_l(1) : ch_no3_mg_l(reach), 2.000999f, 2e-6f);
+  }
+}
+
 // Steps of the kinetics whose rates would take more from a form than it
 // holds (10000 m3 of water at 20 deg C, 0.5 m deep, 30 mg/L of oxygen so
 // that nitrification is not slowed, no light so that algae do not grow):

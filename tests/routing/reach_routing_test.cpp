@@ -531,6 +531,34 @@ TEST_F(ReachRouting, NegativeWaterUseAddsWaterThatCarriesNothing) {
   }
 }
 
+// Evaporation takes water only: a reach without bed losses that evaporates
+// part of 200000 m3 at 2 mg/L of nitrate and 8 mg/L of oxygen sends out and
+// keeps the whole 400 kg of nitrate, at a concentration raised above 2 mg/L;
+// the oxygen, which the air holds, stays at 8 mg/L.
+TEST_F(ReachRouting, EvaporationLeavesTheNitrateInTheReachWater) {
+  for (const int32_t option : {0, 3}) {
+    SCOPED_TRACE(option == 0 ? "daily" : "hourly");
+    SetUp();
+    rain_runoff_routing_option = option;
+    ch_conductivity_mm_h(2, reach) = 0.0f;
+    hyd_storage(hyd_slot::water_m3, inflow) = 200000.0f;
+    hyd_storage(hyd_slot::no3_kg, inflow) = 400.0f;
+    hyd_storage(hyd_slot::dis_ox_kg, inflow) = 1600.0f;
+    for (int32_t h = 1; h <= 24; ++h) {
+      hyd_storage_hourly(hyd_slot::water_m3, inflow, h) = 200000.0f / 24.0f;
+      hyd_storage_hourly(hyd_slot::no3_kg, inflow, h) = 400.0f / 24.0f;
+      hyd_storage_hourly(hyd_slot::dis_ox_kg, inflow, h) = 1600.0f / 24.0f;
+    }
+    route_reach();
+    ASSERT_GT(reach_evap_m3, 100.0f);
+    ASSERT_EQ(reach_trans_loss_m3, 0.0f);
+    const float kept_kg = ch_no3_mg_l(reach) * ch_storage_m3(reach) / 1000.0f;
+    EXPECT_NEAR(hyd_storage(hyd_slot::no3_kg, outflow) + kept_kg, 400.0f, 2e-3f);
+    EXPECT_GT(ch_no3_mg_l(reach), 2.0f + 1e-4f);
+    EXPECT_NEAR(ch_do_mg_l(reach), 8.0f, 1e-4f);
+  }
+}
+
 // A reach without water or inflow empties its bank storage of 10000 m3
 // holding 20 kg of nitrate and 1 kg of organic P (recession factor
 // exp(-0.05): a share 1 - 0.951229 = 0.0487706 returns a day). The return
