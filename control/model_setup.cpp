@@ -12,6 +12,7 @@
 #include "control/watershed_water_quality.hpp"
 #include "input/model_initialisation.hpp"
 #include "input/watershed_configuration.hpp"
+#include "land/crop_chem/crop_scheduler.hpp"
 #include "simulation/forecast_statistics.hpp"
 #include "simulation/measured_weather.hpp"
 #include "state/model_state.hpp"
@@ -36,6 +37,7 @@ void read_model_inputs() {
 
 void derive_model_state_and_headers() {
   init_model_state();
+  set_starting_stand_nutrients();
   write_run_headers();
   write_input_summary_tables();
   open_measured_weather_files();

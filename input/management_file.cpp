@@ -1010,6 +1010,33 @@ void enter_pesticide_in_use(int32_t pest_db_id, const TextInput& file) {
 
 std::span<const FieldRange> management_file_ranges() { return header_ranges; }
 
+namespace {
+// The day field of a line scheduled by heat units is another reading of the
+// day field: both are listed.
+constexpr FieldRange operation_date_ranges[] = {month_field, day_field, heat_units_day_field,
+                                                heat_unit_field};
+constexpr FileRanges operation_kind_ranges[] = {
+    {"planting (code 1)", planting_ranges},
+    {"irrigation (code 2)", irrigation_ranges},
+    {"fertilizer application (code 3)", fertilizer_ranges},
+    {"pesticide application (code 4)", pesticide_ranges},
+    {"harvest and kill (code 5)", harvest_and_kill_ranges},
+    {"tillage (code 6)", tillage_ranges},
+    {"harvest only (code 7)", harvest_only_ranges},
+    {"grazing (code 9)", grazing_ranges},
+    {"automatic irrigation (code 10)", auto_irrigation_ranges},
+    {"automatic fertilization (code 11)", auto_fertilization_ranges},
+    {"street sweeping (code 12)", street_sweeping_ranges},
+    {"release or impound (code 13)", release_impound_ranges},
+    {"continuous fertilization (code 14)", continuous_fertilization_ranges},
+    {"continuous pesticide (code 15)", continuous_pesticide_ranges},
+    {"burning (code 16)", burning_ranges},
+};
+}  // namespace
+
+std::span<const FieldRange> management_operation_date_ranges() { return operation_date_ranges; }
+std::span<const FileRanges> management_operation_ranges() { return operation_kind_ranges; }
+
 void read_management_file() {
   TextInput& in = management_file;
   const int32_t j = cur_hru;

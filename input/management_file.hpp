@@ -49,6 +49,12 @@ void read_management_file();
 // its range as it is read: one outside ends the run naming the file, the
 // line and the value).
 std::span<const FieldRange> management_file_ranges();
+// The ranges of the operation lines (line 0: each value is checked with the
+// line it was read from): the date and heat-unit fields that every line but
+// the end-of-year line holds, and the fields of each kind of operation line
+// beyond them, the kind named with its operation code.
+std::span<const FieldRange> management_operation_date_ranges();
+std::span<const FileRanges> management_operation_ranges();
 
 // After the whole watershed configuration is read: raises InputError naming
 // the management file, its line 20 and the location read unless every HRU

@@ -263,6 +263,9 @@ void read_monthly_outflow_records(TextInput& outflow, const int32_t& i) {
 
 std::span<const FieldRange> reservoir_file_ranges() { return reservoir_ranges; }
 std::span<const FieldRange> lake_water_quality_file_ranges() { return lake_quality_ranges; }
+std::span<const FieldRange> reservoir_monthly_outflow_file_ranges() {
+  return {&measured_monthly_outflow, 1};
+}
 
 TextInput& reservoir_daily_outflow_file(int32_t n) {
   if (n < 1) throw std::out_of_range("reservoir number below 1");

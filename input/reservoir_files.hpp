@@ -75,5 +75,8 @@ void apply_reservoir_quality_defaults();
 // file, the line and the value.
 std::span<const FieldRange> reservoir_file_ranges();
 std::span<const FieldRange> lake_water_quality_file_ranges();
+// The monthly outflow file of outflow method 1 (one line of twelve months a
+// year).
+std::span<const FieldRange> reservoir_monthly_outflow_file_ranges();
 
 }  // namespace molv

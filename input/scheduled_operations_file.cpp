@@ -308,4 +308,21 @@ void complete_waterway_defaults() {
   }
 }
 
+namespace {
+constexpr FieldRange record_date_ranges[] = {month_field, day_field, day_without_date_field};
+constexpr FileRanges practice_type_ranges[] = {
+    {"terrace (type 1)", terrace_ranges},
+    {"tile drain (type 2)", tile_drain_ranges},
+    {"contouring (type 3)", contouring_ranges},
+    {"filter strip (type 4)", filter_strip_ranges},
+    {"strip cropping (type 5)", strip_cropping_ranges},
+    {"fire (type 6)", fire_ranges},
+    {"grassed waterway (type 7)", waterway_ranges},
+    {"plant parameter update (type 8)", plant_update_ranges},
+};
+}  // namespace
+
+std::span<const FieldRange> practice_record_date_ranges() { return record_date_ranges; }
+std::span<const FileRanges> practice_record_ranges() { return practice_type_ranges; }
+
 }  // namespace molv

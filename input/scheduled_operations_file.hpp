@@ -4,7 +4,10 @@
 // day and calendar year on.
 #pragma once
 
+#include <span>
+
 #include "control/shared/text_io.hpp"
+#include "control/shared/value_range.hpp"
 
 namespace molv {
 
@@ -39,5 +42,11 @@ void read_scheduled_operations_file();
 // root of hru_area_km2, a slope of 0 or less 0.75 x hru_slope.
 // read_hru_general_file calls it once it has set the HRU's area and slope.
 void complete_waterway_defaults();
+
+// The ranges of the record lines (line 0: each value is checked with the
+// line it was read from): the date fields every record holds, and the
+// fields of each practice type beyond them, the type named with its code.
+std::span<const FieldRange> practice_record_date_ranges();
+std::span<const FileRanges> practice_record_ranges();
 
 }  // namespace molv

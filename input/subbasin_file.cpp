@@ -16,6 +16,7 @@
 #include "input/hru_general_file.hpp"
 #include "input/input_warning.hpp"
 #include "input/management_file.hpp"
+#include "input/object_input_files.hpp"
 #include "input/pond_wetland_file.hpp"
 #include "input/scheduled_operations_file.hpp"
 #include "input/septic_file.hpp"
@@ -257,6 +258,8 @@ void read_hru_files(const TextInput& f, HruLine& l, const bool& regular) {
   hru_general_file.open(l.general.trimmed(), hru_line);
   management_file.open(l.management.trimmed(), hru_line);
   groundwater_file.open(l.groundwater.trimmed(), hru_line);
+  note_hru_input_files(cur_hru, {l.general.trimmed(), l.soil.trimmed(), l.chemical.trimmed(),
+                                 l.management.trimmed(), l.groundwater.trimmed()});
   read_hru_general_file();
   read_soil_chemical_file();
   read_management_file();

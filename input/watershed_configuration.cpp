@@ -14,6 +14,7 @@
 #include "input/command_files.hpp"
 #include "input/input_warning.hpp"
 #include "input/management_file.hpp"
+#include "input/object_input_files.hpp"
 #include "input/reach_files.hpp"
 #include "input/record_files.hpp"
 #include "input/reservoir_files.hpp"
@@ -672,6 +673,7 @@ void read_subbasin(TextInput& cfg, const CommandLine& c) {
   cur_index = c.inum1;
   hyd_subed(c.ic) = c.subed;
   subbasin_file.open(n.first.trimmed(), cfg.here());
+  note_subbasin_input_file(c.inum1, n.first.trimmed());
   read_subbasin_file();
   const int64_t total = static_cast<int64_t>(num_hrus) + sub_num_hrus(c.inum1);
   if (total > hru_area_km2.extent(1))
@@ -689,6 +691,7 @@ void read_route(TextInput& cfg, const CommandLine& c) {
   reach_file.open(n.first.trimmed(), cfg.here());
   // Without a stream water-quality file the reach keeps its default rates.
   stream_water_quality_file.open(n.second.trimmed(), cfg.here());
+  note_reach_input_files(c.inum1, n.first.trimmed(), n.second.trimmed());
   read_reach_routing_file();
   read_stream_water_quality_file();
 }
@@ -699,6 +702,7 @@ void read_reservoir(TextInput& cfg, const CommandLine& c) {
   require_first_name(cfg, n, "reservoir file");
   cur_index = c.inum1;
   reservoir_file.open(n.first.trimmed(), cfg.here());
+  note_reservoir_input_files(c.inum1, n.first.trimmed(), n.second.trimmed());
   read_reservoir_file();
   if (!n.second.is_blank()) {
     lake_water_quality_file.open(n.second.trimmed(), cfg.here());

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "input/object_input_files.hpp"
 #include "state/hru_sum_slot.hpp"
 #include "state/model_state.hpp"
 
@@ -77,11 +78,15 @@ std::span<const float> column_of(const Array<float, 2>& table, const int32_t& co
     quantity += " (\"" + std::string(names[position]) + "\")";
   const float v = k < values.size() ? values[k] : 0.0f;
   const std::string shown = v != v ? "NaN" : (v > 0.0f ? "+infinity" : "-infinity");
-  throw NonFiniteValueError(" Error: on day " + std::to_string(cur_index) + " of year " +
-                            std::to_string(cur_year) + ", " + std::string(object) +
-                            (number > 0 ? " " + std::to_string(number) : std::string()) + ": " +
-                            quantity + " of its " + std::string(vector) + " is " + shown +
-                            "; the input drives the model outside the numbers it can hold");
+  std::string message = " Error: on day " + std::to_string(cur_index) + " of year " +
+                        std::to_string(cur_year) + ", " + std::string(object) +
+                        (number > 0 ? " " + std::to_string(number) : std::string()) + ": " +
+                        quantity + " of its " + std::string(vector) + " is " + shown +
+                        "; the input drives the model outside the numbers it can hold";
+  // Where to look: the files the object was read from.
+  const std::string files = object_input_files_text(object, number);
+  if (!files.empty()) message += "; its input files: " + files;
+  throw NonFiniteValueError(message);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "land/water/aquifer_irrigation.hpp"
 #include "routing/reach_processes.hpp"
 #include "routing/reservoir_processes.hpp"
+#include "routing/route_reservoir.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 
@@ -342,6 +343,10 @@ void balance_reservoir_pesticide() {
   res_bed_pest_mass_mg(r) = mb;
   res_pest_conc(r) = w / v;
   res_bed_pest_conc(r) = mb / (db * a_ha * units::m2_per_ha + 1.0f);
+}
+
+std::span<const FieldRange> reservoir_daily_outflow_file_ranges() {
+  return {&measured_daily_outflow, 1};
 }
 
 }  // namespace molv

@@ -2,6 +2,10 @@
 // pesticide through one reservoir, from storage location inum2 into ic.
 #pragma once
 
+#include <span>
+
+#include "control/shared/value_range.hpp"
+
 namespace molv {
 
 // Reservoir cur_cmd_inum1, inflow location cur_cmd_inum2, output location
@@ -12,5 +16,9 @@ namespace molv {
 // into res_mon_sums (positions in state/reach_sum_slot.hpp) and writes the
 // daily reservoir line.
 void route_reservoir();
+
+// The measured daily outflow file of outflow method 3 (one line a day),
+// read on its day.
+std::span<const FieldRange> reservoir_daily_outflow_file_ranges();
 
 }  // namespace molv

@@ -131,8 +131,9 @@ void restore_calendar_and_weather() {
 void restore_plants_and_soil() {
   MOLV_RESTORE(hru_growing_flag);
   MOLV_RESTORE(hru_lai);
-  clear(hru_canopy_height_m, hru_canopy_water_mm, hru_plant_n_frac_opt, hru_plant_p_frac_opt,
-        hru_plant_n_kg_ha, hru_plant_p_kg_ha, crop_biomass_sum_kg_ha,
+  // The plant N and P (and optimal fractions) come back from the image: a
+  // stand growing at the start holds those of its biomass, others none.
+  clear(hru_canopy_height_m, hru_canopy_water_mm, crop_biomass_sum_kg_ha,
         hru_rot_crop_avg_biomass_kg_ha);
   MOLV_RESTORE(hru_biomass_kg_ha);
   MOLV_RESTORE(hru_heat_unit_frac);

@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -62,6 +63,49 @@ class ExampleRunDirectory : public ScratchDirectory {
     const int status = pclose(p);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // Runs molv here with `arguments`, its standard output into `stdout_` and
+  // its standard error into `stderr_` (through files beside the folder, so
+  // that the folder holds only what molv wrote); returns its exit status,
+  // or -1 when it did not exit.
+  int run_molv_with_streams(const std::string& arguments = "") {
+    stdout_.clear();
+    stderr_.clear();
+    const std::string out = dir_.string() + ".stdout";
+    const std::string err = dir_.string() + ".stderr";
+    const std::string command =
+        std::string("'") + MOLV_BINARY + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    stdout_ = read_file(out);
+    stderr_ = read_file(err);
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // Every file of the folder (its name and bytes), links and folders left
+  // out.
+  std::map<std::string, std::string> folder_files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      if (entry.is_regular_file() && !entry.is_symlink())
+        files[entry.path().filename().string()] = read_file(entry.path().string());
+    return files;
+  }
+  // The folder holds exactly `files`: none added, removed or changed.
+  void expect_folder_as(const std::map<std::string, std::string>& files) const {
+    const std::map<std::string, std::string> now = folder_files();
+    for (const auto& [name, bytes] : files) {
+      const auto at = now.find(name);
+      if (at == now.end()) {
+        ADD_FAILURE() << name << " is gone";
+      } else if (at->second != bytes) {
+        ADD_FAILURE() << name << " was changed (" << bytes.size() << " bytes before, "
+                      << at->second.size() << " now)";
+      }
+    }
+    for (const auto& [name, bytes] : now)
+      if (files.count(name) == 0) ADD_FAILURE() << name << " was created";
+  }
+
   // Every input file as it was recorded.
   void expect_inputs_unchanged() const {
     for (const auto& [name, bytes] : inputs_) EXPECT_EQ(read_file(name), bytes) << name;
@@ -104,6 +148,8 @@ class ExampleRunDirectory : public ScratchDirectory {
 
   std::map<std::string, std::string> inputs_;
   std::string console_;
+  std::string stdout_;
+  std::string stderr_;
 };
 
 }  // namespace molv::testing

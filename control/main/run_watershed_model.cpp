@@ -5,6 +5,7 @@
 #include "calibration/calibration_driver.hpp"
 #include "control/dimension_prepass.hpp"
 #include "control/model_setup.hpp"
+#include "control/shared/buffered_file.hpp"
 #include "control/shared/exit_status.hpp"
 #include "control/shared/file_units.hpp"
 #include "control/shared/text_format.hpp"
@@ -49,23 +50,34 @@ int run_watershed_model() {
   // is read, not when its line is first written.
   check_registered_layouts();
   set_flush_to_zero_mode();
-  program_id_text = "MOLV  Sept '05 VERSION2005";
+  program_id_text = program_identification;
   write_banner();
 
-  // Count every object of the input set, size the state once and give it
-  // its starting values.
-  count_dimensions_prepass();
-  allocate_model_arrays();
-  remember_allocated_dimensions();
+  // Nothing of an earlier run in the folder is lost to a run refused before
+  // its first day: the output files opened while the inputs are read and
+  // checked, and the headers and input summary written to them, are created
+  // on disk only once every input has been read and checked.
+  hold_output_file_creation();
+  try {
+    // Count every object of the input set, size the state once and give it
+    // its starting values.
+    count_dimensions_prepass();
+    allocate_model_arrays();
+    remember_allocated_dimensions();
 
-  // The inputs, then everything derived from them and the headers; a
-  // calibration rerun goes through the same two halves.
-  read_model_inputs();
-  // The calibration tools run after the simulation; their inputs are read
-  // and checked now, so that one they cannot use ends the run before the
-  // first day.
-  if (calibration_mode > 0) read_calibration_inputs();
-  derive_model_state_and_headers();
+    // The inputs, then everything derived from them and the headers; a
+    // calibration rerun goes through the same two halves.
+    read_model_inputs();
+    // The calibration tools run after the simulation; their inputs are read
+    // and checked now, so that one they cannot use ends the run before the
+    // first day.
+    if (calibration_mode > 0) read_calibration_inputs();
+    derive_model_state_and_headers();
+  } catch (...) {
+    drop_held_output_files();
+    throw;
+  }
+  create_held_output_files();
 
   // Two runs for special-project code 1, one per forecast cycle otherwise;
   // every further run starts from the initial state saved before the first.

@@ -48,6 +48,21 @@ void close_every_output_file();
 // Output files open now (the tests look at it).
 int32_t open_output_file_count();
 
+// Creation held back while the inputs are read and checked. While it is
+// held, an output file that is opened is not created on disk: what is
+// written to it is kept in memory, in the order written, also after it is
+// closed. create_held_output_files() then creates (or truncates) every file
+// opened meanwhile, in the order opened, and writes what was kept, so that
+// the files hold what they would have held had they been created at once;
+// a run refused before that leaves every file of the folder as it was
+// (drop_held_output_files() forgets what was kept, creating nothing).
+// A file that cannot be created or written raises WriteError naming it,
+// when the files are created.
+void hold_output_file_creation();
+void create_held_output_files();
+void drop_held_output_files();
+bool output_file_creation_held();
+
 class BufferedFile final : public OpenOutputFile {
  public:
   BufferedFile() = default;
@@ -65,7 +80,7 @@ class BufferedFile final : public OpenOutputFile {
   void attach(std::FILE* stream, std::string_view name);
   void flush();
   void close() override;
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr || held_ >= 0; }
   const std::string& name() const { return name_; }
 
   void write(const void* bytes, std::size_t n);
@@ -83,10 +98,13 @@ class BufferedFile final : public OpenOutputFile {
   }
 
  private:
+  friend void create_held_output_files();
+  friend void drop_held_output_files();
   void drain();
   [[noreturn]] void fail_to_write() const;
 
   std::FILE* file_ = nullptr;
+  int32_t held_ = -1;  // place among the files held back from creation; -1: none
   bool attached_ = false;
   std::string name_;
   std::vector<char> buffer_;

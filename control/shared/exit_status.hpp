@@ -11,6 +11,7 @@ enum class ExitStatus : int {
   success = 0,         // the run ended normally
   unusable_input = 1,  // an input file could not be used (the message names it)
   not_in_version = 2,  // the input asks for something this version cannot do
+  usage_error = 2,     // a command-line argument the program does not take
   out_of_memory = 3,   // the model state or a work table could not be allocated
   write_failure = 4,   // an output file could not be created, written or closed
   internal_fault = 5,  // a fault of the program itself (an index out of range, ...)

@@ -10,11 +10,14 @@
 //   plant_db_file, till_db_file, pest_db_file, fert_db_file, urban_db_file,
 //   land_use_update_file ("lup.dat", optional: not open when absent).
 //
-// Output files, opened (created or truncated) once at set-up and kept open
-// through the runs; the end of the runs closes them all, each close checked
-// (close_every_output_file, control/shared/buffered_file.hpp), before the
-// closing line. A file whose condition was not met (e.g. "hourq.out" without
-// the hourly flow flag) is not open (is_open() false).
+// Output files, opened once at set-up and kept open through the runs (the
+// main program holds their creation on disk back until every input has
+// been read and checked: hold_output_file_creation, control/shared/
+// buffered_file.hpp); the end of the runs closes them all, each close
+// checked (close_every_output_file), before the closing line.
+//
+// A file whose condition was not met (e.g. "hourq.out" without the hourly
+// flow flag) is not open (is_open() false).
 #pragma once
 
 #include <cstdint>

@@ -53,22 +53,50 @@ bool is_dormancy_day(int j) {
   return hru_day_length_h(j) - shortest < hru_dormancy_threshold_h(j);
 }
 
-void set_planted_stand_nutrients(int32_t j) {
+namespace {
+
+// A grown stand is mostly mature tissue: its biomass holds the N and P of
+// the plant's fractions at maturity, and those become the optimal fractions
+// until growth sets the ones of the stage, so that leaves falling the same
+// day carry them. Adds the stand's N and P to the plant's and returns them
+// (kg/ha); nothing without a crop or a biomass.
+struct StandNutrients {
+  float n = 0.0f;
+  float p = 0.0f;
+};
+StandNutrients give_stand_its_nutrients(int32_t j) {
   const int32_t p = crop::current_crop(j);
   const float biomass = std::max(0.0f, hru_biomass_kg_ha(j));
-  if (p == 0 || biomass <= 0.0f) return;
-  // A planted stand is mostly grown tissue: its biomass holds the N and P
-  // of the plant's fractions at maturity, which enter the HRU with the
-  // planting. Leaves falling the same day carry the same fractions; from
-  // the next day on growth sets the optimal fractions of the stage.
+  if (p == 0 || biomass <= 0.0f) return {};
   hru_plant_n_frac_opt(j) = plant_db_n_frac(3, p);
   hru_plant_p_frac_opt(j) = plant_db_p_frac(3, p);
-  const float n = std::max(0.0f, hru_plant_n_frac_opt(j) * biomass);
-  const float pp = std::max(0.0f, hru_plant_p_frac_opt(j) * biomass);
-  hru_plant_n_kg_ha(j) += n;
-  hru_plant_p_kg_ha(j) += pp;
-  day_planting_n_kg_ha += n;
-  day_planting_p_kg_ha += pp;
+  const StandNutrients s{std::max(0.0f, hru_plant_n_frac_opt(j) * biomass),
+                         std::max(0.0f, hru_plant_p_frac_opt(j) * biomass)};
+  hru_plant_n_kg_ha(j) += s.n;
+  hru_plant_p_kg_ha(j) += s.p;
+  return s;
+}
+
+}  // namespace
+
+void set_planted_stand_nutrients(int32_t j) {
+  // The planted stand's N and P enter the HRU with the planting.
+  const StandNutrients s = give_stand_its_nutrients(j);
+  day_planting_n_kg_ha += s.n;
+  day_planting_p_kg_ha += s.p;
+}
+
+void set_starting_stand_nutrients() {
+  // A stand the management file gives as growing at the start holds the N
+  // and P a planting of the same biomass gives it; they are part of the
+  // HRU's store at the start of the run, not an input of a day.
+  const int32_t last = std::min(num_hrus, hru_growing_flag.extent(1));
+  for (int32_t j = 1; j <= last; ++j) {
+    if (hru_growing_flag(j) != 1) continue;
+    hru_plant_n_kg_ha(j) = 0.0f;
+    hru_plant_p_kg_ha(j) = 0.0f;
+    give_stand_its_nutrients(j);
+  }
 }
 
 void apply_planting_operation() {

@@ -19,6 +19,12 @@ void apply_planting_operation();
 // day_planting_p_kg_ha; called by apply_planting_operation.
 void set_planted_stand_nutrients(int32_t j);
 
+// Gives every stand growing at the start of the run (the management file's
+// growing flag, leaf area and biomass) the N and P that a planting of the
+// same biomass gives; run once the inputs are read, before the state is
+// saved for repeated runs.
+void set_starting_stand_nutrients();
+
 // Puts the crop of cur_hru into dormancy on short days, with the losses of
 // its land-cover type, and wakes it when the days lengthen.
 void update_plant_dormancy();

@@ -31,21 +31,15 @@ bool in_lowered_target_season(int32_t begin, int32_t end, int32_t month) {
   return month <= end || month >= begin;
 }
 
-void clear_pond_contents(int32_t h) {
+// A pond that dries up: its sediment has settled and its algae are gone,
+// but the N and P it held stay on its bed for its next water.
+void clear_dry_pond(int32_t h) {
   pnd_sed_conc(h) = 0.0f;
   pnd_sand_conc(h) = 0.0f;
   pnd_silt_conc(h) = 0.0f;
   pnd_clay_conc(h) = 0.0f;
   pnd_small_agg_conc(h) = 0.0f;
   pnd_large_agg_conc(h) = 0.0f;
-  pnd_no3_surq_kg(h) = 0.0f;
-  pnd_no3_latq_kg(h) = 0.0f;
-  pnd_no3_gw_kg(h) = 0.0f;
-  pnd_org_n_kg(h) = 0.0f;
-  pnd_solp_kg(h) = 0.0f;
-  pnd_stable_min_p_kg(h) = 0.0f;
-  pnd_org_p_kg(h) = 0.0f;
-  pnd_solp_gw_kg(h) = 0.0f;
   pnd_chla_kg(h) = 0.0f;
   pnd_secchi_m(h) = 0.0f;
 }
@@ -65,8 +59,8 @@ void balance_pond_water_and_loads(int32_t& h) {
   float v = start_v - seep - evap + day_pnd_precip_m3 + day_pnd_in_m3;
 
   if (v < dry_volume_m3) {
-    // Seepage and evaporation take all there is; what entered today is lost
-    // with the pond's content.
+    // Seepage and evaporation take all there is; the sediment settles, and
+    // the N and P held and received today wait in the dry pond.
     pnd_volume_m3(h) = 0.0f;
     if (seep + v < 0.0f) {
       day_pnd_evap_m3 = evap + (seep + v);
@@ -76,7 +70,7 @@ void balance_pond_water_and_loads(int32_t& h) {
       day_pnd_evap_m3 = evap;
     }
     day_pnd_sed_settled_t = day_pnd_sed_in_t + pnd_sed_conc(h) * start_v;
-    clear_pond_contents(h);
+    clear_dry_pond(h);
     return;
   }
   day_pnd_seep_m3 = seep;

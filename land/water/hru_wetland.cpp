@@ -20,21 +20,16 @@ constexpr float release_share_above_normal =
     0.1f;  // share of the water above the normal level released a day
 constexpr float mg_per_m3_per_kg = 1.0e6f;  // 1 kg in 1 m3 is 1e6 mg/m3
 
-void clear_wetland_contents(int32_t h) {
+// A wetland that dries up: its sediment has settled and its algae are
+// gone, but the N and P it held and received stay on its bed for its next
+// water.
+void clear_dry_wetland(int32_t h) {
   wet_sed_conc(h) = 0.0f;
   wet_sand_conc(h) = 0.0f;
   wet_silt_conc(h) = 0.0f;
   wet_clay_conc(h) = 0.0f;
   wet_small_agg_conc(h) = 0.0f;
   wet_large_agg_conc(h) = 0.0f;
-  wet_no3_surq_kg(h) = 0.0f;
-  wet_no3_latq_kg(h) = 0.0f;
-  wet_no3_gw_kg(h) = 0.0f;
-  wet_org_n_kg(h) = 0.0f;
-  wet_solp_kg(h) = 0.0f;
-  wet_stable_min_p_kg(h) = 0.0f;
-  wet_org_p_kg(h) = 0.0f;
-  wet_solp_gw_kg(h) = 0.0f;
   wet_chla_kg(h) = 0.0f;
   wet_secchi_m(h) = 0.0f;
 }
@@ -96,9 +91,21 @@ void simulate_hru_wetland() {
   };
   constexpr int first_p_link = 4;
 
+  // The drained share of a load, kg, with the drained active mineral P
+  // joining the soluble P.
+  const auto drained_kg = [&](const NutrientLink& link) {
+    float inflow = *link.load * drained_ha;
+    if (link.pool == &wet_solp_kg(h)) inflow += active_min_p_start * drained_ha;
+    return inflow;
+  };
+
   if (v < dry_volume_m3) {
-    // The drained share of the day's loads is lost with the wetland's content.
-    for (auto& link : links) *link.load *= keep;
+    // The drained share of the day's loads joins what the wetland holds,
+    // which waits without water, settling nothing, for its next water.
+    for (auto& link : links) {
+      *link.pool += drained_kg(link);
+      *link.load *= keep;
+    }
     hru_sed_sand_t(h) *= keep;
     hru_sed_silt_t(h) *= keep;
     hru_sed_clay_t(h) *= keep;
@@ -113,7 +120,7 @@ void simulate_hru_wetland() {
       day_wet_evap_m3 = evap;
     }
     day_wet_sed_settled_t = day_wet_sed_in_t + wet_sed_conc(h) * start_v;
-    clear_wetland_contents(h);
+    clear_dry_wetland(h);
   } else {
     day_wet_seep_m3 = seep;
     day_wet_evap_m3 = evap;
@@ -181,11 +188,8 @@ void simulate_hru_wetland() {
       kn = 1.0f - std::min(wet_n_settle_rate(col, h) * surface_ha * units::m2_per_ha / kept, 1.0f);
       kp = 1.0f - std::min(wet_p_settle_rate(col, h) * surface_ha * units::m2_per_ha / kept, 1.0f);
     }
-    for (int i = 0; i < 8; ++i) {
-      float inflow = *links[i].load * drained_ha;
-      if (links[i].pool == &wet_solp_kg(h)) inflow += active_min_p_start * drained_ha;
-      *links[i].pool = (inflow + *links[i].pool) * (i < first_p_link ? kn : kp);
-    }
+    for (int i = 0; i < 8; ++i)
+      *links[i].pool = (drained_kg(links[i]) + *links[i].pool) * (i < first_p_link ? kn : kp);
 
     // Algae and water clarity.
     const float water = stored + release;

@@ -16,7 +16,7 @@
 // alike and lateral and groundwater nitrate alike), the wetland and the
 // pond (their settling is the apparent settling velocity of the season over
 // the surface area at the day's start, against the water they keep; a dry
-// day loses what the water body held and received). The loads of the HRUs,
+// day keeps what the water body held and received for its next water). The loads of the HRUs,
 // after the pond and each raised to 1e-6 kg/ha at least, are the subbasin's
 // storage location.
 //
@@ -276,9 +276,12 @@ double settled_share(float velocity_m_day, double area_ha, double water_m3) {
   return std::min(1.0, dbl(velocity_m_day) * area_ha * 1.0e4 / water_m3);
 }
 
+// Days on which a wetland or pond dried up, by store.
+int64_t dry_days[store_count] = {};
+
 // Wetland or pond: the N or P held before (`held`, of which `floor` kg the
 // pond clears as too small) and received (`drained`) against what it and the
-// HRU's loads hold after. `dry` loses everything; `settles` is the share
+// HRU's loads hold after. `dry` keeps everything; `settles` is the share
 // that settles, or a negative value when it cannot be worked out (no water
 // kept after a release of all of it).
 void check_water_body(Store s, const char* element, int32_t h, double before, double after,
@@ -287,7 +290,8 @@ void check_water_body(Store s, const char* element, int32_t h, double before, do
   double lost = before - after;
   double expected = 0.0;
   if (dry) {
-    expected = held + drained;
+    expected = 0.0;
+    if (element[0] == 'N') ++dry_days[s];
   } else if (settles >= 0.0) {
     expected = settles * (held + drained);
   } else {
@@ -903,6 +907,7 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
     read_model_inputs();
     derive_model_state_and_headers();
     for (StoreRecord& r : records) r = StoreRecord{};
+    for (int64_t& d : dry_days) d = 0;
     reach_emptied = reach_residual = reach_settled = reach_floors = reach_to_bed = reach_bank_gain =
         reach_bank_return = land_algae = 0.0;
     kinetic_days = limited_steps = 0;
@@ -973,6 +978,12 @@ TEST_P(RoutedNutrientBalance, EveryStoreDayBalances) {
   if (pothole_fed) {
     EXPECT_GT(records[pothole].active, 0);
   }
+  // The configuration of the leaky pond and wetland dries both up, again
+  // and again.
+  if (std::string(c.name) == "drying_pond_and_wetland") {
+    EXPECT_GT(dry_days[wetland], 10);
+    EXPECT_GT(dry_days[pond], 10);
+  }
   // The filter strip, the pond and the reservoir settle or remove.
   for (Store s : {edge_practices, pond, reservoir}) EXPECT_GT(records[s].moved, 0.0);
   if (basin_instream_kinetics_flag != 0) {
@@ -999,6 +1010,15 @@ INSTANTIATE_TEST_SUITE_P(
               "0.30            | fraction of the HRU draining into the pothole"},
              {"brenlow.bas", "0               | in-stream water-quality transformations",
               "1               | in-stream water-quality transformations"}}},
+        // The pond and the wetland of subbasin 2 on beds that leak 40 and 20
+        // mm/h: they dry up within days and fill again with the runoff.
+        Configuration{
+            "drying_pond_and_wetland",
+            "",
+            {{"sub2.pond", "0.4             | hydraulic conductivity of the pond bottom",
+              "40.0            | hydraulic conductivity of the pond bottom"},
+             {"sub2.pond", "0.2             | hydraulic conductivity of the wetland bottom",
+              "20.0            | hydraulic conductivity of the wetland bottom"}}},
         Configuration{"hourly_mixing", "hourly", {}},
         Configuration{"hourly_kinetics", "hourly-routing", {}},
         Configuration{"stored_temperature_kinetics", "channel-options", {}},

@@ -15,119 +15,31 @@
 #include <string>
 #include <vector>
 
-#include "control/basin_parameters.hpp"
-#include "control/management_databases.hpp"
-#include "control/master_control_file.hpp"
-#include "control/plant_database.hpp"
-#include "control/rain_nitrogen_and_land_use.hpp"
 #include "control/shared/value_range.hpp"
-#include "control/urban_septic_databases.hpp"
-#include "control/watershed_water_quality.hpp"
-#include "input/groundwater_file.hpp"
-#include "input/hru_general_file.hpp"
-#include "input/management_file.hpp"
-#include "input/pond_wetland_file.hpp"
-#include "input/reach_files.hpp"
-#include "input/record_files.hpp"
-#include "input/reservoir_files.hpp"
-#include "input/septic_file.hpp"
-#include "input/soil_chemical_file.hpp"
-#include "input/soil_file.hpp"
-#include "input/subbasin_file.hpp"
 #include "input/watershed_configuration.hpp"
-#include "input/weather_statistics_file.hpp"
-#include "simulation/forecast_statistics.hpp"
 #include "tests/example_run_directory.hpp"
+#include "tools/input_reference/input_file_kinds.hpp"
+
+namespace molv {
+// The kind's name in a test's parameter line (found by argument-dependent
+// lookup in the kind's namespace).
+void PrintTo(const InputFileKind& f, std::ostream* os) { *os << f.name << " (" << f.file << ")"; }
+}  // namespace molv
 
 using molv::FieldRange;
 using molv::ValueRange;
 
 namespace {
 
-// One kind of input file: the example file (of the configuration laid over
-// the example, "" for none) whose fields are edited, and its range table.
-// The fields of a record that repeats over lines (line 0 in the table) are
-// edited on `record_line` of the example, when given (a record of several
-// lines has an entry per line of the record, with that line's fields).
-struct RangedFile {
-  const char* kind;
-  const char* variant;
-  const char* file;
-  std::span<const FieldRange> (*ranges)();
-  int record_line = 0;
-  // A field whose ends no single edit can run (a file that must agree with
-  // it has to change too; its reader's unit tests show them): the ends of
-  // its class are run on the next field of the class. 0: none.
-  int ends_shown_elsewhere_line = 0;
-  // A file whose records repeat within it (a forecast region's block, a
-  // subbasin's line of the rain nitrogen table, an update of "lup.dat"):
-  // for each field of its table, the line of the example that holds it (0:
-  // the field's own line of the table, or a field with cases of its own).
-  std::vector<int> (*field_lines)() = nullptr;
-};
+using RangedFile = molv::InputFileKind;
 
-// The kind's name in a test's parameter line.
-void PrintTo(const RangedFile& f, std::ostream* os) { *os << f.kind << " (" << f.file << ")"; }
-
-const RangedFile ranged_files[] = {
-    {"GroundwaterFile", "", "sub1.gwat", molv::groundwater_file_ranges},
-    {"ManagementFileHeader", "", "hru3.mgmt", molv::management_file_ranges},
-    {"ReachFile", "", "reach1.chan", molv::reach_file_ranges},
-    {"StreamWaterQualityFile", "", "stream.wq", molv::stream_water_quality_file_ranges},
-    {"ReservoirFile", "", "millpond.resv", molv::reservoir_file_ranges},
-    {"LakeWaterQualityFile", "", "millpond.wq", molv::lake_water_quality_file_ranges},
-    {"ConstantRecordFile", "", "sewage.cnst", molv::constant_record_file_ranges},
-    // the open-water record for its type and growth line (the points of a
-    // growing plant's leaf-area curve lie strictly within 0 and 1), the
-    // deciduous forest for the other lines
-    {"PlantDatabaseLine1", "", "plants.db", [] { return molv::plant_database_ranges(1); }, 31},
-    {"PlantDatabaseLine2", "", "plants.db", [] { return molv::plant_database_ranges(2); }, 32},
-    {"PlantDatabaseLine3", "", "plants.db", [] { return molv::plant_database_ranges(3); }, 23},
-    {"PlantDatabaseLine4", "", "plants.db", [] { return molv::plant_database_ranges(4); }, 24},
-    {"PlantDatabaseLine5", "", "plants.db", [] { return molv::plant_database_ranges(5); }, 25},
-    {"TillageDatabase", "", "tillage.db", molv::tillage_database_ranges, 4},
-    {"PesticideDatabase", "", "pesticide.db", molv::pesticide_database_ranges, 1},
-    {"FertilizerDatabase", "", "fertilizer.db", molv::fertilizer_database_ranges, 4},
-    // the urban land type of HRU 6 and the septic systems of HRU 7 (the
-    // urban record's first line and the septic record's first line hold no
-    // bounded field)
-    {"UrbanDatabaseLine2", "", "urban.db", [] { return molv::urban_database_ranges(2); }, 4},
-    {"SepticDatabaseLine2", "", "septic.db", [] { return molv::septic_database_ranges(2); }, 6},
-    {"SepticDatabaseLine3", "", "septic.db", [] { return molv::septic_database_ranges(3); }, 7},
-    // generated-weather holds no statistics of its own: it generates all
-    // its weather from the example's station.wgen.
-    {"WeatherStatisticsFile", "generated-weather", "station.wgen",
-     molv::weather_statistics_file_ranges},
-    {"PondWetlandFile", "", "sub2.pond", molv::pond_wetland_file_ranges},
-    {"SubbasinFile", "", "sub2.subb", molv::subbasin_file_ranges},
-    {"BasinFile", "", "brenlow.bas", molv::basin_parameter_ranges},
-    {"MasterControlFile", "", "file.cio", molv::master_control_file_ranges},
-    {"WatershedWaterQualityFile", "", "watershed.wq", molv::watershed_water_quality_ranges},
-    // The pothole HRU; its share of the subbasin must agree with the shares
-    // of the subbasin's other HRUs.
-    {"HruGeneralFile", "", "hru1.gen", molv::hru_general_file_ranges, 0, 2},
-    {"SoilFile", "", "wendham.soil", molv::soil_file_ranges},
-    {"SepticFile", "", "hru7.septic", molv::septic_file_ranges},
-    // the pesticide line of the Wendham chemistry (the layer lines hold no
-    // bounded field: a concentration of 0 or less takes its default)
-    {"SoilChemicalFile", "", "wendham.chem", molv::soil_chemical_file_ranges, 12},
-    // The forecast file's first region block: its number on line 4, its ten
-    // monthly lines on lines 5 to 14.
-    {"ForecastStatistics", "forecast", "brenlow.fcst", molv::forecast_statistics_ranges, 0, 0,
-     [] { return std::vector<int>{0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}; }},
-    // Subbasin 1's line.
-    {"RainNitrogenTable", "", "rain_n.tbl", molv::rain_nitrogen_table_ranges, 0, 0,
-     [] {
-       return std::vector<int>{6, 6, 6, 6};
-     }},
-    // The one update: its number (a number from 50 on names updates missing
-    // below it) and its day (a day of its month) have cases of their own.
-    {"LandUseUpdateSchedule", "repeated-runs", "lup.dat", molv::land_use_update_schedule_ranges, 0,
-     0,
-     [] {
-       return std::vector<int>{0, 1, 0, 1};
-     }},
-};
+// The kinds of input file whose example file the range tests edit.
+const std::vector<RangedFile> ranged_files = [] {
+  std::vector<RangedFile> edited;
+  for (const RangedFile& kind : molv::input_file_kinds())
+    if (kind.edited_by_range_tests) edited.push_back(kind);
+  return edited;
+}();
 
 // The master control file's lines of the period: a run of one day.
 constexpr int years_line = 8;
@@ -192,7 +104,7 @@ std::vector<FieldRange> placed_fields(const RangedFile& kind) {
   const std::vector<int> lines =
       kind.field_lines != nullptr ? kind.field_lines() : std::vector<int>{};
   if (!lines.empty()) {
-    EXPECT_EQ(lines.size(), fields.size()) << kind.kind;
+    EXPECT_EQ(lines.size(), fields.size()) << kind.name;
   }
   std::vector<FieldRange> placed;
   for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -323,7 +235,7 @@ TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
       expect_inputs_kept_and_no_non_finite_numbers();
     }
   }
-  EXPECT_FALSE(classes_seen.empty()) << kind.kind << " has no bounded field";
+  EXPECT_FALSE(classes_seen.empty()) << kind.name << " has no bounded field";
 }
 
 // The values of the configuration's command lines repeat over its lines:
@@ -500,7 +412,7 @@ TEST_F(RepeatedRecordRanges, AValueOutsideItsRangeIsRefusedOnItsRecordsLine) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRangeTable, InputValueRanges, ::testing::ValuesIn(ranged_files),
                          [](const ::testing::TestParamInfo<RangedFile>& p) {
-                           return std::string(p.param.kind);
+                           return std::string(p.param.name);
                          });
 
 // Fields of the records repeated over lines (management operations,

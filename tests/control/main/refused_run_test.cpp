@@ -267,3 +267,105 @@ TEST_F(RefusedRun, AnOverlongLineOrADirectoryIsRefusedNamingIt) {
     expect_inputs_kept_and_no_non_finite_numbers();
   }
 }
+
+// A run refused before its first day loses nothing of the run before it:
+// after a good run, an input that cannot be used (a value out of its range,
+// a file named that does not exist, a calibration input the tools cannot
+// use) ends the next run with status 1 and its message on the standard
+// error stream alone, and every file of the folder, the earlier run's
+// tables and the calibration tools' files included, is as the good run
+// left it: none created, truncated or changed.
+TEST_F(RefusedRun, ARunRefusedBeforeItsFirstDayLeavesEveryFileAsItWas) {
+  struct Case {
+    const char* what;
+    const char* variant;
+    bool best_set_rerun;  // calibration mode 4: the tools rerun the best parameter set
+    void (*refuse)(RefusedRun&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a negative tributary channel length", "", false,
+       [](RefusedRun& r) { r.edit("sub2.subb", 25, "4.1", "-4.1"); },
+       " Input error in file \"sub2.subb\", line 25, value \"-4.1\": the tributary channel "
+       "length, km must be 0 or more"},
+      {"a soil file misspelt", "", false,
+       [](RefusedRun& r) { r.edit("sub1.subb", 56, "wendham.soil", "wendhem.soil"); },
+       " Input error in file \"wendhem.soil\": file not found; named on line 56 of "
+       "\"sub1.subb\""},
+      {"the best parameter set rerun with a negative tributary channel length",
+       "calibration-parasol", true, [](RefusedRun& r) { r.edit("sub2.subb", 25, "4.1", "-4.1"); },
+       " Input error in file \"sub2.subb\", line 25"},
+      {"the best parameter set rerun with its file of sets emptied", "calibration-parasol", true,
+       [](RefusedRun& r) {
+         r.write_file("bestpar.out", "");
+         r.inputs_["bestpar.out"] = "";
+       },
+       "\"bestpar.out\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    copy_example(c.variant);
+    if (c.best_set_rerun) edit("file.cio", 56, "2", "4");
+    ASSERT_EQ(run_molv_with_streams(), 0) << stderr_;
+    ASSERT_NE(stdout_.find(closing_line), std::string::npos) << stdout_;
+    c.refuse(*this);
+    const std::map<std::string, std::string> before = folder_files();
+    EXPECT_EQ(run_molv_with_streams(), 1) << stdout_ << stderr_;
+    EXPECT_NE(stderr_.find(c.message), std::string::npos) << stderr_;
+    EXPECT_EQ(stdout_.find("error"), std::string::npos) << stdout_;
+    EXPECT_EQ(stdout_.find(closing_line), std::string::npos) << stdout_;
+    expect_folder_as(before);
+  }
+}
+
+// Each message on its stream: input errors and the stop on a value driven
+// out of the numbers the model holds on the standard error stream, which
+// then holds nothing else; the banner, progress, warnings and the closing
+// line on the standard output. The stop names the object's input files,
+// as the watershed configuration and the subbasin file name them.
+TEST_F(RefusedRun, ErrorsGoToTheStandardErrorStreamAndTheRestToTheStandardOutput) {
+  struct Case {
+    const char* what;
+    void (*change)(RefusedRun&);
+    int status;
+    const char* on_stdout;  // besides the banner
+    const char* on_stderr;  // the whole of it
+  };
+  const Case cases[] = {
+      {"an unusable value", [](RefusedRun& r) { r.edit("sub2.subb", 25, "4.1", "-4.1"); }, 1, "",
+       " Input error in file \"sub2.subb\", line 25, value \"-4.1\": the tributary channel "
+       "length, km must be 0 or more\n"},
+      {"an HRU's bacteria driven to infinity",
+       [](RefusedRun& r) { r.edit("brenlow.bas", 53, "0.0", "8.0"); }, 1, "",
+       " Error: on day 119 of year 2001, HRU 4: value 63 (\"bact p\") of its HRU table sums is "
+       "+infinity; the input drives the model outside the numbers it can hold; its input files: "
+       "\"hru4.gen\" (HRU general), \"ashcombe.soil\" (soil), \"ashcombe.chem\" (soil "
+       "chemical), \"hru4.mgmt\" (management), \"sub2.gwat\" (groundwater), \"sub2.subb\" "
+       "(subbasin)\n"},
+      {"a reach's sediment driven to infinity",
+       [](RefusedRun& r) { r.edit("brenlow.bas", 24, "1.5", "2147483648"); }, 1, "",
+       " Error: on day 104 of year 2001, reach 2: value 6 (\"sed out t\") of its day values of "
+       "the reach table is +infinity; the input drives the model outside the numbers it can "
+       "hold; its input files: \"reach2.chan\" (reach), \"stream.wq\" (stream water quality)\n"},
+      {"a reservoir's seepage driven to NaN",
+       [](RefusedRun& r) { r.edit("millpond.resv", 13, "0.5", "1e35"); }, 1, "",
+       " Error: on day 1 of year 2001, reservoir 1: value 18 (\"seep m3\") of its day values of "
+       "the reservoir table is NaN; the input drives the model outside the numbers it can hold; "
+       "its input files: \"millpond.resv\" (reservoir), \"millpond.wq\" (lake water quality)\n"},
+      {"a subbasin area of 0, warned of",
+       [](RefusedRun& r) { r.edit("sub3.subb", 2, "12.3", "0.0"); }, 0,
+       " Warning: file \"sub3.subb\", line 2, value \"0\": a subbasin area of 0 or less is taken "
+       "as 1 km2",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    copy_example();
+    c.change(*this);
+    EXPECT_EQ(run_molv_with_streams(), c.status) << stdout_ << stderr_;
+    EXPECT_EQ(stdout_.rfind("                MOLV2005               \n", 0), 0u) << stdout_;
+    EXPECT_NE(stdout_.find(c.on_stdout), std::string::npos) << stdout_;
+    EXPECT_EQ(stderr_, c.on_stderr);
+    EXPECT_EQ(stdout_.find(closing_line) != std::string::npos, c.status == 0) << stdout_;
+  }
+}

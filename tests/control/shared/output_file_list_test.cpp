@@ -94,3 +94,98 @@ TEST_F(OutputFileList, ALargeWriteToAFullDiskFailsAtOnce) {
   EXPECT_FALSE(f.is_open());
   EXPECT_EQ(open_output_file_count(), 0);
 }
+
+// Creation held back while the inputs are read: nothing reaches the disk,
+// an earlier file of the same name keeps its bytes, and the files come into
+// being, with what was written to them in its order, only when created; a
+// run refused meanwhile creates nothing.
+class HeldOutputFiles : public molv::testing::ScratchDirectory {
+ protected:
+  void SetUp() override {
+    ScratchDirectory::SetUp();
+    close_every_output_file();
+  }
+  void TearDown() override {
+    drop_held_output_files();
+    ScratchDirectory::TearDown();
+  }
+};
+
+TEST_F(HeldOutputFiles, FilesAreCreatedWithWhatWasWrittenOnlyWhenCreated) {
+  write_file("output.std", "the last run's report\n");
+  hold_output_file_creation();
+  TextOutput report, table, closed_early;
+  UnformattedOutput binary;
+  report.open("output.std");
+  table.open("output.rch");
+  closed_early.open("rsv.dat");
+  binary.open("outputb.rch");
+  EXPECT_TRUE(report.is_open());
+  EXPECT_EQ(open_output_file_count(), 4);
+  report.write_line("header");
+  table.write_line("reach header");
+  closed_early.write_line("position 1");
+  report.write_line("summary");
+  binary.write_record(int32_t{7});
+  closed_early.close();  // written to its end before the files exist
+  report.flush();        // nothing to flush to yet
+  EXPECT_EQ(read_file("output.std"), "the last run's report\n");
+  EXPECT_FALSE(exists("output.rch"));
+  EXPECT_FALSE(exists("rsv.dat"));
+  EXPECT_FALSE(exists("outputb.rch"));
+
+  create_held_output_files();
+  EXPECT_FALSE(output_file_creation_held());
+  // Open files go on where they stood; the closed one is complete.
+  report.write_line("first day");
+  close_every_output_file();
+  EXPECT_EQ(read_file("output.std"), "header\nsummary\nfirst day\n");
+  EXPECT_EQ(read_file("output.rch"), "reach header\n");
+  EXPECT_EQ(read_file("rsv.dat"), "position 1\n");
+  // One record of a 4-byte integer between its two length markers.
+  EXPECT_EQ(read_file("outputb.rch").size(), 12u);
+}
+
+TEST_F(HeldOutputFiles, ARefusedRunCreatesNothingAndLeavesNoFileOpen) {
+  write_file("output.hru", "the last run's table\n");
+  hold_output_file_creation();
+  TextOutput table, fresh;
+  table.open("output.hru");
+  fresh.open("hyd.out");
+  table.write_line(std::string(100000, 'x'));  // beyond one buffer: still kept back
+  fresh.write_line("sums");
+  drop_held_output_files();
+  EXPECT_FALSE(table.is_open());
+  EXPECT_FALSE(fresh.is_open());
+  EXPECT_EQ(open_output_file_count(), 0);
+  EXPECT_EQ(read_file("output.hru"), "the last run's table\n");
+  EXPECT_FALSE(exists("hyd.out"));
+  // Files opened afterwards are created at once.
+  fresh.open("hyd.out");
+  EXPECT_TRUE(exists("hyd.out"));
+  fresh.close();
+}
+
+// A file that cannot be created is named when the held files are created,
+// and the files after it are not created.
+TEST_F(HeldOutputFiles, AFileThatCannotBeCreatedIsNamed) {
+  std::filesystem::create_directory("output.sub");
+  hold_output_file_creation();
+  TextOutput first, refused, after;
+  first.open("output.std");
+  refused.open("output.sub");
+  after.open("output.rch");
+  try {
+    create_held_output_files();
+    ADD_FAILURE() << "a directory in the place of an output file went unnoticed";
+  } catch (const WriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"output.sub\""), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(output_file_creation_held());
+  EXPECT_FALSE(refused.is_open());
+  EXPECT_FALSE(after.is_open());
+  EXPECT_FALSE(exists("output.rch"));
+  EXPECT_TRUE(first.is_open());
+  close_every_output_file();
+  EXPECT_EQ(open_output_file_count(), 0);
+}

@@ -1,8 +1,7 @@
 // The crop scheduler: planting by date and by heat units, the N and P of a
-// planted stand, the dormancy harvest of warm-season annuals, dormancy and
-// waking of cool-season annuals, perennials and trees, tillage by heat
-// units, and the curve number each planting, harvest-and-kill and tillage
-// line gives.
+// planted stand and of a stand growing at the start, the dormancy harvest of warm-season annuals,
+// dormancy and waking of cool-season annuals, perennials and trees, tillage by heat units, and the
+// curve number each planting, harvest-and-kill and tillage line gives.
 #include "land/crop_chem/crop_scheduler.hpp"
 
 #include <gtest/gtest.h>
@@ -130,6 +129,57 @@ TEST_F(CropScheduler, APlantedStandBringsTheNutrientsOfItsBiomass) {
   EXPECT_NEAR(sol_fop(1, j), 4.5f, 1.0e-5f);
   EXPECT_NEAR(hru_plant_n_kg_ha(j), 202.5f, 1.0e-3f);
   EXPECT_NEAR(hru_plant_p_kg_ha(j), 40.5f, 1.0e-4f);
+}
+
+TEST_F(CropScheduler, AStandGrowingAtTheStartHoldsTheNutrientsOfItsBiomass) {
+  // The stands the management files give as growing at the start, on
+  // HRUs 1 to 4: a grass of 20 t/ha (N fractions 0.058, 0.022, 0.0145; P
+  // fractions 0.008, 0.0028, 0.0019) holds 20000 x 0.0145 = 290 kg N/ha and
+  // 20000 x 0.0019 = 38 kg P/ha, whatever it held before; a stand of no
+  // biomass, one of no plant and an HRU with nothing growing hold nothing
+  // more. They are the start of the run's store, not a day's planting input.
+  const int32_t grass = 2;
+  const float n_frac[3] = {0.058f, 0.022f, 0.0145f};
+  const float p_frac[3] = {0.008f, 0.0028f, 0.0019f};
+  for (int32_t k = 1; k <= 3; ++k) {
+    plant_db_n_frac(k, grass) = n_frac[k - 1];
+    plant_db_p_frac(k, grass) = p_frac[k - 1];
+  }
+  const struct {
+    int32_t growing;
+    int32_t plant;
+    float biomass;
+    float n;  // kg/ha after the start
+    float p;
+  } cases[] = {{1, grass, 20000.0f, 290.0f, 38.0f},
+               {1, grass, 0.0f, 0.0f, 0.0f},
+               {1, 0, 20000.0f, 0.0f, 0.0f},
+               {0, grass, 20000.0f, 7.0f, 1.0f}};
+  num_hrus = 4;
+  for (int32_t j = 1; j <= num_hrus; ++j) {
+    const auto& c = cases[j - 1];
+    hru_rotation_year(j) = 1;
+    hru_crop_index(j) = 1;
+    sched_plant_id(1, 1, j) = c.plant;
+    hru_growing_flag(j) = c.growing;
+    hru_biomass_kg_ha(j) = c.biomass;
+    hru_plant_n_kg_ha(j) = 7.0f;
+    hru_plant_p_kg_ha(j) = 1.0f;
+  }
+  day_planting_n_kg_ha = 0.0f;
+  day_planting_p_kg_ha = 0.0f;
+  set_starting_stand_nutrients();
+  for (int32_t j = 1; j <= num_hrus; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_NEAR(hru_plant_n_kg_ha(j), cases[j - 1].n, 1.0e-3f);
+    EXPECT_NEAR(hru_plant_p_kg_ha(j), cases[j - 1].p, 1.0e-4f);
+  }
+  EXPECT_EQ(day_planting_n_kg_ha, 0.0f);
+  EXPECT_EQ(day_planting_p_kg_ha, 0.0f);
+  // The grown stand's leaves carry the fractions at maturity until growth
+  // sets those of its stage.
+  EXPECT_FLOAT_EQ(hru_plant_n_frac_opt(1), 0.0145f);
+  EXPECT_FLOAT_EQ(hru_plant_p_frac_opt(1), 0.0019f);
 }
 
 TEST_F(CropScheduler, DormancyHarvestOfWarmSeasonAnnualsOnly) {

@@ -1,6 +1,7 @@
 // One HRU's share of its subbasin's pond: the worked day, the release rules
-// of the spillways and the lowered-target season, a pond that dries out, and
-// the water and sediment balances over a run of days.
+// of the spillways and the lowered-target season, a pond that dries out and
+// keeps its N and P for its next water, and the water and sediment balances
+// over a run of days.
 #include "land/water/hru_pond.hpp"
 
 #include <gtest/gtest.h>
@@ -168,20 +169,50 @@ TEST_F(HruPond, DrainageFractionOfOnePercentMeansNoPond) {
   EXPECT_GT(day_pnd_in_m3, 0.0f);
 }
 
-TEST_F(HruPond, SeepageBeyondTheWaterEmptiesThePond) {
+TEST_F(HruPond, ADryPondKeepsItsNutrientsForItsNextWater) {
   // q = 24000 m3 and v = -5300 m3: the seepage becomes 18700 m3.
   pnd_seep_k_mm_h(h) = 10.0f;
   hru_wyld_mm(h) = 16.0f;  // 8000 m3 enter
   pnd_solp_kg(h) = 3.0f;
+  pnd_org_n_kg(h) = 5.0f;
+  hru_sed_org_n_kg_ha(h) = 0.1f;  // 5 kg from the 50 drained ha
+  hru_surq_no3_kg_ha(h) = 0.2f;   // 10 kg
   simulate_hru_pond();
   EXPECT_NEAR(day_pnd_seep_m3, 18700.0f, 1e-2f);
   EXPECT_FLOAT_EQ(day_pnd_evap_m3, 300.0f);
   EXPECT_EQ(pnd_volume_m3(h), 0.0f);
   EXPECT_EQ(pnd_sed_conc(h), 0.0f);
-  EXPECT_EQ(pnd_solp_kg(h), 0.0f);
   EXPECT_EQ(day_pnd_out_m3, 0.0f);
   EXPECT_NEAR(gw_shallow_mm(h), 50.0f + 18.7f, 1e-4f);
   EXPECT_NEAR(hru_wyld_mm(h), 8.0f, 1e-6f);
+  // What it held and received waits in the dry pond; the undrained half of
+  // the loads leaves the HRU.
+  EXPECT_FLOAT_EQ(pnd_solp_kg(h), 3.0f);
+  EXPECT_NEAR(pnd_org_n_kg(h), 10.0f, 1e-5f);
+  EXPECT_NEAR(pnd_no3_surq_kg(h), 10.0f, 1e-5f);
+  EXPECT_NEAR(hru_sed_org_n_kg_ha(h), 0.05f, 1e-7f);
+  EXPECT_NEAR(hru_surq_no3_kg_ha(h), 0.1f, 1e-7f);
+
+  // The next water: 50 mm from the drained half, 25000 m3 into the empty
+  // pond (no surface yet, so no rain, seepage, evaporation or settling),
+  // 5000 m3 over the emergency spillway at 20000 m3. The release takes a
+  // fifth of every pool: 2 kg organic N, 2 kg nitrate, 0.6 kg soluble P,
+  // over the 100 ha of the HRU.
+  molv::testing::clear_impoundment_day_values();
+  hru_wyld_mm(h) = 50.0f;
+  hru_sed_org_n_kg_ha(h) = 0.0f;
+  hru_surq_no3_kg_ha(h) = 0.0f;
+  simulate_hru_pond();
+  EXPECT_FLOAT_EQ(day_pnd_in_m3, 25000.0f);
+  EXPECT_EQ(day_pnd_seep_m3, 0.0f);
+  EXPECT_NEAR(day_pnd_out_m3, 5000.0f, 1e-2f);
+  EXPECT_NEAR(pnd_volume_m3(h), 20000.0f, 1e-2f);
+  EXPECT_NEAR(hru_sed_org_n_kg_ha(h), 0.02f, 1e-6f);
+  EXPECT_NEAR(hru_surq_no3_kg_ha(h), 0.02f, 1e-6f);
+  EXPECT_NEAR(hru_surq_solp_kg_ha(h), 0.006f, 1e-7f);
+  EXPECT_NEAR(pnd_org_n_kg(h), 8.0f, 1e-5f);
+  EXPECT_NEAR(pnd_no3_surq_kg(h), 8.0f, 1e-5f);
+  EXPECT_NEAR(pnd_solp_kg(h), 2.4f, 1e-5f);
 }
 
 TEST_F(HruPond, PondSurfaceLargerThanItsDrainedLandTakesNoSediment) {

@@ -1,6 +1,7 @@
 // One HRU's share of its subbasin's wetland: the worked day, the release above
-// the normal and maximum levels, a wetland that dries out, a surface larger
-// than its drained land, and the water balance over a run of days.
+// the normal and maximum levels, a wetland that dries out and keeps its N
+// and P for its next water, a surface larger than its drained land, and the
+// water balance over a run of days.
 #include "land/water/hru_wetland.hpp"
 
 #include <gtest/gtest.h>
@@ -82,19 +83,44 @@ TEST_F(HruWetland, WaterAboveTheMaximumLevelLeavesAtOnce) {
   EXPECT_NEAR(wet_volume_m3(h), 20000.0f, 1e-2f);
 }
 
-TEST_F(HruWetland, DryingOutByEvaporationOrSeepage) {
+TEST_F(HruWetland, DryingOutByEvaporationOrSeepageKeepsTheNutrients) {
   // Seepage beyond the water: q = 24000 m3, v = -5300 m3.
   wet_bottom_k_mmh(h) = 10.0f;
   wet_org_n_kg(h) = 4.0f;
-  hru_sed_org_n_kg_ha(h) = 2.0f;
+  wet_solp_kg(h) = 1.0f;
+  hru_sed_org_n_kg_ha(h) = 2.0f;          // 100 kg from the 50 drained ha
+  hru_sed_active_min_p_kg_ha(h) = 0.04f;  // 2 kg, joining the soluble P
   simulate_hru_wetland();
   EXPECT_NEAR(day_wet_seep_m3, 18700.0f, 1e-2f);
   EXPECT_FLOAT_EQ(day_wet_evap_m3, 300.0f);
   EXPECT_EQ(wet_volume_m3(h), 0.0f);
-  EXPECT_EQ(wet_org_n_kg(h), 0.0f);
   EXPECT_NEAR(hru_wyld_mm(h), 10.0f, 1e-6f);
-  EXPECT_NEAR(hru_sed_org_n_kg_ha(h), 1.0f, 1e-6f);
   EXPECT_NEAR(hru_sed_yield_t(h), 4.0f, 1e-6f);
+  // What it held and received waits in the dry wetland; the undrained half
+  // of the loads leaves the HRU.
+  EXPECT_NEAR(wet_org_n_kg(h), 104.0f, 1e-4f);
+  EXPECT_NEAR(wet_solp_kg(h), 3.0f, 1e-5f);
+  EXPECT_NEAR(hru_sed_org_n_kg_ha(h), 1.0f, 1e-6f);
+  EXPECT_NEAR(hru_sed_active_min_p_kg_ha(h), 0.02f, 1e-7f);
+
+  // The next water: 50 mm from the drained half, 25000 m3 into the empty
+  // wetland (no surface yet, so no rain, seepage, evaporation or settling),
+  // 5000 m3 above the maximum level of 20000 m3 leave at once, with a fifth
+  // of every pool: 20.8 kg organic N and 0.6 kg soluble P over the 100 ha.
+  molv::testing::clear_impoundment_day_values();
+  hru_wyld_mm(h) = 50.0f;
+  hru_sed_org_n_kg_ha(h) = 0.0f;
+  hru_sed_active_min_p_kg_ha(h) = 0.0f;
+  hru_surq_solp_kg_ha(h) = 0.0f;
+  simulate_hru_wetland();
+  EXPECT_FLOAT_EQ(day_wet_in_m3, 25000.0f);
+  EXPECT_EQ(day_wet_seep_m3, 0.0f);
+  EXPECT_NEAR(day_wet_out_m3, 5000.0f, 1e-2f);
+  EXPECT_NEAR(wet_volume_m3(h), 20000.0f, 1e-2f);
+  EXPECT_NEAR(hru_sed_org_n_kg_ha(h), 0.208f, 1e-6f);
+  EXPECT_NEAR(hru_surq_solp_kg_ha(h), 0.006f, 1e-7f);
+  EXPECT_NEAR(wet_org_n_kg(h), 83.2f, 1e-4f);
+  EXPECT_NEAR(wet_solp_kg(h), 2.4f, 1e-5f);
 
   // Evaporation alone beyond the water: q = 0, e = 25000 m3, v = -15000 m3.
   SetUp();

@@ -9,20 +9,21 @@
 //
 // The routines are told apart by the watch points of the HRU day. Terms with
 // a day value are read from it: fertilizer, continuous and automatic
-// fertilization, grazing manure, the N and P of a planted stand, fixation,
-// denitrification, the loads with sediment, surface runoff, lateral and tile
-// flow and percolation, rain nitrate. Yield N and P, and soluble P leached out of a single-layer
-// soil, are the growth of the run's watershed sums over the routine, divided by the HRU's weight
-// (the example skips no output year). The terms without a day value are measured as the change over
-// their routine and only their sign is checked: the burn, grazing intake and the volatilization
-// only take N away (the burn moves the plant's P to the soil), rain brings in at least its nitrate,
-// and the attenuation of lateral nitrate only removes. The septic biozone adds its effluent's
-// organic N and its P (the flow of the HRU's septic record, m3/day, times its volume factor, L/m3,
-// times the concentrations, mg/L, over the HRU's area) and removes mineral N only: its organic N
-// and P are the effluent's, its mineral N at most the effluent's. Between two days of an HRU its
-// pools change only by what a reach spreads onto its subbasin's land: the spread fraction of the
-// reach's inflow of organic, nitrate, nitrite and ammonium N and of organic and mineral P, over the
-// subbasin's area, read at the end of the route command.
+// fertilization, grazing manure, the N and P of a planted stand (a stand
+// growing at the start holds them from its first day, in the store the run
+// starts from), fixation, denitrification, the loads with sediment, surface
+// runoff, lateral and tile flow and percolation, rain nitrate. Yield N and P, and soluble P leached
+// out of a single-layer soil, are the growth of the run's watershed sums over the routine, divided
+// by the HRU's weight (the example skips no output year). The terms without a day value are
+// measured as the change over their routine and only their sign is checked: the burn, grazing
+// intake and the volatilization only take N away (the burn moves the plant's P to the soil), rain
+// brings in at least its nitrate, and the attenuation of lateral nitrate only removes. The septic
+// biozone adds its effluent's organic N and its P (the flow of the HRU's septic record, m3/day,
+// times its volume factor, L/m3, times the concentrations, mg/L, over the HRU's area) and removes
+// mineral N only: its organic N and P are the effluent's, its mineral N at most the effluent's.
+// Between two days of an HRU its pools change only by what a reach spreads onto its subbasin's
+// land: the spread fraction of the reach's inflow of organic, nitrate, nitrite and ammonium N and
+// of organic and mineral P, over the subbasin's area, read at the end of the route command.
 //
 // Under the carbon model the stable humic N (kg/ha) is a copy of the model's
 // humus N: every routine other than the model's cycling changes both alike,
@@ -140,6 +141,9 @@ double grazed_n = 0.0;
 double volatilized_n = 0.0;
 double yield_n_total = 0.0;
 double effluent_org_n = 0.0;  // over the run, all HRUs, kg/ha (unweighted)
+// The plant N that the stands growing at the start hold on their first day,
+// all HRUs, kg/ha: part of the store the run starts from.
+double starting_plant_n = 0.0;
 // Per HRU, what the reaches spread onto it since its last day (kg/ha), and
 // over the run.
 std::vector<double> spread_n;
@@ -314,6 +318,8 @@ void watch_day(int32_t h, HruDayPoint at) {
       check(h, between_days, now.n - night.n - spread_n[i], now.p - night.p - spread_p[i],
             std::max(now.n, night.n), std::max(now.p, night.p));
       if (carbon_model_flag != 0) check_stable_copy(h, between_days, night, now, true);
+    } else {
+      starting_plant_n += dbl(hru_plant_n_kg_ha(h));
     }
     spread_n[i] = spread_p[i] = 0.0;
     day_residual_n = day_residual_p = 0.0;
@@ -444,7 +450,7 @@ class LandNutrientBalance : public testing::ExampleRunDirectory {
     checked_days = negative_pools = whole_day_faults = 0;
     worst_day_n = worst_day_p = 0.0;
     septic_net_n = burnt_n = grazed_n = volatilized_n = yield_n_total = 0.0;
-    effluent_org_n = spread_n_total = 0.0;
+    effluent_org_n = spread_n_total = starting_plant_n = 0.0;
     last.assign(static_cast<std::size_t>(num_hrus) + 1, Holdings{});
     day_end.assign(static_cast<std::size_t>(num_hrus) + 1, Holdings{});
     spread_n.assign(static_cast<std::size_t>(num_hrus) + 1, 0.0);
@@ -497,6 +503,12 @@ TEST_F(LandNutrientBalance, EveryHruDayOfTheExampleBalances) {
   EXPECT_GT(grazed_n, 0.0);
   EXPECT_GT(volatilized_n, 0.0);
   EXPECT_NE(septic_net_n, 0.0);
+  // The stands growing at the start hold the N of their biomass at the
+  // plant's fraction at maturity from the first day, as a planted stand
+  // does from its planting: HRU 3 900 kg/ha of WHTW x 0.014, HRU 4 2000 and
+  // HRU 7 1800 kg/ha of PGRS x 0.0145, HRU 6 1500 kg/ha of LAWN x 0.014:
+  // 12.6 + 29 + 26.1 + 21 = 88.7 kg/ha.
+  EXPECT_NEAR(starting_plant_n, 88.7, 1.0e-3);
 }
 
 TEST_F(LandNutrientBalance, EveryHruDayOfTheCarbonModelSetBalances) {

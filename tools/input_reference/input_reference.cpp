@@ -1,0 +1,179 @@
+#include "tools/input_reference/input_reference.hpp"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "tools/input_reference/input_file_kinds.hpp"
+
+namespace molv {
+
+namespace {
+
+// A table cell: a bar would end the cell.
+std::string cell(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '|') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// `order`: the field's place in its table, from 1.
+std::string line_text(const FieldRange& f, const InputFileKind& kind, std::size_t order) {
+  if (f.line > 0) return std::to_string(f.line);
+  if (kind.first_block_line > 0 && kind.field_lines != nullptr) {
+    const std::vector<int> lines = kind.field_lines();
+    if (order <= lines.size() && lines[order - 1] >= kind.first_block_line)
+      return "line " + std::to_string(lines[order - 1] - kind.first_block_line + 1) + " of " +
+             kind.repeated_line;
+  }
+  return kind.repeated_line;
+}
+
+// `order`: the field's place in its table, from 1.
+std::string place_text(const FieldRange& f, const InputFileKind& kind, std::size_t order) {
+  if (*kind.places_counted != '\0')
+    return "value " + std::to_string(order) + " " + kind.places_counted;
+  if (f.column > 0) {
+    const int32_t last = f.column + f.width - 1;
+    if (last <= f.column) return "column " + std::to_string(f.column);
+    return "columns " + std::to_string(f.column) + "-" + std::to_string(last);
+  }
+  return "value " + std::to_string(f.position > 0 ? f.position : 1);
+}
+
+// A parenthesis of a field's description that gives values a meaning of
+// their own: a default ("0 or less: 1000", "default 0.03"), a band the
+// value is kept within, a value not used.
+bool gives_a_meaning(std::string_view inside) {
+  return inside.find(':') != std::string_view::npos || inside.starts_with("kept ") ||
+         inside.starts_with("held ") || inside.starts_with("not used") ||
+         inside.starts_with("default ");
+}
+
+// The description without its meanings, and the meanings, "; " between
+// them.
+void split_meanings(std::string_view what, std::string& quantity, std::string& meanings) {
+  quantity.clear();
+  meanings.clear();
+  std::size_t at = 0;
+  while (at < what.size()) {
+    if (what[at] != '(') {
+      quantity += what[at++];
+      continue;
+    }
+    // The matching parenthesis (the end of the text when there is none).
+    std::size_t end = at + 1;
+    for (int depth = 1; end < what.size(); ++end) {
+      if (what[end] == '(') ++depth;
+      if (what[end] == ')' && --depth == 0) break;
+    }
+    const std::string_view inside =
+        what.substr(at + 1, (end < what.size() ? end : what.size()) - at - 1);
+    if (gives_a_meaning(inside)) {
+      while (!quantity.empty() && quantity.back() == ' ') quantity.pop_back();
+      if (!meanings.empty()) meanings += "; ";
+      meanings += inside;
+    } else {
+      quantity += what.substr(at, end + 1 - at);
+    }
+    at = end + 1;
+  }
+}
+
+std::string anchor(std::string_view title) {
+  std::string out;
+  for (const char c : title) {
+    if (c >= 'A' && c <= 'Z') {
+      out += static_cast<char>(c - 'A' + 'a');
+    } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') {
+      out += c;
+    } else if (c == ' ') {
+      out += '-';
+    }
+  }
+  return out;
+}
+
+void write_table(std::string& out, const InputFileKind& kind, std::span<const FieldRange> fields) {
+  out += "| Line | Place | What it is | Range | Values given a meaning |\n";
+  out += "|---|---|---|---|---|\n";
+  std::string quantity;
+  std::string meanings;
+  std::size_t order = 0;
+  for (const FieldRange& f : fields) {
+    split_meanings(f.what, quantity, meanings);
+    ++order;
+    out += "| " + cell(line_text(f, kind, order)) + " | " + place_text(f, kind, order) + " | " +
+           cell(quantity) + " | " + cell(f.range.allowed) + " | " + cell(meanings) + " |\n";
+  }
+}
+
+constexpr const char* introduction =
+    "# Input reference\n"
+    "\n"
+    "Every numeric value that molv reads from an input file is held to a range where it is\n"
+    "read. This document lists, for every kind of input file, each field with a range: its\n"
+    "line, its place on the line, what it is, the values it may take, and the values the\n"
+    "model gives a meaning of its own (a default taken for 0 or less, a band the value is\n"
+    "kept within, a value that stands for \"none\" or \"absent\"). A value outside its range\n"
+    "ends the run before the first day (a day-by-day record: on its day) with status 1 and a\n"
+    "message naming the file, the line, the field's place, the value and the range allowed.\n"
+    "The other checks (references that name nothing, values that cannot be together,\n"
+    "schedules that cannot run) are described under \"Input checks\" in the README.\n"
+    "\n"
+    "It is written from the range tables of the readers by `scripts/write-input-reference`;\n"
+    "do not edit it by hand: the test `InputReference.DocumentIsWhatTheRangeTablesGive`\n"
+    "fails when it differs from what the tables give.\n"
+    "\n"
+    "How to read the tables:\n"
+    "\n"
+    "- Line: the line of the file, from 1; a field of a record that repeats over lines (a\n"
+    "  command, a database record, a day of a gauge record) names the lines it lies on.\n"
+    "- Place: \"columns a-b\" for a field of a fixed layout (a field repeated along its line,\n"
+    "  such as the layers of a soil or the months of the weather statistics, gives the\n"
+    "  columns of its first value; each next value takes as many columns after it);\n"
+    "  \"value n\" for the n-th value of a free-form line (values separated by blanks, tabs\n"
+    "  or commas).\n"
+    "- Range: the values allowed, as the message of a refusal gives them.\n"
+    "- Values given a meaning: the values taken as a meaning of their own, without a\n"
+    "  warning.\n"
+    "\n"
+    "The example watershed in `examples/` holds a file of most kinds (named under each\n"
+    "heading); its comments show the layout of each line.\n";
+
+}  // namespace
+
+std::string input_reference_text() {
+  std::string out = introduction;
+  out += "\n## Kinds of input file\n\n";
+  for (const InputFileKind& kind : input_file_kinds())
+    out += "- [" + std::string(kind.title) + "](#" + anchor(kind.title) + ")\n";
+  for (const InputFileKind& kind : input_file_kinds()) {
+    out += "\n## " + std::string(kind.title) + "\n\n";
+    if (*kind.note != '\0') out += std::string(kind.note) + "\n\n";
+    if (*kind.file != '\0') {
+      const std::string folder = *kind.variant != '\0' ? kind.variant + std::string("/") : "";
+      out += "Example: `examples/" + folder + kind.file + "`.\n\n";
+    }
+    write_table(out, kind, kind.ranges());
+    if (kind.line_kinds != nullptr) {
+      for (const FileRanges& line_kind : kind.line_kinds()) {
+        std::string heading = line_kind.kind;
+        if (!heading.empty() && heading[0] >= 'a' && heading[0] <= 'z')
+          heading[0] = static_cast<char>(heading[0] - 'a' + 'A');
+        out += "\n### " + heading + "\n\n";
+        write_table(out, kind, line_kind.fields);
+      }
+    }
+    if (!kind.relations.empty()) {
+      out += "\nRelations and references checked:\n\n";
+      for (const char* relation : kind.relations) out += "- " + std::string(relation) + "\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace molv

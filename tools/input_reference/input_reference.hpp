@@ -1,0 +1,17 @@
+// The input reference, docs/input-reference.md: for every kind of input file
+// (input_file_kinds), each field of its range table with its line, its
+// columns or its place on the line, what it is, the values it may take and
+// the values the model gives a meaning of their own.
+#pragma once
+
+#include <string>
+
+namespace molv {
+
+// Where the reference is kept, from the repository's root.
+inline constexpr const char* input_reference_path = "docs/input-reference.md";
+
+// The whole document, as the range tables give it.
+std::string input_reference_text();
+
+}  // namespace molv
