@@ -101,17 +101,20 @@ HourFlow open_hour(int32_t r, const ChannelSection& c, int32_t h) {
 
 // One hour's losses: one hour of seepage (capped at the hour's outflow) and
 // an hour of evaporation.
-void take_hourly_losses(int32_t r, const ChannelSection& c, const FlowSection& f, float& stays,
-                        float& leaves) {
+// The hour's two losses are kept for the hour (m3) and added to the day's.
+void take_hourly_losses(int32_t r, const ChannelSection& c, const FlowSection& f, int32_t h,
+                        float& stays, float& leaves) {
   if (leaves > 0.0f) {
     const float potential =
         std::min(ch_conductivity_mm_h(2, r) * ch_length_km(r) * f.perimeter_m, leaves);
-    reach_trans_loss_m3 += share_loss_m3(stays, leaves, potential);
+    reach_hr_trans_loss_m3(h) = share_loss_m3(stays, leaves, potential);
+    reach_trans_loss_m3 += reach_hr_trans_loss_m3(h);
   }
   if (leaves > 0.0f) {
     const float a = basin_reach_evap_coef * day_pet_mm / (units::hours_per_day * units::mm_per_m);
-    reach_evap_m3 +=
+    reach_hr_evap_m3(h) =
         share_loss_m3(stays, leaves, potential_evaporation_m3(c, f, ch_length_km(r), a));
+    reach_evap_m3 += reach_hr_evap_m3(h);
   }
 }
 
@@ -125,7 +128,7 @@ float close_hour(int32_t r, const ChannelSection& c, const FlowSection& f, int32
     leaves = std::max(0.0f, leaves + stays);
     stays = 0.0f;
   }
-  take_hourly_losses(r, c, f, stays, leaves);
+  take_hourly_losses(r, c, f, h, stays, leaves);
   reach_hr_end_storage_m3(h) = stays;
   reach_hr_outflow_m3(h) = leaves;
   return leaves;

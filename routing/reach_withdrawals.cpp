@@ -17,6 +17,7 @@ namespace {
 constexpr int32_t irrigation_source_reach = 1;
 constexpr float tiny_t = 1e-6f;
 constexpr float min_scaled_outflow_m3 = 0.01f;
+constexpr float m3_per_1e4_m3 = 10000.0f;  // the water-use file's unit
 
 bool scheduled_operation_exists(int32_t y, int32_t k) {
   return y >= 1 && y <= sched_irr_day.extent(1) && k >= 1 && k <= sched_irr_day.extent(2);
@@ -205,7 +206,19 @@ void remove_reach_withdrawal() {
   if (r > max_subbasins) return;
   const int32_t m = cur_month >= 1 && cur_month <= 12 ? cur_month : 1;
   const float o = reach_outflow_m3;
-  const float f = sub_wuse_reach_1e4_m3(m, r) * 10000.0f;
+  const float f = sub_wuse_reach_1e4_m3(m, r) * m3_per_1e4_m3;
+  if (f < 0.0f) {
+    // A negative use adds its water to the outflow, spread evenly over the
+    // hours; it brings no sediment and nothing dissolved.
+    reach_outflow_m3 = o - f;
+    reach_withdrawal_m3 = f;
+    reach_added_water_m3 = -f;
+    if (uses_hourly_routing()) {
+      for (int32_t h = 1; h <= units::hours_in_day; ++h)
+        reach_hr_outflow_m3(h) += -f / units::hours_per_day;
+    }
+    return;
+  }
   if (!(f > 0.0f)) return;
   reach_outflow_m3 = std::max(0.0f, o - f);
   reach_withdrawal_m3 = o - reach_outflow_m3;

@@ -8,6 +8,7 @@
 #include "output/value_checks.hpp"
 #include "routing/reach_processes.hpp"
 #include "routing/routed_day_observer.hpp"
+#include "state/bank_form.hpp"
 #include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
@@ -47,6 +48,16 @@ void reset_reach_day() {
   reach_trans_loss_m3 = 0.0f;
   reach_bank_return_m3 = 0.0f;
   reach_bank_evap_m3 = 0.0f;
+  reach_bank_return_kg.fill(0.0f);
+  reach_released_m3 = 0.0f;
+  reach_added_water_m3 = 0.0f;
+  reach_n_settled_kg = 0.0f;
+  reach_p_settled_kg = 0.0f;
+  reach_n_bed_source_kg = 0.0f;
+  reach_p_bed_source_kg = 0.0f;
+  reach_n_floor_kg = 0.0f;
+  reach_p_floor_kg = 0.0f;
+  reach_kinetics_limited_steps = 0;
   reach_irrigation_m3 = 0.0f;
   reach_withdrawal_m3 = 0.0f;
   reach_water_temp_c = 0.0f;
@@ -57,13 +68,14 @@ void reset_reach_day() {
   peak_flow_rate_m3s = 0.0f;
   do_saturation_mg_l = 0.0f;
   for (Array<float, 1>* a :
-       {&reach_hr_start_storage_m3, &reach_hr_end_storage_m3, &reach_hr_outflow_m3,
-        &reach_hr_flow_rate_m3s,    &reach_hr_flow_depth_m,   &reach_hr_flow_area_m2,
-        &reach_hr_travel_time_h,    &reach_hr_sed_storage_t,  &reach_hr_sed_out_t,
-        &reach_hr_algae_mg_l,       &reach_hr_chla_mg_l,      &reach_hr_orgn_mg_l,
-        &reach_hr_nh4_mg_l,         &reach_hr_no2_mg_l,       &reach_hr_no3_mg_l,
-        &reach_hr_orgp_mg_l,        &reach_hr_minp_mg_l,      &reach_hr_cbod_mg_l,
-        &reach_hr_do_mg_l,          &reach_hr_sol_pest_conc,  &reach_hr_sorbed_pest_conc}) {
+       {&reach_hr_start_storage_m3, &reach_hr_end_storage_m3,  &reach_hr_outflow_m3,
+        &reach_hr_trans_loss_m3,    &reach_hr_evap_m3,         &reach_hr_flow_rate_m3s,
+        &reach_hr_flow_depth_m,     &reach_hr_flow_area_m2,    &reach_hr_travel_time_h,
+        &reach_hr_sed_storage_t,    &reach_hr_sed_out_t,       &reach_hr_algae_mg_l,
+        &reach_hr_chla_mg_l,        &reach_hr_orgn_mg_l,       &reach_hr_nh4_mg_l,
+        &reach_hr_no2_mg_l,         &reach_hr_no3_mg_l,        &reach_hr_orgp_mg_l,
+        &reach_hr_minp_mg_l,        &reach_hr_cbod_mg_l,       &reach_hr_do_mg_l,
+        &reach_hr_sol_pest_conc,    &reach_hr_sorbed_pest_conc}) {
     a->fill(0.0f);
   }
   ch_velocity_m_s.fill(0.0f);
@@ -162,6 +174,73 @@ void exchange_bank_storage() {
   if (hourly) {
     for (int32_t h = 1; h <= hours; ++h) reach_hr_outflow_m3(h) += ret / units::hours_per_day;
   }
+  reach_released_m3 = reach_outflow_m3;
+}
+
+// Concentration (mg/L) of bank form k in the reach's water at the end of the
+// day (daily routing) or of hour h.
+float channel_conc_mg_l(int32_t k, int32_t r) {
+  switch (k) {
+    case bank_form::org_n:
+      return ch_orgn_mg_l(r);
+    case bank_form::nh4:
+      return ch_nh4_mg_l(r);
+    case bank_form::no2:
+      return ch_no2_mg_l(r);
+    case bank_form::no3:
+      return ch_no3_mg_l(r);
+    case bank_form::org_p:
+      return ch_orgp_mg_l(r);
+    default:
+      return ch_minp_mg_l(r);
+  }
+}
+float hour_conc_mg_l(int32_t k, int32_t h) {
+  switch (k) {
+    case bank_form::org_n:
+      return reach_hr_orgn_mg_l(h);
+    case bank_form::nh4:
+      return reach_hr_nh4_mg_l(h);
+    case bank_form::no2:
+      return reach_hr_no2_mg_l(h);
+    case bank_form::no3:
+      return reach_hr_no3_mg_l(h);
+    case bank_form::org_p:
+      return reach_hr_orgp_mg_l(h);
+    default:
+      return reach_hr_minp_mg_l(h);
+  }
+}
+
+// The bank storage keeps the N and P of the water it takes: its share of the
+// transmission loss brings them at the reach's concentration (of each hour
+// in hourly routing), its evaporation leaves them in the bank, and its
+// return flow brings back the share of them that it takes of the bank's
+// water. The deep share of the loss takes its N and P out of the basin.
+void exchange_bank_nutrients() {
+  const int32_t r = cur_cmd_inum1;
+  const bool hourly = uses_hourly_routing();
+  const float to_bank = 1.0f - basin_trans_loss_deep_fraction;
+  const float before_return = ch_bank_storage_m3(r) + reach_bank_return_m3;
+  const float returned =
+      before_return > 0.0f ? std::min(1.0f, reach_bank_return_m3 / before_return) : 0.0f;
+  constexpr float l = units::litres_per_m3;
+  for (int32_t k = 1; k <= bank_form::count; ++k) {
+    float gained = 0.0f;
+    if (reach_trans_loss_m3 > 0.0f) {
+      if (hourly) {
+        for (int32_t h = 1; h <= hours; ++h)
+          gained += to_bank * reach_hr_trans_loss_m3(h) * hour_conc_mg_l(k, h) / l;
+      } else {
+        gained = to_bank * reach_trans_loss_m3 * channel_conc_mg_l(k, r) / l;
+      }
+    }
+    float& held = ch_bank_load_kg(k, r);
+    held += std::max(0.0f, gained);
+    const float back = returned * held;
+    held -= back;
+    reach_bank_return_kg(k) = back;
+  }
 }
 
 void route_sediment() {
@@ -241,8 +320,9 @@ void route_quality() {
       simulate_reach_kinetics_stored_temperature();
       break;
     default:
-      break;
+      return;
   }
+  keep_evaporated_reach_quality();
 }
 
 // The water temperature the reach works with today: the stored one under
@@ -273,39 +353,59 @@ void store_reach_outflow() {
     put(hyd_slot::first_sediment_class + k - 1, reach_sed_out_by_class_t(k));
   }
   constexpr float l = units::litres_per_m3;
+  // The outflow carries the reach's water at its concentrations and the
+  // bank's return flow with the N and P it brought back, each less the
+  // share irrigation and water use took from the outflow; water that a
+  // negative water use adds carries nothing. The return water holds no
+  // algae; its oxygen and oxygen demand are the reach's.
+  const float carrying = std::max(0.0f, q - reach_added_water_m3);
+  const float kept = reach_released_m3 > 0.0f ? std::min(1.0f, carrying / reach_released_m3) : 0.0f;
+  const float bank_water = kept * reach_bank_return_m3;
   if (!uses_hourly_routing()) {
-    put(hyd_slot::org_n_kg, ch_orgn_mg_l(r) * q / l + ch_eroded_orgn_kg(r));
-    put(hyd_slot::org_p_kg, ch_orgp_mg_l(r) * q / l + ch_eroded_orgp_kg(r));
-    put(hyd_slot::no3_kg, ch_no3_mg_l(r) * q / l);
-    put(hyd_slot::min_p_kg, ch_minp_mg_l(r) * q / l);
-    put(hyd_slot::pest_sol_mg, reach_sol_pest_out_conc * q);
-    put(hyd_slot::pest_sorb_mg, reach_sorbed_pest_out_conc * q);
-    put(hyd_slot::chla_kg, ch_chla_mg_l(r) * q / l);
-    put(hyd_slot::nh4_kg, ch_nh4_mg_l(r) * q / l);
-    put(hyd_slot::no2_kg, ch_no2_mg_l(r) * q / l);
-    put(hyd_slot::cbod_kg, ch_cbod_mg_l(r) * q / l);
-    put(hyd_slot::dis_ox_kg, ch_do_mg_l(r) * q / l);
+    const float channel = std::max(0.0f, carrying - bank_water);
+    auto form = [&](float c, int32_t k) {
+      return c * channel / l + kept * reach_bank_return_kg(k);
+    };
+    put(hyd_slot::org_n_kg, form(ch_orgn_mg_l(r), bank_form::org_n) + ch_eroded_orgn_kg(r));
+    put(hyd_slot::org_p_kg, form(ch_orgp_mg_l(r), bank_form::org_p) + ch_eroded_orgp_kg(r));
+    put(hyd_slot::no3_kg, form(ch_no3_mg_l(r), bank_form::no3));
+    put(hyd_slot::min_p_kg, form(ch_minp_mg_l(r), bank_form::min_p));
+    put(hyd_slot::pest_sol_mg, reach_sol_pest_out_conc * carrying);
+    put(hyd_slot::pest_sorb_mg, reach_sorbed_pest_out_conc * carrying);
+    put(hyd_slot::chla_kg, ch_chla_mg_l(r) * channel / l);
+    put(hyd_slot::nh4_kg, form(ch_nh4_mg_l(r), bank_form::nh4));
+    put(hyd_slot::no2_kg, form(ch_no2_mg_l(r), bank_form::no2));
+    put(hyd_slot::cbod_kg, ch_cbod_mg_l(r) * carrying / l);
+    put(hyd_slot::dis_ox_kg, ch_do_mg_l(r) * carrying / l);
   } else {
+    const float added_h = reach_added_water_m3 / units::hours_per_day;
+    const float bank_water_h = bank_water / units::hours_per_day;
+    const float kept_h = kept / units::hours_per_day;
     for (int32_t h = 1; h <= hours; ++h) {
       const float qh = reach_hr_outflow_m3(h);
+      const float carrying_h = std::max(0.0f, qh - added_h);
+      const float channel_h = std::max(0.0f, carrying_h - bank_water_h);
       auto hr = [out, h](int32_t slot, float v) {
         hyd_storage_hourly(slot, out, h) = v;
         hyd_storage(slot, out) += v;
       };
+      auto form = [&](float c, int32_t k) {
+        return c * channel_h / l + kept_h * reach_bank_return_kg(k);
+      };
       hyd_storage_hourly(hyd_slot::water_temp_c, out, h) = reach_water_temp_c;
       hyd_storage_hourly(hyd_slot::water_m3, out, h) = qh;
       hyd_storage_hourly(hyd_slot::sediment_t, out, h) = reach_hr_sed_out_t(h);
-      hr(hyd_slot::org_n_kg, reach_hr_orgn_mg_l(h) * qh / l);
-      hr(hyd_slot::org_p_kg, reach_hr_orgp_mg_l(h) * qh / l);
-      hr(hyd_slot::no3_kg, reach_hr_no3_mg_l(h) * qh / l);
-      hr(hyd_slot::min_p_kg, reach_hr_minp_mg_l(h) * qh / l);
-      hr(hyd_slot::pest_sol_mg, reach_hr_sol_pest_conc(h) * qh);
-      hr(hyd_slot::pest_sorb_mg, reach_hr_sorbed_pest_conc(h) * qh);
-      hr(hyd_slot::chla_kg, reach_hr_chla_mg_l(h) * qh / l);
-      hr(hyd_slot::nh4_kg, reach_hr_nh4_mg_l(h) * qh / l);
-      hr(hyd_slot::no2_kg, reach_hr_no2_mg_l(h) * qh / l);
-      hr(hyd_slot::cbod_kg, reach_hr_cbod_mg_l(h) * qh / l);
-      hr(hyd_slot::dis_ox_kg, reach_hr_do_mg_l(h) * qh / l);
+      hr(hyd_slot::org_n_kg, form(reach_hr_orgn_mg_l(h), bank_form::org_n));
+      hr(hyd_slot::org_p_kg, form(reach_hr_orgp_mg_l(h), bank_form::org_p));
+      hr(hyd_slot::no3_kg, form(reach_hr_no3_mg_l(h), bank_form::no3));
+      hr(hyd_slot::min_p_kg, form(reach_hr_minp_mg_l(h), bank_form::min_p));
+      hr(hyd_slot::pest_sol_mg, reach_hr_sol_pest_conc(h) * carrying_h);
+      hr(hyd_slot::pest_sorb_mg, reach_hr_sorbed_pest_conc(h) * carrying_h);
+      hr(hyd_slot::chla_kg, reach_hr_chla_mg_l(h) * channel_h / l);
+      hr(hyd_slot::nh4_kg, form(reach_hr_nh4_mg_l(h), bank_form::nh4));
+      hr(hyd_slot::no2_kg, form(reach_hr_no2_mg_l(h), bank_form::no2));
+      hr(hyd_slot::cbod_kg, reach_hr_cbod_mg_l(h) * carrying_h / l);
+      hr(hyd_slot::dis_ox_kg, reach_hr_do_mg_l(h) * carrying_h / l);
       hyd_storage_hourly(hyd_slot::bact_p, out, h) = reach_hr_bactp(h);
       hyd_storage_hourly(hyd_slot::bact_lp, out, h) = reach_hr_bactlp(h);
       for (int32_t k = hyd_slot::metal_1_kg; k <= hyd_slot::metal_3_kg; ++k) {
@@ -403,6 +503,7 @@ void route_reach() {
   exchange_bank_storage();
   route_sediment();
   route_quality();
+  exchange_bank_nutrients();
   if (uses_hourly_routing()) {
     route_reach_pesticide_hourly();
   } else {

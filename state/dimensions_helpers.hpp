@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "state/bank_form.hpp"
+
 namespace molv {
 
 extern int32_t max_subbasins;

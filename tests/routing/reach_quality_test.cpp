@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "control/shared/reach_rating.hpp"
 #include "routing/reach_processes.hpp"
@@ -20,6 +21,11 @@ namespace {
 constexpr int32_t reach = 1;
 constexpr int32_t inflow = 2;
 constexpr int32_t outflow = 3;
+
+// Concentrations of the N and P forms, mg/L.
+struct Quality8 {
+  float algae, orgn, nh4, no2, no3, orgp, minp;
+};
 
 class ReachQuality : public testing::PristineState {
  protected:
@@ -292,6 +298,216 @@ TEST_F(ReachQuality, AlgaeHourWithSelfShadingWorkedByHand) {
   // hour 24.
   EXPECT_EQ(reach_hr_algae_mg_l(2), 0.0f);
   EXPECT_EQ(ch_algae_mg_l(reach), 0.0f);
+}
+
+// A step that flows and reacts mixes in an inflow of a litre or less like
+// any other: 1000 m3 at 2 mg/L of nitrate take in 0.5 litre carrying 1 g,
+// (2 kg + 0.001 kg) / 1000.0005 m3 = 2.000999 mg/L (no rates, 10000 m3 out).
+TEST_F(ReachQuality, TinyInflowOfAReactingStepIsMixedIn) {
+  for (void (*routine)() :
+       {simulate_reach_kinetics, mix_reach_quality_hourly, simulate_reach_kinetics_hourly}) {
+    SetUp();
+    const bool hourly = routine != simulate_reach_kinetics;
+    rain_runoff_routing_option = hourly ? 3 : 0;
+    ch_no3_mg_l(reach) = 2.0f;
+    reach_start_storage_m3 = 1000.0f;
+    reach_outflow_m3 = 10000.0f;
+    chan_flow_depth_m = 0.5f;
+    hyd_storage(hyd_slot::water_m3, inflow) = 0.0005f;
+    hyd_storage(hyd_slot::no3_kg, inflow) = 0.001f;
+    reach_hr_start_storage_m3(1) = 1000.0f;
+    reach_hr_outflow_m3(1) = 1000.0f;
+    reach_hr_flow_depth_m(1) = 0.5f;
+    hyd_storage_hourly(hyd_slot::water_m3, inflow, 1) = 0.0005f;
+    hyd_storage_hourly(hyd_slot::no3_kg, inflow, 1) = 0.001f;
+    for (int32_t h = 2; h <= 24; ++h) reach_hr_start_storage_m3(h) = 1000.0f;
+    routine();
+    EXPECT_NEAR(hourly ? reach_hr_no3_mg_l(1) : ch_no3_mg_l(reach), 2.000999f, 2e-6f);
+  }
+}
+
+// Steps of the kinetics whose rates would take more from a form than it
+// holds (10000 m3 of water at 20 deg C, 0.5 m deep, 30 mg/L of oxygen so
+// that nitrification is not slowed, no light so that algae do not grow):
+// each form loses at most what it holds, its sinks sharing that in the
+// proportion of their rates, and what it loses the forms it feeds gain.
+struct FastStep {
+  const char* name;
+  float nh4_rate, no2_rate, orgn_rate, orgn_settling, orgp_rate, orgp_settling, algae_settling;
+  Quality8 held;               // algae, organic N, NH4, NO2, NO3, organic P, mineral P, mg/L
+  Quality8 after;              // worked by hand
+  float n_settled, p_settled;  // mg/L
+};
+
+TEST_F(ReachQuality, FastRatesTakeAtMostWhatEachFormHolds) {
+  const FastStep steps[] = {
+      // nitrite 1 mg/L at 3 a day: all 1 mg/L to nitrate
+      {"nitrite oxidation 3/day",
+       0.0f,
+       3.0f,
+       0.0f,
+       0.0f,
+       0.0f,
+       0.0f,
+       0.0f,
+       {0.0f, 0.0f, 0.0f, 1.0f, 0.5f, 0.0f, 0.0f},
+       {0.0f, 0.0f, 0.0f, 0.0f, 1.5f, 0.0f, 0.0f},
+       0.0f,
+       0.0f},
+      // ammonium 1 mg/L at 2 a day passes all of it to nitrite; nitrite
+      // 0.5 mg/L at 4 a day passes its 0.5 on: nitrite 0.5 + 1 - 0.5
+      {"nitrification 2/day and 4/day",
+       2.0f,
+       4.0f,
+       0.0f,
+       0.0f,
+       0.0f,
+       0.0f,
+       0.0f,
+       {0.0f, 0.0f, 1.0f, 0.5f, 0.0f, 0.0f, 0.0f},
+       {0.0f, 0.0f, 0.0f, 1.0f, 0.5f, 0.0f, 0.0f},
+       0.0f,
+       0.0f},
+      // organic N 2 mg/L, hydrolysis 1.5 and settling 0.5 a day (4 mg/L
+      // asked of 2): 3/4 of it to ammonium, 1/4 settles
+      {"organic N 1.5/day + settling 0.5/day",
+       0.0f,
+       0.0f,
+       1.5f,
+       0.5f,
+       0.0f,
+       0.0f,
+       0.0f,
+       {0.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+       {0.0f, 0.0f, 1.5f, 0.0f, 0.0f, 0.0f, 0.0f},
+       0.5f,
+       0.0f},
+      // organic P 0.4 mg/L, mineralisation 3 and settling 1 a day: 0.3 to
+      // mineral P (0.1 + 0.3), 0.1 settles
+      {"organic P 3/day + settling 1/day",
+       0.0f,
+       0.0f,
+       0.0f,
+       0.0f,
+       3.0f,
+       1.0f,
+       0.0f,
+       {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.4f, 0.1f},
+       {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.4f},
+       0.0f,
+       0.1f},
+      // algae 2 mg/L settling 1 m/day over 0.5 m (2 a day): all settle,
+      // with 0.08 and 0.015 of their mass as N and P
+      {"algae settling 2/day",
+       0.0f,
+       0.0f,
+       0.0f,
+       0.0f,
+       0.0f,
+       0.0f,
+       1.0f,
+       {2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+       {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+       0.16f,
+       0.03f},
+      // rates within what the forms hold take their full share: ammonium
+      // 1 mg/L at 0.5 a day
+      {"ammonium oxidation 0.5/day",
+       0.5f,
+       0.0f,
+       0.0f,
+       0.0f,
+       0.0f,
+       0.0f,
+       0.0f,
+       {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+       {0.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f},
+       0.0f,
+       0.0f},
+  };
+  for (const FastStep& c : steps) {
+    for (const bool hourly : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (hourly ? ", hourly" : ", daily"));
+      SetUp();
+      reach_n_settled_kg = reach_p_settled_kg = 0.0f;  // the route command clears them
+      basin_wq_algae_n_frac = 0.08f;
+      basin_wq_algae_p_frac = 0.015f;
+      basin_wq_algae_resp_rate = 0.0f;
+      ch_nh4_to_no2_rate(reach) = c.nh4_rate;
+      ch_no2_to_no3_rate(reach) = c.no2_rate;
+      ch_orgn_to_nh4_rate(reach) = c.orgn_rate;
+      ch_orgn_settling_rate(reach) = c.orgn_settling;
+      ch_orgp_to_minp_rate(reach) = c.orgp_rate;
+      ch_orgp_settling_rate(reach) = c.orgp_settling;
+      ch_algae_settling_rate(reach) = c.algae_settling;
+      // 10000 m3: a load of 10 kg is 1 mg/L; chlorophyll-a is 50 / 1000 of
+      // the algae.
+      const float held[] = {c.held.algae * 0.05f, c.held.orgn, c.held.nh4,  c.held.no2,
+                            c.held.no3,           c.held.orgp, c.held.minp, 30.0f};
+      const int32_t slots[] = {hyd_slot::chla_kg,  hyd_slot::org_n_kg, hyd_slot::nh4_kg,
+                               hyd_slot::no2_kg,   hyd_slot::no3_kg,   hyd_slot::org_p_kg,
+                               hyd_slot::min_p_kg, hyd_slot::dis_ox_kg};
+      for (int32_t i = 0; i < 8; ++i) {
+        hyd_storage(slots[i], inflow) = 10.0f * held[i];
+        hyd_storage_hourly(slots[i], inflow, 1) = 10.0f * held[i];
+      }
+      hyd_storage(hyd_slot::water_m3, inflow) = 10000.0f;
+      hyd_storage_hourly(hyd_slot::water_m3, inflow, 1) = 10000.0f;
+      if (hourly) {
+        // Hour 1 flows and reacts; the hours after hand its water on.
+        rain_runoff_routing_option = 3;
+        reach_hr_outflow_m3(1) = 10000.0f;
+        reach_hr_flow_depth_m(1) = 0.5f;
+        for (int32_t h = 2; h <= 24; ++h) reach_hr_start_storage_m3(h) = 10000.0f;
+        simulate_reach_kinetics_hourly();
+      } else {
+        reach_outflow_m3 = 10000.0f;
+        chan_flow_depth_m = 0.5f;
+        simulate_reach_kinetics();
+      }
+      const float got[] = {ch_algae_mg_l(reach), ch_orgn_mg_l(reach), ch_nh4_mg_l(reach),
+                           ch_no2_mg_l(reach),   ch_no3_mg_l(reach),  ch_orgp_mg_l(reach),
+                           ch_minp_mg_l(reach)};
+      const float want[] = {c.after.algae, c.after.orgn, c.after.nh4, c.after.no2,
+                            c.after.no3,   c.after.orgp, c.after.minp};
+      for (int32_t i = 0; i < 7; ++i) {
+        EXPECT_GE(got[i], 0.0f) << "form " << i;
+        EXPECT_NEAR(got[i], want[i], 1e-5f) << "form " << i;
+      }
+      // The N and P settled to the bed, kg of the 10000 m3; with them the
+      // step keeps the N and P it started with.
+      EXPECT_NEAR(reach_n_settled_kg, 10.0f * c.n_settled, 1e-4f);
+      EXPECT_NEAR(reach_p_settled_kg, 10.0f * c.p_settled, 1e-4f);
+      const float n0 = 0.08f * c.held.algae + c.held.orgn + c.held.nh4 + c.held.no2 + c.held.no3;
+      const float p0 = 0.015f * c.held.algae + c.held.orgp + c.held.minp;
+      EXPECT_NEAR(0.08f * got[0] + got[1] + got[2] + got[3] + got[4] + c.n_settled, n0, 1e-5f);
+      EXPECT_NEAR(0.015f * got[0] + got[5] + got[6] + c.p_settled, p0, 1e-5f);
+    }
+  }
+}
+
+// The stored-temperature kinetics limit the same way on the water the reach
+// holds (10000 m3 at 20 deg C), before a litre of inflow is mixed in:
+// nitrite 1 mg/L at 3 a day all to nitrate; ammonium is kept at 0.001 mg/L
+// and organic N at 1e-5 mg/L, which the day counts as added.
+TEST_F(ReachQuality, StoredTemperatureKineticsTakeAtMostWhatNitriteHolds) {
+  ch_no2_to_no3_rate(reach) = 3.0f;
+  ch_water_temp_c(reach) = 20.0f;
+  ch_no2_mg_l(reach) = 1.0f;
+  ch_no3_mg_l(reach) = 0.5f;
+  ch_do_mg_l(reach) = 30.0f;
+  reach_start_storage_m3 = 10000.0f;
+  reach_outflow_m3 = 10000.0f;
+  chan_flow_depth_m = 0.5f;
+  hyd_storage(hyd_slot::water_m3, inflow) = 0.002f;
+  reach_n_floor_kg = 0.0f;  // the route command clears it
+  simulate_reach_kinetics_stored_temperature();
+  EXPECT_EQ(ch_no2_mg_l(reach), 0.0f);
+  EXPECT_NEAR(ch_no3_mg_l(reach), 1.5f, 1e-5f);
+  EXPECT_NEAR(ch_nh4_mg_l(reach), 0.001f, 1e-7f);
+  EXPECT_NEAR(ch_orgn_mg_l(reach), 0.00001f, 1e-9f);
+  // 0.001 + 1e-5 mg/L over 10000 m3
+  EXPECT_NEAR(reach_n_floor_kg, 0.0101f, 1e-6f);
 }
 
 TEST_F(ReachQuality, StoredTemperatureKineticsInAnHourlyRunStillSendsLoadsOut) {

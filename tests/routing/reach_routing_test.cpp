@@ -10,6 +10,7 @@
 #include "control/shared/reach_rating.hpp"
 #include "routing/reach_processes.hpp"
 #include "routing/route_reach.hpp"
+#include "state/bank_form.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "state/reach_sum_slot.hpp"
@@ -490,6 +491,137 @@ TEST_F(ReachRouting, WithdrawalInAnHourlyRunKeepsTheHoursSummingToTheDay) {
   }
   EXPECT_NEAR(water, reach_outflow_m3, 1e-5f * reach_outflow_m3);
   EXPECT_NEAR(sediment, reach_sed_out_t, 1e-5f);
+}
+
+// A water use of -1.0 (10^4 m3 a day) adds to the outflow what +1.0 takes
+// off; the added water brings no sediment and no nitrate, so their loads
+// stay those of the day without a use (hourly: each hour gets 1/24 of it).
+TEST_F(ReachRouting, NegativeWaterUseAddsWaterThatCarriesNothing) {
+  for (const int32_t option : {0, 3}) {
+    SCOPED_TRACE(option == 0 ? "daily" : "hourly");
+    float outflow_m3[3], sediment_t[3], no3_kg[3], first_hour_m3[3];
+    const float uses[3] = {-1.0f, 0.0f, 1.0f};
+    for (int32_t k = 0; k < 3; ++k) {
+      SetUp();
+      rain_runoff_routing_option = option;
+      sub_wuse_reach_1e4_m3(cur_month, reach) = uses[k];
+      ch_storage_m3(reach) = 300000.0f;
+      hyd_storage(hyd_slot::water_m3, inflow) = 200000.0f;
+      hyd_storage(hyd_slot::sediment_t, inflow) = 5.0f;
+      hyd_storage(hyd_slot::no3_kg, inflow) = 400.0f;
+      for (int32_t h = 1; h <= 24; ++h) {
+        hyd_storage_hourly(hyd_slot::water_m3, inflow, h) = 200000.0f / 24.0f;
+        hyd_storage_hourly(hyd_slot::sediment_t, inflow, h) = 5.0f / 24.0f;
+        hyd_storage_hourly(hyd_slot::no3_kg, inflow, h) = 400.0f / 24.0f;
+      }
+      route_reach();
+      outflow_m3[k] = hyd_storage(hyd_slot::water_m3, outflow);
+      sediment_t[k] = hyd_storage(hyd_slot::sediment_t, outflow);
+      no3_kg[k] = hyd_storage(hyd_slot::no3_kg, outflow);
+      first_hour_m3[k] = hyd_storage_hourly(hyd_slot::water_m3, outflow, 1);
+    }
+    ASSERT_GT(outflow_m3[2], 10000.0f);
+    EXPECT_NEAR(outflow_m3[0] - outflow_m3[1], 10000.0f, 0.05f);
+    EXPECT_NEAR(outflow_m3[1] - outflow_m3[2], 10000.0f, 0.05f);
+    EXPECT_EQ(sediment_t[0], sediment_t[1]);
+    EXPECT_EQ(no3_kg[0], no3_kg[1]);
+    if (option == 3) {
+      EXPECT_NEAR(first_hour_m3[0] - first_hour_m3[1], 10000.0f / 24.0f, 0.01f);
+    }
+  }
+}
+
+// Evaporation takes water only: a reach without bed losses that evaporates
+// part of 200000 m3 at 2 mg/L of nitrate and 8 mg/L of oxygen sends out and
+// keeps the whole 400 kg of nitrate, at a concentration raised above 2 mg/L;
+// the oxygen, which the air holds, stays at 8 mg/L.
+TEST_F(ReachRouting, EvaporationLeavesTheNitrateInTheReachWater) {
+  for (const int32_t option : {0, 3}) {
+    SCOPED_TRACE(option == 0 ? "daily" : "hourly");
+    SetUp();
+    rain_runoff_routing_option = option;
+    ch_conductivity_mm_h(2, reach) = 0.0f;
+    hyd_storage(hyd_slot::water_m3, inflow) = 200000.0f;
+    hyd_storage(hyd_slot::no3_kg, inflow) = 400.0f;
+    hyd_storage(hyd_slot::dis_ox_kg, inflow) = 1600.0f;
+    for (int32_t h = 1; h <= 24; ++h) {
+      hyd_storage_hourly(hyd_slot::water_m3, inflow, h) = 200000.0f / 24.0f;
+      hyd_storage_hourly(hyd_slot::no3_kg, inflow, h) = 400.0f / 24.0f;
+      hyd_storage_hourly(hyd_slot::dis_ox_kg, inflow, h) = 1600.0f / 24.0f;
+    }
+    route_reach();
+    ASSERT_GT(reach_evap_m3, 100.0f);
+    ASSERT_EQ(reach_trans_loss_m3, 0.0f);
+    const float kept_kg = ch_no3_mg_l(reach) * ch_storage_m3(reach) / 1000.0f;
+    EXPECT_NEAR(hyd_storage(hyd_slot::no3_kg, outflow) + kept_kg, 400.0f, 2e-3f);
+    EXPECT_GT(ch_no3_mg_l(reach), 2.0f + 1e-4f);
+    EXPECT_NEAR(ch_do_mg_l(reach), 8.0f, 1e-4f);
+  }
+}
+
+// A reach without water or inflow empties its bank storage of 10000 m3
+// holding 20 kg of nitrate and 1 kg of organic P (recession factor
+// exp(-0.05): a share 1 - 0.951229 = 0.0487706 returns a day). The return
+// flow brings that share of the bank's N and P back: with the bank
+// evaporating 0.02 x 5 mm x 40 km x 10 m = 40 m3, the first day returns
+// 0.0487706 x 9960 = 485.755 m3 with 0.975412 kg of nitrate and 0.0487706
+// kg of organic P, at 2.00804 mg/L where the bank took them in at 2;
+// without evaporation the days return all 20 kg and 1 kg.
+TEST_F(ReachRouting, BankStorageReturnsTheNitrogenAndPhosphorusItTook) {
+  auto fill_bank = [] {
+    ch_bank_storage_m3(reach) = 10000.0f;
+    ch_bank_load_kg(bank_form::no3, reach) = 20.0f;
+    ch_bank_load_kg(bank_form::org_p, reach) = 1.0f;
+  };
+  fill_bank();
+  route_reach();
+  EXPECT_NEAR(reach_outflow_m3, 485.755f, 1e-2f);
+  EXPECT_NEAR(hyd_storage(hyd_slot::no3_kg, outflow), 0.975412f, 2e-6f);
+  EXPECT_NEAR(hyd_storage(hyd_slot::org_p_kg, outflow), 0.0487706f, 2e-7f);
+  EXPECT_NEAR(ch_bank_load_kg(bank_form::no3, reach), 20.0f - 0.975412f, 2e-6f);
+  EXPECT_EQ(ch_no3_mg_l(reach), 0.0f);
+
+  SetUp();
+  ch_bank_revap_coef(reach) = 0.0f;
+  fill_bank();
+  float no3 = 0.0f, orgp = 0.0f, water = 0.0f;
+  for (int32_t day = 1; day <= 600; ++day) {
+    route_reach();
+    no3 += hyd_storage(hyd_slot::no3_kg, outflow);
+    orgp += hyd_storage(hyd_slot::org_p_kg, outflow);
+    water += reach_outflow_m3;
+  }
+  EXPECT_NEAR(water, 10000.0f, 0.1f);
+  EXPECT_NEAR(no3, 20.0f, 2e-4f);
+  EXPECT_NEAR(orgp, 1.0f, 1e-5f);
+}
+
+// The bank takes its share of the transmission loss at the reach's
+// concentration and keeps it with the bank's water: 200000 m3 of inflow at
+// 2 mg/L of nitrate into an empty reach, no evaporation, three quarters of
+// the loss to the bank. Over the days after, without inflow, what leaves and
+// what went deep make up the 400 kg that came in.
+TEST_F(ReachRouting, TransmissionLossTakesItsNitrateToTheBankAndTheBed) {
+  day_pet_mm = 0.0f;
+  sub_day_pet_mm(reach) = 0.0f;
+  hyd_storage(hyd_slot::water_m3, inflow) = 200000.0f;
+  hyd_storage(hyd_slot::no3_kg, inflow) = 400.0f;
+  route_reach();
+  ASSERT_GT(reach_trans_loss_m3, 0.0f);
+  EXPECT_NEAR(ch_no3_mg_l(reach), 2.0f, 1e-5f);
+  // 0.75 x loss x 2 mg/L, less the day's return of 0.0487706 of it
+  const float gained = 0.75f * reach_trans_loss_m3 * 2.0f / 1000.0f;
+  EXPECT_NEAR(ch_bank_load_kg(bank_form::no3, reach), 0.951229f * gained, 1e-5f * gained);
+  float out = hyd_storage(hyd_slot::no3_kg, outflow);
+  float deep = 0.25f * reach_trans_loss_m3 * 2.0f / 1000.0f;
+  hyd_storage(hyd_slot::water_m3, inflow) = 0.0f;
+  hyd_storage(hyd_slot::no3_kg, inflow) = 0.0f;
+  for (int32_t day = 1; day <= 600; ++day) {
+    route_reach();
+    out += hyd_storage(hyd_slot::no3_kg, outflow);
+    deep += 0.25f * reach_trans_loss_m3 * 2.0f / 1000.0f;
+  }
+  EXPECT_NEAR(out + deep, 400.0f, 1e-3f);
 }
 
 TEST_F(ReachRouting, IrrigationTakesTheAppliedDepthOverItsEfficiencyAndRetriesWhenDry) {

@@ -22,20 +22,22 @@
 //
 // In each reach the water column holds total N (organic, ammonium, nitrite,
 // nitrate and the N of the algae) and total P (organic, mineral and algal)
-// at its concentrations; the inflow's chlorophyll-a enters as algae. The
-// reach's N and P at the start of the day and the inflow make the day's
-// mixture; the kinetics change its total only by the settling of algae and
-// organic N and P and by the benthic sources of ammonium and mineral P
-// (worked here from the rates at the water temperature); the mixture leaves
-// with the outflow, stays with the stored water, or goes with the water the
-// reach loses otherwise (evaporation, bed loss, irrigation, withdrawal, less
-// the bank's return flow, which takes the reach's concentration). A day (or
-// hour) with too little flow only mixes, without reactions; only an empty
-// reach receiving no water loses what loads reach it. An hourly run mixes
-// hour by hour, each hour carrying its water to the next.
-// Under kinetics with a stored temperature the reactions act on the stored
-// water before the inflow is mixed in, and ammonium and nitrite below 0.001
-// mg/L are taken as 0.001 (the difference counted as created).
+// at its concentrations, and the bank storage holds the N and P of the
+// water it took; the inflow's chlorophyll-a enters as algae. Over every
+// reach-day, what the water and the bank held at the start and received,
+// with what the kinetics added (the bed's sources and the least
+// concentrations of the stored-temperature kinetics), equals what left with
+// the outflow, went to the bed (the deep share of the transmission loss,
+// and the settling of the kinetics), left with irrigation and water use, and
+// what the water and the bank hold at the end. Each step (the day, or each
+// of 24 hours) hands its water on at its concentrations: evaporation leaves
+// the N and P in the water, the bank takes its share of the transmission
+// loss at the step's concentrations (the algae's N and P go to the bed), and
+// the bank's return flow brings back what the bank storage gave up. Only an
+// empty reach receiving no water loses what loads reach it. The kinetics'
+// pools are held to the rates: at most the full settling rates settle, the
+// bed's sources add theirs, and without kinetics nothing settles. Two runs
+// at rates of 30 a day make steps whose losses exceed what a form holds.
 //
 // In the reservoir the N and P held and received settle by the season's
 // apparent velocity over the surface area, against the day's water, and
@@ -53,7 +55,9 @@
 // subbasin's nitrate without that of lateral flow, its P without that of
 // groundwater; low-flow reach mixing that leaves the stored water out; the
 // organic N settling of the daily kinetics applied twice; the reservoir's N
-// and P settling applied twice. Gains: the aquifer taking in the day's
+// and P settling applied twice; the bank's return flow at the reach's
+// concentration instead of the bank's; the kinetics storing a form driven
+// below 0 as 0 instead of limiting its losses. Gains: the aquifer taking in the day's
 // recharge twice; a filter strip multiplying organic N by 1 plus its
 // removal; reach mixing that weights the stored water twice.
 #include <gtest/gtest.h>
@@ -75,6 +79,7 @@
 #include "routing/reservoir_processes.hpp"
 #include "routing/routed_day_observer.hpp"
 #include "simulation/run_period.hpp"
+#include "state/bank_form.hpp"
 #include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
@@ -543,83 +548,70 @@ double vector_p(Slot slot) {
 }
 
 std::vector<ReachWater> reach_start;  // per reach, its water at the start of the day
+// Per reach, the N and P its bank storage holds at the start of the day, kg.
+struct BankHeld {
+  double n = 0.0, p = 0.0;
+};
+std::vector<BankHeld> bank_start;
 // Less water than a litre, held and received, holds no concentration.
 constexpr double least_held_water_m3 = 0.001;
-double reach_emptied = 0.0;  // N and P of loads that came without water into an empty reach, kg
-int64_t still_days = 0;      // days (hours) with too little flow to react, which only mix
-int64_t still_hours = 0;
-double reach_settled = 0.0;      // net N and P the kinetics settled (+) or added (-), kg
-double reach_lost_water = 0.0;   // N and P gone with water lost other than by the outflow, kg
-double reach_bank_return = 0.0;  // N and P the bank's return flow took on, kg
+double reach_emptied = 0.0;    // N and P of loads that came without water into an empty reach, kg
+double reach_residual = 0.0;   // N and P the reaches' days left unaccounted (rounding, floors), kg
+double reach_settled = 0.0;    // net N and P the kinetics settled (+) or added (-), kg
+double reach_floors = 0.0;     // N and P the kinetics' least concentrations added, kg
+double reach_to_bed = 0.0;     // N and P the deep share of the transmission loss took, kg
+double reach_bank_gain = 0.0;  // N and P the bank storage took in, kg
+double reach_bank_return = 0.0;  // N and P the bank's return flow brought back, kg
 double land_algae = 0.0;         // algal N and P of the subbasins' chlorophyll-a, kg
 int64_t kinetic_days = 0;
+int64_t limited_steps = 0;  // steps of the kinetics whose losses were limited
+
+BankHeld bank_held(int32_t r) {
+  return {dbl(ch_bank_load_kg(bank_form::org_n, r)) + dbl(ch_bank_load_kg(bank_form::nh4, r)) +
+              dbl(ch_bank_load_kg(bank_form::no2, r)) + dbl(ch_bank_load_kg(bank_form::no3, r)),
+          dbl(ch_bank_load_kg(bank_form::org_p, r)) + dbl(ch_bank_load_kg(bank_form::min_p, r))};
+}
+
+// The N and P forms the bank storage keeps (all but the algae's), mg/L.
+double bank_n(const ReachWater& c) { return dbl(c.orgn) + dbl(c.nh4) + dbl(c.no2) + dbl(c.no3); }
+double bank_p(const ReachWater& c) { return dbl(c.orgp) + dbl(c.minp); }
 
 double rate_at(float rate_20c, double theta, double t) {
   return dbl(rate_20c) * std::pow(theta, t - 20.0);
 }
 
-// Change of the total N and P (mg/L) the kinetics of one step make in the
-// water `mixed` at `t` deg C and `d` m deep: settling of algae and of organic
-// N and P out, the benthic sources of ammonium and mineral P in.
-struct KineticChange {
-  double n = 0.0, p = 0.0;
+// The most N and P (mg/L) one step of the kinetics can settle from water of
+// concentrations `mixed` at t deg C and d m deep (algae, organic N and P at
+// their full rates), and what the bed's ammonium and mineral P sources add.
+struct KineticBounds {
+  double n_settled = 0.0, p_settled = 0.0, n_source = 0.0, p_source = 0.0;
 };
-// A step can take a concentration below nothing, which is then stored as 0
-// (`after` holds the stored values): algae that settle more than they hold
-// settle what they hold after the step's growth and respiration (between no
-// growth and growth at the full rate: the middle is taken, half the range
-// goes to `uncertain`), and a nutrient driven below nothing by rates above
-// the whole or by the algae's uptake gains at most that overshoot (added to
-// `uncertain`, mg/L).
-KineticChange kinetic_change(int32_t r, const ReachWater& mixed, const ReachWater& after, double t,
-                             double d, bool stored_temperature, double& uncertain) {
+KineticBounds kinetic_bounds(int32_t r, const ReachWater& mixed, double t, double d,
+                             bool stored_temperature) {
   const double s1 = rate_at(ch_algae_settling_rate(r), 1.024, t);
-  const double s2 = rate_at(ch_benthic_minp_source_rate(r), 1.074, t);
-  const double s3 = rate_at(ch_benthic_nh4_source_rate(r), 1.074, t);
-  const double s4 = rate_at(ch_orgn_settling_rate(r), 1.024, t);
-  const double s5 = rate_at(ch_orgp_settling_rate(r), 1.024, t);
-  const double a1 = dbl(basin_wq_algae_n_frac);
-  const double a2 = dbl(basin_wq_algae_p_frac);
-  const double algae = dbl(mixed.algae);
   double algae_settling = d > 0.0 ? s1 / d : 0.0;
   if (stored_temperature) algae_settling = d > 0.0 ? std::min(1.0, s1 / d) : 1.0;
-  if (!stored_temperature) {
-    const double mu = rate_at(basin_wq_algae_max_growth, 1.047, t);
-    const double rho = rate_at(basin_wq_algae_resp_rate, 1.047, t);
-    const double least_held = std::max(0.0, 1.0 - rho);
-    if (after.algae <= 0.0f && algae > 0.0 && algae_settling > least_held) {
-      const double most_held = std::min(algae_settling, least_held + mu);
-      algae_settling = 0.5 * (least_held + most_held);
-      uncertain += 0.5 * (most_held - least_held) * algae * (a1 + a2);
-    }
-    const double b1 = rate_at(ch_nh4_to_no2_rate(r), 1.083, t);
-    const double b2 = rate_at(ch_no2_to_no3_rate(r), 1.047, t);
-    const double b3 = rate_at(ch_orgn_to_nh4_rate(r), 1.047, t);
-    const double b4 = rate_at(ch_orgp_to_minp_rate(r), 1.047, t);
-    if (after.nh4 <= 0.0f) uncertain += std::max(0.0, b1 - 1.0) * dbl(mixed.nh4) + a1 * mu * algae;
-    if (after.no2 <= 0.0f) uncertain += std::max(0.0, b2 - 1.0) * dbl(mixed.no2);
-    if (after.no3 <= 0.0f) uncertain += a1 * mu * algae;
-    if (after.orgn <= 0.0f) uncertain += std::max(0.0, b3 + s4 - 1.0) * dbl(mixed.orgn);
-    if (after.orgp <= 0.0f) uncertain += std::max(0.0, b4 + s5 - 1.0) * dbl(mixed.orgp);
-    if (after.minp <= 0.0f) uncertain += a2 * mu * algae;
-  }
+  const double algae = dbl(mixed.algae);
+  KineticBounds k;
+  k.n_settled = dbl(basin_wq_algae_n_frac) * algae_settling * algae +
+                rate_at(ch_orgn_settling_rate(r), 1.024, t) * dbl(mixed.orgn);
+  k.p_settled = dbl(basin_wq_algae_p_frac) * algae_settling * algae +
+                rate_at(ch_orgp_settling_rate(r), 1.024, t) * dbl(mixed.orgp);
   const double depth_l = d * 1000.0;
-  KineticChange k;
-  k.n = (depth_l > 0.0 ? s3 / depth_l : 0.0) - a1 * algae_settling * algae - s4 * dbl(mixed.orgn);
-  k.p = (depth_l > 0.0 ? s2 / depth_l : 0.0) - a2 * algae_settling * algae - s5 * dbl(mixed.orgp);
+  k.n_source = depth_l > 0.0 ? rate_at(ch_benthic_nh4_source_rate(r), 1.074, t) / depth_l : 0.0;
+  k.p_source = depth_l > 0.0 ? rate_at(ch_benthic_minp_source_rate(r), 1.074, t) / depth_l : 0.0;
   return k;
 }
 
 // The mixture of water of concentrations `c` (s m3) with an inflow of v m3
-// whose loads (kg) `slot` gives; concentrations below `least` mg/L are 0.
+// whose loads (kg) `slot` gives.
 template <class Slot>
-ReachWater mixture(const ReachWater& c, double s, Slot slot, double v, double least) {
+ReachWater mixture(const ReachWater& c, double s, Slot slot, double v) {
   ReachWater m;
   const double volume = s + v;
   if (volume <= 0.0) return m;
   auto mix = [&](float held, double load_kg) {
-    const double x = (dbl(held) * s / 1000.0 + load_kg) * 1000.0 / volume;
-    return static_cast<float>(x < least ? 0.0 : x);
+    return static_cast<float>((dbl(held) * s / 1000.0 + load_kg) * 1000.0 / volume);
   };
   m.algae = mix(c.algae, algae_of_chla(slot(hyd_slot::chla_kg)));
   m.orgn = mix(c.orgn, slot(hyd_slot::org_n_kg));
@@ -661,6 +653,16 @@ void check_subbasin_location(int32_t s) {
   }
 }
 
+// N and P (kg) of the reach's day, each term from the model's pools: what
+// the water held at the start and received (the bank storage with it), what
+// the kinetics added and settled, against what left with the outflow, what
+// the water lost otherwise took (transmission loss to the bed, irrigation and
+// water use), what evaporation took from less than a litre left, and what
+// the water and the bank hold at the end.
+struct NP {
+  double n = 0.0, p = 0.0;
+};
+
 void check_reach_nutrients() {
   const int32_t r = cur_cmd_inum1;
   const int32_t in = cur_cmd_inum2;
@@ -668,145 +670,150 @@ void check_reach_nutrients() {
   const double g = 1.0 - dbl(cur_cmd_real_arg);
   check_subbasin_location(r);
   ReachWater& start = reach_start[static_cast<std::size_t>(r)];
+  BankHeld& bank0 = bank_start[static_cast<std::size_t>(r)];
   const ReachWater end = reach_water(r);
+  const BankHeld bank1 = bank_held(r);
   const int32_t flag = basin_instream_kinetics_flag;
-  const double s0 = dbl(reach_start_storage_m3);
+  const bool hourly = uses_hourly_routing();
+  const double to_bank = 1.0 - dbl(basin_trans_loss_deep_fraction);
   const double stored = dbl(ch_storage_m3(r));
-  const double eroded_n = dbl(ch_eroded_orgn_kg(r));
-  const double eroded_p = dbl(ch_eroded_orgp_kg(r));
-  const double out_n = vector_n([out](int32_t k) { return dbl(hyd_storage(k, out)); });
-  const double out_p = vector_p([out](int32_t k) { return dbl(hyd_storage(k, out)); });
 
-  // Amounts of N and P that enter (+) or leave (-) the day's water, kg,
-  // with the scale of the day's amounts and the floors the routines set.
-  double n = water_n(start) * s0 / 1000.0 + eroded_n - out_n - water_n(end) * stored / 1000.0;
-  double p = water_p(start) * s0 / 1000.0 + eroded_p - out_p - water_p(end) * stored / 1000.0;
-  double scale_n = water_n(start) * s0 / 1000.0 + out_n + water_n(end) * stored / 1000.0;
-  double scale_p = water_p(start) * s0 / 1000.0 + out_p + water_p(end) * stored / 1000.0;
-  double floor = 0.0;  // concentrations below 1e-6 mg/L are stored as 0
+  double n = 0.0, p = 0.0;              // entered (+) less left (-), kg
+  double scale_n = 0.0, scale_p = 0.0;  // the day's amounts
+  double floor = 0.0;                   // concentrations below 1e-6 mg/L stored as 0
   auto take = [&](double add_n, double add_p) {
     n += add_n;
     p += add_p;
     scale_n += std::fabs(add_n);
     scale_p += std::fabs(add_p);
   };
+  take(water_n(start) * dbl(reach_start_storage_m3) / 1000.0,
+       water_p(start) * dbl(reach_start_storage_m3) / 1000.0);
+  take(bank0.n, bank0.p);
+  take(dbl(ch_eroded_orgn_kg(r)), dbl(ch_eroded_orgp_kg(r)));
+  take(-vector_n([out](int32_t k) { return dbl(hyd_storage(k, out)); }),
+       -vector_p([out](int32_t k) { return dbl(hyd_storage(k, out)); }));
+  take(-water_n(end) * stored / 1000.0, -water_p(end) * stored / 1000.0);
+  take(-bank1.n, -bank1.p);
 
-  if (!uses_hourly_routing()) {
-    const double v = g * dbl(hyd_storage(hyd_slot::water_m3, in));
-    const double in_n = g * vector_n([in](int32_t k) { return dbl(hyd_storage(k, in)); });
-    const double in_p = g * vector_p([in](int32_t k) { return dbl(hyd_storage(k, in)); });
+  // The steps of the day (one, or the 24 hours): each mixes the water it
+  // starts with and its inflow, reacts, and hands its water on: out of the
+  // reach (`leaving`, before irrigation and water use), to the bed (the
+  // transmission loss, the bank taking its share) or to the next step.
+  NP released;  // what left the reach before irrigation and water use took their share
+  NP gained;    // what the bank took in
+  double next = 0.0;
+  for (int32_t h = 1; h <= (hourly ? 24 : 1); ++h) {
+    const ReachWater prev = hourly && h > 1 ? hour_water(h - 1) : start;
+    const ReachWater now = hourly ? hour_water(h) : end;
+    const double s = hourly ? dbl(reach_hr_start_storage_m3(h)) : dbl(reach_start_storage_m3);
+    const double v = hourly ? g * dbl(hyd_storage_hourly(hyd_slot::water_m3, in, h))
+                            : g * dbl(hyd_storage(hyd_slot::water_m3, in));
+    const double evap = hourly ? dbl(reach_hr_evap_m3(h)) : dbl(reach_evap_m3);
+    const double lost = hourly ? dbl(reach_hr_trans_loss_m3(h)) : dbl(reach_trans_loss_m3);
+    auto in_slot = [in, h, hourly](int32_t k) {
+      return dbl(hourly ? hyd_storage_hourly(k, in, h) : hyd_storage(k, in));
+    };
+    const double in_n = g * vector_n(in_slot);
+    const double in_p = g * vector_p(in_slot);
     take(in_n, in_p);
-    const double least_inflow = flag == 0 ? 0.01 : flag == 1 ? 0.0001 : 0.001;
-    const bool flows = dbl(reach_outflow_m3) / 86400.0 > 0.01 && v > least_inflow;
-    floor = 1.0e-6 * 10.0 * (v + s0) / 1000.0;
-    if (v + s0 < least_held_water_m3) {
+    if (h > 1) take(water_n(prev) * s / 1000.0, water_p(prev) * s / 1000.0);
+    floor += 1.0e-6 * 10.0 * (v + s) / 1000.0;
+    double leaving = 0.0;
+    if (hourly) {
+      next = h < 24 ? dbl(reach_hr_start_storage_m3(h + 1)) : dbl(reach_hr_end_storage_m3(24));
+      leaving = v + s - evap - lost - next;
+    } else {
+      leaving = dbl(reach_released_m3) - dbl(reach_bank_return_m3);
+      next = v + s - evap - lost - leaving;
+    }
+    if (v + s < least_held_water_m3) {
       // No water held or received: the loads have nothing to stay in.
-      const double lost_n = water_n(start) * s0 / 1000.0 + in_n;
-      const double lost_p = water_p(start) * s0 / 1000.0 + in_p;
+      const double lost_n = water_n(prev) * s / 1000.0 + in_n;
+      const double lost_p = water_p(prev) * s / 1000.0 + in_p;
       reach_emptied += lost_n + lost_p;
       take(-lost_n, -lost_p);
     } else {
-      // The water lost other than by the outflow, at the day's concentration.
-      const double lost_water = v + s0 - dbl(reach_outflow_m3) - stored;
-      take(-water_n(end) * lost_water / 1000.0, -water_p(end) * lost_water / 1000.0);
-      reach_lost_water += (water_n(end) + water_p(end)) * lost_water / 1000.0;
-      reach_bank_return += (water_n(end) + water_p(end)) * dbl(reach_bank_return_m3) / 1000.0;
-      if (!flows) ++still_days;
-      if (flows && (flag == 1 || flag == 2)) {
-        ++kinetic_days;
-        KineticChange k;
-        double volume = v + s0;
-        if (flag == 1) {
-          // On the mixture of the stored water and the inflow.
-          ReachWater mixed = mixture(
-              start, s0, [in, g](int32_t slot) { return g * dbl(hyd_storage(slot, in)); }, v, 0.0);
-          if (mixed.orgn < 1.0e-6f) mixed.orgn = 0.0f;
-          double uncertain = 0.0;
-          k = kinetic_change(r, mixed, end, air_water_temp_c(r), dbl(chan_flow_depth_m), false,
-                             uncertain);
-          floor += uncertain * volume / 1000.0;
-        } else {
-          // On the stored water before the inflow is mixed in, at its own
-          // temperature; ammonium and nitrite below 0.001 mg/L are raised to
-          // it.
-          volume = s0;
-          const double t = start.temp_c <= 0.0f ? 0.1 : dbl(start.temp_c);
-          double unused = 0.0;
-          k = kinetic_change(r, start, end, t, dbl(chan_flow_depth_m), true, unused);
-          k.n += std::max(0.0, 0.001 - dbl(start.nh4)) + std::max(0.0, 0.001 - dbl(start.no2));
-          // Organic N is kept at 1e-5 mg/L, and the algae that respire and
-          // grow at 0.001 mg/L at least.
-          const double mu = rate_at(basin_wq_algae_max_growth, 1.047, t);
-          const double rho = rate_at(basin_wq_algae_resp_rate, 1.047, t);
-          const double least_algae = std::max(0.0, 0.001 - dbl(start.algae)) * (mu + rho);
-          floor += (1.0e-5 + dbl(basin_wq_algae_n_frac) * least_algae +
-                    dbl(basin_wq_algae_p_frac) * least_algae) *
-                   s0 / 1000.0;
-        }
-        reach_settled -= (k.n + k.p) * volume / 1000.0;
-        take(k.n * volume / 1000.0, k.p * volume / 1000.0);
-      }
+      // Evaporation leaves the N and P in the water, unless less than a
+      // litre of it is left.
+      if (evap > 0.0 && v + s - evap < least_held_water_m3)
+        take(-water_n(now) * evap / 1000.0, -water_p(now) * evap / 1000.0);
+      take(-water_n(now) * lost / 1000.0, -water_p(now) * lost / 1000.0);
+      reach_to_bed += (water_n(now) + water_p(now)) * lost / 1000.0;
+      gained.n += to_bank * bank_n(now) * lost / 1000.0;
+      gained.p += to_bank * bank_p(now) * lost / 1000.0;
+      released.n += water_n(now) * leaving / 1000.0;
+      released.p += water_p(now) * leaving / 1000.0;
+      take(-water_n(now) * leaving / 1000.0, -water_p(now) * leaving / 1000.0);
+      if (h < 24 && hourly) take(-water_n(now) * next / 1000.0, -water_p(now) * next / 1000.0);
     }
-  } else {
-    // Hour by hour: each hour mixes what the hour before left with its
-    // inflow; its water leaves, passes to the next hour or is lost.
-    ReachWater prev = start;
-    for (int32_t h = 1; h <= 24; ++h) {
-      const double s = dbl(reach_hr_start_storage_m3(h));
-      const double q = dbl(reach_hr_outflow_m3(h));
-      const double v = g * dbl(hyd_storage_hourly(hyd_slot::water_m3, in, h));
-      const double next = h < 24 ? dbl(reach_hr_start_storage_m3(h + 1)) : stored;
-      const double in_n =
-          g * vector_n([in, h](int32_t k) { return dbl(hyd_storage_hourly(k, in, h)); });
-      const double in_p =
-          g * vector_p([in, h](int32_t k) { return dbl(hyd_storage_hourly(k, in, h)); });
-      const ReachWater now = hour_water(h);
-      floor += 1.0e-6 * 10.0 * (v + s) / 1000.0;
-      // The water the hour hands on to the next at its start storage.
-      if (h > 1) take(water_n(prev) * s / 1000.0, water_p(prev) * s / 1000.0);
-      take(in_n, in_p);
-      const bool flows = q / 3600.0 > 0.01;
-      if (v + s < least_held_water_m3) {
-        const double lost_n = water_n(prev) * s / 1000.0 + in_n;
-        const double lost_p = water_p(prev) * s / 1000.0 + in_p;
-        reach_emptied += lost_n + lost_p;
-        take(-lost_n, -lost_p);
-      } else {
-        if (flows && v <= 0.001) take(-in_n, -in_p);  // too little inflow to mix
-        if (!flows) ++still_hours;
-        const double lost_water = v + s - q - next;
-        take(-water_n(now) * lost_water / 1000.0, -water_p(now) * lost_water / 1000.0);
-        reach_lost_water += (water_n(now) + water_p(now)) * lost_water / 1000.0;
-        reach_bank_return +=
-            (water_n(now) + water_p(now)) * dbl(reach_bank_return_m3) / 24.0 / 1000.0;
-        if (flows && (flag == 1 || flag == 2)) {
-          const double volume = v + s;
-          const double mixed_in = v > 0.001 ? 1.0 : 0.0;
-          const ReachWater mixed = mixture(
-              prev, s,
-              [in, h, g, mixed_in](int32_t slot) {
-                return mixed_in * g * dbl(hyd_storage_hourly(slot, in, h));
-              },
-              v, 1.0e-6);
-          double uncertain = 0.0;
-          const KineticChange k = kinetic_change(r, mixed, now, air_water_temp_c(r),
-                                                 dbl(reach_hr_flow_depth_m(h)), false, uncertain);
-          floor += uncertain * volume / 1000.0;
-          reach_settled -= (k.n + k.p) * volume / 1000.0;
-          take(k.n * volume / 1000.0, k.p * volume / 1000.0);
-        }
-        // What this hour hands on to the next.
-        if (h < 24) take(-water_n(now) * next / 1000.0, -water_p(now) * next / 1000.0);
-      }
-      prev = now;
+  }
+  // The water the reach keeps, less what irrigation took from it.
+  take(-water_n(end) * (next - stored) / 1000.0, -water_p(end) * (next - stored) / 1000.0);
+  // The bank gains its share of the loss; what it returns joins what left.
+  take(gained.n, gained.p);
+  const NP returned{bank0.n + gained.n - bank1.n, bank0.p + gained.p - bank1.p};
+  reach_bank_gain += gained.n + gained.p;
+  reach_bank_return += returned.n + returned.p;
+  released.n += returned.n;
+  released.p += returned.p;
+  take(-returned.n, -returned.p);
+  take(released.n, released.p);
+  // Irrigation and water use take their share of the outflow; water added
+  // by a negative use carries nothing.
+  const double q0 = dbl(reach_released_m3);
+  const double kept =
+      q0 > 0.0 ? std::min(1.0, (dbl(reach_outflow_m3) - dbl(reach_added_water_m3)) / q0) : 0.0;
+  take(-(1.0 - kept) * released.n, -(1.0 - kept) * released.p);
+
+  // The kinetics: settling to the bed, the bed's sources and the least
+  // concentrations, each held to what the rates allow.
+  const NP settled{dbl(reach_n_settled_kg), dbl(reach_p_settled_kg)};
+  const NP sources{dbl(reach_n_bed_source_kg), dbl(reach_p_bed_source_kg)};
+  const NP floors{dbl(reach_n_floor_kg), dbl(reach_p_floor_kg)};
+  take(sources.n - settled.n + floors.n, sources.p - settled.p + floors.p);
+  reach_settled += settled.n + settled.p - sources.n - sources.p;
+  reach_floors += floors.n + floors.p;
+  reach_to_bed -= gained.n + gained.p;
+  limited_steps += reach_kinetics_limited_steps;
+  if (flag == 1 || flag == 2) ++kinetic_days;
+  if (flag == 0 || (hourly && flag == 2)) {
+    check(reach, "N settled without kinetics", r, settled.n + sources.n + std::fabs(floors.n), 0.0);
+    check(reach, "P settled without kinetics", r, settled.p + sources.p + std::fabs(floors.p), 0.0);
+  } else if (!hourly && dbl(reach_outflow_m3) / 86400.0 > 0.01) {
+    // A day that reacts: at most the full rates settle, the sources add
+    // theirs, over the water the step works on.
+    const bool stored_temperature = flag == 2;
+    const double s0 = dbl(reach_start_storage_m3);
+    const double v = g * dbl(hyd_storage(hyd_slot::water_m3, in));
+    const ReachWater mixed =
+        stored_temperature
+            ? start
+            : mixture(
+                  start, s0, [in, g](int32_t k) { return g * dbl(hyd_storage(k, in)); }, v);
+    const double t =
+        stored_temperature ? (start.temp_c <= 0.0f ? 0.1 : dbl(start.temp_c)) : air_water_temp_c(r);
+    const double volume = (stored_temperature ? s0 : s0 + v) / 1000.0;
+    const KineticBounds k = kinetic_bounds(r, mixed, t, dbl(chan_flow_depth_m), stored_temperature);
+    if (settled.n + settled.p + sources.n + sources.p > 0.0) {
+      const double most_n = k.n_settled * volume, most_p = k.p_settled * volume;
+      check(reach, "N settled", r, std::max(0.0, settled.n - most_n) + std::max(0.0, -settled.n),
+            settled.n + most_n);
+      check(reach, "P settled", r, std::max(0.0, settled.p - most_p) + std::max(0.0, -settled.p),
+            settled.p + most_p);
+      check(reach, "N from the bed", r, sources.n - k.n_source * volume,
+            sources.n + k.n_source * volume);
+      check(reach, "P from the bed", r, sources.p - k.p_source * volume,
+            sources.p + k.p_source * volume);
     }
-    if (flag == 1 || flag == 2) ++kinetic_days;
   }
   ++records[reach].checked;
-  if (water_n(end) + water_p(end) > 0.0) ++records[reach].active;
+  if (water_n(end) + water_p(end) + bank1.n + bank1.p > 0.0) ++records[reach].active;
+  reach_residual += n + p;
   check(reach, "N", r, -n, scale_n, floor, floor);
   check(reach, "P", r, -p, scale_p, floor, floor);
   start = end;
+  bank0 = bank1;
 }
 
 // -------------------------------------------------------------- reservoirs
@@ -901,16 +908,20 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
     derive_model_state_and_headers();
     for (StoreRecord& r : records) r = StoreRecord{};
     for (int64_t& d : dry_days) d = 0;
-    reach_emptied = reach_settled = reach_lost_water = reach_bank_return = land_algae = 0.0;
-    kinetic_days = still_days = still_hours = 0;
+    reach_emptied = reach_residual = reach_settled = reach_floors = reach_to_bed = reach_bank_gain =
+        reach_bank_return = land_algae = 0.0;
+    kinetic_days = limited_steps = 0;
     hru_before.assign(static_cast<std::size_t>(num_hrus) + 1, HruHoldings{});
     const auto subbasins = static_cast<std::size_t>(max_subbasins) + 1;
     subbasin_n.assign(subbasins, 0.0);
     subbasin_p.assign(subbasins, 0.0);
     subbasin_day.assign(subbasins, -1);
     reach_start.assign(static_cast<std::size_t>(ch_algae_mg_l.extent(1)) + 1, ReachWater{});
-    for (int32_t r = 1; r <= ch_algae_mg_l.extent(1); ++r)
+    bank_start.assign(static_cast<std::size_t>(ch_algae_mg_l.extent(1)) + 1, BankHeld{});
+    for (int32_t r = 1; r <= ch_algae_mg_l.extent(1); ++r) {
       reach_start[static_cast<std::size_t>(r)] = reach_water(r);
+      bank_start[static_cast<std::size_t>(r)] = bank_held(r);
+    }
     reservoir_start.assign(static_cast<std::size_t>(res_orgn_kg.extent(1)) + 1, ReservoirHeld{});
     for (int32_t r = 1; r <= res_orgn_kg.extent(1); ++r)
       reservoir_start[static_cast<std::size_t>(r)] = reservoir_held(r);
@@ -937,12 +948,14 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
     }
     std::fprintf(stderr,
                  "reach N and P: %.3f kg of loads without water into an empty reach, %.3f kg net "
-                 "settled, %.3f kg gone with the water lost otherwise (%.3f kg taken on by the "
-                 "bank's return flow), %lld kinetic days, %lld days and %lld hours that only "
-                 "mix; %.3f kg algal N and P of the subbasins' chlorophyll-a\n",
-                 reach_emptied, reach_settled, reach_lost_water, reach_bank_return,
-                 static_cast<long long>(kinetic_days), static_cast<long long>(still_days),
-                 static_cast<long long>(still_hours), land_algae);
+                 "settled, %.3f kg added by the kinetics' least concentrations, %.3f kg to the "
+                 "bed with the transmission loss, %.3f kg into the bank storage and %.3f kg back "
+                 "with its return flow; %lld kinetic days, %lld steps with losses limited to what "
+                 "a form held; %.3f kg algal N and P of the subbasins' chlorophyll-a; %.4f kg left "
+                 "unaccounted by the reaches' days\n",
+                 reach_emptied, reach_settled, reach_floors, reach_to_bed, reach_bank_gain,
+                 reach_bank_return, static_cast<long long>(kinetic_days),
+                 static_cast<long long>(limited_steps), land_algae, reach_residual);
   }
 };
 
@@ -1008,7 +1021,24 @@ INSTANTIATE_TEST_SUITE_P(
               "20.0            | hydraulic conductivity of the wetland bottom"}}},
         Configuration{"hourly_mixing", "hourly", {}},
         Configuration{"hourly_kinetics", "hourly-routing", {}},
-        Configuration{"stored_temperature_kinetics", "channel-options", {}}),
+        Configuration{"stored_temperature_kinetics", "channel-options", {}},
+        // Rates of ammonium oxidation, organic N hydrolysis and organic P
+        // mineralisation of 30 a day: a step's losses would take more than
+        // a form holds, and are limited to it.
+        Configuration{
+            "daily_kinetics_at_fast_rates",
+            "",
+            {{"brenlow.bas", "0               | in-stream water-quality transformations",
+              "1               | in-stream water-quality transformations"},
+             {"stream.wq", "0.55            | ammonium", "30.0            | ammonium"},
+             {"stream.wq", "0.21            | organic N", "30.0            | organic N"},
+             {"stream.wq", "0.35            | organic P", "30.0            | organic P"}}},
+        Configuration{
+            "stored_temperature_kinetics_at_fast_rates",
+            "channel-options",
+            {{"stream.wq", "0.55            | ammonium", "30.0            | ammonium"},
+             {"stream.wq", "0.21            | organic N", "30.0            | organic N"},
+             {"stream.wq", "0.35            | organic P", "30.0            | organic P"}}}),
     [](const ::testing::TestParamInfo<Configuration>& p) { return p.param.name; });
 
 }  // namespace
