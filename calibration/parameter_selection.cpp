@@ -70,7 +70,8 @@ void check_listed_unit(const ParameterChangeTable& table, int32_t i, int32_t j) 
                         "soil layer " + std::to_string(layer) + " (code " + std::to_string(code) +
                             ") lies below the last layer of HRU " + std::to_string(u) +
                             ", whose profile holds " + std::to_string(held) +
-                            ": the change would act on nothing");
+                            " layers (those of its soil file and the boundaries the model places "
+                            "in it): the change would act on nothing");
   }
 }
 
