@@ -7,7 +7,9 @@
 // writes a missing or empty one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -561,6 +563,127 @@ TEST_F(CalibrationInputErrors, EndTheRunBeforeTheFirstDay) {
     // No input file created or changed.
     expect_inputs_unchanged();
     for (const char* name : c.not_created) EXPECT_FALSE(exists(name)) << name << " created";
+  }
+}
+
+// Mode 6 on the files of one small finished search (mode 2, 30 runs), each
+// case one edit of them or of the inputs they must match: the run ends
+// with status 1 before the first day, the message naming the file, its line
+// and the value, and every file as it was.
+TEST_F(CalibrationInputErrors, TheSelectionAgainHoldsTheSearchToTheInputs) {
+  copy_example("calibration-parasol");
+  std::string controls = read_file("parasolin.dat");
+  controls.replace(0, 3, "30 ");
+  write_file("parasolin.dat", controls);
+  ASSERT_EQ(run_molv(), 0) << console_;
+  const std::vector<std::string> search_files = {"sceobjf.out", "scepar.out", "sceresponse.out"};
+  std::vector<std::string> search;
+  for (const std::string& f : search_files) search.push_back(read_file(f));
+  ASSERT_GE(std::count(search[1].begin(), search[1].end(), '\n'), 30) << search[1];
+  set_mode(6);
+  // The earlier search as it ended: the selection again runs.
+  ASSERT_EQ(run_molv(), 0) << console_;
+
+  // Each record of "scepar.out" cut to its first value.
+  std::string one_value;
+  for (std::size_t at = 0; at < search[1].size();) {
+    const std::size_t end = search[1].find('\n', at);
+    one_value += search[1].substr(at, 17) + "\n";
+    at = end + 1;
+  }
+  // Line 11 of "sceobjf.out" (run 10) a negative sum of squares.
+  std::string negative = search[0];
+  std::size_t line11 = 0;
+  for (int l = 1; l < 11; ++l) line11 = negative.find('\n', line11) + 1;
+  negative.replace(line11, negative.find('\n', line11) - line11, "   10-0.10000E+03");
+
+  struct SearchCase {
+    const char* what;
+    std::vector<Edit> edits;
+    const char* file;
+    int line;
+    const char* value;
+    const char* says;
+  };
+  const std::string changepar = read_file("changepar.dat");
+  const std::string third = changepar + "   0.01000   0.50000    5    1 2500REVAPMN\n";
+  const SearchCase search_cases[] = {
+      {"parameter sets of one value for two parameters",
+       {{"scepar.out", one_value.c_str()}},
+       "scepar.out",
+       1,
+       "1",
+       "the record holds 1 values, changepar.dat 2 parameters: the file is of a search on other "
+       "inputs; mode 2 or 3 (the ParaSol search) writes"},
+      {"a third parameter after the search",
+       {{"changepar.dat", third.c_str()}},
+       "scepar.out",
+       1,
+       "2",
+       "changepar.dat 3 parameters"},
+      {"a second objective function after the search",
+       {{"objmet.dat", "  1  1  0  1   1.000\n  1  5  0  1   1.000\n"}},
+       "sceobjf.out",
+       1,
+       "1",
+       "objmet.dat 2 objective functions"},
+      {"a second response after the search",
+       {{"responsmet.dat", "  1  1  0  1   0.000\n  1  2  0  1   0.500\n"}},
+       "sceresponse.out",
+       1,
+       "1",
+       "responsmet.dat 2 responses"},
+      {"a negative sum of squares",
+       {{"sceobjf.out", negative.c_str()}},
+       "sceobjf.out",
+       11,
+       "-0.10000E+03",
+       "objective function 1 (method 1 of objmet.dat) cannot be negative"},
+      {"an empty file of parameter sets",
+       {{"scepar.out", ""}},
+       "scepar.out",
+       0,
+       nullptr,
+       "the file is empty: mode 2 or 3 (the ParaSol search) writes"},
+      {"an empty file of responses",
+       {{"sceresponse.out", ""}},
+       "sceresponse.out",
+       0,
+       nullptr,
+       "the file is empty: mode 2 or 3 (the ParaSol search) writes"},
+      {"more classes of the Bayesian statistic than runs",
+       {{"parasolin.dat", "30\n5\n0.001\n2\n0\n0\n0\n0\n2\n2\n0\n100000\n"}},
+       "parasolin.dat",
+       12,
+       "100000",
+       "the earlier search holds"},
+      {"a percent bias as the criterion",
+       {{"objmet.dat", "  1  8  0  1   1.000\n"}},
+       "objmet.dat",
+       1,
+       "8",
+       "method 9"},
+  };
+  // The input set and the search as they were, written back for each case.
+  std::map<std::string, std::string> given = inputs_;
+  for (const char* f : {"file.cio", "parasolin.dat"}) given[f] = read_file(f);
+  for (std::size_t k = 0; k < search_files.size(); ++k) given[search_files[k]] = search[k];
+  for (const SearchCase& c : search_cases) {
+    SCOPED_TRACE(c.what);
+    inputs_ = given;
+    for (const Edit& e : c.edits) inputs_[e.file] = e.text;
+    for (const auto& [name, bytes] : inputs_) write_file(name, bytes);
+
+    EXPECT_EQ(run_molv(), 1) << console_;
+    std::string place = "\"" + std::string(c.file) + "\"";
+    if (c.line > 0) place += ", line " + std::to_string(c.line);
+    if (c.value != nullptr) place += ", value \"" + std::string(c.value) + "\"";
+    EXPECT_NE(console_.find(" Input error in file " + place + ":"), std::string::npos)
+        << place << "\n"
+        << console_;
+    EXPECT_NE(console_.find(c.says), std::string::npos) << console_;
+    EXPECT_EQ(console_.find("Executing year"), std::string::npos) << console_;
+    expect_inputs_unchanged();
   }
 }
 
