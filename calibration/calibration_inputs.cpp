@@ -26,10 +26,6 @@ namespace {
 int64_t first_series_year() { return static_cast<int64_t>(cur_year) + output_skip_years; }
 int64_t last_series_year() { return static_cast<int64_t>(cur_year) + num_sim_years - 1; }
 
-}  // namespace
-
-namespace {
-
 // The method of the chosen mode, for a message on a file it reads.
 std::string reading_mode() {
   const std::string mode = "mode " + std::to_string(calibration_mode);
