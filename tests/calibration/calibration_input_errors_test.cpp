@@ -230,6 +230,23 @@ const Case cases[] = {
      "7",
      "the plant database holds no record 7",
      {}},
+    {"a pesticide record between those of the database",
+     "calibration",
+     0,
+     {{"pesticide.db",
+       "  1Atrazine              100.0 0.45     5.0    60.0 0.75     33.000\n"
+       "  2Metolachlor           200.0 0.40     5.0    90.0 0.75    488.000\n"
+       "  3Glyphosate          24000.0 0.60     3.0    47.0 0.75  11600.000\n"
+       "  4MCPA amine             75.0 0.50     7.0    25.0 0.75  29000.000\n"
+       "  6Simazine              130.0 0.50     5.0    60.0 0.75      6.200\n"},
+      {"changepar.dat",
+       "Brenlow Creek\n  -8.00000   4.00000   10    3 2500CN2\n"
+       "   0.10000   0.90000   63    1    2WOF\n    6    5\n"}},
+     "changepar.dat",
+     4,
+     "5",
+     "the pesticide database holds no record 5",
+     {}},
     {"a soil layer below the last of an HRU",
      "calibration",
      0,
