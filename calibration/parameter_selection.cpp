@@ -55,9 +55,9 @@ void check_listed_unit(const ParameterChangeTable& table, int32_t i, int32_t j) 
   const int32_t line = table.line.empty() ? 0 : table.unit_line(i, j);
   if (code >= first_plant_code && code <= last_plant_code && !plant_record_held(u))
     raise_input_error(changepar_name, line, std::to_string(u),
-                      "the plant database holds no record " + std::to_string(u) + " (its records " +
-                          "number 1 to " + std::to_string(plant_db_type.extent(1)) +
-                          " with gaps): the change would act on nothing");
+                      "the plant database holds no record " + std::to_string(u) +
+                          " (its record numbers run to " + std::to_string(plant_db_type.extent(1)) +
+                          " with gaps between them): the change would act on nothing");
   if (code >= first_pesticide_code && code <= last_pesticide_code && !pesticide_record_held(u))
     raise_input_error(changepar_name, line, std::to_string(u),
                       "the pesticide database holds no record " + std::to_string(u) +
