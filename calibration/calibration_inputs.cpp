@@ -8,6 +8,7 @@
 
 #include "calibration/calibration_roles.hpp"
 #include "calibration/parameter_changes.hpp"
+#include "calibration/parameter_selection.hpp"
 #include "calibration/parameter_set_records.hpp"
 #include "calibration/series_records.hpp"
 #include "control/shared/input_error.hpp"
@@ -25,11 +26,47 @@ namespace {
 int64_t first_series_year() { return static_cast<int64_t>(cur_year) + output_skip_years; }
 int64_t last_series_year() { return static_cast<int64_t>(cur_year) + num_sim_years - 1; }
 
+// The method of the chosen mode, for a message on a file it reads.
+std::string reading_mode() {
+  const std::string mode = "mode " + std::to_string(calibration_mode);
+  switch (calibration_mode) {
+    case 1:
+      return mode + " (the LH-OAT sensitivity analysis)";
+    case 2:
+    case 3:
+      return mode + " (the ParaSol search)";
+    case 4:
+      return mode + " (the rerun of the best parameter set)";
+    case 5:
+      return mode + " (the reruns of the good parameter sets)";
+    case 6:
+      return mode + " (the ParaSol selection again)";
+    case 8:
+      return mode + " (the SUNGLASSES search)";
+    case 9:
+      return mode + " (the SUNGLASSES selection again)";
+    default:
+      return mode;
+  }
+}
+
+// The date of an observed record as the file gives it.
+std::string record_date(const SeriesRecord& r) {
+  std::string date = std::to_string(r.year) + " " + std::to_string(r.day);
+  if (r.hour != 0) date += " " + std::to_string(r.hour);
+  return date;
+}
+
+// A line without a date (a blank line) is no record of any day: it pairs
+// with no simulated record and stands anywhere in the file.
+bool undated(const SeriesRecord& r) { return r.year == 0 && r.day == 0 && r.hour == 0; }
+
 }  // namespace
 
 std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& objectives) {
   const int64_t first_year = first_series_year();
   const int64_t last_year = last_series_year();
+  const std::string years = std::to_string(first_year) + " to " + std::to_string(last_year);
   std::vector<int32_t> usable(objectives.size(), 0);
   std::map<int32_t, std::vector<std::size_t>> at_location;
   for (std::size_t k = 0; k < objectives.size(); ++k)
@@ -37,11 +74,36 @@ std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& 
   for (const auto& [n, definitions] : at_location) {
     TextInput& in = rewind_observed_series(n);
     SeriesRecord r;
+    SeriesRecord previous;
+    bool dated_before = false;
+    int32_t records = 0;
+    int32_t in_period = 0;
     while (read_observed_record(in, r)) {
+      ++records;
+      if (undated(r)) continue;
+      // The pairing walks both series forward by date: a record dated on
+      // or before the one above it would be passed over unpaired.
+      if (dated_before && r.key() <= previous.key())
+        raise_input_error(in.name(), in.line_number(), record_date(r),
+                          "the record is dated on or before the record above it (" +
+                              record_date(previous) +
+                              "): the records of an observed series ascend by date");
+      previous = r;
+      dated_before = true;
       if (r.year < first_year || r.year > last_year) continue;
+      ++in_period;
       for (std::size_t k : definitions)
         if (r.column(objectives[k].variable) >= 0.0) ++usable[k];
     }
+    if (records == 0)
+      raise_input_error(
+          in.name(), 0, "",
+          "the observed series holds no record: " + reading_mode() + " scores the runs against it");
+    if (in_period == 0)
+      raise_input_error(in.name(), 0, "",
+                        "no record of the observed series is dated in the years " + years +
+                            " of the run's series: " + reading_mode() +
+                            " scores the runs against it");
     in.rewind();
   }
   return usable;
@@ -115,21 +177,67 @@ void read_parameter_set_list(CalibrationFile& f, int32_t npar, ParameterSetList&
   }
 }
 
-void read_earlier_search(const EarlierSearchFiles& files, int32_t nobj, int32_t nresp,
-                         EarlierSearchRuns& runs) {
+namespace {
+
+// Every record of a file of an earlier run holds one value per parameter,
+// objective function or response that the current inputs define (`defined`,
+// as "changepar.dat 2 parameters"): a file of a search on other inputs is
+// refused at its first record that does not.
+void check_record_values(CalibrationFile& f, int32_t expected, const std::string& defined,
+                         const std::string& writer) {
+  f.rewind();
+  std::string_view line;
+  while (f.try_read_line(line) == ReadStatus::ok) {
+    const int32_t values = count_record_values(line);
+    if (values != expected)
+      raise_input_error(f.name(), f.line_number(), std::to_string(values),
+                        "the record holds " + std::to_string(values) + " values, " + defined +
+                            ": the file is of a search on other inputs; " + writer);
+  }
+  f.rewind();
+}
+
+}  // namespace
+
+void read_earlier_search(const EarlierSearchFiles& files,
+                         const std::vector<SeriesDefinition>& objectives, int32_t npar,
+                         int32_t nresp, EarlierSearchRuns& runs) {
   open_earlier_search(files, nresp);
+  const std::string writer = files.writer;
+  const int32_t nobj = static_cast<int32_t>(objectives.size());
+  const std::string per_objective = "objmet.dat " + std::to_string(nobj) + " objective functions";
+  check_record_values(cal_objf_file, nobj, per_objective, writer);
+  check_record_values(cal_par_file, npar, "changepar.dat " + std::to_string(npar) + " parameters",
+                      writer);
+  if (nresp > 0)
+    check_record_values(cal_resp_file, nresp,
+                        "responsmet.dat " + std::to_string(nresp) + " responses", writer);
+  if (files.biases != nullptr) check_record_values(cal_bias_file, nobj, per_objective, writer);
+
   // The runs of the search: lowest values and count from its per-run
   // objective functions, after the record of run 0.
   runs.lowest.assign(static_cast<std::size_t>(nobj), 1.0e10);
   runs.runs = 0;
   std::vector<double> of(static_cast<std::size_t>(nobj), 0.0);
   cal_objf_file.rewind();
-  cal_objf_file.skip_lines(1);
   static const Format reader("(5X,100E12.5)");
   for (;;) {
     const ReadStatus s = cal_objf_file.try_read_fixed(reader, std::span<double>(of));
     if (s == ReadStatus::end_of_file) break;
     cal_objf_file.require(s);  // a record that cannot be read names its line
+    // A sum of squares or the magnitude of a bias read as negative cannot
+    // come from a run: the selection would scale the criterion by it.
+    for (std::size_t k = 0; k < of.size(); ++k) {
+      if (of[k] >= 0.0 || objective_can_be_negative(objectives[k].method)) continue;
+      raise_input_error(cal_objf_file.name(), cal_objf_file.line_number(),
+                        format_text(Format("(E12.5)"), of[k]),
+                        "objective function " + std::to_string(k + 1) + " (method " +
+                            std::to_string(objectives[k].method) +
+                            " of objmet.dat) cannot be negative: only a percent bias (method 8) "
+                            "can; " +
+                            writer);
+    }
+    if (cal_objf_file.line_number() == 1) continue;  // the record of run 0
     ++runs.runs;
     for (std::size_t k = 0; k < of.size(); ++k) runs.lowest[k] = std::min(runs.lowest[k], of[k]);
   }
@@ -138,8 +246,10 @@ void read_earlier_search(const EarlierSearchFiles& files, int32_t nobj, int32_t 
   const std::string runs_text =
       std::to_string(runs.runs) + " runs of " + files.objective_functions + " (one search)";
   auto check = [&](CalibrationFile& f, int32_t expected, const std::string& what) {
+    if (f.line_count() == 0 && expected > 0)
+      raise_input_error(f.name(), 0, "", "the file is empty: " + writer);
     if (f.line_count() != expected)
-      raise_input_error(f.name(), 0, std::to_string(f.line_count()), what);
+      raise_input_error(f.name(), 0, std::to_string(f.line_count()), what + "; " + writer);
   };
   check(cal_par_file, runs.runs, "the parameter sets do not belong to the " + runs_text);
   if (files.biases != nullptr)
@@ -155,19 +265,37 @@ void reopen_earlier_search(const EarlierSearchFiles& files, int32_t nresp) {
 void read_search_controls(const char* control_file, bool analysis_again, int32_t npar, int32_t nobj,
                           int32_t nresp, CalibrationInputs& in) {
   cal_control_file.open_existing(control_file);
+  // The parameter table is sized by the count: checked before it is made.
+  check_search_parameter_count(npar);
   read_changepar(in.table, npar);
-  if (!analysis_again) check_parameter_units(in.table);
+  if (!analysis_again) {
+    check_parameter_units(in.table);
+    check_parameter_selection(in.table);
+  }
   read_objective_and_response_definitions(nobj, nresp, in.defs);
   read_sce_controls(in.sce, npar, nobj);
   cal_control_file.close();
   check_sce_controls(in.sce, npar, nobj, !analysis_again);
+  // The search and its selection scale each objective function of the
+  // criterion by its lowest value over the runs, which must be 0 or more.
+  for (int32_t k = 0; k < in.sce.criterion_count; ++k) {
+    const int32_t method = in.defs.objective[static_cast<std::size_t>(k)].method;
+    if (objective_can_be_negative(method))
+      raise_input_error(cal_objmet_file.name(), k + 1, std::to_string(method),
+                        "a percent bias (method 8) can be negative, and the criterion of the "
+                        "search scales each of its objective functions by its lowest value, which "
+                        "must be 0 or more: give the criterion the absolute percent bias (method "
+                        "9)");
+  }
 }
 
 void read_search_observations(const EarlierSearchFiles& earlier, bool analysis_again, int32_t npar,
-                              int32_t nobj, int32_t nresp, CalibrationInputs& in) {
+                              int32_t nresp, CalibrationInputs& in) {
   const std::vector<int32_t> usable = check_observed_series(in.defs.objective);
   check_criterion_observations(in.defs.objective, usable, in.sce, npar);
-  if (analysis_again) read_earlier_search(earlier, nobj, nresp, in.earlier);
+  if (!analysis_again) return;
+  read_earlier_search(earlier, in.defs.objective, npar, nresp, in.earlier);
+  check_class_count(in.sce, in.earlier.runs);
 }
 
 }  // namespace molv

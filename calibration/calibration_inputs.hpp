@@ -65,8 +65,11 @@ struct CalibrationInputs {
 extern CalibrationInputs calibration_inputs;
 
 // Reads every record of the observed series of each location that an
-// objective function compares (a record that does not fit its layout is an
-// input error naming the file, the line and the value), and rewinds it.
+// objective function compares, and rewinds it. A record that does not fit
+// its layout, or is dated on or before the record above it, is an input
+// error naming the file, the line and the value; so is a series without
+// any record, or without a record dated in the years of the run's series
+// (the message names the mode that reads it).
 // Returns per objective function the number of its observations (values
 // of 0 or more of its variable) dated in the years whose records the run
 // writes: no more of them can pair with the simulated series.
@@ -99,8 +102,14 @@ void read_parameter_set_list(CalibrationFile& f, int32_t npar, ParameterSetList&
 // and checked: the per-run objective functions (first the record of run 0),
 // the parameter sets and, when the mode has responses, the responses, of
 // one search; for mode 9 also the percent biases (run 0 first). `writer`
-// names the mode that writes them. Counts the runs and finds the lowest
-// value of each objective function.
+// names the mode that writes them. Every record must hold one value per
+// objective function (`objectives`, of "objmet.dat"), parameter (npar, of
+// "changepar.dat") or response (nresp), an objective function other than a
+// percent bias must not be negative, and the files must hold the runs of
+// one search (an empty file of parameter sets or responses after runs is
+// refused as empty): a file that does not is an input error naming it, its
+// line and the writer. Counts the runs and finds the lowest value of each
+// objective function.
 struct EarlierSearchFiles {
   const char* objective_functions;
   const char* parameter_sets;
@@ -108,8 +117,9 @@ struct EarlierSearchFiles {
   const char* biases;  // nullptr: the mode reads none
   const char* writer;
 };
-void read_earlier_search(const EarlierSearchFiles& files, int32_t nobj, int32_t nresp,
-                         EarlierSearchRuns& runs);
+void read_earlier_search(const EarlierSearchFiles& files,
+                         const std::vector<SeriesDefinition>& objectives, int32_t npar,
+                         int32_t nresp, EarlierSearchRuns& runs);
 // The same files opened again on their roles for the analysis.
 void reopen_earlier_search(const EarlierSearchFiles& files, int32_t nresp);
 
@@ -121,8 +131,9 @@ void reopen_earlier_search(const EarlierSearchFiles& files, int32_t nresp);
 void read_search_controls(const char* control_file, bool analysis_again, int32_t npar, int32_t nobj,
                           int32_t nresp, CalibrationInputs& in);
 // The last ones: the observed series the criterion compares, and for the
-// analysis again the files of the earlier search.
+// analysis again the files of the earlier search, with the class count of
+// a Bayesian selection held to their runs.
 void read_search_observations(const EarlierSearchFiles& earlier, bool analysis_again, int32_t npar,
-                              int32_t nobj, int32_t nresp, CalibrationInputs& in);
+                              int32_t nresp, CalibrationInputs& in);
 
 }  // namespace molv

@@ -71,7 +71,7 @@ void sample_latin_hypercube(int32_t npar, int32_t m, int32_t& seed,
   for (std::size_t j = 0; j < mm; ++j) {
     const int32_t interval = perm.empty() ? 0 : perm[j];
     cal_work_file_1.write(latin_hypercube_record, interval,
-                          std::span<const double>(&lh_points[j * np], np));
+                          std::span<const double>(lh_points.data() + j * np, np));
   }
   generate_oat_perturbations(lh_points, m, npar, bounds, step_fraction, seed);
 }

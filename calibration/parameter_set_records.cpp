@@ -9,18 +9,27 @@
 
 namespace molv {
 
+namespace {
+constexpr std::size_t run_number_columns = 5;
+constexpr std::size_t value_columns = 12;
+}  // namespace
+
+int32_t count_record_values(std::string_view line) {
+  int32_t values = 0;
+  for (std::size_t start = run_number_columns; start < line.size(); start += value_columns) {
+    if (line.substr(start, value_columns).find_first_not_of(' ') != std::string_view::npos)
+      ++values;
+  }
+  return values;
+}
+
 bool read_parameter_set_record(CalibrationFile& f, int32_t npar, int32_t& number,
                                std::vector<double>& set) {
   std::string_view line;
   if (f.try_read_line(line) != ReadStatus::ok) return false;
   const std::string text(line);
   const int32_t at = f.line_number();
-  // Values stand in fields of 12 columns after the 5 of the number.
-  int32_t values = 0;
-  for (std::size_t start = 5; start < text.size(); start += 12) {
-    const std::string field = text.substr(start, 12);
-    if (field.find_first_not_of(' ') != std::string::npos) ++values;
-  }
+  const int32_t values = count_record_values(text);
   if (values != npar) {
     raise_input_error(f.name(), at, std::to_string(values),
                       "the parameter set holds " + std::to_string(values) + " values, " +

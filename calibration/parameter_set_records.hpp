@@ -3,11 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "calibration/calibration_file.hpp"
 
 namespace molv {
+
+// The values of a record of a per-run or set file (I5,100E12.5): the
+// fields of 12 columns after the 5 of the run number that hold more than
+// blanks.
+int32_t count_record_values(std::string_view line);
 
 // Reads the next record (I5,100E12.5) of a set file: false at its end. The
 // leading number is taken when it converts (asterisks of a run number

@@ -160,7 +160,7 @@ void read_parasol_inputs(int32_t npar, int32_t nobj, int32_t nresp) {
     raise_input_error(cal_objmet_file.name(), 0, std::to_string(nobj),
                       "the reruns of the good sets keep envelopes of at most 40 objective "
                       "functions");
-  read_search_observations(earlier_parasol_search, rerun_analysis, npar, nobj, nresp, in);
+  read_search_observations(earlier_parasol_search, rerun_analysis, npar, nresp, in);
 }
 
 void run_parasol(int32_t npar, int32_t nobj, int32_t nresp) {

@@ -94,17 +94,36 @@ void report_sce_controls(const SceControls& c) {
   if (error) report.write(search_not_conducted);
 }
 
-void check_sce_controls(const SceControls& c, int32_t npar, int32_t nobj, bool search_runs) {
-  const std::string& file = cal_control_file.name();
-  auto refuse = [&](int32_t line, int32_t value, const std::string& why) {
-    raise_input_error(file, line, std::to_string(value), why);
-  };
+void check_search_parameter_count(int32_t npar) {
   if (npar > max_sce_parameters)
     raise_input_error(cal_changepar_file.name(), 0, std::to_string(npar),
                       "the search and the good-set selection take at most 100 parameters");
   if (npar < 1)
     raise_input_error(cal_changepar_file.name(), 0, std::to_string(npar),
                       "the search needs at least one parameter");
+}
+
+namespace {
+
+void refuse_classes(const SceControls& c, const std::string& runs) {
+  raise_input_error(cal_control_file.name(), c.line_classes, std::to_string(c.class_count),
+                    "the Bayesian statistic sorts the runs into classes per parameter, and " +
+                        runs + ": more classes would stay empty");
+}
+
+}  // namespace
+
+void check_class_count(const SceControls& c, int32_t runs) {
+  if (c.statistic != bayesian_statistic || c.class_count <= std::max(runs, 1)) return;
+  refuse_classes(c, "the earlier search holds " + std::to_string(runs) + " runs");
+}
+
+void check_sce_controls(const SceControls& c, int32_t npar, int32_t nobj, bool search_runs) {
+  const std::string& file = cal_control_file.name();
+  auto refuse = [&](int32_t line, int32_t value, const std::string& why) {
+    raise_input_error(file, line, std::to_string(value), why);
+  };
+  check_search_parameter_count(npar);
   if (c.complexes < 1 || c.complexes > max_complexes)
     refuse(c.line_complexes, c.complexes, "the number of complexes must be 1 to 1319");
   if (search_runs && c.max_runs < 1)
@@ -122,6 +141,9 @@ void check_sce_controls(const SceControls& c, int32_t npar, int32_t nobj, bool s
     refuse(c.line_level, c.level, "the probability level of the Bayesian statistic is 1 to 3");
   if (c.statistic == 2 && c.class_count < 1)
     refuse(c.line_classes, c.class_count, "the Bayesian statistic needs at least one class");
+  if (search_runs && c.statistic == bayesian_statistic && c.class_count > c.max_runs)
+    refuse_classes(c, "the search stops at its limit of " + std::to_string(c.max_runs) +
+                          " runs (line " + std::to_string(c.line_max_runs) + ")");
 }
 
 }  // namespace molv

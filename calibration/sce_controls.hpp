@@ -45,8 +45,19 @@ void report_sce_controls(const SceControls& c);
 // (or "changepar.dat", "objmet.dat") and the value: complexes outside
 // 1..1319; a run limit below 1 when a search runs; a criterion count
 // outside 1..min(nobj, 40); a statistic other than 1 or 2; a level outside
-// 1..5 (chi-squared) or 1..3 (Bayesian); a class count below 1 (Bayesian);
-// more than 100 parameters, or none.
+// 1..5 (chi-squared) or 1..3 (Bayesian); a class count below 1, or above
+// the run limit when a search runs (Bayesian); more than 100 parameters, or
+// none.
 void check_sce_controls(const SceControls& c, int32_t npar, int32_t nobj, bool search_runs);
+
+// More than 100 parameters, or none: an input error naming "changepar.dat"
+// (before the parameter table is made for them).
+void check_search_parameter_count(int32_t npar);
+
+// The Bayesian selection sorts the runs into classes per parameter: more
+// classes than runs (the runs of an earlier search that the selection
+// again reads, at least 1) hold only empty ones, and are an input error
+// naming the control file and the line of the class count.
+void check_class_count(const SceControls& c, int32_t runs);
 
 }  // namespace molv

@@ -326,6 +326,10 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
   TextOutput& console = console_output();
   if (ctl.complexes <= 0 || ctl.complexes >= 1320) return 0;
   console.write_list(" ENTER THE SCEUA SUBROUTINE --- ");
+  // The total of a long search before its first run: its limit (a loop's
+  // fresh points may pass it by up to the number of complexes).
+  console.write_list("WARNING: the search will run the model up to about ", ctl.max_runs,
+                     " times!!!");
   const int32_t npar = s.npar;
   const int32_t m = ctl.criterion_count;
   const std::size_t np = static_cast<std::size_t>(npar);

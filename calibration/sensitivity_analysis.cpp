@@ -12,6 +12,7 @@
 #include "calibration/objective_functions.hpp"
 #include "calibration/parameter_change_file.hpp"
 #include "calibration/parameter_changes.hpp"
+#include "calibration/parameter_selection.hpp"
 #include "calibration/response_functions.hpp"
 #include "calibration/series_definitions.hpp"
 #include "control/shared/input_error.hpp"
@@ -21,13 +22,18 @@ namespace molv {
 
 namespace {
 constexpr int32_t default_lh_seed = 1969;
-}
+// The run numbers of the per-run records ("senspar.out", "sensobjf.out",
+// "sensrespons.out") stand in 5 columns.
+constexpr int64_t max_lh_oat_runs = 99999;
+}  // namespace
 
 const Layout<> title("(10X,'sensitivity analysis inputs and results')");
 
-void read_sensitivity_controls(double& step_fraction, int32_t& interval_count, int32_t& seed) {
+void read_sensitivity_controls(double& step_fraction, int32_t& interval_count, int32_t& seed,
+                               int32_t* interval_line) {
   CalibrationFile& in = cal_control_file;
   in.read_list(interval_count);
+  if (interval_line != nullptr) *interval_line = in.line_number();
   if (interval_count < 1) {
     // Without intervals there are no points, no chains and no runs.
     raise_input_error(in.name(), in.line_number(), std::to_string(interval_count),
@@ -61,16 +67,28 @@ const Layout<Run<Text>> header("(13X,100A10)");
 void read_sensitivity_inputs(int32_t npar, int32_t nobj, int32_t nresp) {
   CalibrationInputs& in = calibration_inputs;
   cal_control_file.open_existing("sensin.dat");
+  int32_t interval_line = 0;
   read_sensitivity_controls(in.sensitivity.step_fraction, in.sensitivity.interval_count,
-                            in.sensitivity.seed);
+                            in.sensitivity.seed, &interval_line);
   cal_control_file.close();
   read_objective_and_response_definitions(nobj, nresp, in.defs);
   if (npar > max_lh_oat_parameters) {
     raise_input_error(cal_changepar_file.name(), 0, std::to_string(npar),
                       "the sensitivity analysis takes at most 100 parameters");
   }
+  // One run per chain point, m (npar + 1) in all: the sample and the tables
+  // of the analysis are sized by it.
+  const int64_t m = in.sensitivity.interval_count;
+  const int64_t runs = m * (static_cast<int64_t>(npar) + 1);
+  if (runs > max_lh_oat_runs)
+    raise_input_error(cal_control_file.name(), interval_line, std::to_string(m),
+                      "the analysis would run the model " + std::to_string(runs) + " times (" +
+                          std::to_string(m) + " intervals x (" + std::to_string(npar) +
+                          " parameters + 1)): the run numbers of its per-run files hold at most " +
+                          std::to_string(max_lh_oat_runs) + " runs");
   read_changepar(in.table, npar);
   check_parameter_units(in.table);
+  check_parameter_selection(in.table);
   check_observed_series(in.defs.objective);
 }
 

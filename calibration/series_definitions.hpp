@@ -11,6 +11,15 @@ namespace molv {
 inline constexpr int32_t max_series_definitions = 100;
 inline constexpr int32_t series_variable_count = 22;
 
+// The percent bias (objective method 8) is the one objective function of
+// either sign; its absolute value (method 9) and the sums of squares
+// (methods 1 to 7) are 0 or more.
+inline constexpr int32_t percent_bias_method = 8;
+inline constexpr int32_t absolute_percent_bias_method = 9;
+inline constexpr bool objective_can_be_negative(int32_t method) {
+  return method == percent_bias_method;
+}
+
 // One line of either file: the column of the series records compared
 // (1 flow ... 22 total P), the method, the load flag (1: compare loads) and
 // the location (file number n of a calibration-output command).

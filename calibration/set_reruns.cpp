@@ -10,6 +10,7 @@
 #include "calibration/model_rerun.hpp"
 #include "calibration/objective_functions.hpp"
 #include "calibration/parameter_changes.hpp"
+#include "calibration/parameter_selection.hpp"
 #include "calibration/parameter_set_records.hpp"
 #include "calibration/response_functions.hpp"
 #include "calibration/series_records.hpp"
@@ -113,6 +114,7 @@ void read_set_rerun_inputs() {
   CalibrationInputs& in = calibration_inputs;
   read_batch_definitions(in.table, in.defs);
   check_parameter_units(in.table);
+  check_parameter_selection(in.table);
   check_observed_series(in.defs.objective);
   const bool best = calibration_mode == 4;
   CalibrationFile& sets = best ? cal_bestpar_file : cal_result_file;

@@ -280,7 +280,7 @@ void read_sunglasses_inputs(int32_t npar, int32_t nobj, int32_t nresp) {
   // The limits of the selection at the end; a missing file gives none.
   cal_bias_limit_file.open_if_exists("sunglasmet.in");
   read_bias_limits(nobj, in.bias_limits);
-  read_search_observations(earlier_sunglasses_search, rerun_analysis, npar, nobj, nresp, in);
+  read_search_observations(earlier_sunglasses_search, rerun_analysis, npar, nresp, in);
 }
 
 void run_sunglasses(int32_t npar, int32_t nobj, int32_t nresp) {

@@ -121,7 +121,6 @@ void compute_bayesian_threshold(int32_t classes, const std::vector<double>& lowe
   const std::size_t np = static_cast<std::size_t>(npar);
   const std::size_t nk = static_cast<std::size_t>(std::max(classes, 1));
   const std::size_t nr = static_cast<std::size_t>(std::max(runs, 0));
-  std::vector<int32_t> class_count(np * nk, 0);
   std::vector<int32_t> run_class(nr * np, 1);
   std::vector<double> table(3 * nr, 0.0);
   std::vector<int32_t> index(nr, 0);
@@ -141,12 +140,16 @@ void compute_bayesian_threshold(int32_t classes, const std::vector<double>& lowe
       const double lower = bounds[2 * p];
       const double upper = bounds[2 * p + 1];
       // Equal bounds: every run in the first class; a value below the
-      // lower bound counts in the first class too.
+      // lower bound counts in the first class too, one above the upper
+      // bound in the last (the place held within the classes before it is
+      // made a whole number).
       int32_t c = 1;
-      if (upper > lower)
-        c = static_cast<int32_t>(static_cast<double>(nk) * (x[p] - lower) / (upper - lower)) + 1;
+      if (upper > lower) {
+        const double place = std::clamp(static_cast<double>(nk) * (x[p] - lower) / (upper - lower),
+                                        0.0, static_cast<double>(nk));
+        c = static_cast<int32_t>(place) + 1;
+      }
       c = std::clamp(c, 1, static_cast<int32_t>(nk));
-      ++class_count[p * nk + static_cast<std::size_t>(c - 1)];
       run_class[j * np + p] = c;
     }
     table[3 * j] = static_cast<double>(gof);
@@ -165,6 +168,19 @@ void compute_bayesian_threshold(int32_t classes, const std::vector<double>& lowe
     cal_bestpar_file.empty();  // no run: no best set of this call
   }
   for (std::size_t j = 0; j < nr; ++j) table[3 * j + 1] = std::exp(gof_min - table[3 * j]);
+  // The runs in each run's class of each parameter, counted over the sorted
+  // classes of the runs: the counts are held per run, not per class, so a
+  // class count far above the runs takes no room for its empty classes.
+  std::vector<int32_t> in_class(nr * np, 0);
+  std::vector<int32_t> sorted(nr, 0);
+  for (std::size_t p = 0; p < np; ++p) {
+    for (std::size_t j = 0; j < nr; ++j) sorted[j] = run_class[j * np + p];
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t j = 0; j < nr; ++j) {
+      const auto same = std::equal_range(sorted.begin(), sorted.end(), run_class[j * np + p]);
+      in_class[j * np + p] = static_cast<int32_t>(same.second - same.first);
+    }
+  }
   // Density of the sampling around each run: the geometric mean over the
   // parameters of (even share of a class) / (runs in the run's class), in
   // 8 bytes, so that many parameters neither under- nor overflow.
@@ -172,7 +188,7 @@ void compute_bayesian_threshold(int32_t classes, const std::vector<double>& lowe
   for (std::size_t j = 0; j < nr; ++j) {
     double log_sum = 0.0;
     for (std::size_t p = 0; p < np; ++p) {
-      const int32_t n = class_count[p * nk + static_cast<std::size_t>(run_class[j * np + p] - 1)];
+      const int32_t n = in_class[j * np + p];
       log_sum += std::log(even_share / static_cast<double>(n));
     }
     const float d = np > 0 ? static_cast<float>(std::exp(log_sum / static_cast<double>(np))) : 1.0f;

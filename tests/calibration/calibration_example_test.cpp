@@ -209,6 +209,33 @@ TEST_F(CalibrationExample, SensitivityAnalysisEndToEnd) {
   for (const std::string& name : inputs_) EXPECT_TRUE(exists(name)) << name;
 }
 
+// A parameter-change file of its title line only: the analysis runs its 5
+// chains of one point each with the model as read, in the test build as in
+// the release build.
+TEST_F(CalibrationExample, AParameterFileWithoutParametersRunsOnePointPerInterval) {
+  copy_example();
+  write_file(
+      "outlet.obs",
+      read_file((fs::path(MOLV_SOURCE_DIR) / "examples" / "calibration" / "outlet.obs").string()));
+  write_file("changepar.dat", "Brenlow Creek: no parameter\n");
+  set_calibration_mode(1);
+
+  ASSERT_EQ(run_molv(), 0) << console_;
+  EXPECT_NE(console_.find("WARNING: the program will run  5  times!!!"), std::string::npos)
+      << console_;
+  EXPECT_NE(console_.find(" simulation  5"), std::string::npos);
+  EXPECT_EQ(console_.find(" simulation  6"), std::string::npos);
+  EXPECT_NE(console_.find("sensitivity analysis completed!"), std::string::npos);
+  const std::string sets = read_file("senspar.out");
+  EXPECT_EQ(sets, "    1\n    2\n    3\n    4\n    5\n");
+  const std::string objf = read_file("sensobjf.out");
+  ASSERT_EQ(std::count(objf.begin(), objf.end(), '\n'), 5);
+  // Every run is the model as read: five equal scores.
+  const std::string first = objf.substr(5, objf.find('\n') - 5);
+  for (std::size_t at = 0; at < objf.size(); at = objf.find('\n', at) + 1)
+    EXPECT_EQ(objf.substr(at + 5, first.size()), first) << objf;
+}
+
 // Every rerun reads the inputs again and writes its own "input.std" with the
 // readers' warnings; the console shows each warning once, at the first
 // reading, not once per rerun.

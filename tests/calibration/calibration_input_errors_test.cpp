@@ -7,7 +7,9 @@
 // writes a missing or empty one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,8 @@ std::string repeated(const std::string& line, int times) {
 // Code 10 for 51 HRUs: 50 on line 3, the 51st (no HRU 8) on line 4.
 const std::string changepar_51_units =
     "Brenlow Creek\n  -8.00000   4.00000   10    3   51CN2\n" + repeated("    1", 50) + "\n    8\n";
+const std::string changepar_101 =
+    "Brenlow Creek\n" + repeated("   0.01000   0.50000    1    1 2500GW_ALPHA\n", 101);
 const std::string objmet_41 = repeated("  1  1  0  1   1.000\n", 41);
 
 const Case cases[] = {
@@ -174,6 +178,103 @@ const Case cases[] = {
      "0.5?0E-01",
      nullptr,
      {}},
+    // The observed series: in date order, inside the run, not empty.
+    {"observed records in descending date order",
+     "calibration",
+     0,
+     {{"outlet.obs", " 2001    3     0.500E-01\n 2001    2     0.500E-01\n"}},
+     "outlet.obs",
+     2,
+     "2001 2",
+     "dated on or before the record above it (2001 3)",
+     {}},
+    {"an observed date given twice",
+     "calibration",
+     0,
+     {{"outlet.obs",
+       " 2001    1     0.500E-01\n 2001    2     0.500E-01\n"
+       " 2001    2     0.600E-01\n"}},
+     "outlet.obs",
+     3,
+     "2001 2",
+     "ascend by date",
+     {}},
+    {"observations dated wholly before the run",
+     "calibration",
+     0,
+     {{"outlet.obs", " 1999    1     0.500E-01\n 1999    2     0.500E-01\n"}},
+     "outlet.obs",
+     0,
+     nullptr,
+     "dated in the years 2001 to 2001 of the run's series: mode 1 (the LH-OAT sensitivity "
+     "analysis)",
+     {}},
+    {"an empty observed series",
+     "calibration",
+     0,
+     {{"outlet.obs", ""}},
+     "outlet.obs",
+     0,
+     nullptr,
+     "the observed series holds no record: mode 1 (the LH-OAT sensitivity analysis)",
+     {}},
+    // Selections that name nothing the input set holds.
+    {"the leaf area of a plant record between those of the database",
+     "calibration",
+     0,
+     {{"changepar.dat",
+       "Brenlow Creek\n  -8.00000   4.00000   10    3 2500CN2\n"
+       "   1.00000   6.00000   61    1    2BLAI\n    1    7\n"}},
+     "changepar.dat",
+     4,
+     "7",
+     "the plant database holds no record 7",
+     {}},
+    {"a pesticide record between those of the database",
+     "calibration",
+     0,
+     {{"pesticide.db",
+       "  1Atrazine              100.0 0.45     5.0    60.0 0.75     33.000\n"
+       "  2Metolachlor           200.0 0.40     5.0    90.0 0.75    488.000\n"
+       "  3Glyphosate          24000.0 0.60     3.0    47.0 0.75  11600.000\n"
+       "  4MCPA amine             75.0 0.50     7.0    25.0 0.75  29000.000\n"
+       "  6Simazine              130.0 0.50     5.0    60.0 0.75      6.200\n"},
+      {"changepar.dat",
+       "Brenlow Creek\n  -8.00000   4.00000   10    3 2500CN2\n"
+       "   0.10000   0.90000   63    1    2WOF\n    6    5\n"}},
+     "changepar.dat",
+     4,
+     "5",
+     "the pesticide database holds no record 5",
+     {}},
+    {"a soil layer below the last of an HRU",
+     "calibration",
+     0,
+     {{"changepar.dat", "Brenlow Creek\n 100.00000 900.00000  602    1    1SOL_Z6\n    5\n"}},
+     "changepar.dat",
+     3,
+     "5",
+     "soil layer 6 (code 602) lies below the last layer of HRU 5, whose profile holds 4 layers",
+     {}},
+    // Counts beyond what the tools can hold.
+    {"more Latin-hypercube intervals than the run numbers hold",
+     "calibration",
+     0,
+     {{"sensin.dat", "2147483647\n0.05\n0\n"}},
+     "sensin.dat",
+     1,
+     "2147483647",
+     "the run numbers of its per-run files hold at most 99999 runs",
+     {}},
+    {"25000 intervals for three parameters: 100000 runs",
+     "calibration",
+     0,
+     {{"sensin.dat", "\n25000\n0.05\n0\n"}},
+     "sensin.dat",
+     2,
+     "25000",
+     "would run the model 100000 times",
+     {}},
     // The SCE-based modes and the reruns.
     {"a subbasin beyond the 3 of the watershed",
      "calibration-parasol",
@@ -195,10 +296,10 @@ const Case cases[] = {
      "0",
      nullptr,
      {}},
-    {"observations of another year than the run's",
+    {"observations of the run's year all missing",
      "calibration-parasol",
      0,
-     {{"outlet.obs", " 2002    1     0.510E-01\n 2002    2     0.490E-01\n"}},
+     {{"outlet.obs", " 2001    1    -0.100E+01\n 2001    2    -0.100E+01\n"}},
      "objmet.dat",
      1,
      "1",
@@ -213,6 +314,63 @@ const Case cases[] = {
      0,
      "2",
      "needs more observations than the 2 parameters",
+     {}},
+    {"a percent bias as the criterion of the ParaSol search",
+     "calibration-parasol",
+     0,
+     {{"objmet.dat", "  1  8  0  1   1.000\n"}},
+     "objmet.dat",
+     1,
+     "8",
+     "give the criterion the absolute percent bias (method 9)",
+     {}},
+    {"a percent bias as the criterion of the SUNGLASSES search",
+     "calibration-parasol",
+     8,
+     {{"objmet.dat", "  1  1  0  1   1.000\n  1  8  0  1   1.000\n"}},
+     "objmet.dat",
+     2,
+     "8",
+     "can be negative",
+     {}},
+    {"two billion classes of the Bayesian statistic",
+     "calibration-parasol",
+     0,
+     {{"parasolin.dat", "400\n5\n0.001\n2\n0\n0\n0\n0\n2\n2\n0\n2000000000\n"}},
+     "parasolin.dat",
+     12,
+     "2000000000",
+     "the search stops at its limit of 400 runs (line 1)",
+     {}},
+    {"more parameters than a set record holds",
+     "calibration-parasol",
+     0,
+     {{"changepar.dat", changepar_101.c_str()}},
+     "changepar.dat",
+     0,
+     "101",
+     "at most 100 parameters",
+     {}},
+    {"observed records out of order, mode 4",
+     "calibration-parasol",
+     4,
+     {{"outlet.obs",
+       " 2001    1     0.510E-01\n 2001    3     0.490E-01\n"
+       " 2001    2     0.490E-01\n"}},
+     "outlet.obs",
+     3,
+     "2001 2",
+     "ascend by date",
+     {}},
+    {"observations of another year than the run's, mode 5",
+     "calibration-parasol",
+     5,
+     {{"outlet.obs", " 2002    1     0.510E-01\n 2002    2     0.490E-01\n"},
+      {"goodpar.out", "    1 0.60000E+01 0.12000E+00\n"}},
+     "outlet.obs",
+     0,
+     nullptr,
+     "mode 5 (the reruns of the good parameter sets) scores the runs against it",
      {}},
     {"a bias limit of an objective function objmet.dat lacks",
      "calibration-parasol",
@@ -327,6 +485,42 @@ const Case cases[] = {
      nullptr,
      "mode 8 (the SUNGLASSES search) writes",
      {"respons.out", "sunglasbias.out"}},
+    {"mode 9 on an empty file of parameter sets after runs",
+     "calibration-parasol",
+     9,
+     {{"sceobjf.out", "    0 0.10000E+01\n    1 0.20000E+01\n"},
+      {"scepar.out", ""},
+      {"respons.out", "    1 0.10000E+01\n"},
+      {"sunglasbias.out", "    0 0.10000E+01\n    1-0.20000E+01\n"}},
+     "scepar.out",
+     0,
+     nullptr,
+     "the file is empty: mode 8 (the SUNGLASSES search) writes",
+     {}},
+    {"mode 9 on an empty file of responses after runs",
+     "calibration-parasol",
+     9,
+     {{"sceobjf.out", "    0 0.10000E+01\n    1 0.20000E+01\n"},
+      {"scepar.out", "    1 0.60000E+01 0.12000E+00\n"},
+      {"respons.out", ""},
+      {"sunglasbias.out", "    0 0.10000E+01\n    1-0.20000E+01\n"}},
+     "respons.out",
+     0,
+     nullptr,
+     "the file is empty: mode 8 (the SUNGLASSES search) writes",
+     {}},
+    {"mode 9 on biases of two objective functions",
+     "calibration-parasol",
+     9,
+     {{"sceobjf.out", "    0 0.10000E+01\n    1 0.20000E+01\n"},
+      {"scepar.out", "    1 0.60000E+01 0.12000E+00\n"},
+      {"respons.out", "    1 0.10000E+01\n"},
+      {"sunglasbias.out", "    0 0.10000E+01 0.10000E+01\n    1-0.20000E+01 0.10000E+01\n"}},
+     "sunglasbias.out",
+     1,
+     "2",
+     "objmet.dat 1 objective functions: the file is of a search on other inputs; mode 8",
+     {}},
     {"mode 6 on a run record that cannot be read",
      "calibration-parasol",
      6,
@@ -386,6 +580,127 @@ TEST_F(CalibrationInputErrors, EndTheRunBeforeTheFirstDay) {
     // No input file created or changed.
     expect_inputs_unchanged();
     for (const char* name : c.not_created) EXPECT_FALSE(exists(name)) << name << " created";
+  }
+}
+
+// Mode 6 on the files of one small finished search (mode 2, 30 runs), each
+// case one edit of them or of the inputs they must match: the run ends
+// with status 1 before the first day, the message naming the file, its line
+// and the value, and every file as it was.
+TEST_F(CalibrationInputErrors, TheSelectionAgainHoldsTheSearchToTheInputs) {
+  copy_example("calibration-parasol");
+  std::string controls = read_file("parasolin.dat");
+  controls.replace(0, 3, "30 ");
+  write_file("parasolin.dat", controls);
+  ASSERT_EQ(run_molv(), 0) << console_;
+  const std::vector<std::string> search_files = {"sceobjf.out", "scepar.out", "sceresponse.out"};
+  std::vector<std::string> search;
+  for (const std::string& f : search_files) search.push_back(read_file(f));
+  ASSERT_GE(std::count(search[1].begin(), search[1].end(), '\n'), 30) << search[1];
+  set_mode(6);
+  // The earlier search as it ended: the selection again runs.
+  ASSERT_EQ(run_molv(), 0) << console_;
+
+  // Each record of "scepar.out" cut to its first value.
+  std::string one_value;
+  for (std::size_t at = 0; at < search[1].size();) {
+    const std::size_t end = search[1].find('\n', at);
+    one_value += search[1].substr(at, 17) + "\n";
+    at = end + 1;
+  }
+  // Line 11 of "sceobjf.out" (run 10) a negative sum of squares.
+  std::string negative = search[0];
+  std::size_t line11 = 0;
+  for (int l = 1; l < 11; ++l) line11 = negative.find('\n', line11) + 1;
+  negative.replace(line11, negative.find('\n', line11) - line11, "   10-0.10000E+03");
+
+  struct SearchCase {
+    const char* what;
+    std::vector<Edit> edits;
+    const char* file;
+    int line;
+    const char* value;
+    const char* says;
+  };
+  const std::string changepar = read_file("changepar.dat");
+  const std::string third = changepar + "   0.01000   0.50000    5    1 2500REVAPMN\n";
+  const SearchCase search_cases[] = {
+      {"parameter sets of one value for two parameters",
+       {{"scepar.out", one_value.c_str()}},
+       "scepar.out",
+       1,
+       "1",
+       "the record holds 1 values, changepar.dat 2 parameters: the file is of a search on other "
+       "inputs; mode 2 or 3 (the ParaSol search) writes"},
+      {"a third parameter after the search",
+       {{"changepar.dat", third.c_str()}},
+       "scepar.out",
+       1,
+       "2",
+       "changepar.dat 3 parameters"},
+      {"a second objective function after the search",
+       {{"objmet.dat", "  1  1  0  1   1.000\n  1  5  0  1   1.000\n"}},
+       "sceobjf.out",
+       1,
+       "1",
+       "objmet.dat 2 objective functions"},
+      {"a second response after the search",
+       {{"responsmet.dat", "  1  1  0  1   0.000\n  1  2  0  1   0.500\n"}},
+       "sceresponse.out",
+       1,
+       "1",
+       "responsmet.dat 2 responses"},
+      {"a negative sum of squares",
+       {{"sceobjf.out", negative.c_str()}},
+       "sceobjf.out",
+       11,
+       "-0.10000E+03",
+       "objective function 1 (method 1 of objmet.dat) cannot be negative"},
+      {"an empty file of parameter sets",
+       {{"scepar.out", ""}},
+       "scepar.out",
+       0,
+       nullptr,
+       "the file is empty: mode 2 or 3 (the ParaSol search) writes"},
+      {"an empty file of responses",
+       {{"sceresponse.out", ""}},
+       "sceresponse.out",
+       0,
+       nullptr,
+       "the file is empty: mode 2 or 3 (the ParaSol search) writes"},
+      {"more classes of the Bayesian statistic than runs",
+       {{"parasolin.dat", "30\n5\n0.001\n2\n0\n0\n0\n0\n2\n2\n0\n100000\n"}},
+       "parasolin.dat",
+       12,
+       "100000",
+       "the earlier search holds"},
+      {"a percent bias as the criterion",
+       {{"objmet.dat", "  1  8  0  1   1.000\n"}},
+       "objmet.dat",
+       1,
+       "8",
+       "method 9"},
+  };
+  // The input set and the search as they were, written back for each case.
+  std::map<std::string, std::string> given = inputs_;
+  for (const char* f : {"file.cio", "parasolin.dat"}) given[f] = read_file(f);
+  for (std::size_t k = 0; k < search_files.size(); ++k) given[search_files[k]] = search[k];
+  for (const SearchCase& c : search_cases) {
+    SCOPED_TRACE(c.what);
+    inputs_ = given;
+    for (const Edit& e : c.edits) inputs_[e.file] = e.text;
+    for (const auto& [name, bytes] : inputs_) write_file(name, bytes);
+
+    EXPECT_EQ(run_molv(), 1) << console_;
+    std::string place = "\"" + std::string(c.file) + "\"";
+    if (c.line > 0) place += ", line " + std::to_string(c.line);
+    if (c.value != nullptr) place += ", value \"" + std::string(c.value) + "\"";
+    EXPECT_NE(console_.find(" Input error in file " + place + ":"), std::string::npos)
+        << place << "\n"
+        << console_;
+    EXPECT_NE(console_.find(c.says), std::string::npos) << console_;
+    EXPECT_EQ(console_.find("Executing year"), std::string::npos) << console_;
+    expect_inputs_unchanged();
   }
 }
 

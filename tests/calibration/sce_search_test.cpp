@@ -142,6 +142,34 @@ TEST_F(Thresholds, BayesianLimitsAndTheirTable) {
   EXPECT_EQ(table[2], "    3    3 0.30000E+01 0.13534E+00 0.10000E+01");
 }
 
+// The density of a run is the even share of a class over the runs in its
+// class. With K = 4 the values 0.1 and 0.2 share class 1, 0.7 and 0.9 stand
+// alone in classes 3 and 4: densities 0.5, 0.5, 1, 1 against weights
+// exp(1 - GOF) = 1, 0.36788, 0.13534, 0.04979; sum 0.86906, cumulative
+// shares 0.5753, 0.7870, 0.9427, 1. With K = 2e9 every run has a class of
+// its own: every density 4 / 2e9, the shares those of K = 2, and no room
+// taken for the empty classes.
+TEST_F(Thresholds, BayesianDensitiesOfUnevenAndOfMostlyEmptyClasses) {
+  const struct {
+    int32_t classes;
+    int32_t level;
+    double limit;
+  } cases[] = {{4, 1, 3.0},          {4, 2, 4.0},          {4, 3, 4.0},
+               {2000000000, 1, 3.0}, {2000000000, 2, 3.0}, {2000000000, 3, 4.0}};
+  for (const auto& c : cases) {
+    double limit = 0.0;
+    double gof_min = 0.0;
+    compute_bayesian_threshold(c.classes, lowest, nobs, 1, 1, c.level, 4, limit, gof_min, bounds);
+    EXPECT_DOUBLE_EQ(limit, c.limit) << c.classes << " " << c.level;
+  }
+  cal_bayes_table_file.flush();
+  const auto table = lines_of(read_file("parasolbayes.out"));
+  ASSERT_EQ(table.size(), 3u + 4u + 4u + 3u + 3u + 4u);
+  EXPECT_EQ(table[0], "    1    1 0.10000E+01 0.10000E+01 0.50000E+00");
+  EXPECT_EQ(table[2], "    3    3 0.30000E+01 0.13534E+00 0.10000E+01");
+  EXPECT_EQ(table[11], "    1    1 0.10000E+01 0.10000E+01 0.20000E-08");
+}
+
 TEST(SortRuns, ByCriterionStable) {
   std::vector<double> t = {3, 0.1, 1, 1, 0.2, 1, 1, 0.3, 1};
   std::vector<int32_t> index = {1, 2, 3};
