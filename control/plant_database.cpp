@@ -17,6 +17,7 @@
 #include "control/shared/file_units.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
+#include "control/shared/record_references.hpp"
 #include "control/shared/value_range.hpp"
 #include "state/model_state.hpp"
 
@@ -289,11 +290,13 @@ std::span<const FieldRange> plant_database_ranges(int32_t record_line) {
 
 void read_plant_database() {
   TextInput& f = plant_db_file;
+  begin_database_records(RecordDatabase::plant, plant_db_rue.extent(1), f.name());
   if (!f.is_open()) return;
   for (;;) {
     PlantRecord r;
     if (!read_plant_record(f, r)) break;
     check_database_id(f, r.line_of_id, r.id, plant_db_rue.extent(1), "plant");
+    mark_database_record(RecordDatabase::plant, r.id);
     store_plant_record(r);
     if (r.growth[0] > 0.0f && !(r.code == "WATR")) derive_growth_curves(f, r);
   }

@@ -9,6 +9,7 @@
 #include "control/database_records.hpp"
 #include "control/shared/file_units.hpp"
 #include "control/shared/master_control_lines.hpp"
+#include "control/shared/record_references.hpp"
 #include "control/shared/value_range.hpp"
 #include "state/model_state.hpp"
 
@@ -110,6 +111,7 @@ void read_urban_database() {
   // column 5), curve number of the impervious area (61-66).
   static const Format second_line("(4X,7F8.3,F6.1)");
   TextInput& f = urban_db_file;
+  begin_database_records(RecordDatabase::urban, urban_db_imperv_frac.extent(1), f.name());
   if (!f.is_open()) return;
   for (;;) {
     int32_t id = id_not_read;
@@ -129,6 +131,7 @@ void read_urban_database() {
                       std::array{solids[0], solids[1], solids[2], solids[3], solids[4], solids[5],
                                  solids[6], impervious_cn});
     check_database_id(f, line_of_id, id, urban_db_imperv_frac.extent(1), "urban");
+    mark_database_record(RecordDatabase::urban, id);
 
     urban_db_imperv_frac(id) = limit_impervious_fraction(imperv);
     urban_db_conn_imperv_frac(id) = limit_impervious_fraction(conn_imperv);

@@ -500,7 +500,7 @@ class ScheduleReader {
       }
       case fertilizer: {
         if (op.int1 <= 0) break;  // names no fertilizer: the line is not stored
-        check_record_number(in_, op.int1, fert_db_min_n_frac.extent(1), "fertilizer number");
+        check_record_number(in_, op.int1, RecordDatabase::fertilizer, "fertilizer number");
         check_operation_fields(in_, op, fertilizer_ranges);
         const int32_t k = next_index(fertilizer, sched_fert_day.extent(2));
         sched_fert_day(y, k, j) = date;
@@ -511,7 +511,7 @@ class ScheduleReader {
         break;
       }
       case pesticide: {
-        check_record_number(in_, op.int1, pest_db_used_slot.extent(1), "pesticide number");
+        check_record_number(in_, op.int1, RecordDatabase::pesticide, "pesticide number");
         check_operation_fields(in_, op, pesticide_ranges);
         const int32_t k = next_index(pesticide, sched_pest_day.extent(2));
         hru_has_pesticide(j) = 1;
@@ -527,7 +527,7 @@ class ScheduleReader {
         harvest_and_kill_crop(op, date);
         break;
       case tillage: {
-        check_record_number(in_, op.int1, till_db_depth_mm.extent(1), "tillage number");
+        check_record_number(in_, op.int1, RecordDatabase::tillage, "tillage number");
         check_operation_fields(in_, op, tillage_ranges);
         const int32_t k = next_index(tillage, sched_till_day.extent(2));
         sched_till_day(y, k, j) = date;
@@ -557,7 +557,7 @@ class ScheduleReader {
         check_operation_fields(in_, op, grazing_ranges);
         const float manure_kg_ha = r[3] <= 0.0f ? 0.95f * r[1] : r[3];
         if (manure_kg_ha > 0.0f)
-          check_record_number(in_, op.int2, fert_db_min_n_frac.extent(1),
+          check_record_number(in_, op.int2, RecordDatabase::fertilizer,
                               "fertilizer number of the manure");
         const int32_t k = next_index(grazing, sched_graze_day.extent(2));
         sched_graze_day(y, k, j) = date;
@@ -591,7 +591,7 @@ class ScheduleReader {
       }
       case auto_fertilization: {
         if (op.int1 <= 0) break;  // names no fertilizer: the line is not stored
-        check_record_number(in_, op.int1, fert_db_min_n_frac.extent(1), "fertilizer number");
+        check_record_number(in_, op.int1, RecordDatabase::fertilizer, "fertilizer number");
         check_operation_fields(in_, op, auto_fertilization_ranges);
         const int32_t k = next_index(auto_fertilization, sched_autofert_day.extent(2));
         sched_autofert_day(y, k, j) = date;
@@ -623,7 +623,7 @@ class ScheduleReader {
         break;
       }
       case continuous_fertilization: {
-        check_record_number(in_, op.int2, fert_db_min_n_frac.extent(1), "fertilizer number");
+        check_record_number(in_, op.int2, RecordDatabase::fertilizer, "fertilizer number");
         check_operation_fields(in_, op, continuous_fertilization_ranges);
         if (op.int1 <= 0) warn_of_endless_fertilization(op);
         const int32_t k = next_index(continuous_fertilization, sched_contfert_day.extent(2));
@@ -636,7 +636,7 @@ class ScheduleReader {
         break;
       }
       case continuous_pesticide: {
-        check_record_number(in_, op.int1, pest_db_used_slot.extent(1), "pesticide number");
+        check_record_number(in_, op.int1, RecordDatabase::pesticide, "pesticide number");
         check_operation_fields(in_, op, continuous_pesticide_ranges);
         const int32_t k = next_index(continuous_pesticide, sched_contpest_day.extent(2));
         sched_contpest_day(y, k, j) = date;
@@ -665,7 +665,7 @@ class ScheduleReader {
 
   void plant(const OperationLine& op, const int32_t& date) {
     const int32_t p = op.int1;
-    check_record_number(in_, p, plant_db_rue.extent(1), "plant number");
+    check_record_number(in_, p, RecordDatabase::plant, "plant number");
     check_operation_fields(in_, op, planting_ranges);
     const int32_t c = c_ + 1;
     check_table_room(in_, c + 1, sched_plant_id.extent(2), "crop slot");
@@ -993,7 +993,7 @@ void check_irrigation_sources() {
 
 void enter_pesticide_in_use(int32_t pest_db_id, const TextInput& file) {
   if (pest_db_id < 1) return;
-  check_record_number(file, pest_db_id, pest_db_used_slot.extent(1), "pesticide number");
+  check_record_number(file, pest_db_id, RecordDatabase::pesticide, "pesticide number");
   const int32_t room = pest_used_db_id.extent(1);
   const int32_t last = num_pest_used < room ? num_pest_used : room;
   for (int32_t k = 1; k <= last; ++k)
@@ -1023,7 +1023,7 @@ void read_management_file() {
   hru_growing_flag(j) = growing_flag;
   read_header_value(in, initial_crop, initial_crop_line);
   if (growing_flag == 1)
-    check_record_number(in, initial_crop, plant_db_rue.extent(1), "plant number");
+    check_record_number(in, initial_crop, RecordDatabase::plant, "plant number");
   read_header_value(in, hru_lai(j), initial_leaf_area_line);
   read_header_value(in, hru_biomass_kg_ha(j), initial_biomass_line);
   read_header_value(in, sched_plant_maturity_heat_units(1, 1, j), initial_heat_units_line);
@@ -1069,11 +1069,8 @@ void read_management_file() {
   if (hru_biomix_efficiency(j) <= 0.0f) hru_biomix_efficiency(j) = 0.2f;
   if (hru_urban_method(j) == 2 && hru_urban_type(j) < 1) hru_urban_type(j) = 1;
   if (hru_urban_method(j) > 0) {
-    if (hru_urban_type(j) < 1 || hru_urban_type(j) > urban_db_imperv_frac.extent(1)) {
-      raise_input_error(in.name(), urban_type_line, std::to_string(hru_urban_type(j)),
-                        "the urban land type names no record of the urban database (1 to " +
-                            std::to_string(urban_db_imperv_frac.extent(1)) + ")");
-    }
+    check_record_reference(in.name(), urban_type_line, RecordDatabase::urban, hru_urban_type(j),
+                           "the urban land type");
   }
   if (hru_irr_source(j) < 1) hru_irr_source(j) = irrigation_from_outside;
   const int32_t location_read = hru_irr_source_sub(j);

@@ -253,7 +253,7 @@ void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k
       sched_waterway_slope(k, j) = v[6];
       break;
     case 8:  // plant parameter update
-      check_record_number(in, r.int1, plant_db_rue.extent(1), "the plant to update: plant number");
+      check_record_number(in, r.int1, RecordDatabase::plant, "the plant to update: plant number");
       check_record_fields(in, r, plant_update_ranges);
       sched_plant_update_id(k, j) = static_cast<float>(r.int1);
       sched_plant_update_harvest_index(k, j) = v[2];
