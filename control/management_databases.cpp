@@ -77,7 +77,7 @@ void read_tillage_database() {
                        EndingIds::zero))
       break;
     check_database_id(f, f.line_number(), id, till_db_mix_efficiency.extent(1), "tillage");
-    mark_database_record(RecordDatabase::tillage, id);
+    mark_database_record(RecordDatabase::tillage, id, f.line_number());
     check_record_line(f, tillage_ranges, std::array{mix_efficiency, depth_mm});
     till_db_names(id) = name;
     till_db_mix_efficiency(id) = mix_efficiency;
@@ -134,7 +134,7 @@ void read_pesticide_database() {
                        id, EndingIds::zero))
       break;
     check_database_id(f, f.line_number(), id, pest_db_koc.extent(1), "pesticide");
-    mark_database_record(RecordDatabase::pesticide, id);
+    mark_database_record(RecordDatabase::pesticide, id, f.line_number());
     check_record_line(
         f, pesticide_ranges,
         std::array{koc, washoff, foliage_half_life, soil_half_life, app_efficiency, solubility});
@@ -177,7 +177,7 @@ void read_fertilizer_database() {
                        id, EndingIds::zero))
       break;
     check_database_id(f, f.line_number(), id, fert_db_min_n_frac.extent(1), "fertilizer");
-    mark_database_record(RecordDatabase::fertilizer, id);
+    mark_database_record(RecordDatabase::fertilizer, id, f.line_number());
     check_record_line(f, fertilizer_ranges,
                       std::array{min_n, min_p, org_n, org_p, nh4, bactp, bactlp, bact_partition});
     check_nutrient_shares(f, id, min_n, org_n, "nitrogen");

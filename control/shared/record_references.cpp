@@ -15,6 +15,7 @@ constexpr std::size_t database_count = 5;
 // The marks of one database: held[n] for record n (held[0] unused).
 struct HeldRecords {
   std::vector<bool> held;
+  std::vector<int32_t> lines;
   std::string file;
 };
 
@@ -45,15 +46,26 @@ const char* database_name(RecordDatabase database) {
 
 void begin_database_records(RecordDatabase database, int32_t table_size, std::string_view file) {
   HeldRecords& d = of(database);
-  d.held.assign(static_cast<std::size_t>(table_size > 0 ? table_size : 0) + 1, false);
+  const std::size_t size = static_cast<std::size_t>(table_size > 0 ? table_size : 0) + 1;
+  d.held.assign(size, false);
+  d.lines.assign(size, 0);
   d.file = std::string(file);
 }
 
-void mark_database_record(RecordDatabase database, int32_t number) {
+void mark_database_record(RecordDatabase database, int32_t number, int32_t line) {
   HeldRecords& d = of(database);
-  if (number >= 1 && static_cast<std::size_t>(number) < d.held.size())
-    d.held[static_cast<std::size_t>(number)] = true;
+  if (number < 1 || static_cast<std::size_t>(number) >= d.held.size()) return;
+  d.held[static_cast<std::size_t>(number)] = true;
+  d.lines[static_cast<std::size_t>(number)] = line;
 }
+
+int32_t database_record_line(RecordDatabase database, int32_t number) {
+  return database_holds_record(database, number)
+             ? of(database).lines[static_cast<std::size_t>(number)]
+             : 0;
+}
+
+const std::string& database_file_name(RecordDatabase database) { return of(database).file; }
 
 bool database_holds_record(RecordDatabase database, int32_t number) {
   const HeldRecords& d = of(database);

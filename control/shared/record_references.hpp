@@ -25,11 +25,18 @@ enum class RecordDatabase { plant, tillage, pesticide, fertilizer, urban };
 void begin_database_records(RecordDatabase database, int32_t table_size, std::string_view file);
 
 // Marks record `number` (within 1 to the table size, checked by the reader)
-// as held.
-void mark_database_record(RecordDatabase database, int32_t number);
+// as held; `line`: the line of the database that holds the record's values
+// other files' values are held to (the plant database: the record's second
+// line, with its harvest index), for messages.
+void mark_database_record(RecordDatabase database, int32_t number, int32_t line);
 
 // True when the database holds record `number`.
 bool database_holds_record(RecordDatabase database, int32_t number);
+
+// The line marked with a record the database holds (0 for any other), and
+// the database file's name.
+int32_t database_record_line(RecordDatabase database, int32_t number);
+const std::string& database_file_name(RecordDatabase database);
 
 // The records the database holds, as a message gives them ("1-6 and 18"),
 // or "none".

@@ -13,9 +13,7 @@ namespace {
 // integer, else the shortest text that reads back as the value.
 std::string value_text(const FieldRange& field, float v) {
   if (field.range.whole) return std::to_string(static_cast<int64_t>(v));
-  char buf[40];
-  const int32_t n = format_real_shortest(buf, v);
-  return std::string(buf, static_cast<std::size_t>(n));
+  return real_value_text(v);
 }
 
 // "the total nitrogen in the solids, mg/kg (columns 37-44)"
@@ -27,6 +25,12 @@ std::string field_text(const FieldRange& field, int32_t item) {
 }
 
 }  // namespace
+
+std::string real_value_text(float value) {
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, value);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
 
 bool values_agree(Agreement agreement, float first, float second) {
   switch (agreement) {

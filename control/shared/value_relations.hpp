@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "control/shared/value_range.hpp"
@@ -61,6 +62,9 @@ struct RelationPlace {
   int32_t second_item = 1;
   std::string_view second_file = {};
 };
+
+// The shortest text that reads back as the value ("0.95"), for a message.
+std::string real_value_text(float value);
 
 // True when the pair agrees (a NaN agrees with nothing).
 bool values_agree(Agreement agreement, float first, float second);
