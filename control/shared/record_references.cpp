@@ -10,7 +10,7 @@ namespace molv {
 
 namespace {
 
-constexpr std::size_t database_count = 5;
+constexpr std::size_t database_count = 6;
 
 // The marks of one database: held[n] for record n (held[0] unused).
 struct HeldRecords {
@@ -26,18 +26,21 @@ std::array<HeldRecords, database_count>& databases() {
 
 HeldRecords& of(RecordDatabase database) { return databases()[static_cast<std::size_t>(database)]; }
 
-const char* database_name(RecordDatabase database) {
+// "record of the plant database": what a number names, and where.
+const char* named_record(RecordDatabase database) {
   switch (database) {
     case RecordDatabase::plant:
-      return "plant";
+      return "record of the plant database";
     case RecordDatabase::tillage:
-      return "tillage";
+      return "record of the tillage database";
     case RecordDatabase::pesticide:
-      return "pesticide";
+      return "record of the pesticide database";
     case RecordDatabase::fertilizer:
-      return "fertilizer";
+      return "record of the fertilizer database";
     case RecordDatabase::urban:
-      return "urban";
+      return "record of the urban database";
+    case RecordDatabase::forecast_region:
+      return "region of the forecast file";
   }
   return "";
 }
@@ -96,9 +99,8 @@ void check_record_reference(std::string_view file, int32_t line, RecordDatabase 
   if (database_holds_record(database, number)) return;
   const HeldRecords& d = of(database);
   std::string detail(what);
-  detail += " names no record of the ";
-  detail += database_name(database);
-  detail += " database";
+  detail += " names no ";
+  detail += named_record(database);
   if (!d.file.empty()) detail += " \"" + d.file + "\"";
   detail += " (it holds ";
   detail += held_records_text(database);
