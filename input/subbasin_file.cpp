@@ -264,6 +264,7 @@ void read_hru_files(const TextInput& f, HruLine& l, const bool& regular) {
   read_hru_general_file();
   read_soil_chemical_file();
   read_management_file();
+  if (!l.operations.is_blank()) check_kept_tile_drain_lag(l.operations.trimmed());
   read_soil_file();
   read_groundwater_file();
 }
