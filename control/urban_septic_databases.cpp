@@ -145,12 +145,12 @@ void read_urban_database() {
     check_record_line(f, urban_line(2),
                       std::array{solids[0], solids[1], solids[2], solids[3], solids[4], solids[5],
                                  solids[6], impervious_cn});
+    check_database_id(f, line_of_id, id, urban_db_imperv_frac.extent(1), "urban");
     check_relation(f.name(), urban_relations[connected_impervious_relation],
                    limit_impervious_fraction(conn_imperv), limit_impervious_fraction(imperv),
                    {.first_line = line_of_id, .second_line = line_of_id});
     check_relation(f.name(), urban_relations[nitrate_relation], solids[6], solids[4],
                    {.first_line = f.line_number(), .second_line = f.line_number()});
-    check_database_id(f, line_of_id, id, urban_db_imperv_frac.extent(1), "urban");
     mark_database_record(RecordDatabase::urban, id, line_of_id);
 
     urban_db_imperv_frac(id) = limit_impervious_fraction(imperv);
