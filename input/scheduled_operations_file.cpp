@@ -230,7 +230,7 @@ void report_blocking_date(const TextInput& in, const PracticeRecord& r, const in
   } else if (year < cur_year || (year == cur_year && day < first_year_start_day)) {
     why = "the practice record is dated before the first simulated day";
   } else if (dated_after_run(day, year)) {
-    write_input_warning(
+    report_input_warning(
         in.name(), in.line_number(),
         std::to_string(r.month) + "/" + std::to_string(r.day) + "/" + std::to_string(r.year),
         "the practice record is dated after the run's last day (day " +
