@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "control/plant_database.hpp"
 #include "control/shared/value_relations.hpp"
-#include "control/urban_septic_databases.hpp"
-#include "input/management_file.hpp"
-#include "simulation/measured_weather.hpp"
+#include "control/value_relation_lists.hpp"
 #include "tests/example_run_directory.hpp"
 
 namespace {
@@ -172,16 +169,10 @@ TEST_F(InputRelations, EachRelationIsRefusedAtAPairThatDoesNotAgreeAndRunsAtItsB
 // The lists' relations, each with its case above: a relation added to a
 // list without one fails here.
 TEST_F(InputRelations, EveryRelationOfEveryListHasItsCase) {
-  const molv::FileRelations lists[] = {
-      {"plant database", molv::plant_database_relations()},
-      {"urban database", molv::urban_database_relations()},
-      {"management file", molv::management_file_relations()},
-      {"temperature file", molv::temperature_file_relations()},
-  };
   std::set<std::string> tried;
   for (const RelationCase& c : relation_cases) tried.insert(c.relation);
   std::size_t listed = 0;
-  for (const molv::FileRelations& list : lists) {
+  for (const molv::FileRelations& list : molv::input_value_relation_lists()) {
     for (const molv::ValueRelation& r : list.relations) {
       ++listed;
       EXPECT_EQ(tried.count(r.description), 1u) << list.kind << ": " << r.description;
