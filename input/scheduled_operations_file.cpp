@@ -170,6 +170,25 @@ bool dated_after_run(const int32_t& day, const int32_t& year) {
   return year > last_run_year() || (year == last_run_year() && day > last_run_day());
 }
 
+// The records of the file dated after the run: how many, and the line and
+// date of the first.
+struct RecordsAfterRun {
+  int32_t count = 0;
+  int32_t line = 0;
+  std::string date;
+};
+RecordsAfterRun records_after_run;
+
+void report_records_after_run(const TextInput& in) {
+  const RecordsAfterRun& a = records_after_run;
+  if (a.count == 0) return;
+  std::string detail = "the practice record is dated after the run's last day (day " +
+                       std::to_string(last_run_day()) + " of " + std::to_string(last_run_year()) +
+                       "): it is never applied";
+  if (a.count > 1) detail += ", nor are the " + std::to_string(a.count - 1) + " records after it";
+  report_input_warning(in.name(), a.line, a.date, detail);
+}
+
 // The lag of the tile drains at or below which the daily release fraction
 // is 0: the tile water drained into the lag store never leaves it.
 constexpr float least_releasing_drain_lag_h = 0.01f;
@@ -230,12 +249,13 @@ void report_blocking_date(const TextInput& in, const PracticeRecord& r, const in
   } else if (year < cur_year || (year == cur_year && day < first_year_start_day)) {
     why = "the practice record is dated before the first simulated day";
   } else if (dated_after_run(day, year)) {
-    report_input_warning(
-        in.name(), in.line_number(),
-        std::to_string(r.month) + "/" + std::to_string(r.day) + "/" + std::to_string(r.year),
-        "the practice record is dated after the run's last day (day " +
-            std::to_string(last_run_day()) + " of " + std::to_string(last_run_year()) +
-            "): it is never applied");
+    // Reported once per file, at the first such record (the records are
+    // in date order: those after it are after the run as well).
+    if (records_after_run.count++ == 0) {
+      records_after_run.line = in.line_number();
+      records_after_run.date =
+          std::to_string(r.month) + "/" + std::to_string(r.day) + "/" + std::to_string(r.year);
+    }
     return;
   }
   if (why == nullptr) return;
@@ -328,6 +348,7 @@ void read_scheduled_operations_file() {
   practice_record_index = 0;
   line_keeping_drain_lag = 0;
   drain_lag_set_above = false;
+  records_after_run = RecordsAfterRun{};
   PracticeRecord r;
   while (true) {
     std::string_view line;
@@ -350,6 +371,7 @@ void read_scheduled_operations_file() {
     store_record(in, r, practice_record_index, j);
     report_blocking_date(in, r, practice_record_index, j);
   }
+  report_records_after_run(in);
   in.close();
 }
 

@@ -31,8 +31,9 @@ extern TextInput scheduled_operations_file;
 // depth, time, length, width, Manning n, harvest index or leaf area), a
 // plant update naming no plant the plant database holds, and a tile-drain
 // record whose own lag of 0.01 h or less (above 0) would keep the water of
-// its tiles in their lag store. A record dated after the run's last day
-// (never applied) is stored with a warning.
+// its tiles in their lag store. Records dated after the run's last day
+// (never applied) are stored, with one warning on the console and in
+// "input.std" naming the first of them and the count of the others.
 //
 // The file is read before the HRU general file, so the two defaults of a
 // grassed waterway that need the HRU's area and slope are left to

@@ -367,12 +367,26 @@ TEST_F(InputRelations, SettingsThatCanNeverActAreRefusedOrWarned) {
        "\"file.cio\", line 32, value \"182\": the forecast start day of 2003 lies outside the "
        "run's period, day 1 of 2001 to day 181 of 2003",
        true},
-      // HRU 3's waterway of 1 June 2003 moved to 2004.
+      // HRU 3's records of 2002 and 2003 in a run of 1 January 2001: the
+      // first named, the others counted.
+      {"practice records dated after the run",
+       "",
+       {},
+       " Warning: file \"hru3.prac\", line 2, value \"4/1/2002\": the practice record is dated "
+       "after the run's last day (day 1 of 2001): it is never applied, nor are the 2 records "
+       "after it",
+       false},
+      // Its records of 1 April 2002 moved to the run's day, its waterway
+      // of 1 June 2003 to 2004: that one alone.
       {"a practice record dated after the run",
        "",
-       {{"hru3.prac", 4, 12, "2004"}},
+       {{"hru3.prac", 2, 2, " 1"},
+        {"hru3.prac", 2, 12, "2001"},
+        {"hru3.prac", 3, 2, " 1"},
+        {"hru3.prac", 3, 12, "2001"},
+        {"hru3.prac", 4, 12, "2004"}},
        " Warning: file \"hru3.prac\", line 4, value \"6/1/2004\": the practice record is dated "
-       "after the run's last day (day 1 of 2001): it is never applied",
+       "after the run's last day (day 1 of 2001): it is never applied\n",
        false},
       {"a pond drained by 0.005 of its land",
        "",
