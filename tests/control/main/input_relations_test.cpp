@@ -346,6 +346,12 @@ TEST_F(InputRelations, SettingsThatCanNeverActAreRefusedOrWarned) {
        "\"file.cio\", line 60, value \"3\": the number of first years left out of the output "
        "reaches the last year of the 3-year run (line 8): no year would be written",
        true},
+      {"5 years left out of a 3-year run",
+       "",
+       {{"file.cio", 60, 0, "5               | skipped years"}},
+       "\"file.cio\", line 60, value \"5\": the number of first years left out of the output "
+       "reaches the last year",
+       true},
       {"a forecast starting in 2004",
        "forecast",
        {{"file.cio", 31, 0, "2004            | forecast year"}},
