@@ -643,10 +643,30 @@ void count_hru_file_dimensions(TextInput& subbasin_file, const int32_t& hru_coun
                       "the number of HRUs is smaller than the " + as_text(special_present) +
                           " special HRUs given");
   subbasin_file.skip_lines(1);  // line 61
+  // The count names as many HRUs as the file lists: a count short of the
+  // lines leaves the area of the HRUs beyond it without a land phase, one
+  // beyond them reads HRUs that are not there.
+  const auto lines_listed = [&](int32_t regular) {
+    return as_text(special_present + regular) + " (" + as_text(special_present) + " special and " +
+           as_text(regular) + " regular HRU lines from line 62)";
+  };
+  std::string_view next;
   for (int32_t h = special_present; h < hru_count; ++h) {
+    if (subbasin_file.try_peek_line(next) != ReadStatus::ok)
+      raise_input_error(
+          subbasin_file.name(), subbasin_hru_count_field().line, as_text(hru_count),
+          "the number of HRUs is more than the file lists, " + lines_listed(h - special_present));
     FixedText<13> hru, mgt, soil, chem;
     subbasin_file.read_fixed(entry_layout, hru, mgt, soil, chem);
     count_hru_entry(mgt, soil, chem, subbasin_file);
+  }
+  while (subbasin_file.try_peek_line(next) == ReadStatus::ok) {
+    if (next.find_first_not_of(" \t\r") != std::string_view::npos)
+      raise_input_error(subbasin_file.name(), subbasin_hru_count_field().line, as_text(hru_count),
+                        "the number of HRUs is less than the file lists: line " +
+                            as_text(subbasin_file.line_number() + 1) +
+                            " holds an HRU line beyond the count");
+    subbasin_file.skip_lines(1);
   }
 }
 

@@ -27,6 +27,9 @@ void count_dimensions_prepass();
 // headroom), max_rotation_years, max_crops_per_year, max_ops_per_kind_year,
 // max_kind7_ops_per_year and max_kind9_ops_per_year (per-year counts, without
 // their +1) and marks the pesticides used. Leaves the subbasin file open.
+// An HRU count below 1, or one that differs from the HRU lines the file
+// lists (a line beyond the count that is not blank, or fewer lines than the
+// count), raises InputError naming the subbasin file, line 53 and the count.
 void count_hru_file_dimensions(TextInput& subbasin_file, const int32_t& hru_count);
 
 // Keeps the dimension record as it stands as the extents the state was

@@ -9,6 +9,7 @@
 #include "control/database_records.hpp"
 #include "control/shared/file_units.hpp"
 #include "control/shared/input_error.hpp"
+#include "control/shared/record_references.hpp"
 #include "control/shared/value_range.hpp"
 #include "state/model_state.hpp"
 
@@ -65,6 +66,7 @@ void read_tillage_database() {
   // id (1-4), implement name (9-16), mixing efficiency (25-32), depth mm (41-48)
   static const Format layout("(I4,4X,A8,8X,F8.3,8X,F8.3)");
   TextInput& f = till_db_file;
+  begin_database_records(RecordDatabase::tillage, till_db_mix_efficiency.extent(1), f.name());
   if (!f.is_open()) return;
   for (;;) {
     int32_t id = id_not_read;
@@ -75,6 +77,7 @@ void read_tillage_database() {
                        EndingIds::zero))
       break;
     check_database_id(f, f.line_number(), id, till_db_mix_efficiency.extent(1), "tillage");
+    mark_database_record(RecordDatabase::tillage, id, f.line_number());
     check_record_line(f, tillage_ranges, std::array{mix_efficiency, depth_mm});
     till_db_names(id) = name;
     till_db_mix_efficiency(id) = mix_efficiency;
@@ -114,6 +117,7 @@ void read_pesticide_database() {
   // half-lives (36-43, 44-51), application efficiency (52-56), solubility (57-67)
   static const Format layout("(I3,A17,F10.1,F5.2,2F8.1,F5.2,F11.3)");
   TextInput& f = pest_db_file;
+  begin_database_records(RecordDatabase::pesticide, pest_db_koc.extent(1), f.name());
   if (!f.is_open()) return;
   for (;;) {
     int32_t id = id_not_read;
@@ -130,6 +134,7 @@ void read_pesticide_database() {
                        id, EndingIds::zero))
       break;
     check_database_id(f, f.line_number(), id, pest_db_koc.extent(1), "pesticide");
+    mark_database_record(RecordDatabase::pesticide, id, f.line_number());
     check_record_line(
         f, pesticide_ranges,
         std::array{koc, washoff, foliage_half_life, soil_half_life, app_efficiency, solubility});
@@ -153,6 +158,7 @@ void read_fertilizer_database() {
   // less persistent bacteria (62-72), bacteria partition (73-83)
   static const Format layout("(I4,1X,A8,6F8.3,2F11.0)");
   TextInput& f = fert_db_file;
+  begin_database_records(RecordDatabase::fertilizer, fert_db_min_n_frac.extent(1), f.name());
   if (!f.is_open()) return;
   for (;;) {
     int32_t id = id_not_read;
@@ -171,6 +177,7 @@ void read_fertilizer_database() {
                        id, EndingIds::zero))
       break;
     check_database_id(f, f.line_number(), id, fert_db_min_n_frac.extent(1), "fertilizer");
+    mark_database_record(RecordDatabase::fertilizer, id, f.line_number());
     check_record_line(f, fertilizer_ranges,
                       std::array{min_n, min_p, org_n, org_p, nh4, bactp, bactlp, bact_partition});
     check_nutrient_shares(f, id, min_n, org_n, "nitrogen");

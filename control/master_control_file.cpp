@@ -98,6 +98,50 @@ constexpr FieldRange ranges[] = {
     free_form_field(79, "the binary output flag", flag),
 };
 
+// Lines of the settings held to the run's period.
+constexpr int32_t forecast_year_line = 31;
+constexpr int32_t forecast_day_line = 32;
+constexpr int32_t skipped_years_line = 60;
+
+int32_t days_of_year(int64_t calendar_year) { return calendar_year % 4 == 0 ? 366 : 365; }
+
+// Settings that act only within the run's period: years left out of the
+// output that reach its last year leave every table empty, and a forecast
+// whose start day the run never reaches never starts. The run begins on its
+// first day (0 or less: the year's first) of its first year and ends on its
+// last day (0 or less: the year's last) of its last year; the days of the
+// period themselves are checked where the period is set up.
+void check_settings_within_period() {
+  if (num_sim_years < 1) return;
+  if (output_skip_years >= num_sim_years) {
+    raise_input_error(master_file, skipped_years_line, as_text(output_skip_years),
+                      "the number of first years left out of the output reaches the last year "
+                      "of the " +
+                          as_text(num_sim_years) +
+                          "-year run (line 8): no year would be written; leave out fewer years");
+  }
+  if (!(forecast_start_year > 0 && forecast_start_day > 0)) return;
+  const int32_t first_year = cur_year;
+  const int32_t last_year = cur_year + num_sim_years - 1;
+  const int32_t first_day = first_year_start_day >= 1 ? first_year_start_day : 1;
+  const int32_t last_day = last_year_end_day >= 1 ? last_year_end_day : days_of_year(last_year);
+  const std::string period = "the run's period, day " + as_text(first_day) + " of " +
+                             as_text(first_year) + " to day " + as_text(last_day) + " of " +
+                             as_text(last_year) + " (lines 8 to 11)";
+  if (forecast_start_year < first_year || forecast_start_year > last_year) {
+    raise_input_error(
+        master_file, forecast_year_line, as_text(forecast_start_year),
+        "the forecast start year lies outside " + period + ": the forecast would never start");
+  }
+  const bool before_first = forecast_start_year == first_year && forecast_start_day < first_day;
+  const bool after_last = forecast_start_year == last_year && forecast_start_day > last_day;
+  if (before_first || after_last || forecast_start_day > days_of_year(forecast_start_year)) {
+    raise_input_error(master_file, forecast_day_line, as_text(forecast_start_day),
+                      "the forecast start day of " + as_text(forecast_start_year) +
+                          " lies outside " + period + ": the forecast would never start");
+  }
+}
+
 // The value of a value line, held to the range of its line.
 template <class T>
 void check_value(const TextInput& cio, const T& v) {
@@ -420,6 +464,7 @@ void read_master_control_file() {
   selections.printed_line = cio.line_number();
 
   read_optional_lines(cio);
+  check_settings_within_period();
 
   apply_column_rules(selections);
   open_output_files();

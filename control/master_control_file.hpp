@@ -24,8 +24,10 @@ namespace molv {
 // the range of its line (master_control_file_ranges: more than 18 weather
 // files, an unknown print or special-project code, a flag other than 0 or
 // 1), a column code outside its table, a printed HRU
-// that does not exist, a named input file that does not exist) raises InputError naming the file
-// and the line.
+// that does not exist, a named input file that does not exist, years left
+// out of the output that reach the run's last year, a forecast whose start
+// year or day lies outside the run's period) raises InputError naming the
+// file and the line.
 void read_master_control_file();
 
 // Scale factor of the mixed-exponential rainfall distribution: 10100 over

@@ -17,7 +17,9 @@
 #include "control/shared/file_units.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
+#include "control/shared/record_references.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -96,6 +98,24 @@ constexpr FieldRange ranges[] = {
 // Where each line's fields begin in the table, and where the last ends.
 constexpr std::size_t line_begins[] = {0, 1, 11, 21, 31, 36};
 static_assert(std::size(ranges) == line_begins[5]);
+
+// The values of a growing plant's record that must agree (checked for a
+// plant that grows: radiation-use efficiency above 0, code other than
+// "WATR"). Below its base temperature a plant gathers no heat units, so a
+// base at or above the optimal leaves no temperature at which it grows; the
+// stomatal conductance declines linearly from 1 kPa of vapour pressure
+// deficit to its point, so a point that lowers the conductance must lie
+// above 1 kPa (below it the conductance would rise with the deficit).
+constexpr ValueRelation relations[] = {
+    {"the base temperature of growth below the optimal", ranges[12], ranges[11], Agreement::below,
+     "must be below"},
+    {"the vapour pressure deficit of the conductance point above 1 kPa where the conductance "
+     "declines",
+     ranges[24], ranges[25], Agreement::above_one_where_second_below_one,
+     "must be above 1 kPa where the conductance declines, as it does to"},
+};
+constexpr std::size_t base_temperature_relation = 0;
+constexpr std::size_t conductance_point_relation = 1;
 
 std::span<const FieldRange> record_line_ranges(int32_t record_line) {
   const auto k = static_cast<std::size_t>(record_line - 1);
@@ -196,6 +216,8 @@ void derive_nutrient_curve(const TextInput& f, const PlantRecord& r, const int32
 // The values derived for a growing plant.
 void derive_growth_curves(const TextInput& f, const PlantRecord& r) {
   const int32_t id = r.id;
+  check_relation(f.name(), relations[base_temperature_relation], r.nutrients[1], r.nutrients[0],
+                 {.first_line = r.line_of_nutrients, .second_line = r.line_of_nutrients});
 
   // Leaf-area development: fraction of the maximum leaf area index against
   // fraction of the growing season, through the record's two points.
@@ -226,6 +248,8 @@ void derive_growth_curves(const TextInput& f, const PlantRecord& r) {
   // above 1 kPa, to the given fraction of its maximum at the given deficit.
   const float vpd_point = r.stress[3];
   const float conductance_fraction = r.stress[4];
+  check_relation(f.name(), relations[conductance_point_relation], vpd_point, conductance_fraction,
+                 {.first_line = r.line_of_stress, .second_line = r.line_of_stress});
   const float deficit_above_1kpa = vpd_point - 1.0f;
   if (deficit_above_1kpa == 0.0f) {
     raise_input_error(f.name(), r.line_of_stress, real_as_text(vpd_point),
@@ -282,6 +306,7 @@ void store_plant_record(const PlantRecord& r) {
 }  // namespace
 
 std::span<const FieldRange> plant_database_ranges() { return ranges; }
+std::span<const ValueRelation> plant_database_relations() { return relations; }
 std::span<const FieldRange> plant_database_ranges(int32_t record_line) {
   return record_line >= 1 && record_line <= 5 ? record_line_ranges(record_line)
                                               : std::span<const FieldRange>();
@@ -289,11 +314,13 @@ std::span<const FieldRange> plant_database_ranges(int32_t record_line) {
 
 void read_plant_database() {
   TextInput& f = plant_db_file;
+  begin_database_records(RecordDatabase::plant, plant_db_rue.extent(1), f.name());
   if (!f.is_open()) return;
   for (;;) {
     PlantRecord r;
     if (!read_plant_record(f, r)) break;
     check_database_id(f, r.line_of_id, r.id, plant_db_rue.extent(1), "plant");
+    mark_database_record(RecordDatabase::plant, r.id, r.line_of_growth);
     store_plant_record(r);
     if (r.growth[0] > 0.0f && !(r.code == "WATR")) derive_growth_curves(f, r);
   }

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -24,7 +25,7 @@ namespace molv {
 // that cannot be converted, a value outside the range of its field (the
 // table below), curve points through which no leaf-area or
 // nutrient curve passes, a conductance-decline point at a deficit of
-// exactly 1 kPa.
+// exactly 1 kPa, the pairs of plant_database_relations that do not agree.
 void read_plant_database();
 
 // The ranges of the fields of a record, its five lines in order (line 0:
@@ -32,5 +33,10 @@ void read_plant_database();
 // (1 to 5), the fields of that line only.
 std::span<const FieldRange> plant_database_ranges();
 std::span<const FieldRange> plant_database_ranges(int32_t record_line);
+
+// The values of a growing plant's record that must agree: the base
+// temperature below the optimal, the conductance point's deficit above
+// 1 kPa where the conductance declines.
+std::span<const ValueRelation> plant_database_relations();
 
 }  // namespace molv

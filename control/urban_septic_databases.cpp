@@ -9,7 +9,9 @@
 #include "control/database_records.hpp"
 #include "control/shared/file_units.hpp"
 #include "control/shared/master_control_lines.hpp"
+#include "control/shared/record_references.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -47,6 +49,19 @@ constexpr FieldRange urban_ranges[] = {
 };
 constexpr std::size_t urban_first_line_fields = 2;
 static_assert(std::size(urban_ranges) == urban_first_line_fields + 8);
+
+// The values of an urban record that must agree: the directly connected
+// impervious area is a part of the impervious area (compared as the model
+// keeps them, within 0.05 to 0.99), and the nitrate is a part of the total
+// nitrogen of the solids (more would leave a negative organic share).
+constexpr ValueRelation urban_relations[] = {
+    {"the directly connected impervious fraction at most the impervious fraction", urban_ranges[1],
+     urban_ranges[0], Agreement::at_most, "must be at most"},
+    {"the nitrate in the solids at most their total nitrogen", urban_ranges[8], urban_ranges[6],
+     Agreement::at_most, "must be at most"},
+};
+constexpr std::size_t connected_impervious_relation = 0;
+constexpr std::size_t nitrate_relation = 1;
 
 // The fields of a septic record, line by line; the values read and not
 // used may hold anything.
@@ -92,6 +107,7 @@ float limit_impervious_fraction(float fraction) {
 }  // namespace
 
 std::span<const FieldRange> urban_database_ranges() { return urban_ranges; }
+std::span<const ValueRelation> urban_database_relations() { return urban_relations; }
 std::span<const FieldRange> urban_database_ranges(int32_t record_line) {
   return record_line >= 1 && record_line <= 2 ? urban_line(record_line)
                                               : std::span<const FieldRange>();
@@ -111,6 +127,7 @@ void read_urban_database() {
   // column 5), curve number of the impervious area (61-66).
   static const Format second_line("(4X,7F8.3,F6.1)");
   TextInput& f = urban_db_file;
+  begin_database_records(RecordDatabase::urban, urban_db_imperv_frac.extent(1), f.name());
   if (!f.is_open()) return;
   for (;;) {
     int32_t id = id_not_read;
@@ -130,6 +147,12 @@ void read_urban_database() {
                       std::array{solids[0], solids[1], solids[2], solids[3], solids[4], solids[5],
                                  solids[6], impervious_cn});
     check_database_id(f, line_of_id, id, urban_db_imperv_frac.extent(1), "urban");
+    check_relation(f.name(), urban_relations[connected_impervious_relation],
+                   limit_impervious_fraction(conn_imperv), limit_impervious_fraction(imperv),
+                   {.first_line = line_of_id, .second_line = line_of_id});
+    check_relation(f.name(), urban_relations[nitrate_relation], solids[6], solids[4],
+                   {.first_line = f.line_number(), .second_line = f.line_number()});
+    mark_database_record(RecordDatabase::urban, id, line_of_id);
 
     urban_db_imperv_frac(id) = limit_impervious_fraction(imperv);
     urban_db_conn_imperv_frac(id) = limit_impervious_fraction(conn_imperv);

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -30,14 +31,18 @@ void read_septic_database();
 
 // Both: a missing named file, an id outside its table, a value that cannot
 // be converted (a blank field is 0), a value outside the range of its field
-// (the tables below) and, for the septic database, fewer than four title
-// lines are input errors (file, line, value).
+// (the tables below), an urban record whose values do not agree and, for the septic database, fewer
+// than four title lines are input errors (file, line, value).
 
 // The ranges of the fields of a record, its lines in order (line 0: each
 // record is checked on the lines it was read from); with a record line
 // (from 1), the fields of that line only.
 std::span<const FieldRange> urban_database_ranges();
 std::span<const FieldRange> urban_database_ranges(int32_t record_line);
+// The values of an urban record that must agree: the directly connected
+// impervious fraction at most the impervious fraction, the nitrate of the
+// solids at most their total nitrogen.
+std::span<const ValueRelation> urban_database_relations();
 std::span<const FieldRange> septic_database_ranges();
 std::span<const FieldRange> septic_database_ranges(int32_t record_line);
 

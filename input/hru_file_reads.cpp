@@ -1,13 +1,10 @@
 #include "input/hru_file_reads.hpp"
 
-#include <string>
-
 namespace molv {
 
-void check_record_number(const TextInput& file, int32_t number, int32_t count, const char* what) {
-  if (number >= 1 && number <= count) return;
-  raise_input_error(file.name(), file.line_number(), std::to_string(number),
-                    std::string(what) + " outside 1 to " + std::to_string(count));
+void check_record_number(const TextInput& file, int32_t number, RecordDatabase database,
+                         const char* what) {
+  check_record_reference(file.name(), file.line_number(), database, number, what);
 }
 
 }  // namespace molv

@@ -5,13 +5,15 @@
 
 #include <cstdint>
 
+#include "control/shared/record_references.hpp"
 #include "control/shared/text_io.hpp"
 
 namespace molv {
 
 // Raises InputError naming the file, the line just read and the number,
-// unless 1 <= number <= count: a record number of a database or table that
-// holds count records, named by `what` in the message.
-void check_record_number(const TextInput& file, int32_t number, int32_t count, const char* what);
+// and the database with the records it holds, unless the database holds
+// record `number`; `what` names the number in the message.
+void check_record_number(const TextInput& file, int32_t number, RecordDatabase database,
+                         const char* what);
 
 }  // namespace molv

@@ -15,6 +15,7 @@
 #include "control/shared/random_draws.hpp"
 #include "control/shared/text_format.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/input_warning.hpp"
 #include "state/command_codes.hpp"
@@ -138,6 +139,17 @@ const FieldRange& header_field(const HeaderLine& line) {
     if (f.line == line) return f;
   return header_ranges[0];  // every header line read has its entry
 }
+
+// The place in the header table of the fields that other values must agree
+// with.
+constexpr std::size_t growing_flag_field = 1;
+constexpr std::size_t initial_heat_units_field = 5;
+static_assert(header_ranges[growing_flag_field].line == growing_flag_line);
+static_assert(header_ranges[initial_heat_units_field].line == initial_heat_units_line);
+
+// Tile water above this lag leaves its store: at 0.01 h or less the daily
+// release fraction is 0 and the water drained into the store stays there.
+constexpr float least_releasing_drain_lag_h = 0.01f;
 
 // Reads the next line's value, the header value of `line`, and holds it to
 // its range.
@@ -395,6 +407,46 @@ constexpr FieldRange burning_ranges[] = {
     real(1, "the fraction of the plant and residue left by a burn", vr::fraction),
 };
 
+// The potential harvest index of the crop's record in the plant database
+// (its second line), which a harvest index of the schedule refines.
+constexpr FieldRange crop_harvest_index_field =
+    free_form_field(0, "the crop's potential harvest index", vr::any, 2);
+
+// The values of a management file that must agree, with each other or with
+// the plant record a line names. A crop grows to maturity over its heat
+// units, so a land cover growing at the start needs them above 0 (a
+// planting's heat units take their default below 700). A harvest index
+// above 1 gives a yield beyond the shoot only for a crop whose yield is a
+// share of the whole biomass (potential harvest index above 1); for any
+// other the yield is cut to the shoot.
+constexpr ValueRelation relations[] = {
+    {"the heat units to maturity of the initial land cover above 0 where it grows at the start",
+     header_ranges[initial_heat_units_field], header_ranges[growing_flag_field],
+     Agreement::positive_where_second_is_one, "must be above 0 where it grows at the start, as"},
+    {"a planting's target harvest index above 1 only for a crop whose potential harvest index "
+     "is above 1",
+     planting_ranges[4], crop_harvest_index_field, Agreement::at_most_one_unless_second_above_one,
+     "may be above 1 only where so is", "plant database"},
+    {"a harvest's harvest index above 1 only for a crop whose potential harvest index is above 1",
+     harvest_only_ranges[2], crop_harvest_index_field,
+     Agreement::at_most_one_unless_second_above_one, "may be above 1 only where so is",
+     "plant database"},
+};
+constexpr std::size_t initial_heat_units_relation = 0;
+constexpr std::size_t planting_harvest_index_relation = 1;
+constexpr std::size_t harvest_index_relation = 2;
+
+// Holds a harvest index of the schedule to the crop's potential harvest
+// index, on the plant database's line that holds it.
+void check_harvest_index(const TextInput& in, const std::size_t& relation, const float& index,
+                         const int32_t& crop) {
+  if (!database_holds_record(RecordDatabase::plant, crop)) return;
+  check_relation(in.name(), relations[relation], index, plant_db_harvest_index(crop),
+                 {.first_line = in.line_number(),
+                  .second_line = database_record_line(RecordDatabase::plant, crop),
+                  .second_file = database_file_name(RecordDatabase::plant)});
+}
+
 // Holds each field of the line that the table names to its range.
 void check_operation_fields(const TextInput& in, const OperationLine& op,
                             std::span<const FieldRange> fields) {
@@ -474,6 +526,7 @@ class ScheduleReader {
                         "the operation code names no operation (0 to 16)");
     if (op.code == end_of_year) return close_year(rotation_years);
     check_operation_date(in_, op);
+    check_line_can_start(op);
     const int32_t date = compute_day_of_year(leap_month_cumdays, op.day, op.month);
     check_date_order(op, date);
     warn_of_date_before_run(op, date);
@@ -500,7 +553,7 @@ class ScheduleReader {
       }
       case fertilizer: {
         if (op.int1 <= 0) break;  // names no fertilizer: the line is not stored
-        check_record_number(in_, op.int1, fert_db_min_n_frac.extent(1), "fertilizer number");
+        check_record_number(in_, op.int1, RecordDatabase::fertilizer, "fertilizer number");
         check_operation_fields(in_, op, fertilizer_ranges);
         const int32_t k = next_index(fertilizer, sched_fert_day.extent(2));
         sched_fert_day(y, k, j) = date;
@@ -511,7 +564,7 @@ class ScheduleReader {
         break;
       }
       case pesticide: {
-        check_record_number(in_, op.int1, pest_db_used_slot.extent(1), "pesticide number");
+        check_record_number(in_, op.int1, RecordDatabase::pesticide, "pesticide number");
         check_operation_fields(in_, op, pesticide_ranges);
         const int32_t k = next_index(pesticide, sched_pest_day.extent(2));
         hru_has_pesticide(j) = 1;
@@ -527,7 +580,7 @@ class ScheduleReader {
         harvest_and_kill_crop(op, date);
         break;
       case tillage: {
-        check_record_number(in_, op.int1, till_db_depth_mm.extent(1), "tillage number");
+        check_record_number(in_, op.int1, RecordDatabase::tillage, "tillage number");
         check_operation_fields(in_, op, tillage_ranges);
         const int32_t k = next_index(tillage, sched_till_day.extent(2));
         sched_till_day(y, k, j) = date;
@@ -543,6 +596,7 @@ class ScheduleReader {
         sched_harv_day(y, k, j) = date;
         if (f > 0.0f) sched_harv_hu_frac(y, k, j) = f;
         sched_harv_type(y, k, j) = op.int2;
+        check_harvest_index(in_, harvest_index_relation, r[2], crop_);
         sched_harv_hi_override(y, k, j) = r[2];
         sched_harv_efficiency(y, k, j) = r[1] <= 0.0f ? 1.0f : r[1];
         break;
@@ -557,7 +611,7 @@ class ScheduleReader {
         check_operation_fields(in_, op, grazing_ranges);
         const float manure_kg_ha = r[3] <= 0.0f ? 0.95f * r[1] : r[3];
         if (manure_kg_ha > 0.0f)
-          check_record_number(in_, op.int2, fert_db_min_n_frac.extent(1),
+          check_record_number(in_, op.int2, RecordDatabase::fertilizer,
                               "fertilizer number of the manure");
         const int32_t k = next_index(grazing, sched_graze_day.extent(2));
         sched_graze_day(y, k, j) = date;
@@ -591,7 +645,7 @@ class ScheduleReader {
       }
       case auto_fertilization: {
         if (op.int1 <= 0) break;  // names no fertilizer: the line is not stored
-        check_record_number(in_, op.int1, fert_db_min_n_frac.extent(1), "fertilizer number");
+        check_record_number(in_, op.int1, RecordDatabase::fertilizer, "fertilizer number");
         check_operation_fields(in_, op, auto_fertilization_ranges);
         const int32_t k = next_index(auto_fertilization, sched_autofert_day.extent(2));
         sched_autofert_day(y, k, j) = date;
@@ -623,7 +677,7 @@ class ScheduleReader {
         break;
       }
       case continuous_fertilization: {
-        check_record_number(in_, op.int2, fert_db_min_n_frac.extent(1), "fertilizer number");
+        check_record_number(in_, op.int2, RecordDatabase::fertilizer, "fertilizer number");
         check_operation_fields(in_, op, continuous_fertilization_ranges);
         if (op.int1 <= 0) warn_of_endless_fertilization(op);
         const int32_t k = next_index(continuous_fertilization, sched_contfert_day.extent(2));
@@ -636,7 +690,7 @@ class ScheduleReader {
         break;
       }
       case continuous_pesticide: {
-        check_record_number(in_, op.int1, pest_db_used_slot.extent(1), "pesticide number");
+        check_record_number(in_, op.int1, RecordDatabase::pesticide, "pesticide number");
         check_operation_fields(in_, op, continuous_pesticide_ranges);
         const int32_t k = next_index(continuous_pesticide, sched_contpest_day.extent(2));
         sched_contpest_day(y, k, j) = date;
@@ -665,8 +719,9 @@ class ScheduleReader {
 
   void plant(const OperationLine& op, const int32_t& date) {
     const int32_t p = op.int1;
-    check_record_number(in_, p, plant_db_rue.extent(1), "plant number");
+    check_record_number(in_, p, RecordDatabase::plant, "plant number");
     check_operation_fields(in_, op, planting_ranges);
+    check_harvest_index(in_, planting_harvest_index_relation, op.real[4], p);
     const int32_t c = c_ + 1;
     check_table_room(in_, c + 1, sched_plant_id.extent(2), "crop slot");
     const int32_t y = y_;
@@ -760,6 +815,20 @@ class ScheduleReader {
                       std::to_string(op.month) + "/" + std::to_string(op.day),
                       "the operation (code " + std::to_string(code) + ") " + why +
                           std::to_string(date) + ", and only after " + after + never);
+  }
+
+  // A line without a month is due by its heat-unit fraction alone: with
+  // none that can start it, it never runs, and every later line of its kind
+  // in the rotation year waits behind it.
+  void check_line_can_start(const OperationLine& op) const {
+    if (op.month != 0 || op.hu_frac > heat_unit_trigger_floor(op.code)) return;
+    if (dated_start(op.code) == DatedStart::never_by_its_day) return;
+    if ((op.code == fertilizer) && op.int1 <= 0) return;
+    raise_input_error(in_.name(), in_.line_number(), std::to_string(op.month),
+                      "the operation (code " + std::to_string(op.code) +
+                          ") has no month (columns 2-3) and no heat-unit fraction above 0 "
+                          "(columns 8-15), so it never runs, nor any later operation of its "
+                          "kind in the rotation year; give it a date or a heat-unit fraction");
   }
 
   // True for the kinds of which several operations run on one day, one
@@ -993,7 +1062,7 @@ void check_irrigation_sources() {
 
 void enter_pesticide_in_use(int32_t pest_db_id, const TextInput& file) {
   if (pest_db_id < 1) return;
-  check_record_number(file, pest_db_id, pest_db_used_slot.extent(1), "pesticide number");
+  check_record_number(file, pest_db_id, RecordDatabase::pesticide, "pesticide number");
   const int32_t room = pest_used_db_id.extent(1);
   const int32_t last = num_pest_used < room ? num_pest_used : room;
   for (int32_t k = 1; k <= last; ++k)
@@ -1009,6 +1078,7 @@ void enter_pesticide_in_use(int32_t pest_db_id, const TextInput& file) {
 }
 
 std::span<const FieldRange> management_file_ranges() { return header_ranges; }
+std::span<const ValueRelation> management_file_relations() { return relations; }
 
 namespace {
 // The day field of a line scheduled by heat units is another reading of the
@@ -1050,10 +1120,12 @@ void read_management_file() {
   hru_growing_flag(j) = growing_flag;
   read_header_value(in, initial_crop, initial_crop_line);
   if (growing_flag == 1)
-    check_record_number(in, initial_crop, plant_db_rue.extent(1), "plant number");
+    check_record_number(in, initial_crop, RecordDatabase::plant, "plant number");
   read_header_value(in, hru_lai(j), initial_leaf_area_line);
   read_header_value(in, hru_biomass_kg_ha(j), initial_biomass_line);
   read_header_value(in, sched_plant_maturity_heat_units(1, 1, j), initial_heat_units_line);
+  check_relation(in.name(), relations[initial_heat_units_relation],
+                 sched_plant_maturity_heat_units(1, 1, j), static_cast<float>(growing_flag));
   in.skip_lines(1);
   read_header_value(in, hru_biomix_efficiency(j), biomix_efficiency_line);
   read_header_value(in, hru_cn2(j), curve_number_line);
@@ -1096,11 +1168,8 @@ void read_management_file() {
   if (hru_biomix_efficiency(j) <= 0.0f) hru_biomix_efficiency(j) = 0.2f;
   if (hru_urban_method(j) == 2 && hru_urban_type(j) < 1) hru_urban_type(j) = 1;
   if (hru_urban_method(j) > 0) {
-    if (hru_urban_type(j) < 1 || hru_urban_type(j) > urban_db_imperv_frac.extent(1)) {
-      raise_input_error(in.name(), urban_type_line, std::to_string(hru_urban_type(j)),
-                        "the urban land type names no record of the urban database (1 to " +
-                            std::to_string(urban_db_imperv_frac.extent(1)) + ")");
-    }
+    check_record_reference(in.name(), urban_type_line, RecordDatabase::urban, hru_urban_type(j),
+                           "the urban land type");
   }
   if (hru_irr_source(j) < 1) hru_irr_source(j) = irrigation_from_outside;
   const int32_t location_read = hru_irr_source_sub(j);
@@ -1115,6 +1184,14 @@ void read_management_file() {
   if (hru_drain_depth_mm(j) > 0.001f) {
     if (hru_drain_time_h(j) <= 0.001f) hru_drain_time_h(j) = 24.0f;
     if (hru_drain_lag_h(j) <= 0.001f) hru_drain_lag_h(j) = 96.0f;
+  }
+  if (hru_drain_depth_mm(j) > 0.0f && hru_drain_lag_h(j) <= least_releasing_drain_lag_h) {
+    raise_input_error(in.name(), drain_lag_line, real_value_text(hru_drain_lag_h(j)),
+                      "the drain tile lag time, h, of the tiles at " +
+                          real_value_text(hru_drain_depth_mm(j)) + " mm (line " +
+                          std::to_string(drain_depth_line) +
+                          ") releases none of the tile water from its store at 0.01 h or less: "
+                          "give a lag above 0.01 h (1e-3 or less: 96)");
   }
 
   ScheduleReader schedule(in, j);

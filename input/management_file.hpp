@@ -9,6 +9,7 @@
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -36,7 +37,11 @@ extern TextInput management_file;
 // an HRU with urban loads, an operation code outside 0..16, a dated
 // operation listed before a line of its kind with a later date in the same
 // rotation year, or on the same day for a kind of which at most one runs a
-// day (it would never be reached), and more pesticides in use than counted.
+// day (it would never be reached), a line without a month and without a
+// heat-unit fraction that can start it (it never runs), a drain tile lag of
+// 0.01 h or less for tiles deeper than 0 (the tile water never leaves its
+// store), values that do not agree (management_file_relations), and more
+// pesticides in use than counted.
 // A continuous fertilization of 0 days or less (it never ends by itself) is
 // read with a warning. The irrigation source location is kept for
 // check_irrigation_sources. A line of rotation year 1 that runs only on its
@@ -59,6 +64,12 @@ std::span<const FileRanges> management_operation_ranges();
 // The band the reader keeps the curve number II within, whatever the file
 // gives (a value outside is taken at the nearer end).
 inline constexpr ValueRange curve_number_band{35.0f, 98.0f, "kept within 35-98"};
+
+// The values of a management file that must agree: the initial land
+// cover's heat units above 0 where it grows at the start; a planting's or
+// harvest's harvest index above 1 only for a crop whose potential harvest
+// index in the plant database is above 1.
+std::span<const ValueRelation> management_file_relations();
 
 // After the whole watershed configuration is read: raises InputError naming
 // the management file, its line 20 and the location read unless every HRU

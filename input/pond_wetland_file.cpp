@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "input/input_warning.hpp"
 #include "input/pond_wetland_volumes.hpp"
 #include "input/subbasin_hrus.hpp"
@@ -262,6 +264,35 @@ void read_file_lines(TextInput& f, PondWetlandInput& v) {
   }
 }
 
+// Settings the file holds that can never act, which the run takes as given:
+// a pond runs only where more than 0.01 of the land drains into it, and a
+// settling season runs from its first month to its last within the year.
+constexpr float least_pond_drain_fraction = 0.01f;
+constexpr std::size_t pond_drain_field = 0;
+constexpr std::size_t settle_season_first_field = 22;
+constexpr std::size_t settle_season_last_field = 23;
+static_assert(ranges[settle_season_first_field].line == 26);
+static_assert(ranges[settle_season_last_field].line == 27);
+
+void warn_of_settings_that_never_act(const TextInput& f, const PondWetlandInput& v) {
+  if (v.pnd_drain_frac > 0.0f && v.pnd_drain_frac <= least_pond_drain_fraction) {
+    report_input_warning(f.name(), ranges[pond_drain_field].line, real_value_text(v.pnd_drain_frac),
+                         "the fraction of the land draining into the pond is above 0 but at most "
+                         "0.01: no pond runs (a pond runs where more than 0.01 of the land drains "
+                         "into it)");
+  }
+  if (v.settle_month_start > v.settle_month_end) {
+    report_input_warning(f.name(), ranges[settle_season_first_field].line,
+                         std::to_string(v.settle_month_start),
+                         "the first month of the nutrient settling season lies after its last "
+                         "month (" +
+                             std::to_string(v.settle_month_end) + ", line " +
+                             std::to_string(ranges[settle_season_last_field].line) +
+                             "): the season never applies, and the settling rates out of the "
+                             "season apply all year");
+  }
+}
+
 // Defaults and unit changes, in this order. The volumes left out of a pond
 // or wetland that serves land take their defaults first, so that the limits
 // of the initial volumes and the nutrient masses below use the same volumes
@@ -353,7 +384,10 @@ std::span<const FieldRange> pond_wetland_file_ranges() { return ranges; }
 void read_pond_wetland_file() {
   TextInput& f = pond_wetland_file;
   PondWetlandInput v;
-  if (f.is_open()) read_file_lines(f, v);
+  if (f.is_open()) {
+    read_file_lines(f, v);
+    warn_of_settings_that_never_act(f, v);
+  }
   complete_pond_wetland_input(v);
   const SubbasinHruRange hrus = current_subbasin_hrus();
   for (int32_t h = hrus.first; h <= hrus.last; ++h) copy_onto_hru(v, h);

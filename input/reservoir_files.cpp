@@ -20,6 +20,7 @@
 #include "control/shared/random_draws.hpp"
 #include "control/shared/text_format.hpp"
 #include "control/shared/value_range.hpp"
+#include "input/input_warning.hpp"
 #include "input/tolerant_line_reads.hpp"
 #include "state/model_state.hpp"
 
@@ -392,6 +393,18 @@ void read_lake_water_quality_file() {
     if (!skip_tolerant_title(in) || !skip_tolerant_title(in)) return;
     if (!checked(res_nutrient_season_begin_month(i))) return;
     if (!checked(res_nutrient_season_end_month(i))) return;
+    // The season runs from its first month to its last within the year: one
+    // whose first month lies after its last never applies.
+    if (res_nutrient_season_begin_month(i) > res_nutrient_season_end_month(i)) {
+      report_input_warning(
+          in.name(), lake_quality_ranges[0].line,
+          std::to_string(res_nutrient_season_begin_month(i)),
+          "the first month of the settling season lies after its last month (" +
+              std::to_string(res_nutrient_season_end_month(i)) + ", line " +
+              std::to_string(lake_quality_ranges[1].line) +
+              "): the season never applies, and the settling out of the season applies all "
+              "year");
+    }
     float* const settling_and_coefs[] = {&res_p_settling_rate(1, i), &res_p_settling_rate(2, i),
                                          &res_n_settling_rate(1, i), &res_n_settling_rate(2, i),
                                          &res_chla_coef(i),          &res_secchi_coef(i)};

@@ -13,6 +13,7 @@
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"
@@ -156,6 +157,68 @@ bool is_blank(std::string_view line) {
   return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
+// The run's last year and its last day (0 or less: the year's last), as
+// "file.cio" gives them; cur_year is the first year while the input is
+// read.
+int32_t last_run_year() { return cur_year + num_sim_years - 1; }
+int32_t last_run_day() {
+  if (last_year_end_day >= 1) return last_year_end_day;
+  return last_run_year() % 4 == 0 ? 366 : 365;
+}
+bool dated_after_run(const int32_t& day, const int32_t& year) {
+  if (num_sim_years < 1) return false;
+  return year > last_run_year() || (year == last_run_year() && day > last_run_day());
+}
+
+// The records of the file dated after the run: how many, and the line and
+// date of the first.
+struct RecordsAfterRun {
+  int32_t count = 0;
+  int32_t line = 0;
+  std::string date;
+};
+RecordsAfterRun records_after_run;
+
+void report_records_after_run(const TextInput& in) {
+  const RecordsAfterRun& a = records_after_run;
+  if (a.count == 0) return;
+  std::string detail = "the practice record is dated after the run's last day (day " +
+                       std::to_string(last_run_day()) + " of " + std::to_string(last_run_year()) +
+                       "): it is never applied";
+  if (a.count > 1) detail += ", nor are the " + std::to_string(a.count - 1) + " records after it";
+  report_input_warning(in.name(), a.line, a.date, detail);
+}
+
+// The lag of the tile drains at or below which the daily release fraction
+// is 0: the tile water drained into the lag store never leaves it.
+constexpr float least_releasing_drain_lag_h = 0.01f;
+
+// The line of the HRU's first tile-drain record that keeps the HRU's own
+// lag (a lag of 0) for tiles deeper than 0 with no lag of the file set
+// before it; that lag is known once the management file is read (0: none).
+int32_t line_keeping_drain_lag = 0;
+bool drain_lag_set_above = false;
+
+// A tile-drain record gives tiles a lag: its own above 0, or 0 to keep the
+// one in force. A lag of its own at 0.01 h or less never releases the tile
+// water, and is refused here; a kept one is checked once it is known.
+void check_tile_drain_lag(const TextInput& in, const PracticeRecord& r) {
+  const float depth = r.real[2];
+  const float lag = r.real[4];
+  if (lag > 0.0f) {
+    if (depth > 0.0f && lag <= least_releasing_drain_lag_h)
+      raise_input_error(in.name(), in.line_number(), real_value_text(lag),
+                        "the drain tile lag time, h (columns 56-66) of the tiles at " +
+                            real_value_text(depth) +
+                            " mm releases none of the tile water from its store at 0.01 h or "
+                            "less: give a lag above 0.01 h (0: the HRU's own)");
+    drain_lag_set_above = true;
+    return;
+  }
+  if (depth > 0.0f && !drain_lag_set_above && line_keeping_drain_lag == 0)
+    line_keeping_drain_lag = in.line_number();
+}
+
 // The practice step walks an HRU's records in file order and waits at the
 // first one whose date has not come: a record without a date, or dated
 // before the record above it or before the first simulated day, holds back
@@ -185,6 +248,15 @@ void report_blocking_date(const TextInput& in, const PracticeRecord& r, const in
             "applied; list the records in date order");
   } else if (year < cur_year || (year == cur_year && day < first_year_start_day)) {
     why = "the practice record is dated before the first simulated day";
+  } else if (dated_after_run(day, year)) {
+    // Reported once per file, at the first such record (the records are
+    // in date order: those after it are after the run as well).
+    if (records_after_run.count++ == 0) {
+      records_after_run.line = in.line_number();
+      records_after_run.date =
+          std::to_string(r.month) + "/" + std::to_string(r.day) + "/" + std::to_string(r.year);
+    }
+    return;
   }
   if (why == nullptr) return;
   write_input_warning(in.name(), in.line_number(), "",
@@ -214,6 +286,7 @@ void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k
       break;
     case 2:  // tile drain
       check_record_fields(in, r, tile_drain_ranges);
+      check_tile_drain_lag(in, r);
       sched_tile_depth_mm(k, j) = v[2];
       sched_tile_drain_time_h(k, j) = v[3];
       sched_tile_lag_h(k, j) = v[4];
@@ -253,7 +326,7 @@ void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k
       sched_waterway_slope(k, j) = v[6];
       break;
     case 8:  // plant parameter update
-      check_record_number(in, r.int1, plant_db_rue.extent(1), "the plant to update: plant number");
+      check_record_number(in, r.int1, RecordDatabase::plant, "the plant to update: plant number");
       check_record_fields(in, r, plant_update_ranges);
       sched_plant_update_id(k, j) = static_cast<float>(r.int1);
       sched_plant_update_harvest_index(k, j) = v[2];
@@ -273,6 +346,9 @@ void read_scheduled_operations_file() {
 
   in.skip_lines(1);
   practice_record_index = 0;
+  line_keeping_drain_lag = 0;
+  drain_lag_set_above = false;
+  records_after_run = RecordsAfterRun{};
   PracticeRecord r;
   while (true) {
     std::string_view line;
@@ -295,7 +371,19 @@ void read_scheduled_operations_file() {
     store_record(in, r, practice_record_index, j);
     report_blocking_date(in, r, practice_record_index, j);
   }
+  report_records_after_run(in);
   in.close();
+}
+
+void check_kept_tile_drain_lag(std::string_view practice_file) {
+  const int32_t line = line_keeping_drain_lag;
+  line_keeping_drain_lag = 0;
+  if (line == 0 || hru_drain_lag_h(cur_hru) > least_releasing_drain_lag_h) return;
+  raise_input_error(practice_file, line, "0",
+                    "the drain tile lag time, h (columns 56-66) of 0 keeps the HRU's lag of " +
+                        real_value_text(hru_drain_lag_h(cur_hru)) +
+                        " h (the management file's), which releases none of the tile water "
+                        "from its store at 0.01 h or less: give a lag above 0.01 h");
 }
 
 void complete_waterway_defaults() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
@@ -29,8 +30,12 @@ extern TextInput scheduled_operations_file;
 // every later record) is stored with a warning. Input errors: a month
 // outside 0..12, a day outside its month, a value of its type outside its
 // range (a P factor outside 0..1, a curve number outside 0..100, a negative
-// depth, time, length, width, Manning n, harvest index or leaf area), and a
-// plant update naming no plant of the plant database.
+// depth, time, length, width, Manning n, harvest index or leaf area), a
+// plant update naming no plant the plant database holds, and a tile-drain
+// record whose own lag of 0.01 h or less (above 0) would keep the water of
+// its tiles in their lag store. Records dated after the run's last day
+// (never applied) are stored, with one warning on the console and in
+// "input.std" naming the first of them and the count of the others.
 //
 // The file is read before the HRU general file, so the two defaults of a
 // grassed waterway that need the HRU's area and slope are left to
@@ -48,5 +53,11 @@ void complete_waterway_defaults();
 // fields of each practice type beyond them, the type named with its code.
 std::span<const FieldRange> practice_record_date_ranges();
 std::span<const FileRanges> practice_record_ranges();
+// Once the HRU's management file is read (it gives the HRU's drain lag): a
+// tile-drain record of the HRU's scheduled-operations file (named
+// `practice_file`) that keeps the lag in force (a lag of 0), for tiles
+// deeper than 0 and with no lag of the file set above it, raises InputError
+// naming the record's line when that lag is 0.01 h or less.
+void check_kept_tile_drain_lag(std::string_view practice_file);
 
 }  // namespace molv

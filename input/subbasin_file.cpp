@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -11,6 +12,7 @@
 
 #include "control/shared/file_units.hpp"
 #include "control/shared/numeric.hpp"
+#include "control/shared/record_references.hpp"
 #include "control/shared/value_range.hpp"
 #include "input/groundwater_file.hpp"
 #include "input/hru_general_file.hpp"
@@ -130,7 +132,9 @@ constexpr FieldRange ranges[] = {
     fixed_field(47, 1, 8, "the change of solar radiation, MJ/m2", vr::any),
     fixed_field(49, 1, 8, "the change of relative humidity", vr::any),
     fixed_field(51, 1, 8, "the change of relative humidity", vr::any),
-    free_form_field(53, "the number of HRUs", vr::count),
+    // A subbasin without HRUs has no land phase: its area would get no water.
+    free_form_field(53, "the number of HRUs, special HRUs included",
+                    ValueRange{1.0f, FLT_MAX, "1 or more", true}),
     // 1 makes the HRU's pothole take the runoff of the regular HRUs; any
     // other value leaves it without.
     fixed_field(0, 92, 4, "the pothole flag", vr::any),
@@ -263,6 +267,7 @@ void read_hru_files(const TextInput& f, HruLine& l, const bool& regular) {
   read_hru_general_file();
   read_soil_chemical_file();
   read_management_file();
+  if (!l.operations.is_blank()) check_kept_tile_drain_lag(l.operations.trimmed());
   read_soil_file();
   read_groundwater_file();
 }
@@ -450,10 +455,11 @@ void read_subbasin_file() {
   f.read_list(sub_forecast_region(s));
   check(f, field::forecast_region, sub_forecast_region(s));
   const bool forecast_runs = forecast_start_year > 0 && forecast_start_day > 0;
-  if (forecast_runs && sub_forecast_region(s) > wgn_fcst_tmax_mean.extent(2))
-    raise_input_error(f.name(), f.line_number(), std::to_string(sub_forecast_region(s)),
-                      "the forecast region must be one of the " +
-                          std::to_string(wgn_fcst_tmax_mean.extent(2)) + " forecast regions");
+  // The region (0 or less: region 1) must be one the forecast file holds.
+  const int32_t region = sub_forecast_region(s) <= 0 ? 1 : sub_forecast_region(s);
+  if (forecast_runs && !database_holds_record(RecordDatabase::forecast_region, region))
+    check_record_reference(f.name(), f.line_number(), RecordDatabase::forecast_region,
+                           sub_forecast_region(s), "the forecast region (0 or less: 1)");
 
   // Lines 14 to 29: elevation bands, lapse rates, snow, tributary channel.
   static const Format band_line("(10F8.3)");

@@ -148,6 +148,19 @@ void check_number(const TextInput& cfg, const CommandLine& c, const int32_t& val
                         as_text(c.icode) + ")");
 }
 
+// A subbasin or reach number names one of the objects the configuration
+// simulates: the subbasin commands number the subbasins from 1 to their
+// count, the route commands the reaches from 1 to theirs (the pre-pass
+// sizes their tables one beyond the count, so a number within the tables
+// may still name no object).
+void check_object_number(const TextInput& cfg, const CommandLine& c, const int32_t& value,
+                         const int32_t& count, const char* what, const char* commands) {
+  if (value >= 1 && value <= count) return;
+  raise_input_error(cfg.name(), c.line, as_text(value),
+                    std::string(what) + " outside 1 to " + as_text(count) + ", the number of " +
+                        commands + " of the configuration (command code " + as_text(c.icode) + ")");
+}
+
 int32_t storage_locations() { return hyd_drainage_area_km2.extent(1); }
 int32_t reach_numbers() { return ch_cover_factor.extent(1); }
 int32_t reservoir_numbers() { return res_volume_m3.extent(1); }
@@ -159,11 +172,12 @@ void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
   switch (c.icode) {
     case command_code::subbasin:
       check_number(cfg, c, c.ic, locations, "storage location ic");
-      check_number(cfg, c, c.inum1, sub_gis_code.extent(1), "subbasin number");
+      check_object_number(cfg, c, c.inum1, max_subbasins - 1, "subbasin number",
+                          "subbasin commands");
       break;
     case command_code::route:
       check_number(cfg, c, c.ic, locations, "storage location ic");
-      check_number(cfg, c, c.inum1, reach_numbers(), "reach number");
+      check_object_number(cfg, c, c.inum1, max_reaches - 1, "reach number", "route commands");
       check_number(cfg, c, c.inum2, locations, "inflow storage location");
       break;
     case command_code::reservoir:

@@ -10,6 +10,7 @@
 #include "control/shared/file_units.hpp"
 #include "control/shared/input_error.hpp"
 #include "control/shared/master_control_lines.hpp"
+#include "control/shared/record_references.hpp"
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
 #include "input/weather_statistics_file.hpp"
@@ -91,6 +92,8 @@ void read_forecast_statistics() {
   static const Format monthly_layout("(12F6.2)");
   const int32_t regions_held = wgn_fcst_tmax_mean.extent(2);
 
+  // The regions the file holds, which the subbasin files name.
+  begin_database_records(RecordDatabase::forecast_region, regions_held, f.name());
   f.skip_lines(1);
   int32_t region_count = 0;
   f.read_fixed(count_layout, region_count);
@@ -107,6 +110,7 @@ void read_forecast_statistics() {
                         "forecast region number beyond the " + std::to_string(regions_held) +
                             " regions counted before the run");
     }
+    mark_database_record(RecordDatabase::forecast_region, r, f.line_number());
 
     Monthly precip_total{};
     Monthly wet_after_dry{};

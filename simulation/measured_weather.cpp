@@ -14,6 +14,7 @@
 #include "control/shared/solar_geometry.hpp"
 #include "control/shared/text_format.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/subdaily_rainfall.hpp"
 #include "simulation/weather_generator.hpp"
@@ -78,6 +79,13 @@ constexpr FieldRange temperature_ranges[] = {
                 vr::air_temperature),
     fixed_field(0, 13, 5, "the day's minimum temperature of a gauge, deg C (below -97: a gap)",
                 vr::air_temperature),
+};
+// A day's minimum temperature of a gauge lies at or below its maximum
+// (checked where neither is a gap): the day's range of temperature, and the
+// energy of the potential evapotranspiration with it, is never negative.
+constexpr ValueRelation temperature_relations[] = {
+    {"a day's minimum temperature at most its maximum", temperature_ranges[2],
+     temperature_ranges[1], Agreement::at_most, "must be at most"},
 };
 constexpr FieldRange solar_radiation_ranges[] = {
     fixed_field(0, 8, 8,
@@ -627,6 +635,7 @@ std::span<const FieldRange> subdaily_precipitation_file_ranges() {
   return subdaily_precipitation_ranges;
 }
 std::span<const FieldRange> temperature_file_ranges() { return temperature_ranges; }
+std::span<const ValueRelation> temperature_file_relations() { return temperature_relations; }
 std::span<const FieldRange> solar_radiation_file_ranges() { return solar_radiation_ranges; }
 std::span<const FieldRange> humidity_file_ranges() { return humidity_ranges; }
 std::span<const FieldRange> wind_speed_file_ranges() { return wind_speed_ranges; }
@@ -759,10 +768,23 @@ void read_measured_temperature() {
         file, tmp_file_first_call(f), layout,
         std::span<float>(&work.pairs[2 * static_cast<std::size_t>(cols.first)],
                          2 * static_cast<std::size_t>(cols.count)));
-    if (file.is_open())
+    if (file.is_open()) {
       check_day_temperatures(
           file, std::span<const float>(&work.pairs[2 * static_cast<std::size_t>(cols.first)],
                                        2 * static_cast<std::size_t>(std::max(cols.count, 0))));
+      for (int32_t k = 1; k <= cols.count; ++k) {
+        const auto g = static_cast<std::size_t>(cols.first + k - 1);
+        const float tx = work.pairs[2 * g];
+        const float tn = work.pairs[2 * g + 1];
+        if (tx < missing_limit || tn < missing_limit) continue;
+        // Gauge k's maximum and minimum: value 2k - 1 of their fields.
+        check_relation(file.name(), temperature_relations[0], tn, tx,
+                       {.first_line = file.line_number(),
+                        .second_line = file.line_number(),
+                        .first_item = 2 * k - 1,
+                        .second_item = 2 * k - 1});
+      }
+    }
   }
 
   const int32_t nh = hru_count();

@@ -38,6 +38,7 @@
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -100,6 +101,10 @@ void close_measured_weather_files();
 std::span<const FieldRange> precipitation_file_ranges();
 std::span<const FieldRange> subdaily_precipitation_file_ranges();
 std::span<const FieldRange> temperature_file_ranges();
+// The values of a temperature record that must agree: each gauge's minimum
+// at most its maximum of the day (neither a gap); a record that does not
+// ends the run on its day, naming the file, the line and both values.
+std::span<const ValueRelation> temperature_file_relations();
 std::span<const FieldRange> solar_radiation_file_ranges();
 std::span<const FieldRange> humidity_file_ranges();
 std::span<const FieldRange> wind_speed_file_ranges();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "control/shared/record_references.hpp"
 #include "state/model_state.hpp"
 #include "state/test_reallocation.hpp"
 
@@ -51,21 +52,42 @@ inline void set_small_dimension_record() {
   max_forecast_regions = 1;
 }
 
+// Every database as holding each record its tables have room for, and the
+// forecast file each region: the readers' tests fill the database tables
+// themselves, without reading the databases, and name records freely.
+inline void hold_every_database_record() {
+  const auto hold_all = [](RecordDatabase database, int32_t table_size) {
+    begin_database_records(database, table_size, "");
+    for (int32_t k = 1; k <= table_size; ++k) mark_database_record(database, k, 0);
+  };
+  hold_all(RecordDatabase::plant, plant_db_rue.extent(1));
+  hold_all(RecordDatabase::tillage, till_db_depth_mm.extent(1));
+  hold_all(RecordDatabase::pesticide, pest_db_koc.extent(1));
+  hold_all(RecordDatabase::fertilizer, fert_db_min_n_frac.extent(1));
+  hold_all(RecordDatabase::urban, urban_db_imperv_frac.extent(1));
+  hold_all(RecordDatabase::forecast_region, wgn_fcst_tmax_mean.extent(2));
+}
+
 // Allocates the state from the small record once per process and returns
-// with the initialisation sequence run; later calls do nothing unless a test
-// re-sized the state in between (reallocate_model_state_for_test), which
-// gives the small state back.
+// with the initialisation sequence run (every database holding each record:
+// hold_every_database_record); later calls do nothing unless a test re-sized
+// the state in between (reallocate_model_state_for_test), which gives the
+// small state back.
 inline void ensure_state_allocated() {
   static int32_t allocation = -1;
   if (allocation == model_state_allocations()) return;
   set_small_dimension_record();
   reallocate_model_state_for_test();
+  hold_every_database_record();
   allocation = model_state_allocations();
 }
 
 // Re-sizes the state from the dimension record as it stands (a test that
 // set its own record): the state as allocate_model_arrays leaves it.
-inline void allocate_state_for_this_record() { reallocate_model_state_for_test(); }
+inline void allocate_state_for_this_record() {
+  reallocate_model_state_for_test();
+  hold_every_database_record();
+}
 
 // printf-style text for the message of a failed expectation.
 [[gnu::format(printf, 1, 2)]] inline std::string formatted(const char* format, ...) {

@@ -653,12 +653,11 @@ TEST_F(SmallInputSet, SpecialAndRegularHruLines) {
       {5, {entry, "", entry}, 3},  // first and third special lines present
       {3, {entry, entry, entry}, 0},
       {3, {}, 3},
-      {0, {}, 0},
+      {1, {}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hru_count);
-    // regular lines name soil files of 1, 2, ... layers; one line too many
-    // would need a soil file that does not exist
+    // regular lines name soil files of 1, 2, ... layers
     std::vector<std::string> regular;
     for (int32_t r = 1; r <= c.regular_lines; ++r) {
       const std::string soil = "r" + std::to_string(r) + ".sol";
@@ -667,13 +666,40 @@ TEST_F(SmallInputSet, SpecialAndRegularHruLines) {
       write(soil, soil_file(depths));
       regular.push_back(hru_line("r.hru", "h1.mgt", soil, "a.chm"));
     }
-    regular.push_back(hru_line("x.hru", "x.mgt", "missing.sol", "x.chm"));
     write("s1.sub", subbasin_file(c.hru_count, c.special, regular));
     count_dimensions_prepass();
-    EXPECT_EQ(max_hrus, std::max(c.hru_count, 1));
+    EXPECT_EQ(max_hrus, c.hru_count);
     const int32_t special_layers = c.special.empty() ? 0 : 3;
     const int32_t regular_layers = c.regular_lines > 0 ? c.regular_lines + 3 : 0;
     EXPECT_EQ(max_soil_layers, std::max(special_layers, regular_layers) + 4);
+  }
+}
+
+// The HRU count names as many HRUs as the file lists, special ones
+// included: a count of none, one short of the lines (the HRUs beyond it get
+// no land phase) and one beyond them are refused at the count's line.
+TEST_F(SmallInputSet, HruCountThatDiffersFromTheHruLinesListed) {
+  const std::string entry = hru_line("h.hru", "h1.mgt", "a.sol", "a.chm");
+  struct Case {
+    int32_t hru_count;
+    int32_t regular_lines;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {0, 0, "must be 1 or more"},
+      {2, 2, "less than the file lists: line 63 holds an HRU line beyond the count"},
+      {4, 2, "more than the file lists, 3 (1 special and 2 regular HRU lines from line 62)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hru_count);
+    // a special HRU line, then the regular lines
+    std::vector<std::string> regular(static_cast<std::size_t>(c.regular_lines), entry);
+    write("s1.sub", subbasin_file(c.hru_count, {entry}, regular));
+    const InputError e = expect_input_error([] { count_dimensions_prepass(); });
+    EXPECT_EQ(e.file(), "s1.sub");
+    EXPECT_EQ(e.line(), 53);
+    EXPECT_EQ(e.value(), std::to_string(c.hru_count));
+    EXPECT_NE(e.detail().find(c.detail), std::string::npos) << e.detail();
   }
 }
 

@@ -369,9 +369,9 @@ TEST(MasterControlFile, SubdailyStepsAndForecastCycles) {
       {"60 minutes", 60, 0, 0, 0, "", 24, 0, 0, 1},
       {"7 minutes", 7, 0, 0, 0, "", 205, 0, 0, 1},
       {"no step", 0, 0, 0, 0, "", 0, 0, 0, 1},
-      {"no start day", 60, 2005, 0, 4, "fcst.dat", 24, 2005, 0, 1},
-      {"no statistics file", 60, 2005, 120, 4, "", 24, 0, 0, 4},
-      {"forecast", 60, 2005, 120, 4, "FCST.dat", 24, 2005, 120, 4},
+      {"no start day", 60, 2002, 0, 4, "fcst.dat", 24, 2002, 0, 1},
+      {"no statistics file", 60, 2002, 120, 4, "", 24, 0, 0, 4},
+      {"forecast", 60, 2002, 120, 4, "FCST.dat", 24, 2002, 120, 4},
   };
   for (const Case& c : cases) {
     SetupScratchDirectory dir("ciofcst");

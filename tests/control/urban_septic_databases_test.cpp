@@ -38,7 +38,7 @@ InputError error_of(Reader read) {
 // Urban record lines: id, code and description, impervious fractions in
 // columns 65-80; then the build-up and wash-off values.
 const std::string rlow_first =
-    "  1 RLOW Residential, low density                                  0.000   1.200\n";
+    "  1 RLOW Residential, low density                                  1.200   0.000\n";
 const std::string rmed_first =
     "  2 RMED Residential, medium density                               0.500   0.300\n";
 const std::string example_second =
@@ -64,8 +64,8 @@ TEST_F(UrbanDatabase, LimitsAndDefaults) {
     float imperv, conn_imperv, curb, washoff, max_solids, half_days, n, p, no3, cn;
   };
   const Case cases[] = {
-      // fractions 0 and 1.2 limited; line 2 as written
-      {1, 0.05f, 0.99f, 0.1f, 0.18f, 225.0f, 0.75f, 550.0f, 220.0f, 7.2f, 98.0f},
+      // fractions 1.2 and 0 limited; line 2 as written
+      {1, 0.99f, 0.05f, 0.1f, 0.18f, 225.0f, 0.75f, 550.0f, 220.0f, 7.2f, 98.0f},
       // fractions 0.5 and 0.3 kept; blank line 2: defaults and zeros
       {2, 0.5f, 0.3f, 0.0f, 0.0f, 1000.0f, 1.0f, 0.0f, 0.0f, 0.0f, 98.0f},
   };
@@ -121,7 +121,7 @@ TEST_F(UrbanDatabase, UnusableRecordsAreInputErrors) {
       {"id above the table", example_lines("urban.db", 6), 5, "3"},
       {"negative id", " -1 RLOW" + rlow_first.substr(8) + example_second, 1, "-1"},
       {"fraction not a number",
-       "  1 RLOW Residential, low density                                 0.1.00   1.200\n" +
+       "  1 RLOW Residential, low density                                 0.1.00   0.000\n" +
            example_second,
        1, "0.1.00"},
       {"curve number not a number", rlow_first + example_second.substr(0, 60) + "  9B.0\n", 2,

@@ -338,7 +338,7 @@ void allocate_example_watershed_state() {
   max_fert_db = 5;
   max_urban_db = 4;
   max_pest_used = 5;
-  reallocate_model_state_for_test();
+  molv::testing::allocate_state_for_this_record();
 }
 
 void start_hru(const int32_t& hru) {

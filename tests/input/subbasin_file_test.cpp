@@ -636,12 +636,13 @@ TEST_F(SubbasinFile, SharesOfTheSubbasinAreaThatDoNotAddUpToOne) {
     for (std::size_t k = 0; k < c.shares.size(); ++k)
       EXPECT_FLOAT_EQ(hru_area_frac(3 + static_cast<int32_t>(k)), c.shares[k]);  // as given
   }
-  // A subbasin without HRUs has no shares to add up.
+  // A subbasin without HRUs has no shares to add up, and no land phase: its
+  // count of 0 is refused.
   reset();
   SubbasinInput none;
   none.hru_count = "0";
   none.regular.clear();
-  EXPECT_NO_THROW(read(none));
+  EXPECT_TRUE(molv::testing::raises_input_error([&] { read(none); }, "s.sub", 53, "0"));
 }
 
 TEST_F(SubbasinFile, LapseRatePerWetDayAndTheSubbasinLevelFiles) {
@@ -860,7 +861,7 @@ void read_example_subbasins() {
   max_septic_db = 4;
   max_pest_used = 5;
   max_gages = 2;
-  reallocate_model_state_for_test();
+  molv::testing::allocate_state_for_this_record();
   init_random_streams();
   cur_year = 2001;
   first_year_start_day = 1;

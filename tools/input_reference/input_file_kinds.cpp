@@ -30,6 +30,39 @@ namespace molv {
 
 namespace {
 
+// The records and files the numbers of a kind name, as the readers check
+// them against what the input set holds.
+constexpr const char* header_references[] = {
+    "the plant of the initial land cover: a record of the plant database",
+    "the urban land type of an HRU with urban loads: a record of the urban database",
+};
+constexpr const char* operation_references[] = {
+    "the plant of a planting line: a record of the plant database",
+    "the implement of a tillage line: a record of the tillage database",
+    "the fertilizer of a fertilizer, grazing, automatic or continuous fertilization line: a "
+    "record of the fertilizer database",
+    "the pesticide of a pesticide or continuous pesticide line: a record of the pesticide "
+    "database",
+};
+constexpr const char* practice_references[] = {
+    "the plant of a plant update: a record of the plant database",
+};
+constexpr const char* soil_chemical_references[] = {
+    "the pesticide of a pesticide line: a record of the pesticide database",
+};
+constexpr const char* configuration_references[] = {
+    "a subbasin command's subbasin: 1 to the number of subbasin commands",
+    "a route command's reach: 1 to the number of route commands",
+    "a reservoir, reach or subbasin named by a reservoir, transfer or irrigation source: one "
+    "the configuration holds",
+    "every file named: one that is found",
+};
+constexpr const char* subbasin_references[] = {
+    "the forecast region, when a forecast runs: one the forecast file holds",
+    "the HRU count (line 53): 1 or more, and the number of HRU lines listed",
+    "every file named: one that is found",
+};
+
 const InputFileKind kinds[] = {
     {.name = "MasterControlFile",
      .title = "Master control file",
@@ -88,7 +121,8 @@ const InputFileKind kinds[] = {
      .note = "A record of five lines per land cover; its first value is the plant number.",
      .repeated_line = "line 1 of each record",
      .edited_by_range_tests = true,
-     .record_line = 31},
+     .record_line = 31,
+     .relations = plant_database_relations},
     {.name = "PlantDatabaseLine2",
      .title = "Plant database: line 2 of a record",
      .variant = "",
@@ -157,7 +191,8 @@ const InputFileKind kinds[] = {
      .file = "urban.db",
      .ranges = [] { return urban_database_ranges(1); },
      .note = "A record of two lines per urban land type.",
-     .repeated_line = "line 1 of each record"},
+     .repeated_line = "line 1 of each record",
+     .relations = urban_database_relations},
     {.name = "UrbanDatabaseLine2",
      .title = "Urban database: line 2 of a record",
      .variant = "",
@@ -196,7 +231,8 @@ const InputFileKind kinds[] = {
      .ranges = watershed_configuration_ranges,
      .note = "One command a line; the values listed are those that are not object or storage "
              "location numbers, as each command code reads them.",
-     .repeated_line = "each command line"},
+     .repeated_line = "each command line",
+     .references = configuration_references},
     {.name = "RecordLoads",
      .title = "Daily, monthly and yearly record files: the loads of a row",
      .variant = "",
@@ -220,8 +256,10 @@ const InputFileKind kinds[] = {
      .ranges = subbasin_file_ranges,
      .edited_by_range_tests = true,
      // The latitude of the pole runs with radiation statistics of the pole
-     // (the cases of the physical bounds).
-     .ends_shown_elsewhere_lines = {5}},
+     // (the cases of the physical bounds); the HRU count must agree with the
+     // HRU lines listed (its ends are shown by the prepass's tests).
+     .ends_shown_elsewhere_lines = {5, 53},
+     .references = subbasin_references},
     // The pothole HRU; its share of the subbasin must agree with the shares
     // of the subbasin's other HRUs.
     {.name = "HruGeneralFile",
@@ -236,7 +274,9 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "hru3.mgmt",
      .ranges = management_file_ranges,
-     .edited_by_range_tests = true},
+     .edited_by_range_tests = true,
+     .relations = management_file_relations,
+     .references = header_references},
     {.name = "ManagementOperations",
      .title = "Management file: the operation lines",
      .variant = "",
@@ -249,7 +289,8 @@ const InputFileKind kinds[] = {
              "operation holds the fields of its table besides. The fields that name a record "
              "of a database (plant, implement, fertilizer, pesticide) are checked against the "
              "database, the operation code against the codes there are.",
-     .repeated_line = "each operation line"},
+     .repeated_line = "each operation line",
+     .references = operation_references},
     {.name = "SoilFile",
      .title = "Soil file",
      .variant = "",
@@ -269,7 +310,8 @@ const InputFileKind kinds[] = {
      .ranges = soil_chemical_file_ranges,
      .repeated_line = "each pesticide line",
      .edited_by_range_tests = true,
-     .record_line = 12},
+     .record_line = 12,
+     .references = soil_chemical_references},
     {.name = "GroundwaterFile",
      .title = "Groundwater file",
      .variant = "",
@@ -286,7 +328,8 @@ const InputFileKind kinds[] = {
              "fields below are those every record holds; each practice type holds the fields "
              "of its table besides. The plant of a plant parameter update is checked against "
              "the plant database, the type against the types there are.",
-     .repeated_line = "each record line"},
+     .repeated_line = "each record line",
+     .references = practice_references},
     {.name = "SepticFile",
      .title = "Septic file of an HRU",
      .variant = "",
@@ -392,7 +435,8 @@ const InputFileKind kinds[] = {
      .ranges = temperature_file_ranges,
      .note = "One line a day after the header: the maximum and the minimum of each gauge side "
              "by side.",
-     .repeated_line = "each day's line"},
+     .repeated_line = "each day's line",
+     .relations = temperature_file_relations},
     {.name = "SolarRadiationFile",
      .title = "Solar radiation gauge file",
      .variant = "",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -61,9 +62,11 @@ struct InputFileKind {
   // reference names a field's line within its block from `field_lines`
   // ("line 2 of each block"). 0: none.
   int first_block_line = 0;
-  // The relations between values and the references to other files and
-  // records that the reader checks, one sentence each (none listed yet).
-  std::span<const char* const> relations{};
+  // The pairs of values of the kind that must agree (its reader's list).
+  std::span<const ValueRelation> (*relations)() = nullptr;
+  // The records and files that numbers of the kind name, each checked
+  // against what the input set holds: one sentence each.
+  std::span<const char* const> references{};
 };
 
 // Every kind, in the order of the input reference.

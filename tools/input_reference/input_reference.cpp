@@ -121,8 +121,9 @@ constexpr const char* introduction =
     "kept within, a value that stands for \"none\" or \"absent\"). A value outside its range\n"
     "ends the run before the first day (a day-by-day record: on its day) with status 1 and a\n"
     "message naming the file, the line, the field's place, the value and the range allowed.\n"
-    "The other checks (references that name nothing, values that cannot be together,\n"
-    "schedules that cannot run) are described under \"Input checks\" in the README.\n"
+    "Under each kind come the pairs of its values that must agree and the records and files\n"
+    "its numbers name, which must be there; the other checks (values derived from several\n"
+    "files, schedules that cannot run) are described under \"Input checks\" in the README.\n"
     "\n"
     "It is written from the range tables of the readers by `scripts/write-input-reference`;\n"
     "do not edit it by hand: the test `InputReference.DocumentIsWhatTheRangeTablesGive`\n"
@@ -168,9 +169,14 @@ std::string input_reference_text() {
         write_table(out, kind, line_kind.fields);
       }
     }
-    if (!kind.relations.empty()) {
-      out += "\nRelations and references checked:\n\n";
-      for (const char* relation : kind.relations) out += "- " + std::string(relation) + "\n";
+    if (kind.relations != nullptr && !kind.relations().empty()) {
+      out += "\nValues that must agree (a pair that does not is refused, naming both):\n\n";
+      for (const ValueRelation& r : kind.relations())
+        out += "- " + std::string(r.description) + "\n";
+    }
+    if (!kind.references.empty()) {
+      out += "\nRecords and files named, checked against what the input set holds:\n\n";
+      for (const char* reference : kind.references) out += "- " + std::string(reference) + "\n";
     }
   }
   return out;

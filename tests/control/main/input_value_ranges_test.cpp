@@ -44,6 +44,8 @@ const std::vector<RangedFile> ranged_files = [] {
 // The master control file's lines of the period: a run of one day.
 constexpr int years_line = 8;
 constexpr int last_day_line = 11;
+constexpr int first_year_line = 9;
+constexpr int forecast_year_line = 31;  // the forecast's start day on the next line
 
 struct Trial {
   std::string text;     // as written into the field
@@ -188,11 +190,23 @@ class InputValueRanges : public molv::testing::ExampleRunDirectory,
     return ::testing::AssertionSuccess();
   }
 
+  // A run of the first day only; a forecast starts on that day.
   void cut_period_to_one_day() {
     const FieldRange years = molv::free_form_field(years_line, "", molv::value_range::any);
     const FieldRange last_day = molv::free_form_field(last_day_line, "", molv::value_range::any);
     ASSERT_TRUE(write_field("file.cio", years, "1"));
     ASSERT_TRUE(write_field("file.cio", last_day, "1"));
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    const std::string cio = read_file("file.cio");
+    const std::string forecast_year = line_of(cio, forecast_year_line, begin, end);
+    if (forecast_year.rfind("0 ", 0) == 0) return;
+    const std::string first_year = line_of(cio, first_year_line, begin, end);
+    const auto any = molv::value_range::any;
+    ASSERT_TRUE(write_field("file.cio", molv::free_form_field(forecast_year_line, "", any),
+                            first_year.substr(0, first_year.find(' '))));
+    ASSERT_TRUE(
+        write_field("file.cio", molv::free_form_field(forecast_year_line + 1, "", any), "1"));
   }
 };
 
@@ -566,7 +580,9 @@ TEST_F(ScheduleRecordRanges, EachKindOfRecordHoldsItsFieldsToTheirRanges) {
       {"hru2.mgmt", 37, 64, 4, "1.00", ""},
       {"hru4.mgmt", 35, 20, 4, "1", ""},
       {"hru1.mgmt", 31, 20, 4, "0", ""},
-      {"hru3.mgmt", 31, 2, 2, "0", ""},
+      // a month of 0 on the automatic fertilization settings, which no
+      // date or heat-unit fraction starts
+      {"hru1.mgmt", 36, 2, 2, "0", ""},
       {"hru3.prac", 2, 49, 6, "1.00", ""},
       {"hru3.prac", 2, 36, 12, "0.0", ""},
   };

@@ -460,6 +460,7 @@ TEST_F(RefusedInput, WarnedInputRunsToTheEndWithTheWarningOnTheConsole) {
        {{"hru5.mgmt", 4, "1               | 1: a crop is growing at the start"},
         {"hru5.mgmt", 5, "5               | plant number of the initial land cover"},
         {"hru5.mgmt", 7, "145500.0        | initial biomass, kg/ha"},
+        {"hru5.mgmt", 8, "1800.0          | heat units to maturity"},
         {"hru5.mgmt", 31, "  1  1           1    5              1800.0   0.75    150000.0"}},
        " Warning: file \"hru5.mgmt\", line 7, value \"145500\": HRU 5: the trees growing at the "
        "start (plant 5) have a standing biomass but no age, so their first day of growth cuts the "

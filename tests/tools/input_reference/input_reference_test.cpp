@@ -59,6 +59,9 @@ TEST(InputReference, RowsGiveTheLinePlaceQuantityRangeAndMeanings) {
       "below -97: a gap; -97 to 0: no rain |",
       "| each day's line | columns 8-15 | the day's wind speed of a gauge, m/s | from 0 to 100 m/s "
       "(or below -97: a gap) |  |",
+      "\n- the nitrate in the solids at most their total nitrogen\n",
+      "\n- a day's minimum temperature at most its maximum\n",
+      "\n- the plant of a planting line: a record of the plant database\n",
   };
   for (const char* row : rows) EXPECT_NE(text.find(row), std::string::npos) << row;
 }

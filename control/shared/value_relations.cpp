@@ -1,0 +1,72 @@
+#include "control/shared/value_relations.hpp"
+
+#include <string>
+
+#include "control/shared/input_error.hpp"
+#include "control/shared/text_format.hpp"
+
+namespace molv {
+
+namespace {
+
+// A value as its message gives it: a whole number for a field read as an
+// integer, else the shortest text that reads back as the value.
+std::string value_text(const FieldRange& field, float v) {
+  if (field.range.whole) return std::to_string(static_cast<int64_t>(v));
+  return real_value_text(v);
+}
+
+// "the total nitrogen in the solids, mg/kg (columns 37-44)"
+std::string field_text(const FieldRange& field, int32_t item) {
+  std::string text = field.what;
+  const std::string place = field_place_text(field, item);
+  if (!place.empty()) text += " (" + place + ")";
+  return text;
+}
+
+}  // namespace
+
+std::string real_value_text(float value) {
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, value);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+bool values_agree(Agreement agreement, float first, float second) {
+  switch (agreement) {
+    case Agreement::at_most:
+      return first <= second;
+    case Agreement::below:
+      return first < second;
+    case Agreement::above_one_where_second_below_one:
+      return !(second < 1.0f) || first > 1.0f;
+    case Agreement::at_most_one_unless_second_above_one:
+      return second > 1.0f || first <= 1.0f;
+    case Agreement::positive_where_second_is_one:
+      return second != 1.0f || first > 0.0f;
+  }
+  return false;
+}
+
+void check_relation(std::string_view file, const ValueRelation& relation, float first, float second,
+                    const RelationPlace& place) {
+  if (values_agree(relation.agreement, first, second)) return;
+  const int32_t first_line = place.first_line > 0 ? place.first_line : relation.first.line;
+  const int32_t second_line = place.second_line > 0 ? place.second_line : relation.second.line;
+  std::string detail = field_text(relation.first, place.first_item);
+  detail += " ";
+  detail += relation.requirement;
+  detail += " ";
+  detail += field_text(relation.second, place.second_item);
+  detail += ": ";
+  detail += value_text(relation.second, second);
+  if (second_line > 0) detail += " on line " + std::to_string(second_line);
+  if (!place.second_file.empty() && place.second_file != file) {
+    detail += " of \"";
+    detail += place.second_file;
+    detail += "\"";
+  }
+  raise_input_error(file, first_line, value_text(relation.first, first), detail);
+}
+
+}  // namespace molv

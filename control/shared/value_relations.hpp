@@ -1,0 +1,84 @@
+// Values of one input file (or of one record, or of a record and the
+// database record it names) that must agree with each other, and the one
+// check that holds each pair to its relation.
+//
+// Every reader whose file holds such pairs keeps them in one table beside
+// its range table (a ValueRelation per pair: what the relation is, the two
+// fields with their lines and the comparison) and checks the pairs it has
+// read through check_relation, after each value has passed its own range.
+// A pair that does not agree ends the run before the first day (or, for a
+// day-by-day file, on the day it is read) with an InputError naming the
+// file, the line and the value of the first field, and the second field
+// with its place, its value and its line.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "control/shared/value_range.hpp"
+
+namespace molv {
+
+// How the first value of a pair must stand to the second.
+enum class Agreement {
+  at_most,  // first <= second
+  below,    // first < second
+  // first > 1 wherever second < 1 (a decline from 1 to the second value
+  // that begins at 1 and ends at the first)
+  above_one_where_second_below_one,
+  // first <= 1 unless second > 1 (a value above 1 means something only
+  // where the value it refines is above 1 as well)
+  at_most_one_unless_second_above_one,
+  // first > 0 wherever second is 1 (a flag that sets the first to work)
+  positive_where_second_is_one,
+};
+
+// One pair of values that must agree: the fields as they stand in their
+// readers' range tables (line 0: a field of a record repeated over lines,
+// whose lines the check is given).
+struct ValueRelation {
+  // The relation, as the reader's overview lists it ("the nitrate in the
+  // solids at most their total nitrogen").
+  const char* description;
+  FieldRange first;
+  FieldRange second;
+  Agreement agreement;
+  // The words between the two fields in a message: "must be at most".
+  const char* requirement;
+  // The file that holds the second field, when it is not the first's
+  // ("" : the same file; a database named by a record: its kind).
+  const char* second_file_kind = "";
+};
+
+// Where the two values of a pair were read: the lines (0: the tables'
+// lines), the item of a field repeated along its line, and the file of the
+// second value when it is another than the first's.
+struct RelationPlace {
+  int32_t first_line = 0;
+  int32_t second_line = 0;
+  int32_t first_item = 1;
+  int32_t second_item = 1;
+  std::string_view second_file = {};
+};
+
+// The shortest text that reads back as the value ("0.95"), for a message.
+std::string real_value_text(float value);
+
+// True when the pair agrees (a NaN agrees with nothing).
+bool values_agree(Agreement agreement, float first, float second);
+
+// Ends the run (InputError) when `first` and `second` do not agree as the
+// relation asks.
+void check_relation(std::string_view file, const ValueRelation& relation, float first, float second,
+                    const RelationPlace& place = {});
+
+// The relations of one kind of input file, for the maintainer's overview and
+// the tests that go through every relation of every file.
+struct FileRelations {
+  const char* kind;  // the kind of file ("urban database")
+  std::span<const ValueRelation> relations;
+};
+
+}  // namespace molv

@@ -1,0 +1,22 @@
+#include "control/value_relation_lists.hpp"
+
+#include <array>
+
+#include "control/plant_database.hpp"
+#include "control/urban_septic_databases.hpp"
+#include "input/management_file.hpp"
+#include "simulation/measured_weather.hpp"
+
+namespace molv {
+
+std::span<const FileRelations> input_value_relation_lists() {
+  static const std::array<FileRelations, 4> lists = {{
+      {"plant database", plant_database_relations()},
+      {"urban database", urban_database_relations()},
+      {"management file", management_file_relations()},
+      {"temperature file", temperature_file_relations()},
+  }};
+  return lists;
+}
+
+}  // namespace molv
