@@ -6,6 +6,7 @@
 // end of its range runs (the period cut to one day).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -13,9 +14,11 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/shared/value_range.hpp"
+#include "control/value_relation_lists.hpp"
 #include "input/watershed_configuration.hpp"
 #include "tests/example_run_directory.hpp"
 #include "tools/input_reference/input_file_kinds.hpp"
@@ -232,6 +235,17 @@ TEST_P(InputValueRanges, AValueJustOutsideEachFieldsRangeIsRefused) {
   }
 }
 
+// True when the field is one of a pair of values that must agree.
+bool in_a_relation(const FieldRange& f) {
+  const auto same = [&](const FieldRange& g) {
+    return std::string_view(g.what) == f.what && g.column == f.column && g.position == f.position;
+  };
+  for (const molv::FileRelations& list : molv::input_value_relation_lists())
+    for (const molv::ValueRelation& r : list.relations)
+      if (same(r.first) || same(r.second)) return true;
+  return false;
+}
+
 // For each class of range of the file (the first field of the class), each
 // end of the range runs.
 TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
@@ -241,7 +255,9 @@ TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
     if (!has_low(f.range) && !has_high(f.range)) continue;
     bool elsewhere = false;
     for (const int line : kind.ends_shown_elsewhere_lines) elsewhere = elsewhere || f.line == line;
-    if (elsewhere) continue;
+    // A value that must agree with another cannot take every end of its
+    // range alone: the relations' tests run each pair at its boundary.
+    if (elsewhere || in_a_relation(f)) continue;
     const std::string cls = f.range.allowed;
     bool seen = false;
     for (const std::string& c : classes_seen) seen = seen || c == cls;
@@ -1077,7 +1093,17 @@ TEST_F(WeatherAndNitrogenValueRanges, ValuesGivenAMeaningRunAsTheMeaningWrittenP
       if (m.last_day != nullptr) apply(cio_day(11, m.last_day));
       for (const Edit& e : edits) apply(e);
       EXPECT_EQ(run_molv(), 0) << console_;
-      EXPECT_EQ(console_.find("arning"), std::string::npos) << console_;
+      // The one-day period leaves the example's practice records of the
+      // later years unapplied, which is warned of; nothing else is.
+      std::string others;
+      std::size_t at = 0;
+      while (at < console_.size()) {
+        const std::size_t end = std::min(console_.find('\n', at), console_.size());
+        const std::string line = console_.substr(at, end - at);
+        if (line.find("dated after the run's last day") == std::string::npos) others += line + "\n";
+        at = end + 1;
+      }
+      EXPECT_EQ(others.find("arning"), std::string::npos) << console_;
       return daily_tables();
     };
     const std::map<std::string, std::string> plain = run(m.plain);
