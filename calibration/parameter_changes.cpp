@@ -33,6 +33,8 @@ constexpr const char* changepar_name = "changepar.dat";
 constexpr float ln2_approx = 0.693f;            // ln 2 as the readers use it for half-lives
 constexpr int32_t every_layer_depth_code = 16;  // the depths of every soil layer of an HRU
 constexpr int32_t replace_method = 1;           // the change method that replaces the value
+constexpr int32_t add_method = 2;               // the change method that adds to the value
+constexpr int32_t percent_method = 3;           // the change method that scales by a percentage
 
 // A code naming a field its file's range table does not hold is a fault of
 // the program.
@@ -634,13 +636,13 @@ void change_one_value(float& target, const double& value, const int32_t& method,
                       const ValueLimits& limits) {
   double r = static_cast<double>(target);
   switch (method) {
-    case 1:
+    case replace_method:
       r = value;
       break;
-    case 2:
+    case add_method:
       r = static_cast<double>(target) + value;
       break;
-    case 3:
+    case percent_method:
       r = static_cast<double>(target) * (value / 100.0 + 1.0);
       break;
     default:
@@ -649,6 +651,12 @@ void change_one_value(float& target, const double& value, const int32_t& method,
   float v = static_cast<float>(r);
   v = static_cast<float>(std::min(static_cast<double>(v), limits.upper));
   v = static_cast<float>(std::max(static_cast<double>(v), limits.lower));
+  // An addition or a percentage asks for a direction: one above 0 raises
+  // the value, one below 0 lowers it. A value the limits would move the
+  // other way (one outside them before the change) keeps what it was; a
+  // replacement asks for a value, not a direction, and is held as it comes.
+  const bool asks_direction = method == add_method || method == percent_method;
+  if (asks_direction && ((value > 0.0 && v < target) || (value < 0.0 && v > target))) return;
   target = v;
 }
 

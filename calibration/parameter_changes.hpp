@@ -26,7 +26,10 @@ struct ValueLimits {
 
 // Change method 1 replaces the target by the value, 2 adds the value, 3
 // multiplies by (1 + value / 100); any other method keeps the target. The
-// result is then held within the limits (each step rounded to 4 bytes).
+// result is then held within the limits (each step rounded to 4 bytes). An
+// addition or percentage above 0 never lowers the target and one below 0
+// never raises it: where the limits would (a target outside them), the
+// target is kept as it was.
 void change_one_value(float& target, const double& value, const int32_t& method,
                       const ValueLimits& limits);
 

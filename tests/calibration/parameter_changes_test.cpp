@@ -77,6 +77,17 @@ TEST(ChangeOneValue, MethodsAndLimits) {
       {80.0f, 10.0, 3, 30.0f, 98.0f, 88.0f},    // +10 %
       {12.0f, 3.0, 5, 0.0f, 5.0f, 5.0f},        // another method only holds the limits
       {3.0f, 3.0, 0, 0.0f, 5.0f, 3.0f},
+      // A value outside the limits before the change: an addition or a
+      // percentage that the limits would turn the other way keeps it; one
+      // the limits move the way it asks, and a replacement, are held.
+      {50.0f, 10.0, 3, 0.001f, 1.0f, 50.0f},  // +10 % would bring it down to 1
+      {50.0f, 5.0, 2, 0.001f, 1.0f, 50.0f},   // +5 likewise
+      {50.0f, -10.0, 3, 0.001f, 1.0f, 1.0f},  // -10 %: 45, lowered to 1 as asked
+      {50.0f, 40.0, 1, 0.001f, 1.0f, 1.0f},   // replaced by 40: held
+      {-2.0f, -1.0, 2, 0.0f, 5.0f, -2.0f},    // -1 would raise it to 0
+      {-2.0f, 1.0, 2, 0.0f, 5.0f, 0.0f},      // +1: -1, raised to 0 as asked
+      {-2.0f, -50.0, 3, 0.0f, 5.0f, -2.0f},   // -50 % would raise it to 0
+      {50.0f, 0.0, 2, 0.001f, 1.0f, 1.0f},    // adding nothing asks no direction: held
   };
   for (const Case& c : cases) {
     float t = c.target;
@@ -223,6 +234,18 @@ TEST_F(ParameterChanges, ChangedValuesAreHeldToTheirFieldsRanges) {
        0.2f,
        0.0f},
       {"groundwater delay replaced by 0", {2, 1, 1, {1}, 0.0}, &gw_delay_days(1), 31.0f, 0.01f},
+      // A file value above its code's limits, changed upwards: kept, not
+      // brought down to the limit.
+      {"chlorophyll-a to biomass ratio of 50 +10 %",
+       {1, 3, 0, {}, 10.0},
+       &basin_wq_chla_algae_ratio,
+       50.0f,
+       50.0f},
+      {"chlorophyll-a to biomass ratio of 50 -10 %",
+       {1, 3, 0, {}, -10.0},
+       &basin_wq_chla_algae_ratio,
+       50.0f,
+       1.0f},
       // Within every limit: as asked.
       {"channel erodibility -50 %", {50, 3, 1, {1}, -50.0}, &ch_erodibility_factor(1), 0.4f, 0.2f},
   };
