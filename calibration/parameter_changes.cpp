@@ -21,6 +21,7 @@
 #include "input/soil_chemical_file.hpp"
 #include "input/soil_file.hpp"
 #include "input/soil_initialisation.hpp"
+#include "input/subbasin_file.hpp"
 #include "input/subbasin_file_ranges.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
@@ -303,6 +304,11 @@ void change_basin_value(const LineContext& c, int32_t code) {
                 basin_snow_cover_curve(2));
   } else if (code == 44) {
     basin_msk_k_weight_low_flow = 1.0f - basin_msk_k_weight_bankfull;
+  } else if (code >= 34 && code <= 37) {
+    // The subbasins whose files leave their snow values to the basin took
+    // them as they were read.
+    for (int32_t s = 1; s <= std::min(num_subbasins, sub_snow_from_basin.extent(2)); ++s)
+      take_basin_snow_values(s);
   }
 }
 
@@ -398,6 +404,10 @@ void change_unit_value(const LineContext& c, int32_t code, int32_t u) {
       break;
     case 3:
       one(gw_revap_coef(u), 0.02f, 0.2f, groundwater_field(file_line::gw_revap_coef));
+      // The reach of the subbasin took its bank revap coefficient from its
+      // last HRU as the groundwater files were read.
+      for (int32_t r = 1; r <= ch_bank_revap_hru.extent(1); ++r)
+        if (ch_bank_revap_hru(r) == u) take_bank_revap_coef(r);
       break;
     case 4:
       one(gw_deep_perc_frac(u), 0.001f, 1.0f, groundwater_field(file_line::gw_deep_perc));
@@ -479,6 +489,7 @@ void change_unit_value(const LineContext& c, int32_t code, int32_t u) {
     case 50:
       one(ch_erodibility_factor(u), -0.05f, 1.0f,
           narrower(reach_field(file_line::erodibility), channel_factor_band));
+      take_erodibility_factor_by_month(u);
       break;
     case 51:
       one(ch_manning_n(2, u), 0.001f, 0.5f,

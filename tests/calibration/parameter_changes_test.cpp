@@ -259,6 +259,41 @@ TEST_F(ParameterChanges, ChangedValuesAreHeldToTheirFieldsRanges) {
   }
 }
 
+// The copies the readers made follow a change of the value they were taken
+// from, and only those: a subbasin whose file gives its own snow value, a
+// reach whose revap coefficient came from another HRU, a reach file that
+// gives its monthly erodibility keep theirs.
+TEST_F(ParameterChanges, CopiesTheReadersMadeFollowTheChange) {
+  basin_melt_factor_max = 4.5f;
+  sub_snow_from_basin(1, 1) = 1;
+  sub_melt_factor_jun(1) = 4.5f;
+  sub_melt_factor_jun(2) = 3.0f;  // the subbasin file's own
+  gw_revap_coef(2) = 0.05f;
+  gw_revap_coef(3) = 0.05f;
+  ch_bank_revap_hru(1) = 3;
+  ch_bank_revap_coef(1) = 0.05f;
+  ch_bank_revap_hru(2) = 4;
+  ch_bank_revap_coef(2) = 0.05f;
+  ch_erodibility_months_from_factor(1) = 1;
+  for (int32_t r = 1; r <= 2; ++r) {
+    ch_erodibility_factor(r) = 0.1f;
+    for (int32_t m = 1; m <= 12; ++m) ch_erodibility_by_month(r, m) = 0.1f;
+  }
+  ch_erodibility_by_month(2, 1) = 0.3f;  // reach 2's file gives its months
+  cmd_icode(1) = command_code::route;
+  cmd_inum1(1) = 1;
+  cmd_icode(2) = command_code::route;
+  cmd_inum1(2) = 2;
+  apply({{34, 1, 0, {}, 6.0}, {3, 1, 2, {2, 3}, 0.1}, {50, 1, 2, {1, 2}, 0.4}});
+  EXPECT_FLOAT_EQ(sub_melt_factor_jun(1), 6.0f);
+  EXPECT_FLOAT_EQ(sub_melt_factor_jun(2), 3.0f);
+  EXPECT_FLOAT_EQ(ch_bank_revap_coef(1), 0.1f);
+  EXPECT_FLOAT_EQ(ch_bank_revap_coef(2), 0.05f);  // HRU 4's, unchanged
+  for (int32_t m = 1; m <= 12; ++m) EXPECT_FLOAT_EQ(ch_erodibility_by_month(1, m), 0.4f) << m;
+  EXPECT_FLOAT_EQ(ch_erodibility_by_month(2, 1), 0.3f);
+  EXPECT_FLOAT_EQ(ch_erodibility_by_month(2, 2), 0.1f);
+}
+
 // An initial soil concentration whose 0 in the chemical file stands for the
 // default: a change that brings it to 0 leaves none at start-up, and one
 // that the file leaves to its default is changed from that default.
