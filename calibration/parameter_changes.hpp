@@ -4,13 +4,13 @@
 // layers, plant or pesticide records), each held within the limits of its
 // code narrowed to the range its field has where its file is read (the
 // reader's range table and the band the reader keeps the value within), and
-// recomputes what the readers derive from them at reading time (the
-// copies they made of them included: the subbasins' snow values taken from
-// the basin, a reach's bank revap coefficient, the monthly erodibility
-// taken from the factor). A changed
-// value means what it says: an initial soil concentration the chemical file
-// leaves to its default is changed from that default, and whatever a change
-// leaves, 0 included, stands at start-up instead of the default.
+// recomputes what the readers derive from them at reading time (the copies
+// they made of them included: the subbasins' snow values taken from the
+// basin, a reach's bank revap coefficient, the monthly erodibility taken
+// from the factor). A changed value means what it says: an initial soil
+// concentration the chemical file leaves to its default is changed from
+// that default, and whatever a change leaves, 0 included, stands at
+// start-up instead of the default.
 #pragma once
 
 #include <cstdint>
