@@ -21,6 +21,7 @@
 #include "input/soil_chemical_file.hpp"
 #include "input/soil_file.hpp"
 #include "input/soil_initialisation.hpp"
+#include "input/subbasin_file.hpp"
 #include "input/subbasin_file_ranges.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
@@ -33,6 +34,8 @@ constexpr const char* changepar_name = "changepar.dat";
 constexpr float ln2_approx = 0.693f;            // ln 2 as the readers use it for half-lives
 constexpr int32_t every_layer_depth_code = 16;  // the depths of every soil layer of an HRU
 constexpr int32_t replace_method = 1;           // the change method that replaces the value
+constexpr int32_t add_method = 2;               // the change method that adds to the value
+constexpr int32_t percent_method = 3;           // the change method that scales by a percentage
 
 // A code naming a field its file's range table does not hold is a fault of
 // the program.
@@ -301,6 +304,11 @@ void change_basin_value(const LineContext& c, int32_t code) {
                 basin_snow_cover_curve(2));
   } else if (code == 44) {
     basin_msk_k_weight_low_flow = 1.0f - basin_msk_k_weight_bankfull;
+  } else if (code >= 34 && code <= 37) {
+    // The subbasins whose files leave their snow values to the basin took
+    // them as they were read.
+    for (int32_t s = 1; s <= std::min(num_subbasins, sub_snow_from_basin.extent(2)); ++s)
+      take_basin_snow_values(s);
   }
 }
 
@@ -396,6 +404,10 @@ void change_unit_value(const LineContext& c, int32_t code, int32_t u) {
       break;
     case 3:
       one(gw_revap_coef(u), 0.02f, 0.2f, groundwater_field(file_line::gw_revap_coef));
+      // The reach of the subbasin took its bank revap coefficient from its
+      // last HRU as the groundwater files were read.
+      for (int32_t r = 1; r <= ch_bank_revap_hru.extent(1); ++r)
+        if (ch_bank_revap_hru(r) == u) take_bank_revap_coef(r);
       break;
     case 4:
       one(gw_deep_perc_frac(u), 0.001f, 1.0f, groundwater_field(file_line::gw_deep_perc));
@@ -477,6 +489,7 @@ void change_unit_value(const LineContext& c, int32_t code, int32_t u) {
     case 50:
       one(ch_erodibility_factor(u), -0.05f, 1.0f,
           narrower(reach_field(file_line::erodibility), channel_factor_band));
+      take_erodibility_factor_by_month(u);
       break;
     case 51:
       one(ch_manning_n(2, u), 0.001f, 0.5f,
@@ -634,13 +647,13 @@ void change_one_value(float& target, const double& value, const int32_t& method,
                       const ValueLimits& limits) {
   double r = static_cast<double>(target);
   switch (method) {
-    case 1:
+    case replace_method:
       r = value;
       break;
-    case 2:
+    case add_method:
       r = static_cast<double>(target) + value;
       break;
-    case 3:
+    case percent_method:
       r = static_cast<double>(target) * (value / 100.0 + 1.0);
       break;
     default:
@@ -649,6 +662,12 @@ void change_one_value(float& target, const double& value, const int32_t& method,
   float v = static_cast<float>(r);
   v = static_cast<float>(std::min(static_cast<double>(v), limits.upper));
   v = static_cast<float>(std::max(static_cast<double>(v), limits.lower));
+  // An addition or a percentage asks for a direction: one above 0 raises
+  // the value, one below 0 lowers it. A value the limits would move the
+  // other way (one outside them before the change) keeps what it was; a
+  // replacement asks for a value, not a direction, and is held as it comes.
+  const bool asks_direction = method == add_method || method == percent_method;
+  if (asks_direction && ((value > 0.0 && v < target) || (value < 0.0 && v > target))) return;
   target = v;
 }
 

@@ -4,10 +4,13 @@
 // layers, plant or pesticide records), each held within the limits of its
 // code narrowed to the range its field has where its file is read (the
 // reader's range table and the band the reader keeps the value within), and
-// recomputes what the readers derive from them at reading time. A changed
-// value means what it says: an initial soil concentration the chemical file
-// leaves to its default is changed from that default, and whatever a change
-// leaves, 0 included, stands at start-up instead of the default.
+// recomputes what the readers derive from them at reading time (the copies
+// they made of them included: the subbasins' snow values taken from the
+// basin, a reach's bank revap coefficient, the monthly erodibility taken
+// from the factor). A changed value means what it says: an initial soil
+// concentration the chemical file leaves to its default is changed from
+// that default, and whatever a change leaves, 0 included, stands at
+// start-up instead of the default.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +29,10 @@ struct ValueLimits {
 
 // Change method 1 replaces the target by the value, 2 adds the value, 3
 // multiplies by (1 + value / 100); any other method keeps the target. The
-// result is then held within the limits (each step rounded to 4 bytes).
+// result is then held within the limits (each step rounded to 4 bytes). An
+// addition or percentage above 0 never lowers the target and one below 0
+// never raises it: where the limits would (a target outside them), the
+// target is kept as it was.
 void change_one_value(float& target, const double& value, const int32_t& method,
                       const ValueLimits& limits);
 

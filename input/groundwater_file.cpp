@@ -88,8 +88,14 @@ void read_groundwater_file() {
   // The file gives nitrate as mg/L; mg/L x mm of water / 100 = kg/ha.
   gw_shallow_no3_kg_ha(j) = gw_shallow_no3_kg_ha(j) * gw_shallow_mm(j) / 100.0f;
   hru_gw_no3_decay(j) = std::exp(-0.693f / half_life_days);
-  ch_bank_revap_coef(sub) = gw_revap_coef(j);
+  ch_bank_revap_hru(sub) = j;
+  take_bank_revap_coef(sub);
   in.close();
+}
+
+void take_bank_revap_coef(const int32_t& r) {
+  const int32_t j = ch_bank_revap_hru(r);
+  if (j >= 1 && j <= gw_revap_coef.extent(1)) ch_bank_revap_coef(r) = gw_revap_coef(j);
 }
 
 }  // namespace molv

@@ -28,8 +28,14 @@ extern TextInput groundwater_file;
 // daily recession, delay and nitrate decay factors are derived; the
 // shallow-aquifer nitrate is turned from mg/L into kg/ha; and the
 // subbasin's bank revap coefficient (ch_bank_revap_coef) takes the HRU's
-// revap coefficient (the subbasin's last HRU read gives the value).
+// revap coefficient (the subbasin's last HRU read gives the value; the HRU
+// is kept in ch_bank_revap_hru).
 void read_groundwater_file();
+
+// The bank revap coefficient of reach r takes the revap coefficient of the
+// HRU it was taken from at reading (none when no HRU gave it): after a
+// change of that HRU's coefficient.
+void take_bank_revap_coef(const int32_t& r);
 
 // The ranges of the groundwater file's values, line by line. A value
 // outside its range ends the run naming the file, the line and the value.

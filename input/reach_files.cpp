@@ -237,8 +237,8 @@ void read_reach_routing_file() {
   if (ch_bed_erodibility_coef(i) <= 0.000001f)
     ch_bed_erodibility_coef(i) = erodibility_from_clay(bed.clay, ch_bed_bulk_density(i));
 
-  if (monthly_sum < 0.000001f)
-    for (int32_t m = 1; m <= 12; ++m) ch_erodibility_by_month(i, m) = ch_erodibility_factor(i);
+  ch_erodibility_months_from_factor(i) = monthly_sum < 0.000001f ? 1 : 0;
+  take_erodibility_factor_by_month(i);
 
   if (ch_eroded_orgn_content(i) <= 0.0f) ch_eroded_orgn_content(i) = basin_rte_default_1;
   if (ch_eroded_orgp_content(i) <= 0.0f) ch_eroded_orgp_content(i) = basin_rte_default_2;
@@ -250,6 +250,11 @@ void read_reach_routing_file() {
   ch_initial_slope(i) = ch_slope(2, i);
   ch_initial_width_m(i) = ch_width_m(2, i);
   in.close();
+}
+
+void take_erodibility_factor_by_month(const int32_t& i) {
+  if (ch_erodibility_months_from_factor(i) != 1) return;
+  for (int32_t m = 1; m <= 12; ++m) ch_erodibility_by_month(i, m) = ch_erodibility_factor(i);
 }
 
 void read_stream_water_quality_file() {

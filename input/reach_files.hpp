@@ -38,9 +38,14 @@ extern TextInput stream_water_quality_file;
 // of clay, silt, sand and gravel follow from the median sizes and the
 // erodibility coefficients from clay and density where the file gives none;
 // the monthly erodibility takes the factor when the twelve values sum to
-// nothing; the initial depth, length, slope and width are kept. A reach
-// number outside the reach tables raises InputError.
+// nothing (ch_erodibility_months_from_factor marks the reach); the initial
+// depth, length, slope and width are kept. A reach number outside the reach
+// tables raises InputError.
 void read_reach_routing_file();
+
+// Every month of reach i whose file gives no monthly erodibility takes the
+// erodibility factor again, as at reading: after a change of the factor.
+void take_erodibility_factor_by_month(const int32_t& i);
 
 // Reads stream_water_quality_file for reach cur_index: 2 title lines, 17
 // kinetic rates, a title line and 10 pesticide values, one a line. Every

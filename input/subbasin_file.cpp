@@ -272,6 +272,17 @@ void read_hru_files(const TextInput& f, HruLine& l, const bool& regular) {
   read_groundwater_file();
 }
 
+}  // namespace
+
+void take_basin_snow_values(const int32_t& s) {
+  if (sub_snow_from_basin(1, s) == 1) sub_melt_factor_jun(s) = basin_melt_factor_max;
+  if (sub_snow_from_basin(2, s) == 1) sub_melt_factor_dec(s) = basin_melt_factor_min;
+  if (sub_snow_from_basin(3, s) == 1) sub_snowfall_temp_c(s) = basin_snowfall_temp_c;
+  if (sub_snow_from_basin(4, s) == 1) sub_snowmelt_temp_c(s) = basin_snowmelt_base_temp_c;
+}
+
+namespace {
+
 // Subbasin defaults, applied once the HRU lines are read.
 void apply_subbasin_defaults(const int32_t& s) {
   if (sub_area_km2(s) <= 0.0f) sub_area_km2(s) = 1.0f;
@@ -282,10 +293,12 @@ void apply_subbasin_defaults(const int32_t& s) {
   if (sub_co2_ppm(s) <= 0.0f) sub_co2_ppm(s) = 330.0f;
   if (ch_slope(1, s) <= 0.0f) ch_slope(1, s) = 1.0e-4f;
   ch_manning_n(1, s) = std::clamp(ch_manning_n(1, s), 0.005f, 0.7f);
-  if (sub_melt_factor_jun(s) < 1.0e-6f) sub_melt_factor_jun(s) = basin_melt_factor_max;
-  if (sub_melt_factor_dec(s) < 1.0e-6f) sub_melt_factor_dec(s) = basin_melt_factor_min;
-  if (sub_snowfall_temp_c(s) < 1.0e-6f) sub_snowfall_temp_c(s) = basin_snowfall_temp_c;
-  if (sub_snowmelt_temp_c(s) < 1.0e-6f) sub_snowmelt_temp_c(s) = basin_snowmelt_base_temp_c;
+  // A snow value the subbasin file leaves below 1e-6 (or does not read) is
+  // the basin's.
+  const float* const snow[] = {&sub_melt_factor_jun(s), &sub_melt_factor_dec(s),
+                               &sub_snowfall_temp_c(s), &sub_snowmelt_temp_c(s)};
+  for (int32_t k = 1; k <= 4; ++k) sub_snow_from_basin(k, s) = *snow[k - 1] < 1.0e-6f ? 1 : 0;
+  take_basin_snow_values(s);
 }
 
 // Band fractions that are given but cover less than 0.99 of the subbasin

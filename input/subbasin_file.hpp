@@ -42,4 +42,10 @@ extern TextInput subbasin_file;
 // name. Leaves cur_hru at the subbasin's last HRU and closes the file.
 void read_subbasin_file();
 
+// The snowmelt factors and the snowfall and melt temperatures of subbasin s
+// that its file leaves to the basin (sub_snow_from_basin, marked as the file
+// is read) take the basin values again, as at reading: after a change of
+// the basin values.
+void take_basin_snow_values(const int32_t& s);
+
 }  // namespace molv

@@ -77,6 +77,17 @@ TEST(ChangeOneValue, MethodsAndLimits) {
       {80.0f, 10.0, 3, 30.0f, 98.0f, 88.0f},    // +10 %
       {12.0f, 3.0, 5, 0.0f, 5.0f, 5.0f},        // another method only holds the limits
       {3.0f, 3.0, 0, 0.0f, 5.0f, 3.0f},
+      // A value outside the limits before the change: an addition or a
+      // percentage that the limits would turn the other way keeps it; one
+      // the limits move the way it asks, and a replacement, are held.
+      {50.0f, 10.0, 3, 0.001f, 1.0f, 50.0f},  // +10 % would bring it down to 1
+      {50.0f, 5.0, 2, 0.001f, 1.0f, 50.0f},   // +5 likewise
+      {50.0f, -10.0, 3, 0.001f, 1.0f, 1.0f},  // -10 %: 45, lowered to 1 as asked
+      {50.0f, 40.0, 1, 0.001f, 1.0f, 1.0f},   // replaced by 40: held
+      {-2.0f, -1.0, 2, 0.0f, 5.0f, -2.0f},    // -1 would raise it to 0
+      {-2.0f, 1.0, 2, 0.0f, 5.0f, 0.0f},      // +1: -1, raised to 0 as asked
+      {-2.0f, -50.0, 3, 0.0f, 5.0f, -2.0f},   // -50 % would raise it to 0
+      {50.0f, 0.0, 2, 0.001f, 1.0f, 1.0f},    // adding nothing asks no direction: held
   };
   for (const Case& c : cases) {
     float t = c.target;
@@ -223,6 +234,18 @@ TEST_F(ParameterChanges, ChangedValuesAreHeldToTheirFieldsRanges) {
        0.2f,
        0.0f},
       {"groundwater delay replaced by 0", {2, 1, 1, {1}, 0.0}, &gw_delay_days(1), 31.0f, 0.01f},
+      // A file value above its code's limits, changed upwards: kept, not
+      // brought down to the limit.
+      {"chlorophyll-a to biomass ratio of 50 +10 %",
+       {1, 3, 0, {}, 10.0},
+       &basin_wq_chla_algae_ratio,
+       50.0f,
+       50.0f},
+      {"chlorophyll-a to biomass ratio of 50 -10 %",
+       {1, 3, 0, {}, -10.0},
+       &basin_wq_chla_algae_ratio,
+       50.0f,
+       1.0f},
       // Within every limit: as asked.
       {"channel erodibility -50 %", {50, 3, 1, {1}, -50.0}, &ch_erodibility_factor(1), 0.4f, 0.2f},
   };
@@ -234,6 +257,41 @@ TEST_F(ParameterChanges, ChangedValuesAreHeldToTheirFieldsRanges) {
     apply({c.line});
     EXPECT_FLOAT_EQ(*c.target, c.expected);
   }
+}
+
+// The copies the readers made follow a change of the value they were taken
+// from, and only those: a subbasin whose file gives its own snow value, a
+// reach whose revap coefficient came from another HRU, a reach file that
+// gives its monthly erodibility keep theirs.
+TEST_F(ParameterChanges, CopiesTheReadersMadeFollowTheChange) {
+  basin_melt_factor_max = 4.5f;
+  sub_snow_from_basin(1, 1) = 1;
+  sub_melt_factor_jun(1) = 4.5f;
+  sub_melt_factor_jun(2) = 3.0f;  // the subbasin file's own
+  gw_revap_coef(2) = 0.05f;
+  gw_revap_coef(3) = 0.05f;
+  ch_bank_revap_hru(1) = 3;
+  ch_bank_revap_coef(1) = 0.05f;
+  ch_bank_revap_hru(2) = 4;
+  ch_bank_revap_coef(2) = 0.05f;
+  ch_erodibility_months_from_factor(1) = 1;
+  for (int32_t r = 1; r <= 2; ++r) {
+    ch_erodibility_factor(r) = 0.1f;
+    for (int32_t m = 1; m <= 12; ++m) ch_erodibility_by_month(r, m) = 0.1f;
+  }
+  ch_erodibility_by_month(2, 1) = 0.3f;  // reach 2's file gives its months
+  cmd_icode(1) = command_code::route;
+  cmd_inum1(1) = 1;
+  cmd_icode(2) = command_code::route;
+  cmd_inum1(2) = 2;
+  apply({{34, 1, 0, {}, 6.0}, {3, 1, 2, {2, 3}, 0.1}, {50, 1, 2, {1, 2}, 0.4}});
+  EXPECT_FLOAT_EQ(sub_melt_factor_jun(1), 6.0f);
+  EXPECT_FLOAT_EQ(sub_melt_factor_jun(2), 3.0f);
+  EXPECT_FLOAT_EQ(ch_bank_revap_coef(1), 0.1f);
+  EXPECT_FLOAT_EQ(ch_bank_revap_coef(2), 0.05f);  // HRU 4's, unchanged
+  for (int32_t m = 1; m <= 12; ++m) EXPECT_FLOAT_EQ(ch_erodibility_by_month(1, m), 0.4f) << m;
+  EXPECT_FLOAT_EQ(ch_erodibility_by_month(2, 1), 0.3f);
+  EXPECT_FLOAT_EQ(ch_erodibility_by_month(2, 2), 0.1f);
 }
 
 // An initial soil concentration whose 0 in the chemical file stands for the
