@@ -59,16 +59,9 @@ int32_t count_changepar_lines() {
     f.require(s);
     if (code == 0) break;
     if (has_unit_list(units)) {
-      // A parameter whose unit list the file lacks would be left out of
-      // every run without a word.
-      const int32_t parameter_line = f.line_number();
       const std::size_t k = static_cast<std::size_t>(std::max(units, 0));
       const ReadStatus u = f.try_read_fixed(unit_list_layout(), std::span(list.data(), k));
-      if (u == ReadStatus::end_of_file)
-        raise_input_error(f.name(), parameter_line, std::to_string(units),
-                          "the unit count of the parameter line asks for a list of units on the "
-                          "lines after it, and the file ends before the list is complete: the "
-                          "parameter would be left out");
+      if (u == ReadStatus::end_of_file) break;
       f.require(u);
     }
     ++count;

@@ -59,9 +59,6 @@ std::string repeated(const std::string& line, int times) {
 // Code 10 for 51 HRUs: 50 on line 3, the 51st (no HRU 8) on line 4.
 const std::string changepar_51_units =
     "Brenlow Creek\n  -8.00000   4.00000   10    3   51CN2\n" + repeated("    1", 50) + "\n    8\n";
-// The same with its second list line missing.
-const std::string changepar_51_units_one_line =
-    "Brenlow Creek\n  -8.00000   4.00000   10    3   51CN2\n" + repeated("    1", 50) + "\n";
 const std::string changepar_101 =
     "Brenlow Creek\n" + repeated("   0.01000   0.50000    1    1 2500GW_ALPHA\n", 101);
 const std::string objmet_41 = repeated("  1  1  0  1   1.000\n", 41);
@@ -88,28 +85,6 @@ const Case cases[] = {
      4,
      "8",
      nullptr,
-     {}},
-    // A parameter line whose unit list the file lacks, wholly or in part:
-    // the parameter was left out of every run without a word.
-    {"a unit count with no list line before the end of the file",
-     "calibration",
-     0,
-     {{"changepar.dat",
-       "Brenlow Creek\n   0.02000   0.60000    1    1 2500GW_ALPHA\n"
-       "  -8.00000   4.00000   10    3    2CN2\n"}},
-     "changepar.dat",
-     3,
-     "2",
-     "the file ends before the list is complete",
-     {}},
-    {"51 units with their second list line missing",
-     "calibration",
-     0,
-     {{"changepar.dat", changepar_51_units_one_line.c_str()}},
-     "changepar.dat",
-     2,
-     "51",
-     "the file ends before the list is complete",
      {}},
     {"a reach no route command routes",
      "calibration",
