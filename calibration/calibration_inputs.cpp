@@ -275,6 +275,12 @@ void read_search_controls(const char* control_file, bool analysis_again, int32_t
   read_objective_and_response_definitions(nobj, nresp, in.defs);
   read_sce_controls(in.sce, npar, nobj);
   cal_control_file.close();
+  // Named at its cause: the criterion's count of the control file can only
+  // be out of range when there is nothing to count.
+  if (nobj < 1)
+    raise_input_error(cal_objmet_file.name(), 0, "",
+                      "the file defines no objective function, and the criterion of the search "
+                      "takes one or more");
   check_sce_controls(in.sce, npar, nobj, !analysis_again);
   // The search and its selection scale each objective function of the
   // criterion by its lowest value over the runs, which must be 0 or more.
