@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "calibration/calibration_roles.hpp"
+#include "calibration/counted_noun.hpp"
 #include "calibration/parameter_changes.hpp"
 #include "calibration/parameter_selection.hpp"
 #include "calibration/parameter_set_records.hpp"
@@ -61,6 +62,39 @@ std::string record_date(const SeriesRecord& r) {
 // with no simulated record and stands anywhere in the file.
 bool undated(const SeriesRecord& r) { return r.year == 0 && r.day == 0 && r.hour == 0; }
 
+// Time-step codes of the calibration-output command that writes the series.
+constexpr int32_t daily_series_step = 0;
+constexpr int32_t hourly_series_step = 1;
+constexpr int32_t monthly_series_step = 3;
+constexpr int32_t months_per_year = 12;
+constexpr int32_t last_hour_of_day = 23;
+
+int32_t days_in_year(int32_t year) {
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return leap ? 366 : 365;
+}
+
+// Refuses a record whose day (or month) or hour no series of its time step
+// holds: such a record would pair with no simulated record. The field a step
+// does not use (the day of an annual series, the hour of a daily one) is
+// left as it stands.
+void check_record_date(const TextInput& in, const SeriesRecord& r, int32_t step) {
+  auto refuse = [&](const std::string& value, const std::string& detail) {
+    raise_input_error(in.name(), in.line_number(), value, detail);
+  };
+  if (step == daily_series_step || step == hourly_series_step) {
+    const int32_t days = days_in_year(r.year);
+    if (r.day < 1 || r.day > days)
+      refuse(std::to_string(r.day), "the day of year of the record lies outside 1 to " +
+                                        std::to_string(days) + " of year " +
+                                        std::to_string(r.year));
+  }
+  if (step == hourly_series_step && (r.hour < 0 || r.hour > last_hour_of_day))
+    refuse(std::to_string(r.hour), "the hour of the record lies outside 0 to 23");
+  if (step == monthly_series_step && (r.day < 1 || r.day > months_per_year))
+    refuse(std::to_string(r.day), "the month of the record lies outside 1 to 12");
+}
+
 }  // namespace
 
 std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& objectives) {
@@ -73,6 +107,7 @@ std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& 
     at_location[objectives[k].location].push_back(k);
   for (const auto& [n, definitions] : at_location) {
     TextInput& in = rewind_observed_series(n);
+    const int32_t step = calibration_location_time_step(n);
     SeriesRecord r;
     SeriesRecord previous;
     bool dated_before = false;
@@ -81,6 +116,7 @@ std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& 
     while (read_observed_record(in, r)) {
       ++records;
       if (undated(r)) continue;
+      check_record_date(in, r, step);
       // The pairing walks both series forward by date: a record dated on
       // or before the one above it would be passed over unpaired.
       if (dated_before && r.key() <= previous.key())
@@ -130,8 +166,8 @@ void check_criterion_observations(const std::vector<SeriesDefinition>& objective
   if (sce.statistic == chi_squared_statistic && total <= npar)
     raise_input_error(cal_objmet_file.name(), 0, std::to_string(total),
                       "the chi-squared statistic needs more observations than the " +
-                          std::to_string(npar) +
-                          " parameters, and the observed series of the criterion hold no more "
+                          counted_noun(npar, "parameter", "parameters") +
+                          ", and the observed series of the criterion hold no more "
                           "values in the years " +
                           years + " of the run's series");
 }
@@ -191,8 +227,8 @@ void check_record_values(CalibrationFile& f, int32_t expected, const std::string
     const int32_t values = count_record_values(line);
     if (values != expected)
       raise_input_error(f.name(), f.line_number(), std::to_string(values),
-                        "the record holds " + std::to_string(values) + " values, " + defined +
-                            ": the file is of a search on other inputs; " + writer);
+                        "the record holds " + counted_noun(values, "value", "values") + ", " +
+                            defined + ": the file is of a search on other inputs; " + writer);
   }
   f.rewind();
 }
@@ -205,13 +241,14 @@ void read_earlier_search(const EarlierSearchFiles& files,
   open_earlier_search(files, nresp);
   const std::string writer = files.writer;
   const int32_t nobj = static_cast<int32_t>(objectives.size());
-  const std::string per_objective = "objmet.dat " + std::to_string(nobj) + " objective functions";
+  const std::string per_objective =
+      "objmet.dat " + counted_noun(nobj, "objective function", "objective functions");
   check_record_values(cal_objf_file, nobj, per_objective, writer);
-  check_record_values(cal_par_file, npar, "changepar.dat " + std::to_string(npar) + " parameters",
-                      writer);
+  check_record_values(cal_par_file, npar,
+                      "changepar.dat " + counted_noun(npar, "parameter", "parameters"), writer);
   if (nresp > 0)
     check_record_values(cal_resp_file, nresp,
-                        "responsmet.dat " + std::to_string(nresp) + " responses", writer);
+                        "responsmet.dat " + counted_noun(nresp, "response", "responses"), writer);
   if (files.biases != nullptr) check_record_values(cal_bias_file, nobj, per_objective, writer);
 
   // The runs of the search: lowest values and count from its per-run

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calibration/calibration_roles.hpp"
+#include "calibration/counted_noun.hpp"
 #include "calibration/envelope_files.hpp"
 #include "control/shared/input_error.hpp"
 
@@ -32,8 +33,8 @@ bool read_parameter_set_record(CalibrationFile& f, int32_t npar, int32_t& number
   const int32_t values = count_record_values(text);
   if (values != npar) {
     raise_input_error(f.name(), at, std::to_string(values),
-                      "the parameter set holds " + std::to_string(values) + " values, " +
-                          "changepar.dat " + std::to_string(npar) + " parameters");
+                      "the parameter set holds " + counted_noun(values, "value", "values") + ", " +
+                          "changepar.dat " + counted_noun(npar, "parameter", "parameters"));
   }
   // The number field as written; asterisks (a number beyond 99999) give 0.
   std::string_view head = std::string_view(text).substr(0, std::min<std::size_t>(5, text.size()));

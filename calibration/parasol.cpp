@@ -6,6 +6,7 @@
 
 #include "calibration/calibration_inputs.hpp"
 #include "calibration/calibration_roles.hpp"
+#include "calibration/counted_noun.hpp"
 #include "calibration/model_rerun.hpp"
 #include "calibration/objective_functions.hpp"
 #include "calibration/parameter_change_file.hpp"
@@ -89,7 +90,7 @@ void report_parasol_inputs(ObservationStatistics& st, int32_t npar) {
   if (in.sce.statistic == 1 && criterion_obs <= npar)
     raise_input_error(cal_objmet_file.name(), 0, std::to_string(criterion_obs),
                       "the chi-squared statistic needs more observations than the " +
-                          std::to_string(npar) + " parameters");
+                          counted_noun(npar, "parameter", "parameters"));
 }
 
 void close_parasol_files() {

@@ -6,6 +6,7 @@
 
 #include "calibration/calibration_inputs.hpp"
 #include "calibration/calibration_roles.hpp"
+#include "calibration/counted_noun.hpp"
 #include "calibration/lhoat_analysis.hpp"
 #include "calibration/lhoat_sampling.hpp"
 #include "calibration/model_rerun.hpp"
@@ -83,8 +84,9 @@ void read_sensitivity_inputs(int32_t npar, int32_t nobj, int32_t nresp) {
   if (runs > max_lh_oat_runs)
     raise_input_error(cal_control_file.name(), interval_line, std::to_string(m),
                       "the analysis would run the model " + std::to_string(runs) + " times (" +
-                          std::to_string(m) + " intervals x (" + std::to_string(npar) +
-                          " parameters + 1)): the run numbers of its per-run files hold at most " +
+                          counted_noun(m, "interval", "intervals") + " x (" +
+                          counted_noun(npar, "parameter", "parameters") +
+                          " + 1)): the run numbers of its per-run files hold at most " +
                           std::to_string(max_lh_oat_runs) + " runs");
   read_changepar(in.table, npar);
   check_parameter_units(in.table);
