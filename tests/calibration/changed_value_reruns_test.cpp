@@ -3,23 +3,21 @@
 // sediment table, and a soluble P brought to 0 raises no HRU's soil P to
 // its default.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/scratch_directory.hpp"
+#include "tests/example_run_directory.hpp"
 
 namespace fs = std::filesystem;
 
 namespace molv {
 namespace {
 
-class ChangedValueReruns : public testing::ScratchDirectory {
+class ChangedValueReruns : public testing::ExampleRunDirectory {
  protected:
   // The example with the given configurations laid over it, in order.
   void lay_out(const std::vector<std::string>& configurations) {
@@ -42,15 +40,7 @@ class ChangedValueReruns : public testing::ScratchDirectory {
     write_file("file.cio", cio);
     write_file("changepar.dat", "one change\n" + parameter_line + "\n");
     write_file("bestpar.out", "    1" + value + "\n");
-    console_.clear();
-    const std::string command = std::string("'") + MOLV_BINARY + "' 2>&1";
-    std::FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return -1;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) console_.append(buf, n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run_molv();
   }
   // The numbers of the lines of a table that begin with `tag`, after the
   // tag.
@@ -68,7 +58,6 @@ class ChangedValueReruns : public testing::ScratchDirectory {
     }
     return out;
   }
-  std::string console_;
 };
 
 TEST_F(ChangedValueReruns, ChannelFactorsBelowZeroLeaveNoNegativeSediment) {
