@@ -23,6 +23,7 @@
 #include "input/subbasin_file_ranges.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
+#include "state/storage_locations.hpp"
 
 namespace molv {
 
@@ -416,8 +417,8 @@ void count_databases(const bool rerun, const InputSetNames& names) {
 
 // Counts of the configuration walk that are not fields of the record.
 struct CommandCounts {
-  int32_t command_lines = 0;  // lines read as commands, the closing one included
-  int32_t largest_ic = 0;
+  int32_t command_lines = 0;       // lines read as commands, the closing one included
+  std::vector<int32_t> locations;  // the ic of every command line, as written
   int32_t subbasins = 0;
   int32_t routes = 0;
   int32_t reservoirs = 0;
@@ -465,7 +466,7 @@ CommandCounts walk_configuration(TextInput& config) {
     icode = 0;
     config.read_fixed(command_layout, icode, ic, inum1);
     ++c.command_lines;
-    c.largest_ic = std::max(c.largest_ic, ic);
+    c.locations.push_back(ic);
     switch (icode) {
       case command_code::subbasin: {
         ++c.subbasins;
@@ -578,8 +579,9 @@ void count_input_set(const bool rerun) {
   soils_counted.clear();
   chemicals_marked.clear();
 
-  const CommandCounts c = walk_configuration(config);
+  CommandCounts c = walk_configuration(config);
   config.close();
+  number_storage_locations(std::move(c.locations));
 
   max_subbasins = c.subbasins + 1;
   max_reaches = c.routes + 1;
@@ -590,11 +592,13 @@ void count_input_set(const bool rerun) {
   max_daily_records = std::max(record_extent(c, command_code::daily_record), 1);
   max_constant_records = std::max(record_extent(c, command_code::constant_record), 1);
   max_cmd13_records = record_extent(c, command_code::external_inflow);
-  // Storage locations: the largest one written, one for each transfer, save
-  // and calibration-output command, and one to spare; the command table has
-  // as many rows, so it must hold every command line as well.
-  max_hyd_storages =
-      std::max(c.largest_ic, 1) + num_transfer_commands + max_save_commands + max_cmd16_autocal + 1;
+  // Storage locations: one for each number the command lines give (numbered
+  // compactly: a number of 999999 asks no more room than 19), one for each
+  // transfer, save and calibration-output command, and one to spare; the
+  // command table has as many rows, so it must hold every command line as
+  // well.
+  max_hyd_storages = std::max(numbered_storage_locations(), 1) + num_transfer_commands +
+                     max_save_commands + max_cmd16_autocal + 1;
   max_hyd_storages = std::max(max_hyd_storages, c.command_lines);
   max_hrus = std::max(max_hrus, 1);
   max_soil_layers += inserted_soil_boundaries;

@@ -13,11 +13,13 @@ namespace molv {
 
 // Counts the input set in the working directory into the dimension record
 // and creates pest_db_used_flag (every pesticide id that a management or
-// chemical file uses is 1). Also stores run_title, the weather file and
-// gauge counts of "file.cio", septic_db_file_name and binary_output_flag.
-// Runs once, before allocate_model_arrays. Unusable input (a missing file, a
-// short required file, an unconvertible value, an id outside its table)
-// raises InputError.
+// chemical file uses is 1). Numbers the storage locations that the ic
+// fields of the configuration give (number_storage_locations), which size
+// the storage table: one column for each number written, whatever its
+// size. Also stores run_title, the weather file and gauge counts of
+// "file.cio", septic_db_file_name and binary_output_flag. Runs once, before
+// allocate_model_arrays. Unusable input (a missing file, a short required
+// file, an unconvertible value, an id outside its table) raises InputError.
 void count_dimensions_prepass();
 
 // The HRU part of the count for one subbasin: `subbasin_file` is open and

@@ -21,6 +21,7 @@
 #include "input/subbasin_file.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
+#include "state/storage_locations.hpp"
 
 namespace molv {
 
@@ -162,28 +163,50 @@ void check_object_number(const TextInput& cfg, const CommandLine& c, const int32
 }
 
 int32_t storage_locations() { return hyd_drainage_area_km2.extent(1); }
+
+// A storage location is named by a number of 1 or more; any such number
+// will do (the locations are numbered compactly, storage_locations.hpp).
+// Whether a command above writes a location read is the network's check.
+void check_location_number(const TextInput& cfg, const CommandLine& c, const int32_t& number,
+                           const char* what) {
+  if (number >= 1) return;
+  raise_input_error(
+      cfg.name(), c.line, as_text(number),
+      std::string(what) + " must be 1 or more (command code " + as_text(c.icode) + ")");
+}
+
+// The location in the ic field has a column of the storage table: the
+// pre-pass numbered every ic of the list.
+void check_written_location(const TextInput& cfg, const CommandLine& c, const int32_t& number,
+                            const char* what) {
+  check_location_number(cfg, c, number, what);
+  if (storage_index(number, storage_locations()) != 0) return;
+  raise_input_error(cfg.name(), c.line, as_text(number),
+                    std::string(what) + " has no column in the storage table of " +
+                        as_text(storage_locations()) + " locations (command code " +
+                        as_text(c.icode) + ")");
+}
 int32_t reach_numbers() { return ch_cover_factor.extent(1); }
 int32_t reservoir_numbers() { return res_volume_m3.extent(1); }
 
 // The numbers of a command that its read-time action or its daily routine
 // use as indexes, each against its table.
 void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
-  const int32_t locations = storage_locations();
   switch (c.icode) {
     case command_code::subbasin:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
+      check_written_location(cfg, c, c.ic, "storage location ic");
       check_object_number(cfg, c, c.inum1, max_subbasins - 1, "subbasin number",
                           "subbasin commands");
       break;
     case command_code::route:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
+      check_written_location(cfg, c, c.ic, "storage location ic");
       check_object_number(cfg, c, c.inum1, max_reaches - 1, "reach number", "route commands");
-      check_number(cfg, c, c.inum2, locations, "inflow storage location");
+      check_location_number(cfg, c, c.inum2, "inflow storage location");
       break;
     case command_code::reservoir:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
+      check_written_location(cfg, c, c.ic, "storage location ic");
       check_number(cfg, c, c.inum1, reservoir_numbers(), "reservoir number");
-      check_number(cfg, c, c.inum2, locations, "inflow storage location");
+      check_location_number(cfg, c, c.inum2, "inflow storage location");
       break;
     case command_code::transfer:
       // ic: kind of the source (2 reservoir, otherwise reach); inum2: kind
@@ -203,48 +226,48 @@ void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
                           "(reservoir)");
       break;
     case command_code::add:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
-      check_number(cfg, c, c.inum1, locations, "first added storage location");
-      check_number(cfg, c, c.inum2, locations, "second added storage location");
+      check_written_location(cfg, c, c.ic, "storage location ic");
+      check_location_number(cfg, c, c.inum1, "first added storage location");
+      check_location_number(cfg, c, c.inum2, "second added storage location");
       break;
     case command_code::hourly_record:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
+      check_written_location(cfg, c, c.ic, "storage location ic");
       check_number(cfg, c, c.inum1, rec_hourly_first_call.extent(1), "hourly record number");
       break;
     case command_code::monthly_record:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
+      check_written_location(cfg, c, c.ic, "storage location ic");
       check_number(cfg, c, c.inum1, rec_mon_flow_m3.extent(1), "monthly record number");
       break;
     case command_code::yearly_record:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
+      check_written_location(cfg, c, c.ic, "storage location ic");
       check_number(cfg, c, c.inum1, rec_yr_flow_m3.extent(1), "annual record number");
       break;
     case command_code::save:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
+      check_written_location(cfg, c, c.ic, "storage location ic");
       check_number(cfg, c, c.inum1, max_save_files, "save file number");
       break;
     case command_code::daily_record:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
+      check_written_location(cfg, c, c.ic, "storage location ic");
       check_number(cfg, c, c.inum1, rec_daily_first_call.extent(1), "daily record number");
       break;
     case command_code::constant_record:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
+      check_written_location(cfg, c, c.ic, "storage location ic");
       check_number(cfg, c, c.inum1, rec_cnst_flow_m3.extent(1), "constant record number");
       break;
     case command_code::structure:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
-      check_number(cfg, c, c.inum1, locations, "input storage location");
+      check_written_location(cfg, c, c.ic, "storage location ic");
+      check_location_number(cfg, c, c.inum1, "input storage location");
       break;
     case command_code::external_inflow:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
+      check_written_location(cfg, c, c.ic, "storage location ic");
       check_number(cfg, c, c.inum1, rec_ext_day.extent(1), "external inflow record number");
       break;
     case command_code::save_concentrations:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
+      check_written_location(cfg, c, c.ic, "storage location ic");
       check_number(cfg, c, c.inum1, max_concentration_files, "concentration file number");
       break;
     case command_code::calibration_output:
-      check_number(cfg, c, c.ic, locations, "storage location ic");
+      check_written_location(cfg, c, c.ic, "storage location ic");
       check_number(cfg, c, c.inum1, max_calibration_output_files, "calibration output number");
       break;
     default:
@@ -374,18 +397,29 @@ WriterBelow find_writer_below(TextInput& cfg, const int32_t& location,
 //   Refused.
 // - A subbasin, reach or reservoir simulated by two commands has its day
 //   simulated twice (a subbasin's HRUs counted twice over, say). Refused.
-// - The water of a subbasin, route or reservoir command that no command
-//   below carries on (route, reservoir, add, structure, or save as a point
-//   discharge for another run) never reaches the watershed outlet, the
-//   location of the last route or reservoir command: a warning, given once
-//   the list is read. Commands that only write a location out (concentration
-//   and calibration outputs) read it but carry nothing on; the transfer takes
-//   water from a reach's outflow in place and leaves the rest to be carried
-//   on.
+// - The water a command writes that no command below reads (a route
+//   reading the location above the one meant, an add left out of the
+//   network) is a dead end: it never reaches the watershed outlet. The
+//   outlet is the location the last route, reservoir, add or structure
+//   command writes (the last location written, in a list without them), and
+//   every other dead end is warned of once the list is read, with the
+//   subbasins and records whose water it carries; a watershed of two
+//   outlets is told of the first. Every command that reads a location reads
+//   it in this sense, the save, concentration and calibration outputs
+//   included. (A read of a location written only further down, which would
+//   take the values of the day before, is refused above.)
+// - The water of a subbasin, route or reservoir command that only
+//   concentration or calibration outputs read is carried on by no route,
+//   reservoir, add, structure or save (as a point discharge for another
+//   run) either: warned of in the same way. The transfer takes water from a
+//   reach's outflow in place and leaves the rest to be carried on.
+// Locations are named by the numbers written on the command lines and kept
+// by their storage index.
 class CommandNetwork {
  public:
   explicit CommandNetwork(const int32_t& locations)
-      : locations_(static_cast<std::size_t>(locations) + 1),
+      : extent_(locations),
+        writer_of_(static_cast<std::size_t>(locations) + 1, 0),
         subbasin_lines_(static_cast<std::size_t>(sub_gis_code.extent(1)) + 1, 0),
         reach_lines_(static_cast<std::size_t>(reach_numbers()) + 1, 0),
         reservoir_lines_(static_cast<std::size_t>(reservoir_numbers()) + 1, 0) {}
@@ -425,6 +459,7 @@ class CommandNetwork {
 
   // The locations a command reads, before it writes its own.
   void take_reads(TextInput& cfg, const CommandLine& c) {
+    inputs_.clear();
     switch (c.icode) {
       case command_code::route:
       case command_code::reservoir:
@@ -452,7 +487,7 @@ class CommandNetwork {
   // The transfer's source location (its transfer line, just read, is the
   // line named): it must hold the reach's outflow of the day, written above.
   void require_transfer_source(TextInput& cfg, const CommandLine& c, const int32_t& location) {
-    if (is_written(location)) return;
+    if (writer(location) != nullptr) return;
     refuse_unwritten(cfg, cfg.line_number(), c, location, false,
                      "the storage location of the source reach's outflow");
   }
@@ -461,71 +496,149 @@ class CommandNetwork {
   // there last has not been read yet.
   void take_write(const TextInput& cfg, const CommandLine& c) {
     if (!writes_its_location(c.icode)) return;
-    Location& l = locations_[static_cast<std::size_t>(c.ic)];
-    if (l.writer_line != 0 && !l.read)
+    if (const Write* last = writer(c.ic); last != nullptr && !last->read)
       raise_input_error(cfg.name(), c.line, as_text(c.ic),
                         "storage location " + as_text(c.ic) +
                             " is written again before any command has read what the command "
                             "on line " +
-                            as_text(l.writer_line) + " (command code " + as_text(l.writer_code) +
+                            as_text(last->line) + " (command code " + as_text(last->code) +
                             ") wrote there: that command's water and loads would be lost");
-    if (l.writer_line != 0 && yields_water_of_an_object(l.writer_code) && !l.carried_on)
-      carried_nowhere_.push_back({l.writer_line, l.writer_code, c.ic});
-    l = Location{c.line, c.icode, false, false};
-    if (c.icode == command_code::route || c.icode == command_code::reservoir) {
-      outlet_line_ = c.line;
-      outlet_location_ = c.ic;
-    }
+    Write w;
+    w.line = c.line;
+    w.code = c.icode;
+    w.location = c.ic;
+    w.inputs = inputs_;
+    if (c.icode == command_code::subbasin) w.subbasin = c.inum1;
+    writes_.push_back(std::move(w));
+    writer_of_[static_cast<std::size_t>(index_of(c.ic))] = static_cast<int32_t>(writes_.size());
   }
 
-  // Once the list is read: a warning for every subbasin, route or reservoir
-  // command whose water no command below carries on, the outlet's excepted.
-  // A list without route and reservoir commands routes nothing and has no
-  // outlet to reach.
-  void warn_of_water_carried_nowhere(const TextInput& cfg) {
-    if (outlet_line_ == 0) return;
-    for (std::size_t k = 1; k < locations_.size(); ++k) {
-      const Location& l = locations_[k];
-      if (l.writer_line != 0 && yields_water_of_an_object(l.writer_code) && !l.carried_on)
-        carried_nowhere_.push_back({l.writer_line, l.writer_code, static_cast<int32_t>(k)});
-    }
-    std::sort(carried_nowhere_.begin(), carried_nowhere_.end(),
-              [](const Write& a, const Write& b) { return a.line < b.line; });
-    for (const Write& w : carried_nowhere_) {
-      if (w.line == outlet_line_) continue;
-      report_input_warning(
-          cfg.name(), w.line, as_text(w.location),
-          "no command below this one (command code " + as_text(w.code) +
-              ") routes, adds, passes on or saves the water it writes into storage location " +
-              as_text(w.location) + ": that water never reaches the watershed outlet (location " +
-              as_text(outlet_location_) + ", written on line " + as_text(outlet_line_) + ")");
+  // The record file whose water the last command written puts into its
+  // location, as the name line gives it.
+  void name_record_of_last_write(const std::string& file) {
+    if (!writes_.empty()) writes_.back().record = file;
+  }
+
+  // Once the list is read: a warning for every location written that no
+  // command below carries on, the outlet excepted.
+  void warn_of_water_carried_nowhere(const TextInput& cfg) const {
+    const Write* outlet = nullptr;
+    for (const Write& w : writes_)
+      if (carries_water_on(w.code)) outlet = &w;
+    if (outlet == nullptr && !writes_.empty()) outlet = &writes_.back();
+    for (std::size_t k = 0; k < writes_.size(); ++k) {
+      const Write& w = writes_[k];
+      if (&w == outlet || w.carried_on) continue;
+      if (w.read && !yields_water_of_an_object(w.code)) continue;
+      const std::string reach = ": that water never reaches the watershed outlet (location " +
+                                as_text(outlet->location) + ", written on line " +
+                                as_text(outlet->line) + ")";
+      report_input_warning(cfg.name(), w.line, as_text(w.location),
+                           "no command below this one (command code " + as_text(w.code) +
+                               ") routes, adds, passes on or saves the water it writes into "
+                               "storage location " +
+                               as_text(w.location) + reach + "; location " + as_text(w.location) +
+                               " carries the water of " + sources_of(k));
     }
   }
 
  private:
-  struct Location {
-    int32_t writer_line = 0;  // the command that wrote the location last
-    int32_t writer_code = 0;
-    bool read = false;        // read by a command since
-    bool carried_on = false;  // its water carried on by a command since
-  };
+  // One command's write of its location, in the order of the list.
   struct Write {
-    int32_t line;
-    int32_t code;
-    int32_t location;
+    int32_t line = 0;
+    int32_t code = 0;
+    int32_t location = 0;         // as written
+    bool read = false;            // read by a command below, before it is written again
+    bool carried_on = false;      // carried on by a route, reservoir, add, structure or save
+    std::vector<int32_t> inputs;  // the writes (positions in writes_) the command read
+    int32_t subbasin = 0;         // the subbasin whose water the command writes
+    std::string record;           // the record file whose water the command writes
   };
 
-  bool is_written(const int32_t& location) const {
-    return locations_[static_cast<std::size_t>(location)].writer_line != 0;
+  // Commands that take the water of a location on toward the outlet.
+  static bool carries_water_on(const int32_t& code) {
+    return code == command_code::route || code == command_code::reservoir ||
+           code == command_code::add || code == command_code::structure;
+  }
+
+  int32_t index_of(const int32_t& location) const { return storage_index(location, extent_); }
+
+  // The write that holds `location` at this point of the list, if any.
+  Write* writer(const int32_t& location) {
+    const int32_t w = writer_of_[static_cast<std::size_t>(index_of(location))];
+    return w == 0 ? nullptr : &writes_[static_cast<std::size_t>(w - 1)];
+  }
+  const Write* writer(const int32_t& location) const {
+    const int32_t w = writer_of_[static_cast<std::size_t>(index_of(location))];
+    return w == 0 ? nullptr : &writes_[static_cast<std::size_t>(w - 1)];
   }
 
   void take_read(TextInput& cfg, const CommandLine& c, const int32_t& location,
                  const bool& carries_on, const char* what) {
-    if (!is_written(location))
-      refuse_unwritten(cfg, c.line, c, location, has_following_line(c.icode), what);
-    Location& l = locations_[static_cast<std::size_t>(location)];
-    l.read = true;
-    if (carries_on) l.carried_on = true;
+    Write* w = writer(location);
+    if (w == nullptr) refuse_unwritten(cfg, c.line, c, location, has_following_line(c.icode), what);
+    w->read = true;
+    if (carries_on) w->carried_on = true;
+    inputs_.push_back(static_cast<int32_t>(w - writes_.data()));
+  }
+
+  // The subbasins and record files whose water flows into write `k`, from
+  // the writes above it that it reads, and theirs in turn: "subbasins 1-3,
+  // 7 and the records sewage.cnst and sorrel.day".
+  std::string sources_of(const std::size_t& k) const {
+    std::vector<bool> seen(writes_.size(), false);
+    std::vector<int32_t> subbasins;
+    std::vector<std::size_t> records;
+    std::vector<std::size_t> pending{k};
+    seen[k] = true;
+    while (!pending.empty()) {
+      const std::size_t j = pending.back();
+      pending.pop_back();
+      const Write& w = writes_[j];
+      if (w.subbasin != 0) subbasins.push_back(w.subbasin);
+      if (!w.record.empty()) records.push_back(j);
+      for (const int32_t& i : w.inputs) {
+        const auto u = static_cast<std::size_t>(i);
+        if (seen[u]) continue;
+        seen[u] = true;
+        pending.push_back(u);
+      }
+    }
+    std::sort(subbasins.begin(), subbasins.end());
+    std::sort(records.begin(), records.end());
+    std::vector<std::string> parts;
+    if (!subbasins.empty())
+      parts.push_back((subbasins.size() == 1 ? "subbasin " : "subbasins ") +
+                      number_ranges(subbasins));
+    if (!records.empty()) {
+      std::vector<std::string> names;
+      for (const std::size_t& j : records) names.push_back(writes_[j].record);
+      parts.push_back((records.size() == 1 ? "the record " : "the records ") + listed(names));
+    }
+    return parts.empty() ? std::string("no subbasin or record") : listed(parts);
+  }
+
+  // "1-3, 7 and 9" of ascending numbers.
+  static std::string number_ranges(const std::vector<int32_t>& numbers) {
+    std::vector<std::string> runs;
+    for (std::size_t a = 0; a < numbers.size();) {
+      std::size_t b = a;
+      while (b + 1 < numbers.size() && numbers[b + 1] == numbers[b] + 1) ++b;
+      runs.push_back(b == a ? as_text(numbers[a])
+                            : as_text(numbers[a]) + "-" + as_text(numbers[b]));
+      a = b + 1;
+    }
+    return listed(runs);
+  }
+
+  // "a", "a and b", "a, b and c".
+  static std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+      text += items[i];
+    }
+    return text;
   }
 
   // Raises the input error of a location read before any command writes it,
@@ -555,13 +668,13 @@ class CommandNetwork {
     raise_input_error(cfg.name(), line, as_text(location), refused + why);
   }
 
-  std::vector<Location> locations_;
+  int32_t extent_;
+  std::vector<Write> writes_;
+  std::vector<int32_t> writer_of_;       // by storage index: position in writes_ + 1, 0 none yet
+  std::vector<int32_t> inputs_;          // the writes the current command read
   std::vector<int32_t> subbasin_lines_;  // the command of each object, 0 none yet
   std::vector<int32_t> reach_lines_;
   std::vector<int32_t> reservoir_lines_;
-  std::vector<Write> carried_nowhere_;
-  int32_t outlet_line_ = 0;  // the last route or reservoir command
-  int32_t outlet_location_ = 0;
 };
 
 // A command's following line is taken as it stands; one that looks like a
@@ -652,9 +765,10 @@ void write_concentration_file_header(TextOutput& out) {
 
 // Opens a record file read day by day and moves it past its title lines.
 void open_day_by_day_record(TextInput& cfg, TextInput& file, const int32_t& title_lines,
-                            const char* what) {
+                            const char* what, CommandNetwork& network) {
   const NameLine n = read_name_line(cfg);
   require_first_name(cfg, n, what);
+  network.name_record_of_last_write(std::string(n.first_as_written.trimmed()));
   file.open(n.first.trimmed(), cfg.here());
   file.skip_lines(title_lines);
 }
@@ -671,16 +785,15 @@ void read_transfer_line(TextInput& cfg, const CommandLine& c, CommandNetwork& ne
   // A reach source gives what its storage cannot from the outflow held in
   // this location.
   const bool reach_source = c.ic != transfer_object::reservoir;
-  if (reach_source && (source_location < 1 || source_location > storage_locations()))
+  if (reach_source && source_location < 1)
     raise_input_error(cfg.name(), cfg.line_number(), as_text(source_location),
-                      "storage location of the source reach's outflow outside 1 to " +
-                          as_text(storage_locations()));
+                      "the storage location of the source reach's outflow must be 1 or more");
   // The transfer takes what the reach storage cannot give from the day's
   // outflow, which the route command above must have written.
   if (reach_source) network.require_transfer_source(cfg, c, source_location);
   cmd_transfer_month_begin(c.transfer_no) = month_begin;
   cmd_transfer_month_end(c.transfer_no) = month_end;
-  cmd_transfer_src_hyd(c.transfer_no) = source_location;
+  cmd_transfer_src_hyd(c.transfer_no) = storage_index(source_location, storage_locations());
 }
 
 void read_subbasin(TextInput& cfg, const CommandLine& c) {
@@ -729,8 +842,9 @@ void read_reservoir(TextInput& cfg, const CommandLine& c) {
   apply_reservoir_quality_defaults();
 }
 
-void read_tabled_record(TextInput& cfg, const CommandLine& c) {
+void read_tabled_record(TextInput& cfg, const CommandLine& c, CommandNetwork& network) {
   const NameLine n = read_name_line(cfg);
+  network.name_record_of_last_write(std::string(n.first_as_written.trimmed()));
   if (c.icode == command_code::monthly_record)
     hyd_recmonps(c.ic) = record_base_name(n.first_as_written);
   if (c.icode == command_code::constant_record)
@@ -795,20 +909,20 @@ void perform_read_time_action(TextInput& cfg, const CommandLine& c, CommandNetwo
       break;
     case command_code::hourly_record:
       open_day_by_day_record(cfg, hourly_record_file(c.inum1), record_title_lines,
-                             "hourly record file");
+                             "hourly record file", network);
       break;
     case command_code::daily_record:
       open_day_by_day_record(cfg, daily_record_file(c.inum1), record_title_lines,
-                             "daily record file");
+                             "daily record file", network);
       break;
     case command_code::external_inflow:
       open_day_by_day_record(cfg, external_inflow_file(c.inum1), inflow_title_lines,
-                             "external inflow file");
+                             "external inflow file", network);
       break;
     case command_code::monthly_record:
     case command_code::yearly_record:
     case command_code::constant_record:
-      read_tabled_record(cfg, c);
+      read_tabled_record(cfg, c, network);
       break;
     case command_code::save:
       create_save_file(cfg, c);
@@ -822,6 +936,35 @@ void perform_read_time_action(TextInput& cfg, const CommandLine& c, CommandNetwo
     default:
       break;  // 5, 12, 15 and codes without an action have no following line
   }
+}
+
+// The command with its storage locations as storage indexes, as the
+// command table holds them: ic (the kind of the source for a transfer), the
+// inflow of a route or reservoir, the two locations of an add and the input
+// of a structure. A number without a column (ic of a line that is no
+// command) becomes 0.
+CommandLine in_storage_columns(const CommandLine& c) {
+  const auto index = [](const int32_t& number) {
+    return storage_index(number, storage_locations());
+  };
+  CommandLine s = c;
+  if (c.icode != command_code::transfer) s.ic = index(c.ic);
+  switch (c.icode) {
+    case command_code::route:
+    case command_code::reservoir:
+      s.inum2 = index(c.inum2);
+      break;
+    case command_code::add:
+      s.inum1 = index(c.inum1);
+      s.inum2 = index(c.inum2);
+      break;
+    case command_code::structure:
+      s.inum1 = index(c.inum1);
+      break;
+    default:
+      break;
+  }
+  return s;
 }
 
 void store_command(const int32_t& row, const CommandLine& c) {
@@ -885,17 +1028,24 @@ void read_watershed_configuration() {
     CommandLine c;
     read_command_line(cfg, c, transfers_numbered);
     ++row;
-    store_command(row, c);
+    store_command(row, in_storage_columns(c));
     if (c.icode <= command_code::end_of_list) {
       ended_by_code = true;
       break;
+    }
+    if (c.icode > command_code::highest) {
+      report_input_warning(cfg.name(), c.line, as_text(c.icode),
+                           "command code " + as_text(c.icode) + " is none of the commands 1 to " +
+                               as_text(command_code::highest) +
+                               ": the line is skipped, every day of the run");
+      continue;
     }
     check_command_numbers(cfg, c);
     check_command_values(cfg, c);
     network.check_object(cfg, c);
     network.take_reads(cfg, c);
     network.take_write(cfg, c);
-    perform_read_time_action(cfg, c, network);
+    perform_read_time_action(cfg, in_storage_columns(c), network);
   }
   if (ended_by_code) note_lines_after_the_list(cfg);
   check_irrigation_sources();

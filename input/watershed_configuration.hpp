@@ -33,15 +33,20 @@ namespace molv {
 // becomes 0.5 and the constant loads are scaled once the list is read.
 //
 // Every number a command uses as an index is checked against its table
-// before use: storage locations, subbasin, reach and reservoir numbers,
-// record numbers, file numbers (9: 1 to 10, 14: 1 to 50, 16: 1 to 70),
-// transfer numbers (1 to 100) and the months (0 to 12) and storage location
-// of a transfer line; one out of range, a command line beyond the command
-// table, a numeric field that cannot be converted, a missing file name or a
-// file that ends inside a command's following line raises InputError naming
-// the file, the line and the value. A following line that begins with "*"
-// is still taken as that line, with a warning to "input.std"; so are lines
-// left after the end of the list.
+// before use: subbasin, reach and reservoir numbers, record numbers, file
+// numbers (9: 1 to 10, 14: 1 to 50, 16: 1 to 70), transfer numbers (1 to
+// 100) and the months (0 to 12) of a transfer line; a storage location (of
+// a command or of a transfer line) is any number of 1 or more, kept in the
+// command table and the transfer table by its storage index (its column of
+// the storage table, storage_locations.hpp, numbered by the dimension
+// pre-pass). One out of range, a command line beyond the command table, a
+// numeric field that cannot be converted, a missing file name or a file
+// that ends inside a command's following line raises InputError naming the
+// file, the line and the value. A following line that begins with "*" is
+// still taken as that line, with a warning to "input.std"; so are lines
+// left after the end of the list. A command code above 16 is stored and
+// skipped, with a warning on the console and in "input.std" naming its
+// line.
 //
 // A command that reads a storage location (the inflow of a route or
 // reservoir, the two inputs of an add, the input of a structure, the
@@ -52,14 +57,18 @@ namespace molv {
 // does). A location that a command writes (every code but the transfer,
 // save and output commands) must have been read since it was written last,
 // or the first writer's water would be lost; one subbasin, reach or
-// reservoir is simulated by one command only. Once the list is read, the
-// location of every subbasin, route or reservoir command that no command
-// below carries on (route, reservoir, add, structure or save) is named in a
-// warning on the console and in "input.std", its water never reaching the
-// outlet; the last route or reservoir command's location, the watershed
-// outlet, excepted. Then every HRU's irrigation source location must name a
-// routed reach, a routed reservoir or a subbasin of the list
-// (check_irrigation_sources, management_file.hpp).
+// reservoir is simulated by one command only. Once the list is read, every
+// location written that no command below reads before it is written again
+// (a dead end), and every location of a subbasin, route or reservoir
+// command that only concentration and calibration outputs read (no route,
+// reservoir, add, structure or save carries it on), is named in a warning
+// on the console and in "input.std" with its command's line and the
+// subbasins and records whose water it carries, that water never reaching
+// the outlet; the watershed outlet, the location of the last route,
+// reservoir, add or structure command (of the last command that writes one
+// in a list without them), excepted. Then every HRU's irrigation source
+// location must name a routed reach, a routed reservoir or a subbasin of
+// the list (check_irrigation_sources, management_file.hpp).
 void read_watershed_configuration();
 
 // The ranges of the command lines' values that are not object or location

@@ -12,6 +12,7 @@
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
 #include "state/reach_sum_slot.hpp"
+#include "state/storage_locations.hpp"
 
 namespace molv {
 
@@ -191,14 +192,27 @@ void write_average_annual_loadings(float years) {
 const Layout<Times<6, Int>, Text, Text, Run<Real>> storage_location_totals_line(
     "(6I8,2(5X,A),8E12.4)");
 
+// A command line as the modeller wrote it: its storage locations by their
+// numbers, not by their columns of the storage table. The transfer's ic is
+// the kind of its source; its totals are those of the location of that
+// number, as written.
 void write_storage_location_totals() {
   if (!hyd_out_file.is_open()) return;
   const int32_t lines = cmd_icode.extent(1);
+  const int32_t columns = hyd_storage_running_sum.extent(2);
   for (int32_t i = 1; i <= lines && cmd_icode(i) > command_code::end_of_list; ++i) {
-    const int32_t l = cmd_ic(i);
-    if (l < 1 || l > hyd_storage_running_sum.extent(2)) continue;
-    hyd_out_file.write(storage_location_totals_line, cmd_icode(i), l, cmd_inum1(i), cmd_inum2(i),
-                       cmd_inum3(i), hyd_subed(l), hyd_recmonps(l), hyd_reccnstps(l),
+    const int32_t code = cmd_icode(i);
+    const bool transfer = code == command_code::transfer;
+    const int32_t l = transfer ? storage_index(cmd_ic(i), columns) : cmd_ic(i);
+    if (l < 1 || l > columns) continue;
+    const auto written = [](const int32_t& index) { return storage_location_number(index); };
+    const bool inum1_location = code == command_code::add || code == command_code::structure;
+    const bool inum2_location =
+        code == command_code::route || code == command_code::reservoir || code == command_code::add;
+    hyd_out_file.write(storage_location_totals_line, code, transfer ? cmd_ic(i) : written(l),
+                       inum1_location ? written(cmd_inum1(i)) : cmd_inum1(i),
+                       inum2_location ? written(cmd_inum2(i)) : cmd_inum2(i), cmd_inum3(i),
+                       hyd_subed(l), hyd_recmonps(l), hyd_reccnstps(l),
                        std::span<const float>(&hyd_storage_running_sum(1, l), hyd_sum::count));
   }
 }

@@ -13,6 +13,7 @@
 #include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"
+#include "state/storage_locations.hpp"
 #include "state/sub_sum_slot.hpp"
 
 namespace molv {
@@ -132,7 +133,8 @@ const Layout<Times<4, Int>, Real, Real> hourly_flow_line("(4I6,1X,E10.4,2X,E10.4
 
 void write_hourly_flow_lines(int32_t s, float area_ha) {
   for (int32_t hour = 1; hour <= 24; ++hour) {
-    hourq_out_file.write(hourly_flow_line, cur_year, cur_index, hour, cur_cmd_ic,
+    hourq_out_file.write(hourly_flow_line, cur_year, cur_index, hour,
+                         storage_location_number(cur_cmd_ic),
                          hyd_storage_hourly(hyd_slot::water_m3, cur_cmd_ic, hour),
                          sub_hourly_surq_mm(s, hour) * area_ha * units::m3_per_mm_ha);
   }

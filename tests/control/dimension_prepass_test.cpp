@@ -13,6 +13,7 @@
 
 #include "control/shared/input_error.hpp"
 #include "state/model_state.hpp"
+#include "state/storage_locations.hpp"
 #include "tests/state_fixture.hpp"
 
 namespace fs = std::filesystem;
@@ -514,8 +515,9 @@ TEST_F(SmallInputSet, ForecastRegions) {
 // The watershed configuration.
 
 TEST_F(SmallInputSet, CommandCountsAndStorageLocations) {
-  // storage locations up to 40, two transfers, a save (9), a concentration
-  // save (14) and three calibration outputs (16): 40 + 2 + 2 + 3 + 1
+  // storage locations 1 to 16 and 40 (17 numbers), two transfers, a save
+  // (9), a concentration save (14) and three calibration outputs (16):
+  // 17 + 2 + 2 + 3 + 1
   write("w.cfg", {"* comment line",
                   command(1, 1, 1),
                   name_line("s1.sub"),
@@ -557,7 +559,7 @@ TEST_F(SmallInputSet, CommandCountsAndStorageLocations) {
   EXPECT_EQ(num_transfer_commands, 2);
   EXPECT_EQ(max_save_commands, 2);
   EXPECT_EQ(max_cmd16_autocal, 3);
-  EXPECT_EQ(max_hyd_storages, 48);
+  EXPECT_EQ(max_hyd_storages, 25);
   EXPECT_EQ(max_monthly_records, 2);
   EXPECT_EQ(max_hourly_records, 1);
   EXPECT_EQ(max_cmd13_records, 0);
@@ -583,9 +585,9 @@ TEST_F(SmallInputSet, ListEndsAtCodeZeroOrBelow) {
   // command after a code 0 or a negative code nor after a blank line.
   struct Case {
     std::string closing;
-    int32_t storages;  // largest location + 1
+    int32_t storages;  // locations numbered (1 and 3 of the closing line) + 1
   };
-  for (const Case& c : {Case{command(0, 3), 4}, Case{command(-1, 3), 4}, Case{"", 2}}) {
+  for (const Case& c : {Case{command(0, 3), 3}, Case{command(-1, 3), 3}, Case{"", 2}}) {
     SCOPED_TRACE(c.closing);
     write("w.cfg", {command(1, 1, 1), name_line("s1.sub"), c.closing, command(1, 2, 2),
                     name_line("missing.sub"), command(2, 30, 1), name_line("r.rte")});
@@ -607,6 +609,26 @@ TEST_F(SmallInputSet, CommandTableHoldsEveryCommandLine) {
         {command(5, 1), command(5, 1), command(5, 1), command(5, 1), command(5, 1), command(0, 0)});
   count_dimensions_prepass();
   EXPECT_EQ(max_hyd_storages, 6);
+}
+
+// The storage table holds one column for each location number the command
+// lines give, in the order of the numbers: a location numbered 999999 asks
+// no more room than one numbered 3.
+TEST_F(SmallInputSet, StorageLocationsAreNumberedCompactly) {
+  write("w.cfg", {command(11, 40), name_line("a.cnst"), command(15, 999999), command(5, 3),
+                  command(5, 40), command(5, 0), command(0, 0)});
+  count_dimensions_prepass();
+  // 3, 40 and 999999 (0 names no location) + 1, below the 6 command lines
+  EXPECT_EQ(numbered_storage_locations(), 3);
+  EXPECT_EQ(max_hyd_storages, 6);
+  const int32_t table = max_hyd_storages;
+  EXPECT_EQ(storage_index(3, table), 1);
+  EXPECT_EQ(storage_index(40, table), 2);
+  EXPECT_EQ(storage_index(999999, table), 3);
+  EXPECT_EQ(storage_index(4, table), 0);
+  EXPECT_EQ(storage_index(0, table), 0);
+  EXPECT_EQ(storage_location_number(1), 3);
+  EXPECT_EQ(storage_location_number(3), 999999);
 }
 
 TEST_F(SmallInputSet, CommentOnlyWhereACommandIsExpected) {

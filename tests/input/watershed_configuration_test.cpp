@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "input/reach_files.hpp"
 #include "input/reservoir_files.hpp"
 #include "state/model_state.hpp"
+#include "state/storage_locations.hpp"
 #include "tests/watershed_input_fixture.hpp"
 
 namespace molv {
@@ -47,8 +49,8 @@ const std::string six_titles = "t1\nt2\nt3\nt4\nt5\nt6\n";
 // A constant-record command that writes storage location `location` (record
 // 1 of "feed.cnst", which the fixture writes), so that a command below may
 // read the location: no command reads one that no command above it writes.
-std::string feed(const int32_t& location) {
-  return command(11, location, 1, 0, 0, "   0.0") + names("feed.cnst");
+std::string feed(const int32_t& location, const char* file = "feed.cnst") {
+  return command(11, location, 1, 0, 0, "   0.0") + names(file);
 }
 
 std::string loads(const int32_t& first) {
@@ -69,6 +71,7 @@ class WatershedConfiguration : public testing::WatershedInputTest {
   }
   void TearDown() override {
     close_command_files();
+    forget_storage_location_numbers();
     testing::WatershedInputTest::TearDown();
   }
   void read_configuration(const std::string& text) {
@@ -298,7 +301,7 @@ TEST_F(WatershedConfiguration, NumbersOutsideTheirTablesAreInputErrors) {
   const std::vector<Case> cases{
       {"storage location 0", command(5, 0, 1, 2), 1, "0"},
       {"storage location past the table", command(5, 13, 1, 2), 1, "13"},
-      {"added location past the table", command(5, 3, 1, 13), 1, "13"},
+      {"added location 0", command(5, 3, 1, 0), 1, "0"},
       {"structure input location", command(12, 3, 0), 1, "0"},
       {"subbasin number", command(1, 1, 5) + names("sub.subb"), 1, "5"},
       {"reach number", command(2, 1, 5, 1) + names("r.chan"), 1, "5"},
@@ -465,7 +468,15 @@ TEST_F(WatershedConfiguration, LocationsWrittenAgainBeforeAnyReadAreInputErrors)
   read_configuration(feed(2) + command(5, 3, 2, 2) + feed(2) + command(5, 2, 2, 2) +
                      command(16, 2, 1) + names("o.dat") + feed(2) + finish);
   EXPECT_EQ(cmd_icode(6), 11);
-  EXPECT_EQ(warnings(), "");
+  // Nothing reads the add's location 3 (line 3) or the last record (line
+  // 9): dead ends, warned of; the add on line 6 is the outlet.
+  const std::string w = warnings();
+  EXPECT_EQ(w.find("written again"), std::string::npos) << w;
+  EXPECT_EQ(w.find(" Warning: file \"test.cfg\", line 3, value \"3\": no command below"), 0u) << w;
+  EXPECT_NE(w.find("\n Warning: file \"test.cfg\", line 9, value \"2\": no command below"),
+            std::string::npos)
+      << w;
+  EXPECT_EQ(std::count(w.begin(), w.end(), '\n'), 2) << w;
 }
 
 TEST_F(WatershedConfiguration, MissingFollowingLinesAndFileNamesAreInputErrors) {
@@ -630,6 +641,137 @@ TEST_F(ExampleObjectFiles, WaterNoCommandCarriesTowardTheOutletIsWarnedOf) {
     EXPECT_EQ(w.find(", line 7,"), std::string::npos) << w;
     close_command_files();
   }
+}
+
+// A location that a command writes and no command below reads is a dead
+// end: its water never reaches the outlet, the location of the last route,
+// reservoir, add or structure command. Each case writes its dead end into
+// location 3 (or the number it gives) above a network of its own whose add
+// on the last line is the outlet (location 9); the warning names the
+// command's line and the water it carries. The locations are numbered as
+// the pre-pass numbers them, 700000 the seventh.
+TEST_F(ExampleObjectFiles, DeadEndsOfEveryCommandKindAreWarnedOfAtTheirLine) {
+  for (const char* f : {"reach1.chan", "millpond.resv"}) copy_example(f);
+  write_file("other.cnst", six_titles + loads(1) + "\n");
+  write_file("point.day", six_titles + "first day\n");
+  write_file("point.hr", six_titles + "first hour\n");
+  write_file("point.inf", six_titles + "t7\nt8\nt9\nfirst day\n");
+  std::string months;  // the two years of the run
+  for (int32_t m = 0; m < 24; ++m)
+    months += std::to_string(m % 12 + 1) + " " + std::to_string(1990 + m / 12) + loads(10) + "\n";
+  write_file("rec1.dat", six_titles + months);
+  write_file("point.ann", six_titles + "1990" + loads(40) + "\n1991" + loads(40) + "\n");
+  write_file("o.dat", "observed\n");
+  const auto record = [](const int32_t& code, const char* file) {
+    return command(code, 3, 1, 0, 0, "   0.0") + names(file);
+  };
+  const std::string outlet = feed(8) + command(5, 9, 8, 8);
+  struct Case {
+    const char* what;
+    std::string text;     // the list, the outlet's network included
+    int32_t line;         // of the dead end, 0 none
+    const char* warning;  // after " Warning: file "test.cfg", line <line>, "
+  };
+  const std::vector<Case> cases{
+      {"a constant record", feed(3, "other.cnst") + outlet, 1,
+       "value \"3\": no command below this one (command code 11) routes, adds, passes on or saves "
+       "the water it writes into storage location 3: that water never reaches the watershed "
+       "outlet (location 9, written on line 5); location 3 carries the water of the record "
+       "other.cnst"},
+      {"a daily record", record(10, "point.day") + outlet, 1,
+       "(command code 10) routes, adds, passes on or saves the water it writes into storage "
+       "location 3: that water never reaches the watershed outlet (location 9, written on line "
+       "5); location 3 carries the water of the record point.day"},
+      {"an hourly record", record(6, "point.hr") + outlet, 1,
+       "(command code 6) routes, adds, passes on or saves the water it writes into storage "
+       "location 3: that water never reaches the watershed outlet (location 9, written on line "
+       "5); location 3 carries the water of the record point.hr"},
+      {"an external inflow", record(13, "point.inf") + outlet, 1,
+       "(command code 13) routes, adds, passes on or saves the water it writes into storage "
+       "location 3: that water never reaches the watershed outlet (location 9, written on line "
+       "5); location 3 carries the water of the record point.inf"},
+      {"a monthly record, named as written", record(7, "Rec1.Dat") + outlet, 1,
+       "location 3 carries the water of the record Rec1.Dat"},
+      {"an annual record", record(8, "point.ann") + outlet, 1,
+       "location 3 carries the water of the record point.ann"},
+      {"an add of two records", feed(1) + feed(2, "other.cnst") + command(5, 3, 1, 2) + outlet, 5,
+       "(command code 5) routes, adds, passes on or saves the water it writes into storage "
+       "location 3: that water never reaches the watershed outlet (location 9, written on line "
+       "8); location 3 carries the water of the records feed.cnst and other.cnst"},
+      {"a structure", feed(1) + command(12, 3, 1) + outlet, 3,
+       "(command code 12) routes, adds, passes on or saves the water it writes into storage "
+       "location 3: that water never reaches the watershed outlet (location 9, written on line "
+       "6); location 3 carries the water of the record feed.cnst"},
+      {"a route", feed(1) + command(2, 3, 1, 1) + names("reach1.chan") + outlet, 3,
+       "(command code 2) routes, adds, passes on or saves the water it writes into storage "
+       "location 3: that water never reaches the watershed outlet (location 9, written on line "
+       "7); location 3 carries the water of the record feed.cnst"},
+      {"a reservoir", feed(1) + command(3, 3, 1, 1) + names("millpond.resv") + outlet, 3,
+       "(command code 3) routes, adds, passes on or saves the water it writes into storage "
+       "location 3: that water never reaches the watershed outlet (location 9, written on line "
+       "7); location 3 carries the water of the record feed.cnst"},
+      // What a location carries comes down through every command above it.
+      {"an add of a route and a record",
+       feed(1) + command(2, 2, 1, 1) + names("reach1.chan") + feed(4, "other.cnst") +
+           command(5, 3, 2, 4) + outlet,
+       7, "location 3 carries the water of the records feed.cnst and other.cnst"},
+      {"a location of a large number", feed(1) + command(5, 700000, 1, 1) + outlet, 3,
+       "value \"700000\": no command below this one (command code 5) routes, adds, passes on or "
+       "saves the water it writes into storage location 700000: that water never reaches the "
+       "watershed outlet (location 9, written on line 6); location 700000 carries the water of "
+       "the record feed.cnst"},
+      // Every command that reads a location reads it: a record that only a
+      // save, concentration or calibration output reads is no dead end.
+      {"a record saved", feed(3) + command(9, 3, 1) + names("s.out") + outlet, 0, ""},
+      {"a record written out as concentrations",
+       feed(3) + command(14, 3, 1) + names("c.out") + outlet, 0, ""},
+      {"a record read by a calibration output",
+       feed(3) + command(16, 3, 1) + names("o.dat") + outlet, 0, ""},
+      {"a record added into the outlet's network", feed(3) + feed(8) + command(5, 9, 8, 3), 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    init_arrays_part1();
+    number_storage_locations({1, 2, 3, 4, 8, 9, 700000});
+    input_std_file.open("input.std");
+    read_configuration(c.text + finish);
+    const std::string w = warnings();
+    if (c.line == 0) {
+      EXPECT_EQ(w, "");
+    } else {
+      const std::string at = " Warning: file \"test.cfg\", line " + std::to_string(c.line) + ", ";
+      EXPECT_EQ(w.find(at), 0u) << w;
+      EXPECT_NE(w.find(c.warning), std::string::npos) << w;
+      EXPECT_EQ(std::count(w.begin(), w.end(), '\n'), 1) << w;  // the outlet is not warned of
+    }
+    close_command_files();
+  }
+
+  // The command table holds the locations by their storage index.
+  init_arrays_part1();
+  number_storage_locations({1, 2, 3, 4, 8, 9, 700000});
+  read_configuration(feed(700000) + command(5, 3, 700000, 700000) + finish);
+  EXPECT_EQ(cmd_ic(1), 7);
+  EXPECT_EQ(cmd_ic(2), 3);
+  EXPECT_EQ(cmd_inum1(2), 7);
+  EXPECT_EQ(cmd_inum2(2), 7);
+}
+
+// A command code the model does not know is stored and skipped, with a
+// warning naming its line; the lines below it are read as before.
+TEST_F(WatershedConfiguration, AnUnknownCommandCodeIsWarnedOfAtItsLine) {
+  read_configuration("* header\n" + command(17, 5, 0) + feed(1) + command(999999, 999999, 999999) +
+                     finish);
+  EXPECT_EQ(warnings(),
+            " Warning: file \"test.cfg\", line 2, value \"17\": command code 17 is none of the "
+            "commands 1 to 16: the line is skipped, every day of the run\n"
+            " Warning: file \"test.cfg\", line 5, value \"999999\": command code 999999 is none "
+            "of the commands 1 to 16: the line is skipped, every day of the run\n");
+  EXPECT_EQ(cmd_icode(1), 17);
+  EXPECT_EQ(cmd_icode(2), 11);
+  EXPECT_FLOAT_EQ(rec_cnst_flow_m3(1), 1.0f);
+  EXPECT_EQ(cmd_icode(3), 999999);
+  EXPECT_EQ(cmd_icode(4), 0);
 }
 
 }  // namespace
