@@ -55,6 +55,8 @@ constexpr const char* configuration_references[] = {
     "a route command's reach: 1 to the number of route commands",
     "a reservoir, reach or subbasin named by a reservoir, transfer or irrigation source: one "
     "the configuration holds",
+    "a storage location that a command reads: one that a command above it writes (a location "
+    "is any number of 1 or more; the storage table holds a column for each number written)",
     "every file named: one that is found",
 };
 constexpr const char* subbasin_references[] = {
@@ -230,7 +232,10 @@ const InputFileKind kinds[] = {
      .file = "brenlow.cfg",
      .ranges = watershed_configuration_ranges,
      .note = "One command a line; the values listed are those that are not object or storage "
-             "location numbers, as each command code reads them.",
+             "location numbers, as each command code reads them. A location that a command "
+             "writes and no command below reads (the outlet, the location of the last route, "
+             "reservoir, add or structure command, excepted), and a command code above 16 "
+             "(skipped), are warned of at their line.",
      .repeated_line = "each command line",
      .references = configuration_references},
     {.name = "RecordLoads",
