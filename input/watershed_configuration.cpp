@@ -186,6 +186,7 @@ void check_written_location(const TextInput& cfg, const CommandLine& c, const in
                         as_text(storage_locations()) + " locations (command code " +
                         as_text(c.icode) + ")");
 }
+
 int32_t reach_numbers() { return ch_cover_factor.extent(1); }
 int32_t reservoir_numbers() { return res_volume_m3.extent(1); }
 

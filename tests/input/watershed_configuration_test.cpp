@@ -17,6 +17,7 @@
 #include "input/command_files.hpp"
 #include "input/reach_files.hpp"
 #include "input/reservoir_files.hpp"
+#include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "state/storage_locations.hpp"
 #include "tests/watershed_input_fixture.hpp"
@@ -747,14 +748,19 @@ TEST_F(ExampleObjectFiles, DeadEndsOfEveryCommandKindAreWarnedOfAtTheirLine) {
     close_command_files();
   }
 
-  // The command table holds the locations by their storage index.
+  // The command table holds the locations by their storage index: 3, 8 and
+  // 700000 numbered 1 to 3. The transfer's ic is the kind of its source.
   init_arrays_part1();
-  number_storage_locations({1, 2, 3, 4, 8, 9, 700000});
-  read_configuration(feed(700000) + command(5, 3, 700000, 700000) + finish);
-  EXPECT_EQ(cmd_ic(1), 7);
-  EXPECT_EQ(cmd_ic(2), 3);
-  EXPECT_EQ(cmd_inum1(2), 7);
-  EXPECT_EQ(cmd_inum2(2), 7);
+  number_storage_locations({3, 8, 700000});
+  read_configuration(feed(700000) + command(5, 3, 700000, 700000) + feed(8) +
+                     command(4, 1, 1, 1, 2, "", 1, 1) + "            1  12   8\n" + finish);
+  EXPECT_EQ(cmd_ic(1), 3);
+  EXPECT_EQ(cmd_ic(2), 1);
+  EXPECT_EQ(cmd_inum1(2), 3);
+  EXPECT_EQ(cmd_inum2(2), 3);
+  EXPECT_EQ(cmd_ic(3), 2);
+  EXPECT_EQ(cmd_ic(4), transfer_object::reach);
+  EXPECT_EQ(cmd_transfer_src_hyd(1), 2);
 }
 
 // A command code the model does not know is stored and skipped, with a
