@@ -98,12 +98,6 @@ TEST_F(CommandNetworkRun, DeadEndsAndUnknownCommandsAreWarnedOfAtTheirLine) {
        "that water never reaches the watershed outlet (location 19, written on line 38); "
        "location 17 carries the water of subbasins 1-3 and the records creamery.mon, "
        "headwater.inf, sewage.cnst, hatchery.ann and sorrel.day"},
-      {"subbasin 3 added nowhere",
-       {{25, " add           5    11    10    10"}},
-       " Warning: file \"brenlow.cfg\", line 9, value \"3\": no command below this one (command "
-       "code 1) routes, adds, passes on or saves the water it writes into storage location 3: "
-       "that water never reaches the watershed outlet (location 19, written on line 38); "
-       "location 3 carries the water of subbasin 3"},
       {"a line of 9s above the reservoir command",
        {{38, nines + "\n reservoir     3    19     1    18"}},
        " Warning: file \"brenlow.cfg\", line 38, value \"999999\": command code 999999 is none of "

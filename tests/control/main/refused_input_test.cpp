@@ -412,7 +412,8 @@ TEST_F(RefusedInput, ReadsOfLocationsWrittenAboveAndOrderedSchedulesStillRun) {
        {"brenlow.cfg", 25, " add           5    11    10    10"},
        " Warning: file \"brenlow.cfg\", line 9, value \"3\": no command below this one (command "
        "code 1) routes, adds, passes on or saves the water it writes into storage location 3: that "
-       "water never reaches the watershed outlet (location 19, written on line 38)"},
+       "water never reaches the watershed outlet (location 19, written on line 38); location 3 "
+       "carries the water of subbasin 3"},
       {"fertilizer due by heat units between two dated ones",
        "",
        {"hru1.mgmt", 36, "          0.100  3    1               150.0   0.05"},
