@@ -22,31 +22,36 @@
 //
 // In each reach the water column holds total N (organic, ammonium, nitrite,
 // nitrate and the N of the algae) and total P (organic, mineral and algal)
-// at its concentrations, and the bank storage holds the N and P of the
-// water it took; the inflow's chlorophyll-a enters as algae. Over every
-// reach-day, what the water and the bank held at the start and received,
-// with what the kinetics added (the bed's sources and the least
-// concentrations of the stored-temperature kinetics), equals what left with
-// the outflow, went to the bed (the deep share of the transmission loss,
-// and the settling of the kinetics), left with irrigation and water use, and
-// what the water and the bank hold at the end. Each step (the day, or each
-// of 24 hours) hands its water on at its concentrations: evaporation leaves
-// the N and P in the water, the bank takes its share of the transmission
-// loss at the step's concentrations (the algae's N and P go to the bed), and
-// the bank's return flow brings back what the bank storage gave up. Only an
-// empty reach receiving no water loses what loads reach it. The kinetics'
-// pools are held to the rates: at most the full settling rates settle, the
-// bed's sources add theirs, and without kinetics nothing settles. Two runs
-// at rates of 30 a day make steps whose losses exceed what a form holds.
+// at its concentrations, the bank storage holds the N and P of the water it
+// took, and the channel bed those of water that dried or was too little to
+// hold them; the inflow's chlorophyll-a enters as algae, and the channel's
+// erosion brings its organic N and P. Over every reach-day, what the water,
+// the bank and the bed held at the start and received, with what the
+// kinetics added (the bed's sources and the least concentrations of the
+// stored-temperature kinetics), equals what left with the outflow, went to
+// the bed (the deep share of the transmission loss, and the settling of the
+// kinetics), left with irrigation and water use, and what the water, the
+// bank and the bed hold at the end. Each step (the day, or each of 24 hours)
+// hands its water on at its concentrations: evaporation leaves the N and P
+// in the water, the bank takes its share of the transmission loss at the
+// step's concentrations (the algae's N and P go to the bed), and the bank's
+// return flow brings back what the bank storage gave up. An outflow without
+// water carries no N or P. The kinetics' pools are held to the rates: at
+// most the full settling rates settle, the bed's sources add theirs, and
+// without kinetics nothing settles. Runs at rates of 30 a day make steps
+// whose losses exceed what a form holds, and (hour by hour) forms below 1e-6
+// mg/L; reaches that receive a ten thousandth of their inflow and evaporate
+// at 1.3 times the potential rate dry up; channels eroding organic N and P
+// lose their outflow to a withdrawal of a million m3 a day.
 //
 // In the reservoir the N and P held and received settle by the season's
 // apparent velocity over the surface area, against the day's water, and
 // leave in proportion to the outflow (its chlorophyll-a is worked from P and
 // carries none).
 //
-// Each balance was tried against slips of its store, and failed on them
-// (and no other balance did). Losses: the pothole's nitrate loss applied
-// twice; the recharge delay losing a tenth of its carry; the aquifer's decay
+// Each balance was tried against slips of its store, and failed on them (and
+// no other balance did). Losses: the pothole's nitrate loss applied twice;
+// the recharge delay losing a tenth of its carry; the aquifer's decay
 // applied twice, and groundwater flow carrying nine tenths of its nitrate; a
 // surface and a lateral lag store losing a tenth of their content a day; the
 // riparian buffer applied twice to groundwater nitrate, and the filter strip
@@ -57,9 +62,14 @@
 // organic N settling of the daily kinetics applied twice; the reservoir's N
 // and P settling applied twice; the bank's return flow at the reach's
 // concentration instead of the bank's; the kinetics storing a form driven
-// below 0 as 0 instead of limiting its losses. Gains: the aquifer taking in the day's
-// recharge twice; a filter strip multiplying organic N by 1 plus its
-// removal; reach mixing that weights the stored water twice.
+// below 0 as 0 instead of limiting its losses; evaporation that dries a
+// reach, and a step holding under a litre, dropping what the water held
+// instead of leaving it on the bed; forms below 1e-6 mg/L stored as 0;
+// hourly routing leaving out the eroded organic N. N and P without water:
+// the daily outflow carrying the eroded N and P past a withdrawal that takes
+// all its water. Gains: the aquifer taking in the day's recharge twice; a filter strip
+// multiplying organic N by 1 plus its removal; reach mixing that weights the
+// stored water twice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
