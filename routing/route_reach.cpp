@@ -355,11 +355,11 @@ void store_reach_outflow() {
   constexpr float l = units::litres_per_m3;
   // The outflow carries the reach's water at its concentrations (the organic
   // N and P of the channel's erosion among them: they joined the water of
-  // the day or hour they were eroded in) and the
-  // bank's return flow with the N and P it brought back, each less the
-  // share irrigation and water use took from the outflow; water that a
-  // negative water use adds carries nothing. The return water holds no
-  // algae; its oxygen and oxygen demand are the reach's.
+  // the day or hour they were eroded in) and the bank's return flow with
+  // the N and P it brought back, each less the share irrigation and water
+  // use took from the outflow; water that a negative water use adds
+  // carries nothing. The return water holds no algae; its oxygen and oxygen
+  // demand are the reach's.
   const float carrying = std::max(0.0f, q - reach_added_water_m3);
   const float kept = reach_released_m3 > 0.0f ? std::min(1.0f, carrying / reach_released_m3) : 0.0f;
   const float bank_water = kept * reach_bank_return_m3;
