@@ -1146,6 +1146,8 @@ TEST_P(RoutedNutrientBalance, EveryStoreDayBalances) {
     EXPECT_GT(dry_days[wetland], 10);
     EXPECT_GT(dry_days[pond], 10);
   }
+  // Every reach-day closes its N and P to 0.002 kg, at the edges too.
+  EXPECT_LE(records[reach].worst, 0.002);
   // The reaches' edges each configuration is there for are reached.
   switch (c.edge) {
     case ReachEdge::drying:
