@@ -16,6 +16,7 @@
 #include "control/shared/value_relations.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/input_warning.hpp"
+#include "input/tile_drain.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -98,6 +99,20 @@ constexpr FieldRange tile_drain_ranges[] = {
     real(4, "the drain tile lag time, h", vr::non_negative),
     real(5, "the depth to the impervious layer, mm (below 1e-6: 6000)", vr::any),
 };
+// A tile-drain record's tiles lie above the impervious layer it gives (the
+// water table they drain is perched on that layer: tiles below it would
+// take more than the water above field capacity), and in a layer of the
+// soil profile (tiles at or below its bottom drain nothing).
+constexpr ValueRelation relations[] = {
+    {"the drain tile depth of a tile-drain record at most its depth to the impervious layer",
+     tile_drain_ranges[0], tile_drain_ranges[3], Agreement::at_most, "must be at most"},
+    {"the drain tile depth of a tile-drain record above the bottom of the soil profile",
+     tile_drain_ranges[0], soil_profile_bottom_field, Agreement::below, "must be above",
+     "soil file", "no soil layer holds the tiles, so they drain nothing (no tile flow)"},
+};
+constexpr std::size_t tiles_above_impervious_relation = 0;
+constexpr std::size_t tiles_within_profile_relation = 1;
+
 constexpr FieldRange contouring_ranges[] = {
     real(2, "the curve number II with the contouring (kept within 35 to 98)", curve_number),
     real(3, "the USLE P factor with the contouring", usle_p_factor),
@@ -287,6 +302,15 @@ void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k
     case 2:  // tile drain
       check_record_fields(in, r, tile_drain_ranges);
       check_tile_drain_lag(in, r);
+      if (v[2] > 0.0f) {
+        check_relation(in.name(), relations[tiles_above_impervious_relation], v[2],
+                       v[5] < 0.000001f ? 6000.0f : v[5],
+                       {.first_line = in.line_number(),
+                        .second_line = in.line_number(),
+                        .second_written = v[5]});
+        note_drain_tiles(j, in.name(), in.line_number(), v[2],
+                         relations[tiles_within_profile_relation]);
+      }
       sched_tile_depth_mm(k, j) = v[2];
       sched_tile_drain_time_h(k, j) = v[3];
       sched_tile_lag_h(k, j) = v[4];
@@ -412,5 +436,6 @@ constexpr FileRanges practice_type_ranges[] = {
 
 std::span<const FieldRange> practice_record_date_ranges() { return record_date_ranges; }
 std::span<const FileRanges> practice_record_ranges() { return practice_type_ranges; }
+std::span<const ValueRelation> practice_record_relations() { return relations; }
 
 }  // namespace molv
