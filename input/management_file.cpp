@@ -832,8 +832,9 @@ class ScheduleReader {
 
   // A dated planting runs on its day only when no crop grows: after the
   // dated harvest and kill or kill that ends the crop before it (which runs
-  // after the day's planting), and not while a crop that only such a line
-  // ends grows on. A planting without a date sets no bound.
+  // after the day's planting); one while a crop that only such a line ends
+  // grows on never runs, and is reported. A planting without a date sets
+  // no bound.
   void check_planting_date(const OperationLine& op, const int32_t& date) {
     const int32_t ended = crop_end_day_;
     crop_planting_day_ = date;
@@ -849,21 +850,21 @@ class ScheduleReader {
     }
     // A warm-season annual is harvested and killed at the onset of
     // dormancy without a line of the schedule: a planting after that may
-    // still run.
-    if (crop_ < 1 || crop_ > plant_db_type.extent(1)) return;
+    // still run. A planting of the crop growing gives its settings (a tree
+    // stand's age) to the crop that grows on.
+    if (crop_ < 1 || crop_ > plant_db_type.extent(1) || op.int1 == crop_) return;
     const int32_t type = plant_db_type(crop_);
     if (type == crop::warm_annual_legume || type == crop::warm_annual) return;
     const std::string since = growing_since_line_ > 0
                                   ? "planted on line " + std::to_string(growing_since_line_)
                                   : "growing when the rotation year begins";
-    raise_input_error(
+    report_input_warning(
         in_.name(), in_.line_number(), std::to_string(op.month) + "/" + std::to_string(op.day),
-        "the planting runs only on its own day, day " + std::to_string(date) +
-            ", and only when no crop grows: the crop " + since + " (plant " +
+        "HRU " + std::to_string(j_) + ": the planting runs only on its own day, day " +
+            std::to_string(date) + ", and only when no crop grows: the crop " + since + " (plant " +
             std::to_string(crop_) +
             ") grows on, as no harvest and kill or kill line ends it before this line, so the "
-            "planting would never be reached, nor any later operation of its crop; end the crop "
-            "before the planting");
+            "planting never runs, nor any later operation of its crop in the rotation year");
   }
 
   // The dated harvest and kill or kill of a crop planted by date in the

@@ -38,11 +38,12 @@ extern TextInput management_file;
 // operation listed before a line of its kind with a later date in the same
 // rotation year, or on the same day for a kind of which at most one runs a
 // day (it would never be reached), a line without a month and without a
-// heat-unit fraction above 0 (it never runs), a dated planting while a crop
-// that only a harvest and kill or kill line ends (no warm-season annual)
-// grows, a drain tile lag of 0.01 h or less for tiles deeper than 0 (the
-// tile water never leaves its store), values that do not agree
-// (management_file_relations), and more pesticides in use than counted.
+// heat-unit fraction above 0 (it never runs), a drain tile lag of 0.01 h or
+// less for tiles deeper than 0 (the tile water never leaves its store),
+// values that do not agree (management_file_relations), and more pesticides
+// in use than counted. A dated planting of another plant while a crop that
+// only a harvest and kill or kill line ends (no warm-season annual) grows
+// on is reported on the console and in "input.std": it never runs.
 // A continuous fertilization of 0 days or less (it never ends by itself) is
 // read with a warning. The irrigation source location is kept for
 // check_irrigation_sources. A line of rotation year 1 that runs only on its

@@ -297,18 +297,24 @@ TEST_F(InputRelations, ARecordNoLineNamesIsWarnedAndValuesAreQuotedAsWritten) {
 
 // A dated planting that can never run because the crop before it grows on
 // (no line ends it, and it is no warm-season annual, which the onset of
-// dormancy ends): refused at the planting; a warm-season annual's runs.
-TEST_F(InputRelations, APlantingWhileACropGrowsOnIsRefused) {
+// dormancy ends): warned at the planting; a warm-season annual's, or a
+// planting of the plant growing (which gives it its settings), is not.
+TEST_F(InputRelations, APlantingWhileACropGrowsOnIsWarned) {
+  const std::string warning =
+      " Warning: file \"hru3.mgmt\", line 37, value \"10/1\": HRU 3: the planting runs only on "
+      "its own day, day 274, and only when no crop grows: the crop growing when the rotation "
+      "year begins (plant 3) grows on, as no harvest and kill or kill line ends it before this "
+      "line, so the planting never runs";
   // HRU 3's wheat growing at the start, its harvest of 15 July (line 33)
-  // made a tillage.
-  expect_refused({{"hru3.mgmt", 33, 17, " 6    3"}},
-                 "\"hru3.mgmt\", line 37, value \"10/1\": the planting runs only on its own "
-                 "day, day 274, and only when no crop grows: the crop growing when the rotation "
-                 "year begins (plant 3) grows on, as no harvest and kill or kill line ends it "
-                 "before this line");
+  // made a tillage, and the wheat of 1 October made corn.
+  expect_runs({{"hru3.mgmt", 33, 17, " 6    3"}, {"hru3.mgmt", 37, 20, "   1"}}, warning);
+  // The same wheat sown again.
+  expect_runs({{"hru3.mgmt", 33, 17, " 6    3"}});
+  EXPECT_EQ(console_.find("the planting runs only on its own day"), std::string::npos);
   // HRU 1's soybean (a warm-season annual legume) harvested by the onset
   // of dormancy, its harvest of 5 October (line 46) made a tillage.
   expect_runs({{"hru1.mgmt", 46, 17, " 6    3"}});
+  EXPECT_EQ(console_.find("the planting runs only on its own day"), std::string::npos);
 }
 
 // The lists' relations, each with its case above: a relation added to a
@@ -371,6 +377,12 @@ TEST_F(InputRelations, ARecordThatIsNotThereIsRefusedAtTheLineThatNamesIt) {
        {{"pesticide.db", 4, 1, "  5"}, {"hru1.mgmt", 35, 20, "   4"}},
        "\"hru1.mgmt\", line 35, value \"4\": pesticide number names no record of the pesticide "
        "database \"pesticide.db\" (it holds 1-3 and 5)"},
+      // HRU 1's metolachlor residue in the soil made pesticide 7.
+      {"a pesticide of a soil chemical file",
+       "",
+       {{"wendham.chem", 12, 0, "      7     0.000     0.080      0.00"}},
+       "\"wendham.chem\", line 12, value \"7\": pesticide number names no record of the "
+       "pesticide database \"pesticide.db\" (it holds 1-4)"},
       {"an urban land type",
        "",
        {{"hru6.mgmt", 17, 0, "5               | urban land type"}},
