@@ -5,6 +5,7 @@
 // values); and a fixed-column line of five tree and canopy values.
 #include "control/plant_database.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "control/shared/record_references.hpp"
 #include "control/shared/value_range.hpp"
 #include "control/shared/value_relations.hpp"
+#include "state/land_cover_types.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -110,6 +112,8 @@ static_assert(std::size(ranges) == line_begins[5]);
 // leaf area develops from emergence to its maximum: the second point of its
 // curve lies later in the season and higher than the first (points that
 // fall would fit a curve on which the leaf area shrinks as the crop grows).
+// A perennial or a tree stand keeps a remnant of its canopy through
+// dormancy: no more than the canopy at its largest.
 constexpr ValueRelation relations[] = {
     {"the base temperature of growth below the optimal", ranges[12], ranges[11], Agreement::below,
      "must be below"},
@@ -121,11 +125,15 @@ constexpr ValueRelation relations[] = {
      ranges[6], Agreement::below, "must be below"},
     {"the leaf-area fraction of the first leaf-area point below that of the second", ranges[5],
      ranges[7], Agreement::below, "must be below"},
+    {"the leaf area index kept during dormancy of a perennial or trees at most the maximum leaf "
+     "area index",
+     ranges[30], ranges[3], Agreement::at_most, "must be at most, for a perennial or trees,"},
 };
 constexpr std::size_t base_temperature_relation = 0;
 constexpr std::size_t conductance_point_relation = 1;
 constexpr std::size_t leaf_area_season_relation = 2;
 constexpr std::size_t leaf_area_fraction_relation = 3;
+constexpr std::size_t dormancy_leaf_area_relation = 4;
 
 std::span<const FieldRange> record_line_ranges(int32_t record_line) {
   const auto k = static_cast<std::size_t>(record_line - 1);
@@ -270,6 +278,15 @@ void derive_growth_curves(const TextInput& f, const PlantRecord& r) {
                       "stomatal conductance");
   }
   plant_db_conductance_decline(id) = (1.0f - conductance_fraction) / deficit_above_1kpa;
+
+  // The leaf area a perennial or a tree stand keeps through dormancy, beside
+  // the maximum as kept within 0 to 10.
+  if (r.type == crop::perennial_legume || r.type == crop::perennial || r.type == crop::trees)
+    check_relation(f.name(), relations[dormancy_leaf_area_relation], r.stress[9],
+                   std::clamp(r.growth[2], 0.0f, 10.0f),
+                   {.first_line = r.line_of_stress,
+                    .second_line = r.line_of_growth,
+                    .second_written = r.growth[2]});
 }
 
 void store_plant_record(const PlantRecord& r) {

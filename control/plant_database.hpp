@@ -39,7 +39,8 @@ std::span<const FieldRange> plant_database_ranges(int32_t record_line);
 // The values of a growing plant's record that must agree: the base
 // temperature below the optimal, the conductance point's deficit above
 // 1 kPa where the conductance declines, the second leaf-area point later in
-// the season and higher than the first.
+// the season and higher than the first, the leaf area index a perennial or
+// a tree stand keeps during dormancy at most its maximum.
 std::span<const ValueRelation> plant_database_relations();
 
 }  // namespace molv

@@ -99,20 +99,6 @@ constexpr FieldRange tile_drain_ranges[] = {
     real(4, "the drain tile lag time, h", vr::non_negative),
     real(5, "the depth to the impervious layer, mm (below 1e-6: 6000)", vr::any),
 };
-// A tile-drain record's tiles lie above the impervious layer it gives (the
-// water table they drain is perched on that layer: tiles below it would
-// take more than the water above field capacity), and in a layer of the
-// soil profile (tiles at or below its bottom drain nothing).
-constexpr ValueRelation relations[] = {
-    {"the drain tile depth of a tile-drain record at most its depth to the impervious layer",
-     tile_drain_ranges[0], tile_drain_ranges[3], Agreement::at_most, "must be at most"},
-    {"the drain tile depth of a tile-drain record above the bottom of the soil profile",
-     tile_drain_ranges[0], soil_profile_bottom_field, Agreement::below, "must be above",
-     "soil file", "no soil layer holds the tiles, so they drain nothing (no tile flow)"},
-};
-constexpr std::size_t tiles_above_impervious_relation = 0;
-constexpr std::size_t tiles_within_profile_relation = 1;
-
 constexpr FieldRange contouring_ranges[] = {
     real(2, "the curve number II with the contouring (kept within 35 to 98)", curve_number),
     real(3, "the USLE P factor with the contouring", usle_p_factor),
@@ -144,6 +130,27 @@ constexpr FieldRange waterway_ranges[] = {
          vr::any),
     real(6, "the slope of the waterway (0 or less: 0.75 x the HRU's slope)", vr::any),
 };
+// A tile-drain record's tiles lie above the impervious layer it gives (the
+// water table they drain is perched on that layer: tiles below it would
+// take more than the water above field capacity), and in a layer of the
+// soil profile (tiles at or below its bottom drain nothing). A grassed
+// waterway's channel has side slopes of 1 in 8: one at least a sixteenth
+// of its width deep leaves it no bottom, and the practice takes it as 0 m
+// deep.
+constexpr ValueRelation relations[] = {
+    {"the drain tile depth of a tile-drain record at most its depth to the impervious layer",
+     tile_drain_ranges[0], tile_drain_ranges[3], Agreement::at_most, "must be at most"},
+    {"the drain tile depth of a tile-drain record above the bottom of the soil profile",
+     tile_drain_ranges[0], soil_profile_bottom_field, Agreement::below, "must be above",
+     "soil file", "no soil layer holds the tiles, so they drain nothing (no tile flow)"},
+    {"the depth of a grassed waterway below a sixteenth of its width", waterway_ranges[2],
+     waterway_ranges[3], Agreement::sixteen_times_below, "must be below a sixteenth of", "",
+     "its side slopes of 1 in 8 leave it no bottom, so the waterway is taken as 0 m deep"},
+};
+constexpr std::size_t tiles_above_impervious_relation = 0;
+constexpr std::size_t tiles_within_profile_relation = 1;
+constexpr std::size_t waterway_depth_relation = 2;
+
 constexpr FieldRange plant_update_ranges[] = {
     real(2, "the new potential harvest index of the plant", vr::non_negative),
     real(3, "the new maximum leaf area index of the plant", vr::non_negative),
@@ -341,6 +348,10 @@ void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k
       break;
     case 7:  // grassed waterway; length and slope defaults wait for the HRU file
       check_record_fields(in, r, waterway_ranges);
+      if (v[3] > 0.0f)
+        warn_unless_agreed(in.name(), relations[waterway_depth_relation], v[3], v[4],
+                           {.first_line = in.line_number(), .second_line = in.line_number()},
+                           "HRU " + std::to_string(j));
       sched_waterway_flag(k, j) = static_cast<float>(r.int1);
       sched_waterway_manning_n(k, j) = v[1] <= 0.0f ? 0.35f : v[1];
       sched_waterway_sed_coef(k, j) = v[2] <= 0.0f ? 0.005f : v[2];

@@ -54,6 +54,8 @@ bool values_agree(Agreement agreement, float first, float second) {
       // The slack allows for the rounding of 4-byte reals of shares written
       // with three decimals (0.46 + 0.54).
       return first + second <= 1.0f + share_sum_slack;
+    case Agreement::sixteen_times_below:
+      return 16.0f * first < second;
   }
   return false;
 }

@@ -42,6 +42,9 @@ enum class Agreement {
   positive_where_second_is_one,
   // first + second <= 1 (two shares of one whole)
   sum_at_most_one,
+  // 16 x first < second (a channel of side slopes of 1 in 8 on each side,
+  // first deep, that leaves a bottom within a top width of second)
+  sixteen_times_below,
 };
 
 // One pair of values that must agree: the fields as they stand in their

@@ -139,6 +139,16 @@ const RelationCase relation_cases[] = {
      "point (value 5 of the line) must be below the leaf-area fraction of the second leaf-area "
      "point (value 7 of the line): 0.05 on line 2 (record 1, named by \"hru1.mgmt\", line 34)",
      {{"plants.db", 2, 33, "    0.92"}}},
+    // The pasture's dormant leaf area 0.75 (line 19), its maximum 3.8 (line
+    // 17); HRU 4's pasture growing at the start (line 5) names it first.
+    {"the leaf area index kept during dormancy of a perennial or trees at most the maximum leaf "
+     "area index",
+     {{"plants.db", 19, 73, "    3.90"}},
+     "\"plants.db\", line 19, value \"3.9\": the leaf area index kept during dormancy (value 10 "
+     "of the line) must be at most, for a perennial or trees, the maximum leaf area index (kept "
+     "within 0-10) (value 3 of the line): 3.8 on line 17 (record 4, named by \"hru4.mgmt\", line "
+     "5)",
+     {{"plants.db", 19, 73, "    3.80"}}},
     // 11-52-00: mineral N 0.11, mineral P 0.227; first applied by HRU 2 on
     // 28 April.
     {"the mineral and organic nitrogen and phosphorus fractions of a fertilizer together at most "
@@ -227,6 +237,15 @@ const RelationCase relation_cases[] = {
      "(columns 36-47) must be at most the depth to the impervious layer, mm (below 1e-6: 6000) "
      "(columns 68-75): 900 on line 2",
      {{"hru3.prac", 2, 0, practice_tile_record("  1000.00000", " 1000.00")}}},
+    // HRU 3's grassed waterway of 2003 (line 4): 1 m deep, 30 m wide.
+    {"the depth of a grassed waterway below a sixteenth of its width",
+     {{"hru3.prac", 4, 56, "   16.00000"}},
+     " Warning: file \"hru3.prac\", line 4, value \"1\": HRU 3: the depth of the waterway, m "
+     "(below 0: 0) (columns 49-54) must be below a sixteenth of the width of the waterway, m "
+     "(columns 56-66): 16 on line 4: its side slopes of 1 in 8 leave it no bottom, so the "
+     "waterway is taken as 0 m deep",
+     {{"hru3.prac", 4, 56, "   16.10000"}},
+     true},
     {"the drain tile depth of a tile-drain record above the bottom of the soil profile",
      {{"hru3.prac", 2, 0, practice_tile_record("  1500.00000", "        ")}},
      " Warning: file \"hru3.prac\", line 2, value \"1500\": HRU 3: the drain tile depth, mm (0 "
