@@ -940,10 +940,13 @@ class ScheduleReader {
                          "HRU " + std::to_string(j_));
       return;
     }
+    // Named as the kind takes it: street sweeping and release and impound
+    // start only above 0.0001.
+    const char* floor = heat_unit_trigger_floor(op.code) > 0.0f ? "0.0001" : "0";
     raise_input_error(in_.name(), in_.line_number(), std::to_string(op.month),
                       "the operation (code " + std::to_string(op.code) +
-                          ") has no month (columns 2-3) and no heat-unit fraction above 0 "
-                          "(columns 8-15), so it never runs, nor any later operation of its "
+                          ") has no month (columns 2-3) and no heat-unit fraction above " + floor +
+                          " (columns 8-15), so it never runs, nor any later operation of its "
                           "kind in the rotation year; give it a date or a heat-unit fraction");
   }
 

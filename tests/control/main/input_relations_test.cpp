@@ -476,6 +476,14 @@ TEST_F(InputRelations, SettingsThatCanNeverActAreRefusedOrWarned) {
        "\"hru3.mgmt\", line 31, value \"0\": the operation (code 3) has no month (columns 2-3) "
        "and no heat-unit fraction above 0 (columns 8-15), so it never runs",
        true},
+      // HRU 6's street sweeping of 1 May without its month: a kind that
+      // starts by heat units only above 0.0001.
+      {"a street sweeping line of month 0 without a heat-unit fraction",
+       "",
+       {{"hru6.mgmt", 33, 2, " 0"}},
+       "\"hru6.mgmt\", line 33, value \"0\": the operation (code 12) has no month (columns 2-3) "
+       "and no heat-unit fraction above 0.0001 (columns 8-15), so it never runs",
+       true},
       // HRU 2's tiles at 1000 mm.
       {"a management tile lag of 0.005 h",
        "",
