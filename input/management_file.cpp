@@ -426,6 +426,13 @@ constexpr FieldRange crop_end_day_field = fixed_field(
 // heat-unit fraction that starts nothing (street sweeping and release or
 // impound start by heat units only above it).
 constexpr FieldRange profile_bottom_field = soil_profile_bottom_field;
+// The HRU's depth to its impervious layer, which the HRU general file
+// (read before this file) gives.
+constexpr FieldRange impervious_depth_field = free_form_field(
+    0,
+    "the HRU's depth to the impervious layer, mm (line 24 of its HRU general file; 0 or less "
+    "there: the basin's)",
+    vr::any);
 constexpr FieldRange least_starting_fraction_field = free_form_field(
     0, "the heat-unit fraction above which street sweeping and release or impound start (0.0001)",
     vr::any);
@@ -443,7 +450,8 @@ constexpr FieldRange least_starting_fraction_field = free_form_field(
 // it, which runs later on its day than a planting), and the harvest and
 // kill or kill of a crop only once it is planted: one dated otherwise waits
 // for a day gone by, and so do the operations of the crops after it. Tiles
-// lie in the soil layer whose bottom is below them: tiles at or below the
+// drain the water table perched on the impervious layer, above it, and lie
+// in the soil layer whose bottom is below them: tiles at or below the
 // profile's bottom lie in none and drain nothing. Street sweeping and
 // release or impound start by heat units only at a fraction above 0.0001.
 constexpr ValueRelation relations[] = {
@@ -472,6 +480,9 @@ constexpr ValueRelation relations[] = {
     {"a dated planting after the dated harvest and kill or kill that ends the crop before it",
      planting_day_field, crop_end_day_field, Agreement::above,
      "must be after (it runs only on its own day, once no crop grows)"},
+    {"the drain tile depth at most the HRU's depth to the impervious layer",
+     header_ranges[drain_depth_field], impervious_depth_field, Agreement::at_most,
+     "must be at most"},
     {"the drain tile depth above the bottom of the soil profile", header_ranges[drain_depth_field],
      profile_bottom_field, Agreement::below, "must be above", "soil file",
      "no soil layer holds the tiles, so they drain nothing (no tile flow)"},
@@ -487,8 +498,9 @@ constexpr std::size_t planting_harvest_index_relation = 2;
 constexpr std::size_t harvest_index_relation = 3;
 constexpr std::size_t crop_end_after_planting_relation = 4;
 constexpr std::size_t planting_after_crop_end_relation = 5;
-constexpr std::size_t drain_depth_relation = 6;
-constexpr std::size_t least_starting_fraction_relation = 7;
+constexpr std::size_t drain_above_impervious_relation = 6;
+constexpr std::size_t drain_depth_relation = 7;
+constexpr std::size_t least_starting_fraction_relation = 8;
 
 // Holds a harvest index of the schedule to the crop's potential harvest
 // index, on the plant database's line that holds it.
@@ -1341,9 +1353,17 @@ void read_management_file() {
   else
     check_relation(in.name(), relations[initial_heat_units_relation], initial_heat_units,
                    static_cast<float>(growing_flag));
+  // Tiles drain the water table perched on the impervious layer, whose
+  // depth the HRU general file, read before, gives (the basin's where it
+  // gives none); both are held to the profile once it is read.
   if (hru_drain_depth_mm(j) > 0.0f)
-    note_drain_tiles(j, in.name(), drain_depth_line, hru_drain_depth_mm(j),
-                     relations[drain_depth_relation]);
+    note_drain_tiles(j, {.file = in.name(),
+                         .line = drain_depth_line,
+                         .depth_mm = hru_drain_depth_mm(j),
+                         .within_profile = &relations[drain_depth_relation],
+                         .above_impervious = &relations[drain_above_impervious_relation],
+                         .impervious_mm = hru_impervious_depth_mm(j),
+                         .impervious_written = hru_impervious_depth_mm(j)});
   warn_of_trees_without_age(in, j, growing_flag, initial_crop);
   // The source location names a reach, reservoir or subbasin only where an
   // irrigation operation of the HRU reads it; it is checked once the whole

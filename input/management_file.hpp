@@ -73,9 +73,10 @@ inline constexpr ValueRange curve_number_band{35.0f, 98.0f, "kept within 35-98"}
 // harvest index above 1 only for a crop whose potential harvest index in
 // the plant database is above 1; a dated harvest and kill or kill on or
 // after its crop's dated planting, and a dated planting after the dated
-// harvest and kill or kill that ends the crop before it; and, warned, the
-// drain tiles above the bottom of the soil profile (checked once the
-// profile is read) and a heat-unit fraction above 0.0001 for a street
+// harvest and kill or kill that ends the crop before it; the drain tiles,
+// once the soil profile is read, above its bottom (warned: tiles below it
+// drain nothing) and, within it, at most as deep as the HRU's impervious
+// layer; and, warned, a heat-unit fraction above 0.0001 for a street
 // sweeping or release and impound line without a month.
 std::span<const ValueRelation> management_file_relations();
 

@@ -309,15 +309,17 @@ void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k
     case 2:  // tile drain
       check_record_fields(in, r, tile_drain_ranges);
       check_tile_drain_lag(in, r);
-      if (v[2] > 0.0f) {
-        check_relation(in.name(), relations[tiles_above_impervious_relation], v[2],
-                       v[5] < 0.000001f ? 6000.0f : v[5],
-                       {.first_line = in.line_number(),
-                        .second_line = in.line_number(),
-                        .second_written = v[5]});
-        note_drain_tiles(j, in.name(), in.line_number(), v[2],
-                         relations[tiles_within_profile_relation]);
-      }
+      // Held to the soil profile and to the record's impervious layer once
+      // the profile is read.
+      if (v[2] > 0.0f)
+        note_drain_tiles(j, {.file = in.name(),
+                             .line = in.line_number(),
+                             .depth_mm = v[2],
+                             .within_profile = &relations[tiles_within_profile_relation],
+                             .above_impervious = &relations[tiles_above_impervious_relation],
+                             .impervious_mm = v[5] < 0.000001f ? 6000.0f : v[5],
+                             .impervious_written = v[5],
+                             .impervious_line = in.line_number()});
       sched_tile_depth_mm(k, j) = v[2];
       sched_tile_drain_time_h(k, j) = v[3];
       sched_tile_lag_h(k, j) = v[4];

@@ -34,9 +34,9 @@ extern TextInput scheduled_operations_file;
 // depth, time, length, width, Manning n, harvest index or leaf area), a
 // plant update naming no plant the plant database holds, a tile-drain
 // record whose own lag of 0.01 h or less (above 0) would keep the water of
-// its tiles in their lag store, and one whose tiles lie below its
-// impervious layer (practice_record_relations). Tiles below the bottom of
-// the soil profile are warned once the profile is read. Records dated after the run's last day
+// its tiles in their lag store. Once the soil profile is read, tiles at or
+// below its bottom are warned (they drain nothing) and tiles within it
+// below the record's impervious layer refused (practice_record_relations). Records dated after the run's last day
 // (never applied) are stored, with one warning on the console and in
 // "input.std" naming the first of them and the count of the others.
 //
@@ -58,7 +58,8 @@ std::span<const FieldRange> practice_record_date_ranges();
 std::span<const FileRanges> practice_record_ranges();
 // The values of a record that must agree: a tile-drain record's tiles at
 // most as deep as its impervious layer, and above the bottom of the HRU's
-// soil profile (warned: tiles below it drain nothing).
+// soil profile (warned: tiles below it drain nothing); a grassed waterway's
+// depth below a sixteenth of its width (warned: it is taken as 0 m deep).
 std::span<const ValueRelation> practice_record_relations();
 // Once the HRU's management file is read (it gives the HRU's drain lag): a
 // tile-drain record of the HRU's scheduled-operations file (named

@@ -209,6 +209,14 @@ const RelationCase relation_cases[] = {
      "must be after (it runs only on its own day, once no crop grows) the day of the year of the "
      "harvest and kill or kill of the crop (columns 2-6): 278 on line 46",
      {{"hru1.mgmt", 47, 5, " 6"}}},
+    // HRU 2's tiles at 1000 mm, its impervious layer (line 24 of
+    // "hru2.gen") raised from 1800 mm into the profile.
+    {"the drain tile depth at most the HRU's depth to the impervious layer",
+     {{"hru2.gen", 24, 0, "900.0           | depth to the impervious layer, mm"}},
+     "\"hru2.mgmt\", line 25, value \"1000\": the drain tile depth, mm (0 or less: no tiles) "
+     "must be at most the HRU's depth to the impervious layer, mm (line 24 of its HRU general "
+     "file; 0 or less there: the basin's): 900",
+     {{"hru2.gen", 24, 0, "1000.0          | depth to the impervious layer, mm"}}},
     // HRU 2's tiles at 1000 mm in the Kestle profile of 1600 mm.
     {"the drain tile depth above the bottom of the soil profile",
      {{"hru2.mgmt", 25, 0, "5000.0          | tile depth"}},
