@@ -36,9 +36,9 @@ extern TextInput scheduled_operations_file;
 // record whose own lag of 0.01 h or less (above 0) would keep the water of
 // its tiles in their lag store. Once the soil profile is read, tiles at or
 // below its bottom are warned (they drain nothing) and tiles within it
-// below the record's impervious layer refused (practice_record_relations). Records dated after the run's last day
-// (never applied) are stored, with one warning on the console and in
-// "input.std" naming the first of them and the count of the others.
+// below the record's impervious layer refused (practice_record_relations). Records dated after the
+// run's last day (never applied) are stored, with one warning on the console and in "input.std"
+// naming the first of them and the count of the others.
 //
 // The file is read before the HRU general file, so the two defaults of a
 // grassed waterway that need the HRU's area and slope are left to
