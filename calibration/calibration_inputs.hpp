@@ -94,9 +94,12 @@ struct EarlierRunFile {
 void open_earlier_run_file(const EarlierRunFile& file, const std::string& writer);
 
 // The parameter sets of the open file of sets (cal_bestpar_file or
-// cal_result_file), npar values each: a record of another number of values
-// is an input error naming the file and the line.
-void read_parameter_set_list(CalibrationFile& f, int32_t npar, ParameterSetList& sets);
+// cal_result_file), one value per parameter of the table each: a record of
+// another number of values, or a value outside the current bounds of its
+// parameter, is an input error naming the file, the line and the value,
+// and `writer` (the modes that write the file).
+void read_parameter_set_list(CalibrationFile& f, const ParameterChangeTable& table,
+                             const std::string& writer, ParameterSetList& sets);
 
 // The files of an earlier search that modes 6 and 9 analyse again, opened
 // and checked: the per-run objective functions (first the record of run 0),
@@ -108,8 +111,12 @@ void read_parameter_set_list(CalibrationFile& f, int32_t npar, ParameterSetList&
 // percent bias must not be negative, and the files must hold the runs of
 // one search (an empty file of parameter sets or responses after runs is
 // refused as empty): a file that does not is an input error naming it, its
-// line and the writer. Counts the runs and finds the lowest value of each
-// objective function.
+// line and the writer. The records must also agree with each other and with
+// the current bounds: the run numbers of the records at one position alike,
+// every parameter value within the current bounds of its line of
+// "changepar.dat", and a percent bias held by the objective functions too
+// (method 8, or its magnitude by method 9) equal in both files. Counts the
+// runs and finds the lowest value of each objective function.
 struct EarlierSearchFiles {
   const char* objective_functions;
   const char* parameter_sets;
@@ -118,8 +125,8 @@ struct EarlierSearchFiles {
   const char* writer;
 };
 void read_earlier_search(const EarlierSearchFiles& files,
-                         const std::vector<SeriesDefinition>& objectives, int32_t npar,
-                         int32_t nresp, EarlierSearchRuns& runs);
+                         const std::vector<SeriesDefinition>& objectives,
+                         const ParameterChangeTable& table, int32_t nresp, EarlierSearchRuns& runs);
 // The same files opened again on their roles for the analysis.
 void reopen_earlier_search(const EarlierSearchFiles& files, int32_t nresp);
 
