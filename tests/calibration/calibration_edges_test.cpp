@@ -467,6 +467,35 @@ TEST_F(CalibrationEdges, InputsAtTheEdgesEndWithStatus0OrNameTheirFileBeforeAnyF
   }
 }
 
+// Observations that do not vary leave the Nash-Sutcliffe efficiency of the
+// search's report undefined (a variance of 0): warned of once on the
+// console, as an undefined percent bias is, and marked at every line of the
+// report that gives it.
+TEST_F(CalibrationEdges, AnEfficiencyOverObservationsThatDoNotVaryIsWarnedOf) {
+  copy_example("calibration-parasol");
+  write_file("parasolin.dat", controls(12, "0"));
+  std::string constant;
+  for (int d = 1; d <= 365; ++d) {
+    char line[64];
+    std::snprintf(line, sizeof line, " 2001  %3d     0.500E+00\n", d);
+    constant += line;
+  }
+  write_file("outlet.obs", constant);
+  ASSERT_EQ(run_molv(), 0) << console_;
+  const std::string warning =
+      "Warning: file \"outlet.obs\": the observed values do not vary: the Nash-Sutcliffe "
+      "efficiency of objective function 1 is undefined and taken as 0";
+  const std::size_t at = console_.find(warning);
+  ASSERT_NE(at, std::string::npos) << console_;
+  EXPECT_EQ(console_.find(warning, at + 1), std::string::npos) << "warned more than once";
+  const std::string report = read_file("parasolout.out");
+  EXPECT_NE(report.find("Initial Nash-Sutcliff efficiency of OF  1 = 0 undefined (the observed "
+                        "values do not vary), taken as 0"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("Nash-Sutcliff efficiency of OF 1 = 1"), std::string::npos) << report;
+}
+
 // Files of an earlier search, each case one edit of them or of the inputs
 // they must match, in a folder that holds a ParaSol search (mode 2, 12 runs)
 // and a SUNGLASSES search (mode 8, 12 runs) of the same inputs, an
