@@ -67,18 +67,23 @@ extern CalibrationInputs calibration_inputs;
 // Reads every record of the observed series of each location that an
 // objective function compares, and rewinds it. A record that does not fit
 // its layout, or is dated on or before the record above it, is an input
-// error naming the file, the line and the value; so is a series without
-// any record, or without a record dated in the years of the run's series
-// (the message names the mode that reads it).
-// Returns per objective function the number of its observations (values
-// of 0 or more of its variable) dated in the years whose records the run
-// writes: no more of them can pair with the simulated series.
+// error naming the file, the line and the value; so is a series without any
+// record. Which records pair with the simulated series is decided here,
+// before the first run, from the run's period after the years left out, the
+// time step of the calibration-output command (and, for hourly values,
+// hourly routing) and each record's date: a simulated series that stays
+// empty, an observed series of which no record pairs, and an objective
+// function without an observation (a value of 0 or more of its variable)
+// among the records that pair are input errors naming the file and the
+// reason (the message names the mode that reads it), since every run would
+// score such an objective function alike.
+// Returns per objective function the number of its observations among the
+// records that pair.
 std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& objectives);
 
-// The objective functions of the search criterion need observations that
-// can pair (`usable`, as check_observed_series counts them), and the
-// chi-squared statistic more of them than there are parameters: an
-// objective function without any, or too few in all, is an input error
+// The chi-squared statistic needs more observations of the objective
+// functions of the search criterion (`usable`, as check_observed_series
+// counts them) than there are parameters: too few in all is an input error
 // naming "objmet.dat".
 void check_criterion_observations(const std::vector<SeriesDefinition>& objectives,
                                   const std::vector<int32_t>& usable, const SceControls& sce,
