@@ -306,6 +306,19 @@ std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& 
   return usable;
 }
 
+void check_response_series(const std::vector<SeriesDefinition>& responses) {
+  const SeriesPeriod period = SeriesPeriod::of_run();
+  for (std::size_t k = 0; k < responses.size(); ++k) {
+    const int32_t n = responses[k].location;
+    const int32_t step = calibration_location_time_step(n);
+    if (series_holds_records(period, step)) continue;
+    raise_input_error(cal_responsmet_file.name(), static_cast<int32_t>(k + 1), std::to_string(n),
+                      "response " + std::to_string(k + 1) + " summarizes a simulated series that " +
+                          "holds no record: " + empty_series_reason(period, step, n) +
+                          "; every run would give it 0");
+  }
+}
+
 void check_criterion_observations(const std::vector<SeriesDefinition>& /*objectives*/,
                                   const std::vector<int32_t>& usable, const SceControls& sce,
                                   int32_t npar) {
@@ -643,6 +656,8 @@ void read_search_observations(const EarlierSearchFiles& earlier, bool analysis_a
                               int32_t nresp, CalibrationInputs& in) {
   const std::vector<int32_t> usable = check_observed_series(in.defs.objective);
   check_criterion_observations(in.defs.objective, usable, in.sce, npar);
+  // The analysis again reads the responses of the earlier search.
+  if (!analysis_again) check_response_series(in.defs.response);
   if (!analysis_again) return;
   read_earlier_search(earlier, in.defs.objective, in.table, nresp, in.earlier);
   check_class_count(in.sce, in.earlier.runs);

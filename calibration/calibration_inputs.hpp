@@ -81,6 +81,12 @@ extern CalibrationInputs calibration_inputs;
 // records that pair.
 std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& objectives);
 
+// A response whose simulated series holds no record in the run (hourly
+// values without hourly routing, a month or year that never ends within the
+// run, a time step the command writes nothing of) is an input error naming
+// "responsmet.dat", its line and the location: every run would give it 0.
+void check_response_series(const std::vector<SeriesDefinition>& responses);
+
 // The chi-squared statistic needs more observations of the objective
 // functions of the search criterion (`usable`, as check_observed_series
 // counts them) than there are parameters: too few in all is an input error

@@ -113,6 +113,7 @@ void read_set_rerun_inputs() {
   check_parameter_units(in.table);
   check_parameter_selection(in.table);
   check_observed_series(in.defs.objective);
+  check_response_series(in.defs.response);
   const bool best = calibration_mode == 4;
   CalibrationFile& sets = best ? cal_bestpar_file : cal_result_file;
   open_earlier_run_file({&sets, best ? "bestpar.out" : "goodpar.out"},

@@ -311,6 +311,16 @@ TEST_F(CalibrationEdges, InputsAtTheEdgesEndWithStatus0OrNameTheirFileBeforeAnyF
        nullptr,
        "asks for hourly values, which the run writes with hourly routing only (rainfall, runoff "
        "and routing option 3 of the basin file; the option is 0)"},
+      {"a response of hourly values without hourly routing, no objective function",
+       p,
+       4,
+       {{"brenlowc.cfg", std::string(cfg_autocal_line) + "1", 41}, {"objmet.dat", ""}},
+       1,
+       "responsmet.dat",
+       1,
+       "1",
+       "response 1 summarizes a simulated series that holds no record: the calibration-output "
+       "command of file number 1 asks for hourly values"},
       {"an annual series of a run that ends on day 300",
        p,
        4,
