@@ -49,6 +49,12 @@
 // leave in proportion to the outflow (its chlorophyll-a is worked from P and
 // carries none).
 //
+// A transfer moves N and P with its water: what its source gave (a reach's
+// water at its concentrations, a reservoir's pools with the algal N and P
+// of its chlorophyll-a) and what the outflow of a source reach gave, the
+// destination received; the next reach and reservoir days start from what
+// the transfer left.
+//
 // Each balance was tried against slips of its store, and failed on them (and
 // no other balance did). Losses: the pothole's nitrate loss applied twice;
 // the recharge delay losing a tenth of its carry; the aquifer's decay
@@ -65,7 +71,10 @@
 // below 0 as 0 instead of limiting its losses; evaporation that dries a
 // reach, and a step holding under a litre, dropping what the water held
 // instead of leaving it on the bed; forms below 1e-6 mg/L stored as 0;
-// hourly routing leaving out the eroded organic N. N and P without water:
+// hourly routing leaving out the eroded organic N; a transfer adding its
+// water to the destination at the destination's concentrations, dropping
+// the loads it takes from the outflow, or leaving a reservoir source the N
+// and P of the water it gives. N and P without water:
 // the daily outflow carrying the eroded N and P past a withdrawal that takes
 // all its water. Gains: the aquifer taking in the day's recharge twice; a filter strip
 // multiplying organic N by 1 plus its removal; reach mixing that weights the
