@@ -205,8 +205,10 @@ CarriedLoads take_from_reservoir(int32_t r, float taken) {
   c.algae_kg = algae_of_chla_kg(c.chla_kg);
   c.pest_mg = part(res_pest_mass_mg(r));
   c.sed_t = res_sed_conc_t_m3(r) * taken;
-  for (int32_t k = 0; k < hyd_slot::sediment_classes; ++k)
-    c.sed_class_t[k] = (*reservoir_sediment_concs[k])(r)*taken;
+  for (int32_t k = 0; k < hyd_slot::sediment_classes; ++k) {
+    const Array<float, 1>& conc = *reservoir_sediment_concs[k];
+    c.sed_class_t[k] = conc(r) * taken;
+  }
   res_volume_m3(r) = taken < volume ? volume - taken : 0.0f;
   return c;
 }
