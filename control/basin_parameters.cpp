@@ -29,11 +29,12 @@ constexpr ValueRange share_or_default{-FLT_MAX, 1.0f, "at most 1"};
 constexpr ValueRange flag{0.0f, 1.0f, "0 or 1", true};
 constexpr ValueRange muskingum_x{-FLT_MAX, 0.5f, "at most 0.5 (0 or less: 0.2)"};
 // The reach water quality: 0 mixing only, 1 the kinetics, 2 the daily
-// kinetics with the reach's stored water temperature; no other value names
-// a routine, and a reach without one would drop the N and P it receives.
+// kinetics with the reach's stored water temperature (hourly routing runs
+// its kinetics for 2 as for 1); no other value names a routine, and a reach
+// without one would drop the N and P it receives.
 constexpr ValueRange instream_method{0.0f, 2.0f,
                                      "0 (mixing only), 1 (kinetics) or 2 (daily kinetics with the "
-                                     "stored water temperature)",
+                                     "stored water temperature; hourly routing runs 1)",
                                      true};
 constexpr FieldRange ranges[] = {
     // Thresholds of the air temperature: within what the air can be.
