@@ -34,6 +34,10 @@ constexpr ValueRange tree_years{0.0f, 2.0e9f, "from 0 to 2e9 years", false};
 // Stored in kg/ha: a thousand times the t/ha written must stay a 4-byte real.
 constexpr ValueRange tree_biomass_t_ha{0.0f, 3.0e35f, "from 0 to 3e35 t/ha", false};
 constexpr ValueRange at_most_one{-FLT_MAX, 1.0f, "1 or less", false};
+// A plant stores at most the energy it intercepts: 1 MJ/m2 is 1e4 MJ/ha,
+// 570 kg/ha of dry matter at its 17.5 MJ/kg.
+constexpr ValueRange radiation_use_efficiency{
+    0.0f, 570.0f, "from 0 to 570 (kg/ha)/(MJ/m2) (all the intercepted energy stored)", false};
 
 // The fields of a record, line by line: line 1 from its third value
 // (the id is checked against the plant tables and the code is text), lines
@@ -47,7 +51,8 @@ constexpr FieldRange ranges[] = {
     // line 1
     free_form_field(0, "the land-cover type", land_cover_type, 3),
     // line 2
-    free_form_field(0, "the radiation-use efficiency, (kg/ha)/(MJ/m2)", vr::non_negative, 1),
+    free_form_field(0, "the radiation-use efficiency, (kg/ha)/(MJ/m2)", radiation_use_efficiency,
+                    1),
     free_form_field(0, "the potential harvest index (above 1.001: from the whole biomass)",
                     vr::non_negative, 2),
     free_form_field(0, "the maximum leaf area index (kept within 0-10)", vr::any, 3),

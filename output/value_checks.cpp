@@ -86,6 +86,10 @@ std::span<const float> column_of(const Array<float, 2>& table, const int32_t& co
   // Where to look: the files the object was read from.
   const std::string files = object_input_files_text(object, number);
   if (!files.empty()) message += "; its input files: " + files;
+  // The basin's values drive every object's day: a rate of the basin file
+  // can stop an HRU's day as well as the HRU's own files can.
+  const std::string basin_files = basin_input_files_text();
+  if (!basin_files.empty()) message += "; the basin-wide input files: " + basin_files;
   throw NonFiniteValueError(message);
 }
 

@@ -36,6 +36,8 @@ bool values_agree(Agreement agreement, float first, float second) {
   switch (agreement) {
     case Agreement::at_most:
       return first <= second;
+    case Agreement::at_least:
+      return first >= second;
     case Agreement::below:
       return first < second;
     case Agreement::above_one_where_second_below_one:
@@ -50,7 +52,7 @@ bool values_agree(Agreement agreement, float first, float second) {
 
 void check_relation(std::string_view file, const ValueRelation& relation, float first, float second,
                     const RelationPlace& place) {
-  if (values_agree(relation.agreement, first, second)) return;
+  if (values_agree(relation.agreement, first, second * relation.second_scale)) return;
   const int32_t first_line = place.first_line > 0 ? place.first_line : relation.first.line;
   const int32_t second_line = place.second_line > 0 ? place.second_line : relation.second.line;
   std::string detail = field_text(relation.first, place.first_item);

@@ -33,6 +33,8 @@ enum class Agreement {
   at_most_one_unless_second_above_one,
   // first > 0 wherever second is 1 (a flag that sets the first to work)
   positive_where_second_is_one,
+  // first >= second
+  at_least,
 };
 
 // One pair of values that must agree: the fields as they stand in their
@@ -50,6 +52,10 @@ struct ValueRelation {
   // The file that holds the second field, when it is not the first's
   // ("" : the same file; a database named by a record: its kind).
   const char* second_file_kind = "";
+  // The second value in the first's unit is the second value times this
+  // (100: an area of km2 held against one of ha); the message gives the
+  // second value as its file does.
+  float second_scale = 1.0f;
 };
 
 // Where the two values of a pair were read: the lines (0: the tables'
