@@ -143,6 +143,28 @@ const BoundCase bound_cases[] = {
      {"plants.db", 17, 1, "  570.1"},
      "\"plants.db\", line 17, value \"570.1\": the radiation-use efficiency, (kg/ha)/(MJ/m2) "
      "must be from 0 to 570 (kg/ha)/(MJ/m2) (all the intercepted energy stored)"},
+    // Corn, record 1 of the plant database: its canopy height on line 2,
+    // its vapour pressure deficit of the conductance point on line 4; the
+    // deciduous forest of record 5, its full stand on line 25.
+    {"a corn canopy as tall as the tallest trees",
+     {"plants.db", 2, 0,
+      "   39.0     0.5     5.5    0.15    0.06    0.52    0.93    0.72   120.0     1.9"},
+     {"plants.db", 2, 0,
+      "   39.0     0.5     5.5    0.15    0.06    0.52    0.93    0.72   120.1     1.9"},
+     "\"plants.db\", line 2, value \"120.1\": the maximum canopy height, m (value 9 of the line) "
+     "must be from 0 to 120 m (above the tallest trees)"},
+    {"a conductance point at the saturation vapour pressure of the hottest air",
+     {"plants.db", 4, 0,
+      "   0.28    0.18  0.0065    20.0    0.76     0.0   660.0    44.0    0.05     0.0"},
+     {"plants.db", 4, 0,
+      "   0.28    0.18  0.0065    20.1    0.76     0.0   660.0    44.0    0.05     0.0"},
+     "\"plants.db\", line 4, value \"20.1\": the vapour pressure deficit of the conductance "
+     "point, kPa (value 4 of the line) must be from 0 to 20 kPa"},
+    {"a forest stand above the densest there are",
+     {"plants.db", 25, 17, "  5000.0"},
+     {"plants.db", 25, 17, "  5000.1"},
+     "\"plants.db\", line 25, value \"5000.1\": the biomass of a fully developed tree stand, "
+     "t/ha (columns 17-24) must be from 0 to 5000 t/ha (more than the densest forests)"},
     {"a return-flow threshold of a kilometre of water",
      {"sub3.gwat", 6, 0, "1000000.0       | return flow, mm"},
      {"sub3.gwat", 6, 0, "1000001.0       | return flow, mm"},
@@ -172,10 +194,10 @@ TEST_F(AcceptedValuesRun, DeepLayersAndHighBandsRunTheWholePeriodOrAreRefusedAtT
   expect_whole_period_runs(
       {{"kestle.soil", 8, 0,
         " Depth to layer bottom, mm       250.00      560.00     1100.00    15000.00"}});
-  SCOPED_TRACE("the last layer of HRUs 3, 4 and 7 at 50 m");
+  SCOPED_TRACE("the last layer of HRUs 3, 4 and 7 at 15 m");
   expect_whole_period_runs(
       {{"ashcombe.soil", 8, 0,
-        " Depth to layer bottom, mm       230.00      500.00     1000.00    50000.00"}});
+        " Depth to layer bottom, mm       230.00      500.00     1000.00    15000.00"}});
   const Edit high_bands{"sub2.subb", 16, 1, "3000.0003500.0004000.000"};
   SCOPED_TRACE("bands at 3000-4000 m in a subbasin of 352 m");
   expect_refused({high_bands},

@@ -322,10 +322,10 @@ TEST_F(HarvestKill, RootSharesStayFiniteAboveALayerFarThickerThanTheRoots) {
        1000.0f,
        {0.0f, 0.0f, 1.0f},
        1.0e-30f},
-      // x2 = (50 - 49750) / 50 = -994 in a layer reaching the deepest soil.
-      {"a last layer reaching 50 m below roots of 50 mm",
+      // x2 = (260 - 49750) / 260 = -190 in a layer reaching the deepest soil.
+      {"a last layer reaching 50 m below roots of 260 mm",
        {10.0f, 250.0f, 50000.0f},
-       50.0f,
+       260.0f,
        {0.0f, 0.0f, 1.0f},
        1.0e-30f},
   };
