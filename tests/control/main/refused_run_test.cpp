@@ -338,7 +338,9 @@ TEST_F(RefusedRun, ErrorsGoToTheStandardErrorStreamAndTheRestToTheStandardOutput
       {"an HRU's bacteria driven to infinity",
        [](RefusedRun& r) { r.edit("brenlow.bas", 53, "0.0", "8.0"); }, 1, "",
        " Error: on day 119 of year 2001, HRU 4: value 63 (\"bact p\") of its HRU table sums is "
-       "+infinity; the input drives the model outside the numbers it can hold; its input files: "
+       "+infinity; the first of the HRU's own values out of them: the persistent bacteria in the "
+       "soil solution (NaN); the input drives the model outside the numbers it can hold; its "
+       "input files: "
        "\"hru4.gen\" (HRU general), \"ashcombe.soil\" (soil), \"ashcombe.chem\" (soil "
        "chemical), \"hru4.mgmt\" (management), \"sub2.gwat\" (groundwater), \"sub2.subb\" "
        "(subbasin); the basin-wide input files: \"brenlow.bas\" (basin), \"watershed.wq\" "
