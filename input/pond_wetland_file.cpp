@@ -214,9 +214,10 @@ constexpr ValueRelation relations[] = {
 };
 
 // Holds each area given to the area of subbasin s, as the subbasin file
-// gave it (an area of 0 or less there is taken as 1 km2).
+// reader has set it before it reads this file (an area of 0 or less there
+// is taken as 1 km2); a subbasin without an area yet holds nothing to.
 void check_areas(const TextInput& f, const PondWetlandInput& v, const int32_t& s) {
-  if (s < 1 || s > sub_area_km2.extent(1)) return;
+  if (s < 1 || s > sub_area_km2.extent(1) || !(sub_area_km2(s) > 0.0f)) return;
   const float areas[] = {v.pnd_norm_area, v.pnd_max_area, v.wet_norm_area, v.wet_max_area};
   static_assert(std::size(areas) == std::size(relations));
   for (std::size_t k = 0; k < std::size(relations); ++k) {
