@@ -85,6 +85,8 @@ inline constexpr ValueRange sediment_in_water{
 inline constexpr float largest_aquifer_water_mm = 1.0e6f;
 inline constexpr ValueRange aquifer_water{0.0f, largest_aquifer_water_mm,
                                           "from 0 to 1e6 mm (a kilometre of water)"};
+inline constexpr ValueRange aquifer_water_or_default{-FLT_MAX, largest_aquifer_water_mm,
+                                                     "at most 1e6 mm (a kilometre of water)"};
 // The coldest (-89.2 deg C) and hottest (56.7 deg C) air measured at the
 // Earth's surface lie within; a temperature threshold of snow, of snow
 // melt or of a plant's growth is an air temperature too.
