@@ -199,8 +199,7 @@ constexpr ValueRelation area_relation(const char* description, std::size_t area_
           .second = subbasin_area,
           .agreement = Agreement::at_most,
           .requirement = "must be at most the hectares of",
-          .second_file_kind = "subbasin file",
-          .second_scale = units::ha_per_km2};
+          .second_file_kind = "subbasin file"};
 }
 constexpr ValueRelation relations[] = {
     area_relation("the pond's surface area at the principal spillway within its subbasin's area",
@@ -222,8 +221,8 @@ void check_areas(const TextInput& f, const PondWetlandInput& v, const int32_t& s
   static_assert(std::size(areas) == std::size(relations));
   for (std::size_t k = 0; k < std::size(relations); ++k) {
     if (!(areas[k] > 0.0f)) continue;
-    check_relation(f.name(), relations[k], areas[k], sub_area_km2(s),
-                   {.second_file = subbasin_file.name()});
+    check_relation(f.name(), relations[k], areas[k], sub_area_km2(s) * units::ha_per_km2,
+                   {.second_file = subbasin_file.name(), .second_written = sub_area_km2(s)});
   }
 }
 
