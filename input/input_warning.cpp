@@ -26,4 +26,15 @@ void report_input_warning(std::string_view file, int32_t line, std::string_view 
   write_input_warning(file, line, value, detail);
 }
 
+void check_or_warn_relation(std::string_view file, const ValueRelation& relation, float first,
+                            float second, const RelationPlace& place) {
+  if (*relation.instead == '\0') {
+    check_relation(file, relation, first, second, place);
+    return;
+  }
+  if (values_agree(relation, first, second, place.bound)) return;
+  const RelationMessage m = relation_message(file, relation, first, second, place);
+  report_input_warning(file, m.line, m.value, m.detail + ": " + relation.instead);
+}
+
 }  // namespace molv

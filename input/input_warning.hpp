@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "control/shared/value_relations.hpp"
+
 namespace molv {
 
 // Writes one line to "input.std":
@@ -28,6 +30,14 @@ void report_input_warning(std::string_view file, int32_t line, std::string_view 
 // False while a calibration rerun reads the inputs again: the warnings of
 // report_input_warning then go to "input.std" only.
 extern bool input_warnings_on_console;
+
+// Holds a pair of values to its relation: a pair that does not agree is
+// refused (check_relation), or, where the model gives such a pair a meaning
+// (the relation says what it does instead), reported with
+// report_input_warning: the message of the refusal, then ": " and what the
+// model does instead.
+void check_or_warn_relation(std::string_view file, const ValueRelation& relation, float first,
+                            float second, const RelationPlace& place = {});
 
 // The text of such a warning, as write_input_warning writes it.
 std::string compose_input_warning(std::string_view file, int32_t line, std::string_view value,

@@ -293,6 +293,51 @@ void warn_of_settings_that_never_act(const TextInput& f, const PondWetlandInput&
   }
 }
 
+// The values of the file that must agree. The pond and the wetland each
+// take a share of the land: together at most the whole of it, or land
+// would drain into both. The upper level of each lies above its lower one:
+// with its area or volume (both given) at or below the lower level's, the
+// area-volume relation takes the exponent 0.9 through the lower level's
+// point (checked for a pond or wetland that runs).
+constexpr std::size_t wetland_drain_field = 24;
+static_assert(ranges[wetland_drain_field].line == 29);
+constexpr ValueRelation relations[] = {
+    {"the land draining into the pond and into the wetland together at most the whole land",
+     ranges[wetland_drain_field], ranges[pond_drain_field], Agreement::sum_at_most_one,
+     "must be at most 1 less"},
+    {"the pond volume at the emergency spillway above the volume at the principal spillway (both "
+     "given)",
+     ranges[4], ranges[2], Agreement::above_where_both_positive, "should be above", "",
+     "the pond's surface area follows its principal spillway's point alone (exponent 0.9)"},
+    {"the pond surface area at the emergency spillway above the area at the principal spillway "
+     "(both given)",
+     ranges[3], ranges[1], Agreement::above_where_both_positive, "should be above", "",
+     "the pond's surface area follows its principal spillway's point alone (exponent 0.9)"},
+    {"the wetland volume at the maximum level above the volume at the normal level (both given)",
+     ranges[28], ranges[26], Agreement::above_where_both_positive, "should be above", "",
+     "the wetland's surface area follows its normal level's point alone (exponent 0.9)"},
+    {"the wetland surface area at the maximum level above the area at the normal level (both "
+     "given)",
+     ranges[27], ranges[25], Agreement::above_where_both_positive, "should be above", "",
+     "the wetland's surface area follows its normal level's point alone (exponent 0.9)"},
+};
+static_assert(ranges[28].line == 33 && ranges[27].line == 32 && ranges[4].line == 7);
+
+void check_relations(const TextInput& f, const PondWetlandInput& v) {
+  const std::string_view file = f.name();
+  // Special project 2 runs no wetland.
+  const bool wetland_runs = v.wet_drain_frac > 0.0f && special_project_code != 2;
+  if (wetland_runs) check_or_warn_relation(file, relations[0], v.wet_drain_frac, v.pnd_drain_frac);
+  if (v.pnd_drain_frac > least_pond_drain_fraction) {
+    check_or_warn_relation(file, relations[1], v.pnd_emergency_volume, v.pnd_principal_volume);
+    check_or_warn_relation(file, relations[2], v.pnd_max_area, v.pnd_norm_area);
+  }
+  if (wetland_runs) {
+    check_or_warn_relation(file, relations[3], v.wet_max_volume, v.wet_normal_volume);
+    check_or_warn_relation(file, relations[4], v.wet_max_area, v.wet_norm_area);
+  }
+}
+
 // Defaults and unit changes, in this order. The volumes left out of a pond
 // or wetland that serves land take their defaults first, so that the limits
 // of the initial volumes and the nutrient masses below use the same volumes
@@ -380,6 +425,7 @@ void copy_onto_hru(const PondWetlandInput& v, const int32_t& h) {
 }  // namespace
 
 std::span<const FieldRange> pond_wetland_file_ranges() { return ranges; }
+std::span<const ValueRelation> pond_wetland_file_relations() { return relations; }
 
 void read_pond_wetland_file() {
   TextInput& f = pond_wetland_file;
@@ -387,6 +433,7 @@ void read_pond_wetland_file() {
   if (f.is_open()) {
     read_file_lines(f, v);
     warn_of_settings_that_never_act(f, v);
+    check_relations(f, v);
   }
   complete_pond_wetland_input(v);
   const SubbasinHruRange hrus = current_subbasin_hrus();

@@ -10,6 +10,7 @@
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -48,5 +49,7 @@ void read_pond_wetland_file();
 // the wetland's initial volume, the target days and the coefficients take
 // any value (0 or less: their defaults).
 std::span<const FieldRange> pond_wetland_file_ranges();
+// The values of the file that must agree.
+std::span<const ValueRelation> pond_wetland_file_relations();
 
 }  // namespace molv

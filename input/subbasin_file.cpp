@@ -14,6 +14,7 @@
 #include "control/shared/numeric.hpp"
 #include "control/shared/record_references.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "input/groundwater_file.hpp"
 #include "input/hru_general_file.hpp"
 #include "input/input_warning.hpp"
@@ -140,6 +141,63 @@ constexpr FieldRange ranges[] = {
     fixed_field(0, 92, 4, "the pothole flag", vr::any),
 };
 static_assert(std::size(ranges) == field::pothole_flag + 1);
+
+// The values of the file that must agree with the values they change. A
+// month's change of temperature and of radiation is added to every day's
+// value of the month, measured or generated, and nothing bounds the
+// result: held here to the bounds a measured value is held to, the air
+// temperatures within -90 to 60 deg C and the radiation at most that at
+// the top of the atmosphere, for the month's means of the subbasin's
+// weather statistics. (A rainfall change of -100 % or less gives no rain
+// and the humidity is held within 0.01 to 0.99: those changes need no
+// bound.)
+namespace wsr = weather_statistics_range;
+constexpr ValueRelation relations[] = {
+    {"a month's change of temperature and its mean daily maximum temperature together at most "
+     "60 deg C",
+     ranges[field::temp_change_jan], wsr::shared_monthly_fields[0], Agreement::sum_at_most_bound,
+     "must be at most 60 deg C (the hottest air measured) less", "weather statistics", "",
+     vr::hottest_air_c},
+    {"a month's change of temperature and its mean daily minimum temperature together at least "
+     "-90 deg C",
+     ranges[field::temp_change_jan], wsr::shared_monthly_fields[1], Agreement::sum_at_least_bound,
+     "must be at least -90 deg C (the coldest air measured) less", "weather statistics", "",
+     vr::coldest_air_c},
+    {"a month's change of radiation and its mean daily radiation together at most the month's "
+     "mean at the top of the atmosphere",
+     ranges[field::solar_change_jan], wsr::solar_mean_field, Agreement::sum_at_most_bound,
+     "must be at most the month's mean radiation at the top of the atmosphere less",
+     "weather statistics"},
+};
+
+// Holds the monthly changes of the subbasin's weather to the relations,
+// against the weather statistics of the file named (read).
+void check_weather_changes(const TextInput& f, const int32_t& s, std::string_view statistics) {
+  const std::string at_latitude = "the top of the atmosphere at the latitude of subbasin " +
+                                  std::to_string(s) + ", " + real_value_text(sub_latitude_deg(s)) +
+                                  " degrees: ";
+  for (int32_t m = 1; m <= 12; ++m) {
+    const int32_t half = m <= 6 ? 0 : 1;
+    const int32_t item = m <= 6 ? m : m - 6;
+    const RelationPlace temperature{.first_line = ranges[field::temp_change_jan + half].line,
+                                    .first_item = item,
+                                    .second_item = m,
+                                    .second_file = statistics};
+    check_relation(f.name(), relations[0], sub_temp_change_c(s, m), wgn_tmax_mean(m, s),
+                   temperature);
+    check_relation(f.name(), relations[1], sub_temp_change_c(s, m), wgn_tmin_mean(m, s),
+                   temperature);
+    const float top = monthly_top_of_atmosphere_mj_m2(m, sub_lat_sin(s), sub_lat_cos(s));
+    const std::string top_text = at_latitude + real_value_text(top) + " MJ/m2";
+    check_relation(f.name(), relations[2], sub_solar_change(s, m), wgn_solar_mean(m, s),
+                   {.first_line = ranges[field::solar_change_jan + half].line,
+                    .first_item = item,
+                    .second_item = m,
+                    .second_file = statistics,
+                    .bound = top,
+                    .bound_text = top_text});
+  }
+}
 
 void check(const TextInput& f, const field::Index& k, const float& value) {
   check_range(f.name(), ranges[k], value, 1, f.line_number());
@@ -399,6 +457,7 @@ void check_runoff_paths(const TextInput& f, const int32_t& first_hru,
 
 std::span<const FieldRange> subbasin_file_ranges() { return ranges; }
 const FieldRange& subbasin_hru_count_field() { return ranges[field::hru_count]; }
+std::span<const ValueRelation> subbasin_file_relations() { return relations; }
 
 void read_subbasin_file() {
   TextInput& f = subbasin_file;
@@ -607,6 +666,7 @@ void read_subbasin_file() {
   // The weather statistics need the HRU numbers and the soil layers; the
   // lapse rate is stored per wet day.
   read_weather_generator_file();
+  check_weather_changes(f, s, wgn_name.trimmed());
   if (sub_wet_days_per_year(s) > 0.0f) sub_precip_lapse(s) /= sub_wet_days_per_year(s);
   read_pond_wetland_file();
   read_water_use_file();

@@ -44,29 +44,59 @@ bool values_agree(Agreement agreement, float first, float second) {
       return second > 1.0f || first <= 1.0f;
     case Agreement::positive_where_second_is_one:
       return second != 1.0f || first > 0.0f;
+    case Agreement::above_where_both_positive:
+      return !(first > 0.0f && second > 0.0f) || first > second;
+    case Agreement::at_most_where_second_positive:
+      return !(second > 0.0f) || first <= second;
+    case Agreement::sum_at_most_one:
+      return first + second <= 1.0f;
+    case Agreement::sum_at_most_bound:
+    case Agreement::sum_at_least_bound:
+      return false;  // their bound is the relation's
   }
   return false;
 }
 
+bool values_agree(const ValueRelation& relation, float first, float second,
+                  std::optional<float> bound) {
+  const float b = bound.value_or(relation.bound);
+  if (relation.agreement == Agreement::sum_at_most_bound) return first + second <= b;
+  if (relation.agreement == Agreement::sum_at_least_bound) return first + second >= b;
+  return values_agree(relation.agreement, first, second);
+}
+
+RelationMessage relation_message(std::string_view file, const ValueRelation& relation, float first,
+                                 float second, const RelationPlace& place) {
+  RelationMessage m;
+  m.line = place.first_line > 0 ? place.first_line : relation.first.line;
+  const int32_t second_line = place.second_line > 0 ? place.second_line : relation.second.line;
+  m.value = value_text(relation.first, first);
+  m.detail = field_text(relation.first, place.first_item);
+  m.detail += " ";
+  m.detail += relation.requirement;
+  m.detail += " ";
+  m.detail += field_text(relation.second, place.second_item);
+  m.detail += ": ";
+  m.detail += value_text(relation.second, second);
+  if (second_line > 0) m.detail += " on line " + std::to_string(second_line);
+  if (!place.second_file.empty() && place.second_file != file) {
+    m.detail += " of \"";
+    m.detail += place.second_file;
+    m.detail += "\"";
+  }
+  if (!place.bound_text.empty()) {
+    m.detail += " (";
+    m.detail += place.bound_text;
+    m.detail += ")";
+  }
+  return m;
+}
+
 void check_relation(std::string_view file, const ValueRelation& relation, float first, float second,
                     const RelationPlace& place) {
-  if (values_agree(relation.agreement, first, second)) return;
-  const int32_t first_line = place.first_line > 0 ? place.first_line : relation.first.line;
-  const int32_t second_line = place.second_line > 0 ? place.second_line : relation.second.line;
-  std::string detail = field_text(relation.first, place.first_item);
-  detail += " ";
-  detail += relation.requirement;
-  detail += " ";
-  detail += field_text(relation.second, place.second_item);
-  detail += ": ";
-  detail += value_text(relation.second, second);
-  if (second_line > 0) detail += " on line " + std::to_string(second_line);
-  if (!place.second_file.empty() && place.second_file != file) {
-    detail += " of \"";
-    detail += place.second_file;
-    detail += "\"";
-  }
-  raise_input_error(file, first_line, value_text(relation.first, first), detail);
+  if (values_agree(relation, first, second, place.bound)) return;
+  const RelationMessage m = relation_message(file, relation, first, second, place);
+  raise_input_error(file, m.line, m.value, m.detail);
 }
 
 }  // namespace molv

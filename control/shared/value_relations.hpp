@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,17 @@ enum class Agreement {
   at_most_one_unless_second_above_one,
   // first > 0 wherever second is 1 (a flag that sets the first to work)
   positive_where_second_is_one,
+  // first > second wherever both are above 0 (a value of 0 or less of
+  // either takes a default from the other: the upper of two levels)
+  above_where_both_positive,
+  // first <= second wherever second is above 0 (0 or less: no limit)
+  at_most_where_second_positive,
+  // first + second <= 1 (two shares of one whole)
+  sum_at_most_one,
+  // first + second <= bound, or >= bound (a change added to the value it
+  // changes, held to the bounds of that value)
+  sum_at_most_bound,
+  sum_at_least_bound,
 };
 
 // One pair of values that must agree: the fields as they stand in their
@@ -50,6 +62,13 @@ struct ValueRelation {
   // The file that holds the second field, when it is not the first's
   // ("" : the same file; a database named by a record: its kind).
   const char* second_file_kind = "";
+  // What the model does with a pair that does not agree, where the model
+  // gives such a pair a meaning of its own ("" : none, and the pair is
+  // refused). Such a pair is taken as the model takes it, with a warning on
+  // the console and in "input.std" that ends with these words.
+  const char* instead = "";
+  // The bound of a sum (sum_at_most_bound, sum_at_least_bound).
+  float bound = 0.0f;
 };
 
 // Where the two values of a pair were read: the lines (0: the tables'
@@ -61,6 +80,11 @@ struct RelationPlace {
   int32_t first_item = 1;
   int32_t second_item = 1;
   std::string_view second_file = {};
+  // The bound of a sum where it is not the relation's own (a bound that
+  // varies with the month and the latitude).
+  std::optional<float> bound = {};
+  // What that bound is, as the message ends with it ("" : nothing).
+  std::string_view bound_text = {};
 };
 
 // The shortest text that reads back as the value ("0.95"), for a message.
@@ -68,9 +92,24 @@ std::string real_value_text(float value);
 
 // True when the pair agrees (a NaN agrees with nothing).
 bool values_agree(Agreement agreement, float first, float second);
+bool values_agree(const ValueRelation& relation, float first, float second,
+                  std::optional<float> bound = {});
+
+// The message of a pair that does not agree: the first field with its
+// place, the requirement, the second field with its place, value, line and
+// file; and the line of the first value and its text as the message gives
+// them.
+struct RelationMessage {
+  int32_t line = 0;
+  std::string value;
+  std::string detail;
+};
+RelationMessage relation_message(std::string_view file, const ValueRelation& relation, float first,
+                                 float second, const RelationPlace& place = {});
 
 // Ends the run (InputError) when `first` and `second` do not agree as the
-// relation asks.
+// relation asks (a relation the model gives a meaning to is warned by the
+// readers instead: check_or_warn_relation, input/input_warning.hpp).
 void check_relation(std::string_view file, const ValueRelation& relation, float first, float second,
                     const RelationPlace& place = {});
 

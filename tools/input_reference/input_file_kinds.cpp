@@ -259,6 +259,7 @@ const InputFileKind kinds[] = {
      // (the cases of the physical bounds); the HRU count must agree with the
      // HRU lines listed (its ends are shown by the prepass's tests).
      .ends_shown_elsewhere_lines = {5, 53},
+     .relations = subbasin_file_relations,
      .references = subbasin_references},
     // The pothole HRU; its share of the subbasin must agree with the shares
     // of the subbasin's other HRUs.
@@ -341,7 +342,8 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "sub2.pond",
      .ranges = pond_wetland_file_ranges,
-     .edited_by_range_tests = true},
+     .edited_by_range_tests = true,
+     .relations = pond_wetland_file_relations},
     {.name = "WaterUseFile",
      .title = "Water use file",
      .variant = "",
@@ -357,7 +359,8 @@ const InputFileKind kinds[] = {
      .note = "A monthly line holds the values of the twelve months side by side.",
      .edited_by_range_tests = true,
      .ends_shown_elsewhere_lines = {5, 6},
-     .lines_used_beside_others = {14}},
+     .lines_used_beside_others = {14},
+     .relations = weather_statistics_file_relations},
     // The forecast file's first region block: its number on line 4, its ten
     // monthly lines on lines 5 to 14.
     {.name = "ForecastStatistics",
@@ -390,7 +393,8 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "millpond.resv",
      .ranges = reservoir_file_ranges,
-     .edited_by_range_tests = true},
+     .edited_by_range_tests = true,
+     .relations = reservoir_file_relations},
     {.name = "LakeWaterQualityFile",
      .title = "Lake water-quality file",
      .variant = "",

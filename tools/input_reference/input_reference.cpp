@@ -170,9 +170,14 @@ std::string input_reference_text() {
       }
     }
     if (kind.relations != nullptr && !kind.relations().empty()) {
-      out += "\nValues that must agree (a pair that does not is refused, naming both):\n\n";
-      for (const ValueRelation& r : kind.relations())
-        out += "- " + std::string(r.description) + "\n";
+      out +=
+          "\nValues that must agree (a pair that does not is refused, naming both; one "
+          "the model gives a meaning is warned, and run as said):\n\n";
+      for (const ValueRelation& r : kind.relations()) {
+        out += "- " + std::string(r.description);
+        if (*r.instead != '\0') out += " (warned: " + std::string(r.instead) + ")";
+        out += "\n";
+      }
     }
     if (!kind.references.empty()) {
       out += "\nRecords and files named, checked against what the input set holds:\n\n";

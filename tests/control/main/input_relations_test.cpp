@@ -91,12 +91,15 @@ class InputRelations : public molv::testing::ExampleRunDirectory {
 
 // A relation of a reader's list: the edits that break it (and the message
 // naming both values and their lines), and the edits at its boundary, which
-// run.
+// run. A relation whose pair the model gives a meaning is warned: the edits
+// that break it run, with the message as a warning on the console and in
+// "input.std", and the boundary runs without it.
 struct RelationCase {
   const char* relation;  // its description in the list
   std::vector<Edit> refused;
   const char* message;
   std::vector<Edit> boundary;
+  bool warned = false;
 };
 
 const RelationCase relation_cases[] = {
@@ -156,13 +159,133 @@ const RelationCase relation_cases[] = {
      "(below -97: a gap) (columns 23-27) must be at most the day's maximum temperature of a "
      "gauge, deg C (below -97: a gap) (columns 18-22): -13 on line 7",
      {{"gauges.tmp", 5, 18, "-14.8-14.8"}}},
+    // Subbasin 1 takes the Brenlow statistics: June's mean maximum 24.9
+    // deg C, January's mean minimum -11.6 deg C and mean radiation 6.5
+    // MJ/m2 (the top of the atmosphere gives about 14 at 43.24 degrees).
+    {"a month's change of temperature and its mean daily maximum temperature together at most "
+     "60 deg C",
+     {{"sub1.subb", 41, 41, "  40.000"}},
+     "\"sub1.subb\", line 41, value \"40\": the change of temperature, deg C (columns 41-48) "
+     "must be at most 60 deg C (the hottest air measured) less the mean daily maximum "
+     "temperature of the month, deg C (columns 31-36): 24.9 on line 5 of \"station.wgen\"",
+     {{"sub1.subb", 41, 41, "  35.000"}}},
+    {"a month's change of temperature and its mean daily minimum temperature together at least "
+     "-90 deg C",
+     {{"sub1.subb", 41, 1, " -80.000"}},
+     "\"sub1.subb\", line 41, value \"-80\": the change of temperature, deg C (columns 1-8) "
+     "must be at least -90 deg C (the coldest air measured) less the mean daily minimum "
+     "temperature of the month, deg C (columns 1-6): -11.6 on line 6 of \"station.wgen\"",
+     {{"sub1.subb", 41, 1, " -78.000"}}},
+    {"a month's change of radiation and its mean daily radiation together at most the month's "
+     "mean at the top of the atmosphere",
+     {{"sub1.subb", 45, 1, "  50.000"}},
+     "\"sub1.subb\", line 45, value \"50\": the change of solar radiation, MJ/m2 (columns 1-8) "
+     "must be at most the month's mean radiation at the top of the atmosphere less the mean "
+     "daily solar radiation of the month, MJ/m2 (columns 1-6): 6.5 on line 16 of "
+     "\"station.wgen\" (the top of the atmosphere at the latitude of subbasin 1, 43.24 "
+     "degrees: ",
+     {{"sub1.subb", 45, 1, "   5.000"}}},
+    // January of the Brenlow statistics: mean maximum -2.8 deg C.
+    {"a month's mean dew point at most its mean daily maximum temperature",
+     {{"station.wgen", 17, 1, "  30.0"}},
+     "\"station.wgen\", line 17, value \"30\": the mean dew-point temperature of the month, deg "
+     "C (columns 1-6) must be at most the mean daily maximum temperature of the month, deg C "
+     "(columns 1-6): -2.8 on line 5",
+     {{"station.wgen", 17, 1, " -2.80"}}},
+    // Subbasin 2's pond drains 0.18 of its land, its wetland 0.12; the
+    // pond's spillways at 1.6 ha and 2.4 (principal), 2.1 ha and 3.6
+    // (emergency); the wetland's levels at 3.5 ha and 1.8 (normal), 5.2 ha
+    // and 3.4 (maximum), volumes in 10^4 m3.
+    {"the land draining into the pond and into the wetland together at most the whole land",
+     {{"sub2.pond", 3, 0, "0.7             | pond fraction"},
+      {"sub2.pond", 29, 0, "0.6             | wetland fraction"}},
+     "\"sub2.pond\", line 29, value \"0.6\": the fraction of the land draining into the "
+     "wetland must be at most 1 less the fraction of the land draining into the pond: 0.7 on "
+     "line 3",
+     {{"sub2.pond", 3, 0, "0.75            | pond fraction"},
+      {"sub2.pond", 29, 0, "0.25            | wetland fraction"}}},
+    {"the pond volume at the emergency spillway above the volume at the principal spillway (both "
+     "given)",
+     {{"sub2.pond", 7, 0, "2.4             | emergency volume"}},
+     " Warning: file \"sub2.pond\", line 7, value \"2.4\": the pond volume at the emergency "
+     "spillway, 10^4 m3 (0 or less: 1.11 x the principal volume) should be above the pond "
+     "volume at the principal spillway, 10^4 m3 (0 or less: 0.9 x the emergency volume): 2.4 "
+     "on line 5: the pond's surface area follows its principal spillway's point alone "
+     "(exponent 0.9)",
+     {{"sub2.pond", 7, 0, "2.41            | emergency volume"}},
+     true},
+    {"the pond surface area at the emergency spillway above the area at the principal spillway "
+     "(both given)",
+     {{"sub2.pond", 6, 0, "1.0             | emergency area"}},
+     " Warning: file \"sub2.pond\", line 6, value \"1\": the pond surface area at the "
+     "emergency spillway, ha (0 or less: 1.5 x the principal area) should be above the pond "
+     "surface area at the principal spillway, ha (0 or less: 0.08 x the principal volume): 1.6 "
+     "on line 4: the pond's surface area follows its principal spillway's point alone "
+     "(exponent 0.9)",
+     {{"sub2.pond", 6, 0, "1.7             | emergency area"}},
+     true},
+    {"the wetland volume at the maximum level above the volume at the normal level (both given)",
+     {{"sub2.pond", 33, 0, "1.5             | maximum volume"}},
+     " Warning: file \"sub2.pond\", line 33, value \"1.5\": the wetland volume at the maximum "
+     "level, 10^4 m3 (0 or less: 1.11 x the normal volume) should be above the wetland volume "
+     "at the normal level, 10^4 m3 (0 or less: 0.9 x the maximum volume): 1.8 on line 31: the "
+     "wetland's surface area follows its normal level's point alone (exponent 0.9)",
+     {{"sub2.pond", 33, 0, "1.9             | maximum volume"}},
+     true},
+    {"the wetland surface area at the maximum level above the area at the normal level (both "
+     "given)",
+     {{"sub2.pond", 32, 0, "3.5             | maximum area"}},
+     " Warning: file \"sub2.pond\", line 32, value \"3.5\": the wetland surface area at the "
+     "maximum level, ha (0 or less: 1.5 x the normal area) should be above the wetland surface "
+     "area at the normal level, ha (0 or less: 0.08 x the normal volume): 3.5 on line 30: the "
+     "wetland's surface area follows its normal level's point alone (exponent 0.9)",
+     {{"sub2.pond", 32, 0, "3.6             | maximum area"}},
+     true},
+    // The Millpond's spillways: 30 ha and 150 (principal), 38 ha and 210
+    // (emergency), volumes in 10^4 m3; 0.05 to 14 m3/s of outflow a day
+    // all year.
+    {"the volume at the emergency spillway above the volume at the principal spillway (both "
+     "given)",
+     {{"millpond.resv", 6, 0, "100.0           | emergency volume"}},
+     " Warning: file \"millpond.resv\", line 6, value \"100\": the volume at the emergency "
+     "spillway, 10^4 m3 (0 or less: the default) should be above the volume at the principal "
+     "spillway, 10^4 m3 (0 or less: the default): 150 on line 8: the surface area follows the "
+     "principal spillway's point alone (exponent 0.9)",
+     {{"millpond.resv", 6, 0, "150.1           | emergency volume"}},
+     true},
+    {"the surface area at the emergency spillway above the surface area at the principal "
+     "spillway (both given)",
+     {{"millpond.resv", 5, 0, "20.0            | emergency area"}},
+     " Warning: file \"millpond.resv\", line 5, value \"20\": the surface area at the "
+     "emergency spillway, ha (0 or less: the default) should be above the surface area at the "
+     "principal spillway, ha (0 or less: the default): 30 on line 7: the surface area follows "
+     "the principal spillway's point alone (exponent 0.9)",
+     {{"millpond.resv", 5, 0, "30.1            | emergency area"}},
+     true},
+    {"a month's smallest daily outflow at most its largest (one above 0)",
+     {{"millpond.resv", 22, 0, "0.050 0.050 0.050 0.050 0.050 15.000"}},
+     " Warning: file \"millpond.resv\", line 22, value \"15\": the smallest daily outflow of "
+     "the month, m3/s (value 6 of the line) should be at most the largest daily outflow of the "
+     "month, m3/s (0 or less: no limit) (value 6 of the line): 14 on line 18: the month's "
+     "outflow is held to the largest, and the smallest never applies",
+     {{"millpond.resv", 22, 0, "0.050 0.050 0.050 0.050 0.050 14.000"}},
+     true},
 };
 
 TEST_F(InputRelations, EachRelationIsRefusedAtAPairThatDoesNotAgreeAndRunsAtItsBoundary) {
   for (const RelationCase& c : relation_cases) {
     SCOPED_TRACE(c.relation);
-    expect_refused(c.refused, c.message);
+    if (c.warned)
+      expect_runs(c.refused, c.message);
+    else
+      expect_refused(c.refused, c.message);
     expect_runs(c.boundary);
+    if (c.warned) {
+      // The boundary is no such pair: no warning of the relation.
+      const std::string detail = c.message;
+      const std::string words = detail.substr(detail.find("\": ") + 3, 40);
+      EXPECT_EQ(console_.find(words), std::string::npos) << words << "\n" << console_;
+    }
   }
 }
 
@@ -273,6 +396,23 @@ TEST_F(InputRelations, ARecordThatIsNotThereIsRefusedAtTheLineThatNamesIt) {
     SCOPED_TRACE(c.what);
     expect_refused(c.edits, c.message, c.variant);
   }
+}
+
+// The lines after a subbasin's HRU lines are read only where they hold an
+// HRU line the count leaves out: one whose first name is a file of the
+// folder. A comment or the Ctrl-Z of an old editor after them runs.
+TEST_F(InputRelations, LinesAfterTheHruLinesAreReadOnlyWhereTheyNameHruFiles) {
+  const std::string last =
+      "hru7.gen     hru7.mgmt    ashcombe.soilashcombe.chemsub3.gwat                 hru7.septic   "
+      "  0";
+  expect_refused({{"sub3.subb", 63, 0, last + "\nhru5.gen     hru5.mgmt"}},
+                 "\"sub3.subb\", line 53, value \"2\": the number of HRUs is less than the file "
+                 "lists: line 64 holds an HRU line beyond the count");
+  // The first name written in capitals is the same file.
+  expect_refused({{"sub3.subb", 63, 0, last + "\n  HRU5.GEN"}}, "line 64 holds an HRU line");
+  expect_runs({{"sub3.subb", 63, 0, last + "\nHRU lines checked 2026-03-01 by the modeller"}});
+  expect_runs({{"sub3.subb", 63, 0, last + "\n\x1a"}});
+  expect_runs({{"sub3.subb", 63, 0, last + "\n\n   \n"}});
 }
 
 // Lines and settings under which a line can never act: refused at their
