@@ -4,9 +4,11 @@
 
 #include "control/plant_database.hpp"
 #include "control/urban_septic_databases.hpp"
+#include "input/hru_general_file.hpp"
 #include "input/management_file.hpp"
 #include "input/pond_wetland_file.hpp"
 #include "input/reservoir_files.hpp"
+#include "input/soil_file.hpp"
 #include "input/subbasin_file_ranges.hpp"
 #include "input/weather_statistics_file.hpp"
 #include "simulation/measured_weather.hpp"
@@ -14,13 +16,15 @@
 namespace molv {
 
 std::span<const FileRelations> input_value_relation_lists() {
-  static const std::array<FileRelations, 8> lists = {{
+  static const std::array<FileRelations, 10> lists = {{
       {"plant database", plant_database_relations()},
       {"urban database", urban_database_relations()},
       {"management file", management_file_relations()},
       {"temperature file", temperature_file_relations()},
       // The per-object files.
       {"subbasin file", subbasin_file_relations()},
+      {"HRU general file", hru_general_file_relations()},
+      {"soil file", soil_file_relations()},
       {"weather statistics file", weather_statistics_file_relations()},
       {"pond and wetland file", pond_wetland_file_relations()},
       {"reservoir file", reservoir_file_relations()},

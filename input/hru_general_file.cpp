@@ -10,7 +10,9 @@
 #include <span>
 
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "input/hru_file_reads.hpp"
+#include "input/input_warning.hpp"
 #include "input/scheduled_operations_file.hpp"
 #include "input/tolerant_line_reads.hpp"
 #include "state/model_state.hpp"
@@ -143,6 +145,18 @@ void read_values(TextInput& in, const int32_t& j, float& soil_evap_comp, float& 
   }
 }
 
+// The values of the file that must agree. A pothole holds at most its
+// maximum volume: the water above it spills on the first day.
+constexpr std::size_t pothole_max_volume_field = 17;
+constexpr std::size_t pothole_volume_field = 18;
+static_assert(ranges[pothole_volume_field].line == 21 &&
+              ranges[pothole_max_volume_field].line == 20);
+constexpr ValueRelation relations[] = {
+    {"the initial volume of the pothole at most its maximum volume", ranges[pothole_volume_field],
+     ranges[pothole_max_volume_field], Agreement::at_most, "should be at most", "",
+     "the water above the maximum spills on the first day"},
+};
+
 // USLE topographic factor from the slope steepness s (m/m) and the slope
 // length (m): (L / 22.128)^m x (65.41 sin^2 + 4.56 sin + 0.065), with
 // m = 0.6 (1 - exp(-35.835 s)) and sin the sine of the slope angle.
@@ -155,6 +169,7 @@ float usle_topographic_factor(const float& slope, const float& slope_length_m) {
 }  // namespace
 
 std::span<const FieldRange> hru_general_file_ranges() { return ranges; }
+std::span<const ValueRelation> hru_general_file_relations() { return relations; }
 
 void read_hru_general_file() {
   TextInput& in = hru_general_file;
@@ -164,6 +179,8 @@ void read_hru_general_file() {
   float soil_evap_comp = 0.0f;
   float plant_uptake_comp = 0.0f;
   read_values(in, j, soil_evap_comp, plant_uptake_comp);
+  if (hru_pothole_hru(j) == j && in.is_open())
+    check_or_warn_relation(in.name(), relations[0], pot_volume_m3(j), pot_max_volume_m3(j));
 
   if (soil_evap_comp > 0.0001f) hru_soil_evap_comp(j) = soil_evap_comp;
   if (plant_uptake_comp > 0.0001f) hru_plant_uptake_comp(j) = plant_uptake_comp;

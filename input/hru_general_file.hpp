@@ -8,6 +8,7 @@
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -45,6 +46,8 @@ void read_hru_general_file();
 // A value outside its range ends the run naming the file, the line and the
 // value.
 std::span<const FieldRange> hru_general_file_ranges();
+// The values of the HRU general file that must agree.
+std::span<const ValueRelation> hru_general_file_relations();
 
 // The band the reader keeps the average slope within, whatever the file
 // gives (a value outside is taken at the nearer end), m/m.

@@ -269,7 +269,8 @@ const InputFileKind kinds[] = {
      .file = "hru1.gen",
      .ranges = hru_general_file_ranges,
      .edited_by_range_tests = true,
-     .ends_shown_elsewhere_lines = {2}},
+     .ends_shown_elsewhere_lines = {2},
+     .relations = hru_general_file_relations},
     {.name = "ManagementFileHeader",
      .title = "Management file: the header",
      .variant = "",
@@ -301,7 +302,8 @@ const InputFileKind kinds[] = {
      .edited_by_range_tests = true,
      // The depth of the first layer lies above the second's; the deepest
      // depth is run on the last layer (the cases of the physical bounds).
-     .ends_shown_elsewhere_lines = {8}},
+     .ends_shown_elsewhere_lines = {8},
+     .relations = soil_file_relations},
     // The pesticide line of the Wendham chemistry for the repeated record
     // (the layer lines are lines 4 to 7 of their own).
     {.name = "SoilChemicalFile",

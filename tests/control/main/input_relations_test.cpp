@@ -185,6 +185,23 @@ const RelationCase relation_cases[] = {
      "\"station.wgen\" (the top of the atmosphere at the latitude of subbasin 1, 43.24 "
      "degrees: ",
      {{"sub1.subb", 45, 1, "   5.000"}}},
+    // The pothole of HRU 1: 10 mm at the start, 60 mm at most.
+    {"the initial volume of the pothole at most its maximum volume",
+     {{"hru1.gen", 21, 0, "70.0            | initial pothole volume, mm"}},
+     " Warning: file \"hru1.gen\", line 21, value \"70\": the initial volume of the pothole, mm "
+     "should be at most the maximum volume of the pothole, mm: 60 on line 20: the water above "
+     "the maximum spills on the first day",
+     {{"hru1.gen", 21, 0, "60.0            | initial pothole volume, mm"}},
+     true},
+    // HRU 1's Wendham soil: roots to 1500 mm in a profile of 1700.
+    {"the maximum rooting depth within the profile (at most the depth of its deepest layer)",
+     {{"wendham.soil", 4, 29, "     1800.00"}},
+     " Warning: file \"wendham.soil\", line 4, value \"1800\": the maximum rooting depth, mm "
+     "(0.001 or less: the profile's depth) (columns 29-40) should be at most, in the deepest "
+     "layer, the depth to the bottom of the layer, mm (columns 76-87): 1700 on line 8: the "
+     "roots reach no deeper than the profile's bottom",
+     {{"wendham.soil", 4, 29, "     1700.00"}},
+     true},
     // January of the Brenlow statistics: mean maximum -2.8 deg C.
     {"a month's mean dew point at most its mean daily maximum temperature",
      {{"station.wgen", 17, 1, "  30.0"}},
