@@ -8,6 +8,7 @@
 #include "input/management_file.hpp"
 #include "input/pond_wetland_file.hpp"
 #include "input/reservoir_files.hpp"
+#include "input/septic_file.hpp"
 #include "input/soil_file.hpp"
 #include "input/subbasin_file_ranges.hpp"
 #include "input/weather_statistics_file.hpp"
@@ -16,7 +17,7 @@
 namespace molv {
 
 std::span<const FileRelations> input_value_relation_lists() {
-  static const std::array<FileRelations, 10> lists = {{
+  static const std::array<FileRelations, 11> lists = {{
       {"plant database", plant_database_relations()},
       {"urban database", urban_database_relations()},
       {"management file", management_file_relations()},
@@ -25,6 +26,7 @@ std::span<const FileRelations> input_value_relation_lists() {
       {"subbasin file", subbasin_file_relations()},
       {"HRU general file", hru_general_file_relations()},
       {"soil file", soil_file_relations()},
+      {"septic file", septic_file_relations()},
       {"weather statistics file", weather_statistics_file_relations()},
       {"pond and wetland file", pond_wetland_file_relations()},
       {"reservoir file", reservoir_file_relations()},

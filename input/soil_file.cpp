@@ -14,6 +14,7 @@
 #include "control/shared/value_range.hpp"
 #include "control/shared/value_relations.hpp"
 #include "input/input_warning.hpp"
+#include "input/septic_file.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -370,6 +371,7 @@ void read_soil_file() {
 
   // Septic biozone: boundaries at its top and bottom; the biozone is the
   // layer that ends at its bottom.
+  check_biozone_within_profile(in.name(), j, sol_depth_mm(hru_soil_layer_count(j), j));
   if (sep_biozone_depth_mm(j) > 0.0f) {
     float top = sep_biozone_depth_mm(j);
     float bottom = sep_biozone_depth_mm(j) + sep_biozone_thickness_mm(j);

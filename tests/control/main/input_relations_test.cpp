@@ -202,6 +202,17 @@ const RelationCase relation_cases[] = {
      "roots reach no deeper than the profile's bottom",
      {{"wendham.soil", 4, 29, "     1700.00"}},
      true},
+    // HRU 7's biozone from 600 mm, 50 mm thick, in the Ashcombe soil of
+    // 1500 mm.
+    {"the biozone within the soil profile (its top and its thickness together at most the depth "
+     "of the profile)",
+     {{"hru7.septic", 5, 0, "1000.0          | biozone thickness, mm"}},
+     " Warning: file \"hru7.septic\", line 4, value \"600\": the depth to the top of the "
+     "biozone, mm (1e-6 or less: 600) should lie within the soil profile, added to the "
+     "thickness of the biozone, mm (1e-6 or less: 20): 1000 on line 5 (the soil profile of "
+     "\"ashcombe.soil\" ends at 1500 mm): the biozone is the profile's deepest layer",
+     {{"hru7.septic", 5, 0, "900.0           | biozone thickness, mm"}},
+     true},
     // January of the Brenlow statistics: mean maximum -2.8 deg C.
     {"a month's mean dew point at most its mean daily maximum temperature",
      {{"station.wgen", 17, 1, "  30.0"}},
