@@ -15,6 +15,8 @@
 #include "control/shared/text_format.hpp"
 #include "control/shared/value_range.hpp"
 #include "control/shared/value_relations.hpp"
+#include "input/object_input_files.hpp"
+#include "input/subbasin_file_ranges.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/subdaily_rainfall.hpp"
 #include "simulation/weather_generator.hpp"
@@ -83,9 +85,23 @@ constexpr FieldRange temperature_ranges[] = {
 // A day's minimum temperature of a gauge lies at or below its maximum
 // (checked where neither is a gap): the day's range of temperature, and the
 // energy of the potential evapotranspiration with it, is never negative.
-constexpr ValueRelation temperature_relations[] = {
+//
+// A subbasin's change of temperature of the month is added to every day's
+// maximum and minimum of its gauge: the values after the change are held to
+// the bounds of an air temperature, as the values read are.
+const ValueRelation temperature_relations[] = {
     {"a day's minimum temperature at most its maximum", temperature_ranges[2],
      temperature_ranges[1], Agreement::at_most, "must be at most"},
+    {"a day's maximum temperature and its subbasin's change of temperature of the month together "
+     "at most 60 deg C",
+     temperature_ranges[1], subbasin_temperature_change_field(), Agreement::sum_at_most_bound,
+     "must be at most 60 deg C (the hottest air measured) less", "subbasin file", "",
+     vr::hottest_air_c},
+    {"a day's minimum temperature and its subbasin's change of temperature of the month together "
+     "at least -90 deg C",
+     temperature_ranges[2], subbasin_temperature_change_field(), Agreement::sum_at_least_bound,
+     "must be at least -90 deg C (the coldest air measured) less", "subbasin file", "",
+     vr::coldest_air_c},
 };
 constexpr FieldRange solar_radiation_ranges[] = {
     fixed_field(0, 8, 8,
@@ -750,6 +766,33 @@ void read_measured_precipitation() {
   }
 }
 
+// The day's measured maximum and minimum of gauge g, taken by subbasin s,
+// held with the subbasin's change of temperature of the month to the
+// bounds of an air temperature; a pair that breaks them is named at the
+// gauge file's line of the day.
+void check_changed_temperatures(const int32_t& s, const int32_t& g, const float& tx,
+                                const float& tn) {
+  const float change = sub_temp_change_c(s, cur_month);
+  if (values_agree(temperature_relations[1], tx, change) &&
+      values_agree(temperature_relations[2], tn, change))
+    return;
+  for (int32_t f = 1; f <= num_tmp_files; ++f) {
+    const GaugeColumns cols = gauges_of_file(f, num_tmp_files, tmp_gages_per_file, num_tmp_gages);
+    if (g < cols.first || g > cols.last) continue;
+    const TextInput& file = files.tmp[static_cast<std::size_t>(f - 1)];
+    const std::string subbasin_file = subbasin_input_file(s);
+    const FieldRange& change_field = subbasin_temperature_change_field();
+    const int32_t k = g - cols.first + 1;  // the gauge's place in its file
+    const RelationPlace place{.first_line = file.line_number(),
+                              .second_line = change_field.line + (cur_month <= 6 ? 0 : 2),
+                              .first_item = 2 * k - 1,
+                              .second_item = cur_month <= 6 ? cur_month : cur_month - 6,
+                              .second_file = subbasin_file};
+    check_relation(file.name(), temperature_relations[1], tx, change, place);
+    check_relation(file.name(), temperature_relations[2], tn, change, place);
+  }
+}
+
 void read_measured_temperature() {
   static const Format layout("(I4,I3,600F5.1)");
   if (num_tmp_files > max_weather_files) {
@@ -802,6 +845,7 @@ void read_measured_temperature() {
     if (tx >= missing_limit && tn >= missing_limit) {
       hru_tmax(j) = tx;
       hru_tmin(j) = tn;
+      check_changed_temperatures(s, g, tx, tn);
     } else if (s == cached_subbasin) {
       hru_tmax(j) = cached_tmax;
       hru_tmin(j) = cached_tmin;

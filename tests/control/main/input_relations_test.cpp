@@ -159,6 +159,22 @@ const RelationCase relation_cases[] = {
      "(below -97: a gap) (columns 23-27) must be at most the day's maximum temperature of a "
      "gauge, deg C (below -97: a gap) (columns 18-22): -13 on line 7",
      {{"gauges.tmp", 5, 18, "-14.8-14.8"}}},
+    // Subbasin 1 takes gauge 1, whose 1 January 2001 is made 35.0 deg C at
+    // most and -70.0 at least.
+    {"a day's maximum temperature and its subbasin's change of temperature of the month together "
+     "at most 60 deg C",
+     {{"gauges.tmp", 5, 8, " 35.0"}, {"sub1.subb", 41, 1, "  30.000"}},
+     "\"gauges.tmp\", line 5, value \"35\": the day's maximum temperature of a gauge, deg C "
+     "(below -97: a gap) (columns 8-12) must be at most 60 deg C (the hottest air measured) "
+     "less the change of temperature, deg C (columns 1-8): 30 on line 41 of \"sub1.subb\"",
+     {{"gauges.tmp", 5, 8, " 35.0"}, {"sub1.subb", 41, 1, "  25.000"}}},
+    {"a day's minimum temperature and its subbasin's change of temperature of the month together "
+     "at least -90 deg C",
+     {{"gauges.tmp", 5, 13, "-70.0"}, {"sub1.subb", 41, 1, " -25.000"}},
+     "\"gauges.tmp\", line 5, value \"-70\": the day's minimum temperature of a gauge, deg C "
+     "(below -97: a gap) (columns 13-17) must be at least -90 deg C (the coldest air measured) "
+     "less the change of temperature, deg C (columns 1-8): -25 on line 41 of \"sub1.subb\"",
+     {{"gauges.tmp", 5, 13, "-70.0"}, {"sub1.subb", 41, 1, " -20.000"}}},
     // Subbasin 1 takes the Brenlow statistics: June's mean maximum 24.9
     // deg C, January's mean minimum -11.6 deg C and mean radiation 6.5
     // MJ/m2 (the top of the atmosphere gives about 14 at 43.24 degrees).
@@ -175,7 +191,9 @@ const RelationCase relation_cases[] = {
      "\"sub1.subb\", line 41, value \"-80\": the change of temperature, deg C (columns 1-8) "
      "must be at least -90 deg C (the coldest air measured) less the mean daily minimum "
      "temperature of the month, deg C (columns 1-6): -11.6 on line 6 of \"station.wgen\"",
-     {{"sub1.subb", 41, 1, " -78.000"}}},
+     // Gauge 1's minimum of the run's day raised to -10 deg C, which the
+     // change takes to -88.
+     {{"sub1.subb", 41, 1, " -78.000"}, {"gauges.tmp", 5, 13, "-10.0"}}},
     {"a month's change of radiation and its mean daily radiation together at most the month's "
      "mean at the top of the atmosphere",
      {{"sub1.subb", 45, 1, "  50.000"}},
