@@ -11,13 +11,14 @@
 #include "input/septic_file.hpp"
 #include "input/soil_file.hpp"
 #include "input/subbasin_file_ranges.hpp"
+#include "input/water_use_file.hpp"
 #include "input/weather_statistics_file.hpp"
 #include "simulation/measured_weather.hpp"
 
 namespace molv {
 
 std::span<const FileRelations> input_value_relation_lists() {
-  static const std::array<FileRelations, 11> lists = {{
+  static const std::array<FileRelations, 12> lists = {{
       {"plant database", plant_database_relations()},
       {"urban database", urban_database_relations()},
       {"management file", management_file_relations()},
@@ -29,6 +30,7 @@ std::span<const FileRelations> input_value_relation_lists() {
       {"septic file", septic_file_relations()},
       {"weather statistics file", weather_statistics_file_relations()},
       {"pond and wetland file", pond_wetland_file_relations()},
+      {"water use file", water_use_file_relations()},
       {"reservoir file", reservoir_file_relations()},
   }};
   return lists;

@@ -267,7 +267,6 @@ void read_file_lines(TextInput& f, PondWetlandInput& v) {
 // Settings the file holds that can never act, which the run takes as given:
 // a pond runs only where more than 0.01 of the land drains into it, and a
 // settling season runs from its first month to its last within the year.
-constexpr float least_pond_drain_fraction = 0.01f;
 constexpr std::size_t pond_drain_field = 0;
 constexpr std::size_t settle_season_first_field = 22;
 constexpr std::size_t settle_season_last_field = 23;
@@ -426,6 +425,7 @@ void copy_onto_hru(const PondWetlandInput& v, const int32_t& h) {
 
 std::span<const FieldRange> pond_wetland_file_ranges() { return ranges; }
 std::span<const ValueRelation> pond_wetland_file_relations() { return relations; }
+const FieldRange& pond_drain_fraction_field() { return ranges[pond_drain_field]; }
 
 void read_pond_wetland_file() {
   TextInput& f = pond_wetland_file;

@@ -51,5 +51,9 @@ void read_pond_wetland_file();
 std::span<const FieldRange> pond_wetland_file_ranges();
 // The values of the file that must agree.
 std::span<const ValueRelation> pond_wetland_file_relations();
+// The field of the fraction of the land draining into the pond (line 3),
+// and the fraction above which a pond runs.
+const FieldRange& pond_drain_fraction_field();
+inline constexpr float least_pond_drain_fraction = 0.01f;
 
 }  // namespace molv

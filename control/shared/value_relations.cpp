@@ -52,6 +52,7 @@ bool values_agree(Agreement agreement, float first, float second) {
       return first + second <= 1.0f;
     case Agreement::sum_at_most_bound:
     case Agreement::sum_at_least_bound:
+    case Agreement::zero_unless_second_above_bound:
       return false;  // their bound is the relation's
   }
   return false;
@@ -62,6 +63,8 @@ bool values_agree(const ValueRelation& relation, float first, float second,
   const float b = bound.value_or(relation.bound);
   if (relation.agreement == Agreement::sum_at_most_bound) return first + second <= b;
   if (relation.agreement == Agreement::sum_at_least_bound) return first + second >= b;
+  if (relation.agreement == Agreement::zero_unless_second_above_bound)
+    return first == 0.0f || second > b;
   return values_agree(relation.agreement, first, second);
 }
 
@@ -69,7 +72,8 @@ RelationMessage relation_message(std::string_view file, const ValueRelation& rel
                                  float second, const RelationPlace& place) {
   RelationMessage m;
   m.line = place.first_line > 0 ? place.first_line : relation.first.line;
-  const int32_t second_line = place.second_line > 0 ? place.second_line : relation.second.line;
+  // A line below 0: the second value stands on no line (none was read).
+  const int32_t second_line = place.second_line != 0 ? place.second_line : relation.second.line;
   m.value = value_text(relation.first, first);
   m.detail = field_text(relation.first, place.first_item);
   m.detail += " ";

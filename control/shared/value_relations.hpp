@@ -45,6 +45,9 @@ enum class Agreement {
   // changes, held to the bounds of that value)
   sum_at_most_bound,
   sum_at_least_bound,
+  // first = 0 unless second is above bound (a value for a process that
+  // runs only where the second is above its threshold)
+  zero_unless_second_above_bound,
 };
 
 // One pair of values that must agree: the fields as they stand in their
@@ -72,7 +75,8 @@ struct ValueRelation {
 };
 
 // Where the two values of a pair were read: the lines (0: the tables'
-// lines), the item of a field repeated along its line, and the file of the
+// lines; below 0: a value that no line gives, such as that of a file not
+// named), the item of a field repeated along its line, and the file of the
 // second value when it is another than the first's.
 struct RelationPlace {
   int32_t first_line = 0;

@@ -351,7 +351,8 @@ const InputFileKind kinds[] = {
      .title = "Water use file",
      .variant = "",
      .file = "sub3.wuse",
-     .ranges = water_use_file_ranges},
+     .ranges = water_use_file_ranges,
+     .relations = water_use_file_relations},
     // generated-weather holds no statistics of its own: it generates all
     // its weather from the example's station.wgen.
     {.name = "WeatherStatisticsFile",

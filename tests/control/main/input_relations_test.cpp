@@ -287,6 +287,16 @@ const RelationCase relation_cases[] = {
      "wetland's surface area follows its normal level's point alone (exponent 0.9)",
      {{"sub2.pond", 32, 0, "3.6             | maximum area"}},
      true},
+    // Subbasin 3 names no pond and wetland file.
+    {"a month's pond withdrawal 0 where the subbasin's pond does not run",
+     {{"sub3.wuse", 4, 11, "     0.500"}},
+     " Warning: file \"sub3.wuse\", line 4, value \"0.5\": the pond withdrawal of months 1 to "
+     "6, 10^4 m3 a day (below 0: added) (columns 11-20) should be 0 where no pond runs (one "
+     "runs where more than 0.01 of the land drains into it), as the fraction of the land "
+     "draining into the pond: 0 (the subbasin file names no pond and wetland file): nothing is "
+     "taken from the pond, and water given to it stays there",
+     {{"sub3.wuse", 4, 11, "     0.000"}},
+     true},
     // The Millpond's spillways: 30 ha and 150 (principal), 38 ha and 210
     // (emergency), volumes in 10^4 m3; 0.05 to 14 m3/s of outflow a day
     // all year.
