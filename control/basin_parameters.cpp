@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "control/database_records.hpp"
@@ -13,7 +14,9 @@
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "control/watershed_water_quality.hpp"
+#include "input/input_warning.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -159,6 +162,41 @@ constexpr const FieldRange& field_on(const int32_t& line) {
   for (const FieldRange& f : ranges)
     if (f.line == line) return f;
   return ranges[0];  // not reached: every value line has its field
+}
+
+// The values of the basin file that must agree. A pool of bacteria decays
+// at its die-off less its growth: a growth above the die-off makes the pool
+// multiply every day.
+constexpr const char* bacteria_multiply =
+    "the bacteria multiply every day (a net decay below 0) beyond the minimum daily loss";
+constexpr ValueRelation relations[] = {
+    {"the growth of persistent bacteria in soil solution at most their die-off", field_on(41),
+     field_on(40), Agreement::at_most, "should be at most", "", bacteria_multiply},
+    {"the growth of less persistent bacteria in soil solution at most their die-off", field_on(43),
+     field_on(42), Agreement::at_most, "should be at most", "", bacteria_multiply},
+    {"the growth of persistent bacteria adsorbed to soil at most their die-off", field_on(45),
+     field_on(44), Agreement::at_most, "should be at most", "", bacteria_multiply},
+    {"the growth of less persistent bacteria adsorbed to soil at most their die-off", field_on(47),
+     field_on(46), Agreement::at_most, "should be at most", "", bacteria_multiply},
+    {"the growth of persistent bacteria on foliage at most their die-off", field_on(53),
+     field_on(52), Agreement::at_most, "should be at most", "", bacteria_multiply},
+    {"the growth of less persistent bacteria on foliage at most their die-off", field_on(55),
+     field_on(54), Agreement::at_most, "should be at most", "", bacteria_multiply},
+};
+
+void check_bacteria_rates(const TextInput& file) {
+  const float* const growth_and_die_off[][2] = {
+      {&basin_bactp_soln_growth, &basin_bactp_soln_die_off},
+      {&basin_bactlp_soln_growth, &basin_bactlp_soln_die_off},
+      {&basin_bactp_sorbed_growth, &basin_bactp_sorbed_die_off},
+      {&basin_bactlp_sorbed_growth, &basin_bactlp_sorbed_die_off},
+      {&basin_bactp_foliage_growth, &basin_bactp_foliage_die_off},
+      {&basin_bactlp_foliage_growth, &basin_bactlp_foliage_die_off},
+  };
+  static_assert(std::size(growth_and_die_off) == std::size(relations));
+  for (std::size_t k = 0; k < std::size(relations); ++k)
+    check_or_warn_relation(file.name(), relations[k], *growth_and_die_off[k][0],
+                           *growth_and_die_off[k][1]);
 }
 
 // Reads the lines of the basin file one kind at a time. In the required
@@ -536,6 +574,7 @@ void form_derived_values() {
 }  // namespace
 
 std::span<const FieldRange> basin_parameter_ranges() { return ranges; }
+std::span<const ValueRelation> basin_parameter_relations() { return relations; }
 
 void read_basin_parameters() {
   if (!basin_file.is_open()) {
@@ -569,6 +608,7 @@ void read_basin_parameters() {
   watershed_wq_file.open(basin_wq_file_name.trimmed(),
                          {basin_file.name(), basin_line::water_quality_file_name});
 
+  check_bacteria_rates(basin_file);
   form_derived_values();
   basin_file.close();
 }

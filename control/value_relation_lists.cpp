@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "control/basin_parameters.hpp"
 #include "control/plant_database.hpp"
 #include "control/urban_septic_databases.hpp"
 #include "input/hru_general_file.hpp"
@@ -18,12 +19,13 @@
 namespace molv {
 
 std::span<const FileRelations> input_value_relation_lists() {
-  static const std::array<FileRelations, 12> lists = {{
+  static const std::array<FileRelations, 13> lists = {{
       {"plant database", plant_database_relations()},
       {"urban database", urban_database_relations()},
       {"management file", management_file_relations()},
       {"temperature file", temperature_file_relations()},
-      // The per-object files.
+      // The basin file and the per-object files.
+      {"basin file", basin_parameter_relations()},
       {"subbasin file", subbasin_file_relations()},
       {"HRU general file", hru_general_file_relations()},
       {"soil file", soil_file_relations()},

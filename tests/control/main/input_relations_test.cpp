@@ -159,6 +159,63 @@ const RelationCase relation_cases[] = {
      "(below -97: a gap) (columns 23-27) must be at most the day's maximum temperature of a "
      "gauge, deg C (below -97: a gap) (columns 18-22): -13 on line 7",
      {{"gauges.tmp", 5, 18, "-14.8-14.8"}}},
+    // The Brenlow basin's bacteria grow at 0 a day in every pool, and die
+    // off at 0.03 (persistent in solution and on foliage), 0.025 (persistent,
+    // adsorbed), 0.8, 0.65 and 0.7 (less persistent).
+    {"the growth of persistent bacteria in soil solution at most their die-off",
+     {{"brenlow.bas", 41, 0, "0.9             | growth"}},
+     " Warning: file \"brenlow.bas\", line 41, value \"0.9\": the growth of persistent bacteria in "
+     "soil solution, 1/day "
+     "should be at most the die-off of persistent bacteria in soil solution, 1/day: 0.03 on line "
+     "40: the bacteria multiply every "
+     "day (a net decay below 0) beyond the minimum daily loss",
+     {{"brenlow.bas", 41, 0, "0.030             | growth"}},
+     true},
+    {"the growth of less persistent bacteria in soil solution at most their die-off",
+     {{"brenlow.bas", 43, 0, "0.9             | growth"}},
+     " Warning: file \"brenlow.bas\", line 43, value \"0.9\": the growth of less persistent "
+     "bacteria in soil solution, 1/day "
+     "should be at most the die-off of less persistent bacteria in soil solution, 1/day: 0.8 on "
+     "line 42: the bacteria multiply every "
+     "day (a net decay below 0) beyond the minimum daily loss",
+     {{"brenlow.bas", 43, 0, "0.80             | growth"}},
+     true},
+    {"the growth of persistent bacteria adsorbed to soil at most their die-off",
+     {{"brenlow.bas", 45, 0, "0.9             | growth"}},
+     " Warning: file \"brenlow.bas\", line 45, value \"0.9\": the growth of persistent bacteria "
+     "adsorbed to soil, 1/day "
+     "should be at most the die-off of persistent bacteria adsorbed to soil, 1/day: 0.025 on line "
+     "44: the bacteria multiply every "
+     "day (a net decay below 0) beyond the minimum daily loss",
+     {{"brenlow.bas", 45, 0, "0.025             | growth"}},
+     true},
+    {"the growth of less persistent bacteria adsorbed to soil at most their die-off",
+     {{"brenlow.bas", 47, 0, "0.9             | growth"}},
+     " Warning: file \"brenlow.bas\", line 47, value \"0.9\": the growth of less persistent "
+     "bacteria adsorbed to soil, 1/day "
+     "should be at most the die-off of less persistent bacteria adsorbed to soil, 1/day: 0.65 on "
+     "line 46: the bacteria multiply every "
+     "day (a net decay below 0) beyond the minimum daily loss",
+     {{"brenlow.bas", 47, 0, "0.65             | growth"}},
+     true},
+    {"the growth of persistent bacteria on foliage at most their die-off",
+     {{"brenlow.bas", 53, 0, "0.9             | growth"}},
+     " Warning: file \"brenlow.bas\", line 53, value \"0.9\": the growth of persistent bacteria on "
+     "foliage, 1/day "
+     "should be at most the die-off of persistent bacteria on foliage, 1/day: 0.03 on line 52: the "
+     "bacteria multiply every "
+     "day (a net decay below 0) beyond the minimum daily loss",
+     {{"brenlow.bas", 53, 0, "0.030             | growth"}},
+     true},
+    {"the growth of less persistent bacteria on foliage at most their die-off",
+     {{"brenlow.bas", 55, 0, "0.9             | growth"}},
+     " Warning: file \"brenlow.bas\", line 55, value \"0.9\": the growth of less persistent "
+     "bacteria on foliage, 1/day "
+     "should be at most the die-off of less persistent bacteria on foliage, 1/day: 0.7 on line 54: "
+     "the bacteria multiply every "
+     "day (a net decay below 0) beyond the minimum daily loss",
+     {{"brenlow.bas", 55, 0, "0.70             | growth"}},
+     true},
     // Subbasin 1 takes gauge 1, whose 1 January 2001 is made 35.0 deg C at
     // most and -70.0 at least.
     {"a day's maximum temperature and its subbasin's change of temperature of the month together "
