@@ -8,6 +8,7 @@
 #include "input/hru_general_file.hpp"
 #include "input/management_file.hpp"
 #include "input/pond_wetland_file.hpp"
+#include "input/reach_files.hpp"
 #include "input/reservoir_files.hpp"
 #include "input/septic_file.hpp"
 #include "input/soil_file.hpp"
@@ -19,7 +20,7 @@
 namespace molv {
 
 std::span<const FileRelations> input_value_relation_lists() {
-  static const std::array<FileRelations, 13> lists = {{
+  static const std::array<FileRelations, 14> lists = {{
       {"plant database", plant_database_relations()},
       {"urban database", urban_database_relations()},
       {"management file", management_file_relations()},
@@ -33,6 +34,7 @@ std::span<const FileRelations> input_value_relation_lists() {
       {"weather statistics file", weather_statistics_file_relations()},
       {"pond and wetland file", pond_wetland_file_relations()},
       {"water use file", water_use_file_relations()},
+      {"reach file", reach_file_relations()},
       {"reservoir file", reservoir_file_relations()},
   }};
   return lists;

@@ -53,6 +53,7 @@ bool values_agree(Agreement agreement, float first, float second) {
     case Agreement::sum_at_most_bound:
     case Agreement::sum_at_least_bound:
     case Agreement::zero_unless_second_above_bound:
+    case Agreement::above_second_times_bound:
       return false;  // their bound is the relation's
   }
   return false;
@@ -65,6 +66,7 @@ bool values_agree(const ValueRelation& relation, float first, float second,
   if (relation.agreement == Agreement::sum_at_least_bound) return first + second >= b;
   if (relation.agreement == Agreement::zero_unless_second_above_bound)
     return first == 0.0f || second > b;
+  if (relation.agreement == Agreement::above_second_times_bound) return first > second * b;
   return values_agree(relation.agreement, first, second);
 }
 

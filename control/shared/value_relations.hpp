@@ -48,6 +48,8 @@ enum class Agreement {
   // first = 0 unless second is above bound (a value for a process that
   // runs only where the second is above its threshold)
   zero_unless_second_above_bound,
+  // first > second x bound (a width above what the sides of a depth take)
+  above_second_times_bound,
 };
 
 // One pair of values that must agree: the fields as they stand in their

@@ -354,6 +354,16 @@ const RelationCase relation_cases[] = {
      "taken from the pond, and water given to it stays there",
      {{"sub3.wuse", 4, 11, "     0.000"}},
      true},
+    // Reach 1: 6.5 m wide, 0.9 m deep, banks of side slope 2.
+    {"the bankfull width above twice the side slope times the bankfull depth (a channel with a "
+     "bottom)",
+     {{"reach1.chan", 2, 0, "3.0             | bankfull width, m"}},
+     " Warning: file \"reach1.chan\", line 2, value \"3\": the bankfull width of the main "
+     "channel, m should be above twice the bank side slope times the bankfull depth of the main "
+     "channel, m: 0.9 on line 3 (the side slope: 2 (line 15; 0 or less: 2)): the channel takes "
+     "a bottom half the top width, and the side slope that meets the top width",
+     {{"reach1.chan", 2, 0, "3.61            | bankfull width, m"}},
+     true},
     // The Millpond's spillways: 30 ha and 150 (principal), 38 ha and 210
     // (emergency), volumes in 10^4 m3; 0.05 to 14 m3/s of outflow a day
     // all year.
