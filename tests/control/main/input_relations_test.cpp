@@ -438,6 +438,26 @@ TEST_F(InputRelations, GaugeTemperaturesAreHeldPairByPair) {
   expect_runs({{"gauges.tmp", 5, 8, "-99.0 10.0"}});
 }
 
+// A day's gauge temperatures take the change of their own month: 1 July
+// 2001 (line 186) with July's change, on line 43, and with none of January.
+TEST_F(InputRelations, AGaugeDayTakesTheChangeOfItsMonth) {
+  expect_refused({{"gauges.tmp", 186, 8, " 35.0"}, {"sub1.subb", 43, 1, "  30.000"}},
+                 "\"gauges.tmp\", line 186, value \"35\": the day's maximum temperature of a "
+                 "gauge, deg C (below -97: a gap) (columns 8-12) must be at most 60 deg C (the "
+                 "hottest air measured) less the change of temperature, deg C (columns 1-8): 30 on "
+                 "line 43 of \"sub1.subb\"");
+  // The same day with January's change of 30 deg C: -3 deg C on 1 January
+  // is 27, and 35 in July stays 35.
+  copy_example();
+  apply({"gauges.tmp", 186, 8, " 35.0"});
+  apply({"sub1.subb", 41, 1, "  30.000"});
+  apply({"file.cio", 8, 0, "1               | years simulated"});
+  apply({"file.cio", 11, 0, "182             | last day"});
+  record_inputs();
+  EXPECT_EQ(run_molv(), 0) << console_;
+  expect_inputs_kept_and_no_non_finite_numbers();
+}
+
 // A number naming a record that the database (or the forecast file) does
 // not hold: refused at the line that names it, with the file that lacks it
 // and the records it holds.
