@@ -8,8 +8,8 @@
 
 namespace molv {
 
-// The plant and urban databases, the management file and the temperature
-// gauge files, each with its readers' list.
+// Every kind of input file that holds values that must agree, each with its
+// reader's list.
 std::span<const FileRelations> input_value_relation_lists();
 
 }  // namespace molv

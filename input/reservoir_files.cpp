@@ -139,6 +139,36 @@ constexpr ValueRelation reservoir_relations[] = {
      "the month's outflow is held to the largest, and the smallest never applies"},
 };
 
+// A reservoir operates from the first day of its first month and year of
+// operation (month 0: January); one whose first day lies after the run's
+// last day never operates, and passes its inflow through unchanged all
+// run: warned, at the year's line (or the month's, within the last year).
+// cur_year is the first year of the run while the input is read.
+void warn_of_start_after_run(const TextInput& in, const int32_t& i) {
+  if (num_sim_years < 1) return;
+  const int32_t last_year = cur_year + num_sim_years - 1;
+  const bool leap = last_year % 4 == 0;
+  const int32_t last_day = last_year_end_day >= 1 ? last_year_end_day : (leap ? 366 : 365);
+  const int32_t month = std::clamp(res_start_month(i), 1, 12);
+  const int32_t first_day = leap_month_cumdays(month) + 1 - (month > 2 && !leap ? 1 : 0);
+  const int32_t year = res_start_year(i);
+  if (year < last_year || (year == last_year && first_day <= last_day)) return;
+  const std::string run_end = "the run's last day (day " + std::to_string(last_day) + " of " +
+                              std::to_string(last_year) + ")";
+  const std::string never =
+      ": the reservoir never operates, and its inflow passes through "
+      "unchanged";
+  if (year > last_year)
+    report_input_warning(in.name(), reservoir_ranges[reservoir_field::start_year].line,
+                         std::to_string(year),
+                         "the first year of operation lies after " + run_end + never);
+  else
+    report_input_warning(in.name(), reservoir_ranges[reservoir_field::start_month].line,
+                         std::to_string(res_start_month(i)),
+                         "the first month of operation, in " + std::to_string(year) +
+                             ", begins after " + run_end + never);
+}
+
 // Holds the values read to the relations of the reservoir file (a value
 // the file does not reach is 0: no pair).
 void check_reservoir_relations(const TextInput& in, const int32_t& i) {
@@ -347,6 +377,7 @@ void read_reservoir_file() {
   OutflowFileNames names;
   read_reservoir_lines(in, i, particle_size_um, names);
   check_reservoir_relations(in, i);
+  warn_of_start_after_run(in, i);
 
   if (res_subbasin(i) <= 0) res_subbasin(i) = 1;
   if (res_target_days(i) <= 0) res_target_days(i) = 15;

@@ -677,6 +677,27 @@ TEST_F(InputRelations, SettingsThatCanNeverActAreRefusedOrWarned) {
        " Warning: file \"hru3.prac\", line 4, value \"6/1/2004\": the practice record is dated "
        "after the run's last day (day 1 of 2001): it is never applied\n",
        false},
+      // The Millpond operates from January 1962; the run ends on day 1 of
+      // 2001.
+      {"a reservoir operating from 2002",
+       "",
+       {{"millpond.resv", 4, 0, "2002            | first year of operation"}},
+       " Warning: file \"millpond.resv\", line 4, value \"2002\": the first year of operation "
+       "lies after the run's last day (day 1 of 2001): the reservoir never operates, and its "
+       "inflow passes through unchanged",
+       false},
+      {"a reservoir operating from February of the run's year",
+       "",
+       {{"millpond.resv", 4, 0, "2001            | first year of operation"},
+        {"millpond.resv", 3, 0, "2               | first month of operation"}},
+       " Warning: file \"millpond.resv\", line 3, value \"2\": the first month of operation, "
+       "in 2001, begins after the run's last day (day 1 of 2001): the reservoir never operates",
+       false},
+      {"a reservoir operating from the run's day",
+       "",
+       {{"millpond.resv", 4, 0, "2001            | first year of operation"}},
+       "",
+       false},
       {"a pond drained by 0.005 of its land",
        "",
        {{"sub2.pond", 3, 0, "0.005           | pond fraction"}},

@@ -59,8 +59,16 @@ TEST(InputReference, RowsGiveTheLinePlaceQuantityRangeAndMeanings) {
       "below -97: a gap; -97 to 0: no rain |",
       "| each day's line | columns 8-15 | the day's wind speed of a gauge, m/s | from 0 to 100 m/s "
       "(or below -97: a gap) |  |",
-      "\n- the nitrate in the solids at most their total nitrogen\n",
-      "\n- a day's minimum temperature at most its maximum\n",
+      "\n- the nitrate in the solids at most their total nitrogen (the line of its record, "
+      "columns 53-60; the line of its record, columns 37-44)\n",
+      "\n- a day's minimum temperature at most its maximum (the line of its record, columns "
+      "13-17; the line of its record, columns 8-12)\n",
+      // A relation with a field of another file, and one the model gives a
+      // meaning (warned).
+      "\n- a month's change of temperature and its mean daily maximum temperature together at "
+      "most 60 deg C (line 41, columns 1-8; line 5, columns 1-6 of the weather statistics)\n",
+      "\n- the initial volume of the pothole at most its maximum volume (line 21; line 20); "
+      "warned: the water above the maximum spills on the first day\n",
       "\n- the plant of a planting line: a record of the plant database\n",
   };
   for (const char* row : rows) EXPECT_NE(text.find(row), std::string::npos) << row;
