@@ -20,7 +20,7 @@
 namespace molv {
 
 std::span<const FileRelations> input_value_relation_lists() {
-  static const std::array<FileRelations, 14> lists = {{
+  static const std::array<FileRelations, 15> lists = {{
       {"plant database", plant_database_relations()},
       {"urban database", urban_database_relations()},
       {"management file", management_file_relations()},
@@ -36,6 +36,7 @@ std::span<const FileRelations> input_value_relation_lists() {
       {"water use file", water_use_file_relations()},
       {"reach file", reach_file_relations()},
       {"reservoir file", reservoir_file_relations()},
+      {"solar radiation file", solar_radiation_file_relations()},
   }};
   return lists;
 }

@@ -153,6 +153,7 @@ static_assert(std::size(ranges) == field::pothole_flag + 1);
 // bound.)
 namespace wsr = weather_statistics_range;
 static_assert(ranges[field::temp_change_jul].line == ranges[field::temp_change_jan].line + 2);
+static_assert(ranges[field::solar_change_jul].line == ranges[field::solar_change_jan].line + 2);
 constexpr ValueRelation relations[] = {
     {"a month's change of temperature and its mean daily maximum temperature together at most "
      "60 deg C",
@@ -459,6 +460,7 @@ void check_runoff_paths(const TextInput& f, const int32_t& first_hru,
 std::span<const FieldRange> subbasin_file_ranges() { return ranges; }
 const FieldRange& subbasin_hru_count_field() { return ranges[field::hru_count]; }
 const FieldRange& subbasin_temperature_change_field() { return ranges[field::temp_change_jan]; }
+const FieldRange& subbasin_solar_change_field() { return ranges[field::solar_change_jan]; }
 std::span<const ValueRelation> subbasin_file_relations() { return relations; }
 
 void read_subbasin_file() {

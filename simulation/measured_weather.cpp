@@ -108,6 +108,16 @@ constexpr FieldRange solar_radiation_ranges[] = {
                 "the day's solar radiation of a gauge, MJ/m2 (below -97: a gap; -97 to 0: none)",
                 vr::any),
 };
+// A subbasin's change of radiation of the month is added to every day's
+// radiation of its gauge: the value after the change is held, as the value
+// read is, to the day's radiation at the top of the atmosphere over the
+// subbasin.
+const ValueRelation solar_radiation_relations[] = {
+    {"a day's radiation and its subbasin's change of radiation of the month together at most "
+     "the day's radiation at the top of the atmosphere",
+     solar_radiation_ranges[0], subbasin_solar_change_field(), Agreement::sum_at_most_bound,
+     "must be at most the day's radiation at the top of the atmosphere less", "subbasin file"},
+};
 constexpr FieldRange humidity_ranges[] = {
     fixed_field(0, 8, 8,
                 "the day's relative humidity of a gauge, a fraction (below -97: a gap; otherwise "
@@ -607,7 +617,23 @@ void check_radiation_of_day(const TextInput& f) {
     const float v = work.totals[static_cast<std::size_t>(g)];
     if (v < missing_limit) continue;
     const float top = extraterrestrial_radiation_mj_m2(hru_solar_max_mj_m2(j));
-    if (v <= top) continue;
+    const float change = sub_solar_change(s, cur_month);
+    if (v <= top && values_agree(solar_radiation_relations[0], v, change, top)) continue;
+    if (v <= top) {
+      const std::string subbasin_file = subbasin_input_file(s);
+      const std::string top_text = "the top of the atmosphere over subbasin " + std::to_string(s) +
+                                   ": " + real_text(top) + " MJ/m2 (latitude " +
+                                   real_text(sub_latitude_deg(s)) + " degrees, day " +
+                                   std::to_string(cur_day) + ")";
+      check_relation(f.name(), solar_radiation_relations[0], v, change,
+                     {.first_line = f.line_number(),
+                      .second_line = subbasin_solar_change_field().line + (cur_month <= 6 ? 0 : 2),
+                      .first_item = g,
+                      .second_item = cur_month <= 6 ? cur_month : cur_month - 6,
+                      .second_file = subbasin_file,
+                      .bound = top,
+                      .bound_text = top_text});
+    }
     const FieldRange& field = solar_radiation_ranges[0];
     raise_input_error(f.name(), f.line_number(), real_text(v),
                       std::string(field.what) + " (" + field_place_text(field, g) +
@@ -653,6 +679,9 @@ std::span<const FieldRange> subdaily_precipitation_file_ranges() {
 std::span<const FieldRange> temperature_file_ranges() { return temperature_ranges; }
 std::span<const ValueRelation> temperature_file_relations() { return temperature_relations; }
 std::span<const FieldRange> solar_radiation_file_ranges() { return solar_radiation_ranges; }
+std::span<const ValueRelation> solar_radiation_file_relations() {
+  return solar_radiation_relations;
+}
 std::span<const FieldRange> humidity_file_ranges() { return humidity_ranges; }
 std::span<const FieldRange> wind_speed_file_ranges() { return wind_speed_ranges; }
 std::span<const FieldRange> pet_file_ranges() { return pet_ranges; }

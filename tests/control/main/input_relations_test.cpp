@@ -19,7 +19,7 @@
 namespace {
 
 // One edit: `text` written over the columns from `column` of the line (0:
-// the whole line replaced).
+// the whole line replaced); line 0: a file written whole.
 struct Edit {
   const char* file;
   int line;
@@ -34,6 +34,11 @@ constexpr int last_day_line = 11;
 class InputRelations : public molv::testing::ExampleRunDirectory {
  protected:
   void apply(const Edit& e) {
+    // Line 0: a file of its own, written whole.
+    if (e.line == 0) {
+      write_file(e.file, e.text);
+      return;
+    }
     std::string text = read_file(e.file);
     std::size_t begin = 0;
     for (int l = 1; l < e.line; ++l) {
@@ -101,6 +106,16 @@ struct RelationCase {
   std::vector<Edit> boundary;
   bool warned = false;
 };
+
+// The example with its radiation measured at one gauge ("solar.slr", 10
+// MJ/m2 on 1 January 2001), and an edit besides.
+std::vector<Edit> measured_radiation(const Edit& besides) {
+  return {{"file.cio", 25, 0, "1               | solar radiation: 1 measured, 2 generated"},
+          {"file.cio", 26, 0, "1               | number of solar-radiation gauges"},
+          {"file.cio", 42, 0, "solar.slr      | solar-radiation file (none: generated)"},
+          {"solar.slr", 0, 0, "Solar radiation\n2001  1  10.000\n"},
+          besides};
+}
 
 const RelationCase relation_cases[] = {
     // Corn: optimal 26 deg C, base 9; conductance point 4 kPa at 0.76.
@@ -232,6 +247,16 @@ const RelationCase relation_cases[] = {
      "(below -97: a gap) (columns 13-17) must be at least -90 deg C (the coldest air measured) "
      "less the change of temperature, deg C (columns 1-8): -25 on line 41 of \"sub1.subb\"",
      {{"gauges.tmp", 5, 13, "-70.0"}, {"sub1.subb", 41, 1, " -20.000"}}},
+    // Radiation measured at one gauge: 10 MJ/m2 on 1 January, when the top
+    // of the atmosphere gives 11.67 to 11.72 over the subbasins.
+    {"a day's radiation and its subbasin's change of radiation of the month together at most "
+     "the day's radiation at the top of the atmosphere",
+     measured_radiation({"sub1.subb", 45, 1, "   2.000"}),
+     "\"solar.slr\", line 2, value \"10\": the day's solar radiation of a gauge, MJ/m2 (below "
+     "-97: a gap; -97 to 0: none) (columns 8-15) must be at most the day's radiation at the top "
+     "of the atmosphere less the change of solar radiation, MJ/m2 (columns 1-8): 2 on line 45 "
+     "of \"sub1.subb\" (the top of the atmosphere over subbasin 1: 11.6",
+     measured_radiation({"sub1.subb", 45, 1, "   1.500"})},
     // Subbasin 1 takes the Brenlow statistics: June's mean maximum 24.9
     // deg C, January's mean minimum -11.6 deg C and mean radiation 6.5
     // MJ/m2 (the top of the atmosphere gives about 14 at 43.24 degrees).
