@@ -151,7 +151,21 @@ constexpr std::size_t pothole_max_volume_field = 17;
 constexpr std::size_t pothole_volume_field = 18;
 static_assert(ranges[pothole_volume_field].line == 21 &&
               ranges[pothole_max_volume_field].line == 20);
+constexpr std::size_t pothole_inflow_field = 13;
+static_assert(ranges[pothole_inflow_field].line == 15);
+// The pothole that takes an HRU's runoff: the HRU's own for the subbasin's
+// first special HRU, the flagged regular HRU's for the regular HRUs, none
+// otherwise (set from the subbasin file's HRU lines).
+constexpr FieldRange pothole_of_hru_field = free_form_field(
+    0,
+    "the HRU whose pothole takes the runoff (0: none; the first special HRU its own, a regular "
+    "HRU the flagged regular line's)",
+    vr::any);
 constexpr ValueRelation relations[] = {
+    {"the fraction of the runoff routed into a pothole 0 where no pothole takes the HRU's runoff",
+     ranges[pothole_inflow_field], pothole_of_hru_field, Agreement::zero_unless_second_above_bound,
+     "should be 0 where no pothole takes the HRU's runoff, as", "subbasin file",
+     "none of the runoff is routed"},
     {"the initial volume of the pothole at most its maximum volume", ranges[pothole_volume_field],
      ranges[pothole_max_volume_field], Agreement::at_most, "should be at most", "",
      "the water above the maximum spills on the first day"},
@@ -171,6 +185,13 @@ float usle_topographic_factor(const float& slope, const float& slope_length_m) {
 std::span<const FieldRange> hru_general_file_ranges() { return ranges; }
 std::span<const ValueRelation> hru_general_file_relations() { return relations; }
 
+void check_pothole_of_hru(std::string_view general_file, const int32_t& h,
+                          std::string_view subbasin_file) {
+  check_or_warn_relation(general_file, relations[0], pot_inflow_fraction(h),
+                         static_cast<float>(hru_pothole_hru(h)),
+                         {.second_line = -1, .second_file = subbasin_file});
+}
+
 void read_hru_general_file() {
   TextInput& in = hru_general_file;
   const int32_t j = cur_hru;
@@ -180,7 +201,7 @@ void read_hru_general_file() {
   float plant_uptake_comp = 0.0f;
   read_values(in, j, soil_evap_comp, plant_uptake_comp);
   if (hru_pothole_hru(j) == j && in.is_open())
-    check_or_warn_relation(in.name(), relations[0], pot_volume_m3(j), pot_max_volume_m3(j));
+    check_or_warn_relation(in.name(), relations[1], pot_volume_m3(j), pot_max_volume_m3(j));
 
   if (soil_evap_comp > 0.0001f) hru_soil_evap_comp(j) = soil_evap_comp;
   if (plant_uptake_comp > 0.0001f) hru_plant_uptake_comp(j) = plant_uptake_comp;

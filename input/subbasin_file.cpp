@@ -652,6 +652,8 @@ void read_subbasin_file() {
   }
 
   check_area_shares(f, num_hrus + 1, places);
+  for (std::size_t k = 0; k < places.size(); ++k)
+    check_pothole_of_hru(places[k].general, num_hrus + 1 + static_cast<int32_t>(k), f.name());
   check_runoff_paths(f, num_hrus + 1, places, trib_length_km, trib_length_line);
   apply_subbasin_defaults(s);
   check_band_fractions(f, s, band_fraction_line);

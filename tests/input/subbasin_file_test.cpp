@@ -168,7 +168,7 @@ std::string hru_general_text(const float& area_fraction) {
                      "800.0",
                      "1.5",
                      "1.6",
-                     "0.25",
+                     "0.0",  // no runoff routed into a pothole: not every HRU has one
                      "0.0",
                      "0.0",
                      "Pothole section",

@@ -285,6 +285,17 @@ const RelationCase relation_cases[] = {
      "\"station.wgen\" (the top of the atmosphere at the latitude of subbasin 1, 43.24 "
      "degrees: ",
      {{"sub1.subb", 45, 1, "   5.000"}}},
+    // HRU 2, the regular HRU of subbasin 1, whose line is not flagged: no
+    // pothole takes its runoff; HRU 1, the first special HRU, has its own.
+    {"the fraction of the runoff routed into a pothole 0 where no pothole takes the HRU's runoff",
+     {{"hru2.gen", 15, 0, "0.5             | fraction into the pothole"}},
+     " Warning: file \"hru2.gen\", line 15, value \"0.5\": the fraction of the HRU's runoff "
+     "routed into the pothole should be 0 where no pothole takes the HRU's runoff, as the HRU "
+     "whose "
+     "pothole takes the runoff (0: none; the first special HRU its own, a regular HRU the "
+     "flagged regular line's): 0 of \"sub1.subb\": none of the runoff is routed",
+     {{"hru1.gen", 15, 0, "0.5             | fraction into the pothole"}},
+     true},
     // The pothole of HRU 1: 10 mm at the start, 60 mm at most.
     {"the initial volume of the pothole at most its maximum volume",
      {{"hru1.gen", 21, 0, "70.0            | initial pothole volume, mm"}},
