@@ -3,6 +3,7 @@
 #include <array>
 
 #include "control/basin_parameters.hpp"
+#include "control/management_databases.hpp"
 #include "control/plant_database.hpp"
 #include "control/urban_septic_databases.hpp"
 #include "input/hru_general_file.hpp"
@@ -10,6 +11,7 @@
 #include "input/pond_wetland_file.hpp"
 #include "input/reach_files.hpp"
 #include "input/reservoir_files.hpp"
+#include "input/scheduled_operations_file.hpp"
 #include "input/septic_file.hpp"
 #include "input/soil_file.hpp"
 #include "input/subbasin_file_ranges.hpp"
@@ -20,10 +22,12 @@
 namespace molv {
 
 std::span<const FileRelations> input_value_relation_lists() {
-  static const std::array<FileRelations, 15> lists = {{
+  static const std::array<FileRelations, 17> lists = {{
       {"plant database", plant_database_relations()},
+      {"fertilizer database", fertilizer_database_relations()},
       {"urban database", urban_database_relations()},
       {"management file", management_file_relations()},
+      {"scheduled operations file", practice_record_relations()},
       {"temperature file", temperature_file_relations()},
       // The basin file and the per-object files.
       {"basin file", basin_parameter_relations()},

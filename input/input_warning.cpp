@@ -26,15 +26,28 @@ void report_input_warning(std::string_view file, int32_t line, std::string_view 
   write_input_warning(file, line, value, detail);
 }
 
+bool warn_unless_agreed(std::string_view file, const ValueRelation& relation, float first,
+                        float second, const RelationPlace& place, std::string_view object) {
+  if (values_agree(relation, first, second, place.bound)) return true;
+  const RelationMessage m = relation_message(file, relation, first, second, place);
+  std::string detail;
+  if (!object.empty()) {
+    detail = object;
+    detail += ": ";
+  }
+  detail += m.detail;
+  detail += ": ";
+  detail += relation.instead;
+  report_input_warning(file, m.line, m.value, detail);
+  return false;
+}
+
 void check_or_warn_relation(std::string_view file, const ValueRelation& relation, float first,
                             float second, const RelationPlace& place) {
-  if (*relation.instead == '\0') {
+  if (*relation.instead == '\0')
     check_relation(file, relation, first, second, place);
-    return;
-  }
-  if (values_agree(relation, first, second, place.bound)) return;
-  const RelationMessage m = relation_message(file, relation, first, second, place);
-  report_input_warning(file, m.line, m.value, m.detail + ": " + relation.instead);
+  else
+    warn_unless_agreed(file, relation, first, second, place);
 }
 
 }  // namespace molv

@@ -31,11 +31,18 @@ void report_input_warning(std::string_view file, int32_t line, std::string_view 
 // report_input_warning then go to "input.std" only.
 extern bool input_warnings_on_console;
 
-// Holds a pair of values to its relation: a pair that does not agree is
-// refused (check_relation), or, where the model gives such a pair a meaning
-// (the relation says what it does instead), reported with
-// report_input_warning: the message of the refusal, then ": " and what the
-// model does instead.
+// A pair of values to which the model gives a meaning of its own where they
+// do not agree (a relation with its `instead`): true when they agree; else
+// the pair is reported as report_input_warning does, in the words of the
+// relation's refusal followed by what the model does instead, and false.
+// `object` leads the words when given ("HRU 2").
+bool warn_unless_agreed(std::string_view file, const ValueRelation& relation, float first,
+                        float second, const RelationPlace& place = {},
+                        std::string_view object = {});
+
+// Holds a pair of values to its relation: refused as check_relation does
+// where the relation gives the model no meaning for a pair that does not
+// agree, warned as warn_unless_agreed does where it does.
 void check_or_warn_relation(std::string_view file, const ValueRelation& relation, float first,
                             float second, const RelationPlace& place = {});
 

@@ -9,7 +9,11 @@
 // A pair that does not agree ends the run before the first day (or, for a
 // day-by-day file, on the day it is read) with an InputError naming the
 // file, the line and the value of the first field, and the second field
-// with its place, its value and its line.
+// with its place, its value and its line. A pair to which the model gives a
+// meaning of its own (tiles below the soil profile drain nothing) is not
+// refused: its relation says what the model does instead, and the readers
+// report it on the console and in "input.std" in the same words
+// (warn_unless_agreed, input/input_warning.hpp).
 #pragma once
 
 #include <cstdint>
@@ -24,8 +28,10 @@ namespace molv {
 
 // How the first value of a pair must stand to the second.
 enum class Agreement {
-  at_most,  // first <= second
-  below,    // first < second
+  at_most,   // first <= second
+  below,     // first < second
+  at_least,  // first >= second
+  above,     // first > second
   // first > 1 wherever second < 1 (a decline from 1 to the second value
   // that begins at 1 and ends at the first)
   above_one_where_second_below_one,
@@ -34,13 +40,16 @@ enum class Agreement {
   at_most_one_unless_second_above_one,
   // first > 0 wherever second is 1 (a flag that sets the first to work)
   positive_where_second_is_one,
+  // first + second <= 1 (two shares of one whole)
+  sum_at_most_one,
+  // 16 x first < second (a channel of side slopes of 1 in 8 on each side,
+  // first deep, that leaves a bottom within a top width of second)
+  sixteen_times_below,
   // first > second wherever both are above 0 (a value of 0 or less of
   // either takes a default from the other: the upper of two levels)
   above_where_both_positive,
   // first <= second wherever second is above 0 (0 or less: no limit)
   at_most_where_second_positive,
-  // first + second <= 1 (two shares of one whole)
-  sum_at_most_one,
   // first + second <= bound, or >= bound (a change added to the value it
   // changes, held to the bounds of that value)
   sum_at_most_bound,
@@ -67,12 +76,12 @@ struct ValueRelation {
   // The file that holds the second field, when it is not the first's
   // ("" : the same file; a database named by a record: its kind).
   const char* second_file_kind = "";
-  // What the model does with a pair that does not agree, where the model
-  // gives such a pair a meaning of its own ("" : none, and the pair is
-  // refused). Such a pair is taken as the model takes it, with a warning on
-  // the console and in "input.std" that ends with these words.
+  // Where the model gives a pair that does not agree a meaning of its own:
+  // what it then does ("no soil layer holds the tiles, which drain
+  // nothing"); such a pair is warned, not refused. "": refused.
   const char* instead = "";
-  // The bound of a sum (sum_at_most_bound, sum_at_least_bound).
+  // The bound of the agreements that have one (sum_at_most_bound and the
+  // others after it), where the check is not given its own.
   float bound = 0.0f;
 };
 
@@ -86,25 +95,21 @@ struct RelationPlace {
   int32_t first_item = 1;
   int32_t second_item = 1;
   std::string_view second_file = {};
-  // The bound of a sum where it is not the relation's own (a bound that
-  // varies with the month and the latitude).
+  // The values as the file writes them, where the pair compared is the one
+  // the model keeps (an impervious fraction of 1.2 kept as 0.99): the
+  // message quotes what the file holds.
+  std::optional<float> first_written = {};
+  std::optional<float> second_written = {};
+  // The bound of the agreement where it is not the relation's own (one
+  // that varies with the month and the latitude), and what it is, as the
+  // message ends with it ("" : nothing).
   std::optional<float> bound = {};
-  // What that bound is, as the message ends with it ("" : nothing).
   std::string_view bound_text = {};
 };
 
-// The shortest text that reads back as the value ("0.95"), for a message.
-std::string real_value_text(float value);
-
-// True when the pair agrees (a NaN agrees with nothing).
-bool values_agree(Agreement agreement, float first, float second);
-bool values_agree(const ValueRelation& relation, float first, float second,
-                  std::optional<float> bound = {});
-
-// The message of a pair that does not agree: the first field with its
-// place, the requirement, the second field with its place, value, line and
-// file; and the line of the first value and its text as the message gives
-// them.
+// The line, the value and the words of a message about a pair that does not
+// agree: the first field's line and value, then what the relation asks and
+// the second field with its value, its line and its file.
 struct RelationMessage {
   int32_t line = 0;
   std::string value;
@@ -113,9 +118,18 @@ struct RelationMessage {
 RelationMessage relation_message(std::string_view file, const ValueRelation& relation, float first,
                                  float second, const RelationPlace& place = {});
 
+// The shortest text that reads back as the value ("0.95"), for a message.
+std::string real_value_text(float value);
+
+// True when the pair agrees (a NaN agrees with nothing); the agreements of
+// a bound take the relation's, or the one given.
+bool values_agree(Agreement agreement, float first, float second);
+bool values_agree(const ValueRelation& relation, float first, float second,
+                  std::optional<float> bound = {});
+
 // Ends the run (InputError) when `first` and `second` do not agree as the
-// relation asks (a relation the model gives a meaning to is warned by the
-// readers instead: check_or_warn_relation, input/input_warning.hpp).
+// relation asks (a warned relation as well: its reader calls
+// warn_unless_agreed instead).
 void check_relation(std::string_view file, const ValueRelation& relation, float first, float second,
                     const RelationPlace& place = {});
 

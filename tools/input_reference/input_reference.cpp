@@ -32,17 +32,6 @@ std::string line_text(const FieldRange& f, const InputFileKind& kind, std::size_
   return kind.repeated_line;
 }
 
-// Where a field of a relation lies: its line and its place on the line
-// ("line 41, columns 1-8"), of the file named when it is another's; a
-// field of line 0 lies on a line of the record that holds it.
-std::string relation_field_text(const FieldRange& f, const char* other_file) {
-  std::string text = f.line > 0 ? "line " + std::to_string(f.line) : "the line of its record";
-  const std::string place = field_place_text(f);
-  if (!place.empty()) text += ", " + place;
-  if (*other_file != '\0') text += std::string(" of the ") + other_file;
-  return text;
-}
-
 // `order`: the field's place in its table, from 1.
 std::string place_text(const FieldRange& f, const InputFileKind& kind, std::size_t order) {
   if (*kind.places_counted != '\0')
@@ -183,11 +172,12 @@ std::string input_reference_text() {
     if (kind.relations != nullptr && !kind.relations().empty()) {
       out +=
           "\nValues that must agree (a pair that does not is refused, naming both; one "
-          "the model gives a meaning is warned, and run as said):\n\n";
+          "marked warned runs, with a warning that says what the model does instead):\n\n";
       for (const ValueRelation& r : kind.relations()) {
-        out += "- " + std::string(r.description) + " (" + relation_field_text(r.first, "") + "; " +
-               relation_field_text(r.second, r.second_file_kind) + ")";
-        if (*r.instead != '\0') out += "; warned: " + std::string(r.instead);
+        out += "- " + std::string(r.description) + " (" + r.first.what + "; " + r.second.what;
+        if (*r.second_file_kind != '\0') out += std::string(", of the ") + r.second_file_kind;
+        out += ")";
+        if (*r.instead != '\0') out += std::string("; warned: ") + r.instead;
         out += "\n";
       }
     }

@@ -59,16 +59,22 @@ TEST(InputReference, RowsGiveTheLinePlaceQuantityRangeAndMeanings) {
       "below -97: a gap; -97 to 0: no rain |",
       "| each day's line | columns 8-15 | the day's wind speed of a gauge, m/s | from 0 to 100 m/s "
       "(or below -97: a gap) |  |",
-      "\n- the nitrate in the solids at most their total nitrogen (the line of its record, "
-      "columns 53-60; the line of its record, columns 37-44)\n",
-      "\n- a day's minimum temperature at most its maximum (the line of its record, columns "
-      "13-17; the line of its record, columns 8-12)\n",
-      // A relation with a field of another file, and one the model gives a
-      // meaning (warned).
+      "\n- the nitrate in the solids at most their total nitrogen (the nitrate in the solids, "
+      "mg/kg; the total nitrogen in the solids, mg/kg)\n",
+      "\n- a day's minimum temperature at most its maximum (the day's minimum temperature of a "
+      "gauge, deg C (below -97: a gap); the day's maximum temperature of a gauge, deg C (below "
+      "-97: a gap))\n",
+      "\n- the drain tile depth above the bottom of the soil profile (the drain tile depth, mm (0 "
+      "or less: no tiles); the depth to the bottom of the soil profile (its last layer), mm, of "
+      "the soil file); warned: no soil layer holds the tiles, so they drain nothing (no tile "
+      "flow)\n",
+      // A relation of another file's field, and a warned one.
       "\n- a month's change of temperature and its mean daily maximum temperature together at "
-      "most 60 deg C (line 41, columns 1-8; line 5, columns 1-6 of the weather statistics)\n",
-      "\n- the initial volume of the pothole at most its maximum volume (line 21; line 20); "
-      "warned: the water above the maximum spills on the first day\n",
+      "most 60 deg C (the change of temperature, deg C; the mean daily maximum temperature of "
+      "the month, deg C, of the weather statistics)\n",
+      "\n- the initial volume of the pothole at most its maximum volume (the initial volume of "
+      "the pothole, mm; the maximum volume of the pothole, mm); warned: the water above the "
+      "maximum spills on the first day\n",
       "\n- the plant of a planting line: a record of the plant database\n",
   };
   for (const char* row : rows) EXPECT_NE(text.find(row), std::string::npos) << row;
