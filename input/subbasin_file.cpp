@@ -142,6 +142,51 @@ constexpr FieldRange ranges[] = {
 };
 static_assert(std::size(ranges) == field::pothole_flag + 1);
 
+// The subbasin's elevation is the mean of its area, whose parts its bands
+// hold: it lies within the elevations of the bands that hold a share of the
+// area (those before the first negative share, whose share is above 0). A
+// band outside them would lapse the weather of the gauge to heights the
+// subbasin does not reach.
+constexpr FieldRange lowest_band = fixed_field(
+    16, 1, 8, "the elevation of the lowest band that holds a share of the area, m", vr::any);
+constexpr FieldRange highest_band = fixed_field(
+    16, 1, 8, "the elevation of the highest band that holds a share of the area, m", vr::any);
+constexpr FieldRange mean_elevation = free_form_field(6, "the subbasin's elevation, m", vr::any);
+constexpr ValueRelation band_relations[] = {
+    {.description = "the lowest elevation band at most the subbasin's elevation",
+     .first = lowest_band,
+     .second = mean_elevation,
+     .agreement = Agreement::at_most,
+     .requirement = "must be at most"},
+    {.description = "the highest elevation band at least the subbasin's elevation",
+     .first = highest_band,
+     .second = mean_elevation,
+     .agreement = Agreement::at_least,
+     .requirement = "must be at least"},
+};
+constexpr std::size_t lowest_band_relation = 0;
+constexpr std::size_t highest_band_relation = 1;
+
+// Holds the bands in use (the first band's elevation and share above 0) to
+// the subbasin's elevation.
+void check_band_elevations(const TextInput& f, const int32_t& s, const int32_t& band_line) {
+  if (!(sub_band_elev_m(1, s) > 0.0f && sub_band_fraction(1, s) > 0.0f)) return;
+  int32_t lowest = 1;
+  int32_t highest = 1;
+  for (int32_t b = 2; b <= 10 && sub_band_fraction(b, s) >= 0.0f; ++b) {
+    if (!(sub_band_fraction(b, s) > 0.0f)) continue;
+    if (sub_band_elev_m(b, s) < sub_band_elev_m(lowest, s)) lowest = b;
+    if (sub_band_elev_m(b, s) > sub_band_elev_m(highest, s)) highest = b;
+  }
+  const int32_t elevation_line = ranges[field::elevation].line;
+  check_relation(f.name(), band_relations[lowest_band_relation], sub_band_elev_m(lowest, s),
+                 sub_elevation_m(s),
+                 {.first_line = band_line, .second_line = elevation_line, .first_item = lowest});
+  check_relation(f.name(), band_relations[highest_band_relation], sub_band_elev_m(highest, s),
+                 sub_elevation_m(s),
+                 {.first_line = band_line, .second_line = elevation_line, .first_item = highest});
+}
+
 // The values of the file that must agree with the values they change. A
 // month's change of temperature and of radiation is added to every day's
 // value of the month, measured or generated, and nothing bounds the
@@ -154,7 +199,7 @@ static_assert(std::size(ranges) == field::pothole_flag + 1);
 namespace wsr = weather_statistics_range;
 static_assert(ranges[field::temp_change_jul].line == ranges[field::temp_change_jan].line + 2);
 static_assert(ranges[field::solar_change_jul].line == ranges[field::solar_change_jan].line + 2);
-constexpr ValueRelation relations[] = {
+constexpr ValueRelation weather_change_relations[] = {
     {"a month's change of temperature and its mean daily maximum temperature together at most "
      "60 deg C",
      ranges[field::temp_change_jan], wsr::shared_monthly_fields[0], Agreement::sum_at_most_bound,
@@ -185,13 +230,14 @@ void check_weather_changes(const TextInput& f, const int32_t& s, std::string_vie
                                     .first_item = item,
                                     .second_item = m,
                                     .second_file = statistics};
-    check_relation(f.name(), relations[0], sub_temp_change_c(s, m), wgn_tmax_mean(m, s),
-                   temperature);
-    check_relation(f.name(), relations[1], sub_temp_change_c(s, m), wgn_tmin_mean(m, s),
-                   temperature);
+    check_relation(f.name(), weather_change_relations[0], sub_temp_change_c(s, m),
+                   wgn_tmax_mean(m, s), temperature);
+    check_relation(f.name(), weather_change_relations[1], sub_temp_change_c(s, m),
+                   wgn_tmin_mean(m, s), temperature);
     const float top = monthly_top_of_atmosphere_mj_m2(m, sub_lat_sin(s), sub_lat_cos(s));
     const std::string top_text = at_latitude + real_value_text(top) + " MJ/m2";
-    check_relation(f.name(), relations[2], sub_solar_change(s, m), wgn_solar_mean(m, s),
+    check_relation(f.name(), weather_change_relations[2], sub_solar_change(s, m),
+                   wgn_solar_mean(m, s),
                    {.first_line = ranges[field::solar_change_jan + half].line,
                     .first_item = item,
                     .second_item = m,
@@ -200,6 +246,15 @@ void check_weather_changes(const TextInput& f, const int32_t& s, std::string_vie
                     .bound_text = top_text});
   }
 }
+
+// Every relation of the file: the bands, then the monthly changes.
+constexpr auto relations = [] {
+  std::array<ValueRelation, std::size(band_relations) + std::size(weather_change_relations)> t{};
+  std::size_t k = 0;
+  for (const ValueRelation& r : band_relations) t[k++] = r;
+  for (const ValueRelation& r : weather_change_relations) t[k++] = r;
+  return t;
+}();
 
 void check(const TextInput& f, const field::Index& k, const float& value) {
   check_range(f.name(), ranges[k], value, 1, f.line_number());
@@ -543,10 +598,12 @@ void read_subbasin_file() {
   f.skip_lines(2);
   f.read_fixed(band_line, std::span<float>(&sub_band_elev_m(1, s), 10));
   check(f, field::band_elevation, std::span<const float>(&sub_band_elev_m(1, s), 10));
+  const int32_t band_elevation_line = f.line_number();
   f.skip_lines(1);
   f.read_fixed(band_line, std::span<float>(&sub_band_fraction(1, s), 10));
   check(f, field::band_fraction, std::span<const float>(&sub_band_fraction(1, s), 10));
   const int32_t band_fraction_line = f.line_number();
+  check_band_elevations(f, s, band_elevation_line);
   f.skip_lines(1);
   f.read_fixed(band_line, std::span<float>(band_snow_mm));
   check(f, field::band_snow, band_snow_mm);
