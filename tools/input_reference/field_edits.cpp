@@ -47,7 +47,9 @@ FieldValue value_written(const ValueRange& r, float v) {
   return {with_decimal_point(buf), buf};
 }
 
-FieldValue value_at_end(const ValueRange& r, bool low) { return value_written(r, low ? r.low : r.high); }
+FieldValue value_at_end(const ValueRange& r, bool low) {
+  return value_written(r, low ? r.low : r.high);
+}
 
 namespace {
 

@@ -4,9 +4,9 @@
 // run. An edited run passes when it ends with status 0 and its tables hold
 // no NaN or infinity and no field of asterisks (a value too wide for its
 // column) that the unedited run lacks, or when it ends with status 1 before
-// the first day: an input error naming the edited file and line, the folder
-// left as it was. Every failing edit is listed with its file, line, field,
-// value and what failed.
+// the first day: an input error naming a file and a line, the folder left as
+// it was (tools/range_sweep/sweep_checks). Every failing edit is listed
+// with its file, line, field, value and what failed.
 //
 // Runs a given molv in scratch copies of the example, several side by side
 // (the program itself stays single-threaded). Built with the tests: it reads
@@ -15,41 +15,33 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
-#include <cfloat>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
-#include <set>
 #include <thread>
-#include <tuple>
 #include <type_traits>
 #include <vector>
 
 #include "control/shared/value_range.hpp"
 #include "tools/input_reference/field_edits.hpp"
 #include "tools/input_reference/input_file_kinds.hpp"
-#include "tools/input_reference/input_reference.hpp"
 #include "tools/input_reference/output_checks.hpp"
+#include "tools/range_sweep/sweep_checks.hpp"
 
 namespace fs = std::filesystem;
 using molv::FieldRange;
-using molv::FieldValue;
 using molv::InputFileKind;
 using molv::ValueRange;
 
 namespace {
 
-constexpr int status_done = 0;
-constexpr int status_input_error = 1;
-constexpr int status_timed_out = 124;  // the status timeout(1) gives a run it ended
+using namespace molv::range_sweep;
 
 // What each edit does to the example: one value written into one field.
 struct Edit {
@@ -59,13 +51,6 @@ struct Edit {
   std::string value;  // as written into the field
   std::string why;    // "low end", "high end", "given a meaning"
 };
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  std::size_t lead = 0;
-  while (lead < s.size() && s[lead] == ' ') ++lead;
-  return s.substr(lead);
-}
 
 // The place of a field as a report names it: columns or value n.
 std::string place_of(const FieldRange& f) {
@@ -84,100 +69,6 @@ FieldRange item_of(const FieldRange& f, int item) {
 std::string file_of(const Edit& e) {
   return *e.kind->variant != '\0' ? std::string(e.kind->variant) + "/" + e.kind->file
                                   : std::string(e.kind->file);
-}
-
-// A value as written into the field, in as few characters as its columns
-// hold (fewer significant digits where it must); "" when it does not fit.
-std::string fitted(const ValueRange& r, float v, const FieldRange& f) {
-  const FieldValue plain = molv::value_written(r, v);
-  // A free-form value has no implied decimals: a whole number is written
-  // as one, which a field read as an integer takes too.
-  if (f.column == 0) return v == std::trunc(v) && std::fabs(v) < 1.0e9f ? plain.message : plain.text;
-  const auto width = static_cast<std::size_t>(f.width);
-  if (plain.text.size() <= width) return plain.text;
-  if (r.whole) return "";
-  // A small positive value: the smallest the columns can write.
-  if (v > 0.0f && v < 0.01f && width >= 3) return "0." + std::string(width - 3, '0') + "1";
-  for (int digits = 5; digits >= 1; --digits) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-    std::string text = molv::with_decimal_point(buf);
-    // "1.e+06" reads the same as "1e+06." in a field of implied decimals.
-    if (text.size() <= static_cast<std::size_t>(f.width)) return text;
-  }
-  return "";
-}
-
-// A value just beyond `v`: one for a whole value, a hundredth (or a
-// hundredth of the value, when large) otherwise.
-float beyond(float v, bool below, bool whole) {
-  if (whole) return below ? v - 1.0f : v + 1.0f;
-  const float step = std::max(0.01f, std::fabs(v) * 0.01f);
-  return below ? v - step : v + step;
-}
-
-// The values the description of a field gives a meaning of its own: each
-// threshold of a meaning ("0 or less: 1000" gives 0, "below 1e-6: 25.4" a
-// value below 1e-6, "above 2: 2" one above 2), each end of a band a value
-// is kept within (a value just beyond it), each code listed ("1 measured,
-// 2 generated") and one past them for "other", -1 for "negative". What
-// follows a colon is what the value stands for, not a value of the field.
-std::vector<float> meaning_values(const FieldRange& f) {
-  std::string quantity;
-  std::string meanings;
-  molv::split_meanings(f.what, quantity, meanings);
-  std::vector<float> values;
-  bool other = false;
-  std::stringstream clauses(meanings);
-  std::string clause;
-  while (std::getline(clauses, clause, ';')) {
-    std::stringstream parts(clause);
-    std::string part;
-    while (std::getline(parts, part, ',')) {
-      const std::size_t colon = part.find(':');
-      std::string said = part.substr(0, colon);
-      while (!said.empty() && said.front() == ' ') said.erase(0, 1);
-      if (said.rfind("default", 0) == 0) continue;
-      if (said.find("other") != std::string::npos) other = true;
-      if (said.find("negative") != std::string::npos) values.push_back(-1.0f);
-      const bool band = said.find("within") != std::string::npos;
-      // Every number of the part, with the word before it.
-      std::size_t at = 0;
-      int in_band = 0;
-      while (at < said.size()) {
-        const char c = said[at];
-        const bool starts = std::isdigit(static_cast<unsigned char>(c)) != 0 ||
-                            (c == '-' && at + 1 < said.size() &&
-                             std::isdigit(static_cast<unsigned char>(said[at + 1])) != 0 &&
-                             (at == 0 || said[at - 1] == ' '));
-        if (!starts) {
-          ++at;
-          continue;
-        }
-        char* stop = nullptr;
-        const float v = std::strtof(said.c_str() + at, &stop);
-        const std::string before = said.substr(0, at);
-        const auto ends_with = [&](const char* word) {
-          const std::string w = std::string(word) + " ";
-          return before.size() >= w.size() && before.compare(before.size() - w.size(), w.size(), w) == 0;
-        };
-        if (band) {
-          values.push_back(beyond(v, in_band++ == 0, f.range.whole));
-        } else if (ends_with("below")) {
-          values.push_back(v > 0.0f && v < 0.01f ? 0.0f : beyond(v, true, f.range.whole));
-        } else if (ends_with("above")) {
-          values.push_back(beyond(v, false, f.range.whole));
-        } else {
-          values.push_back(v);
-        }
-        at = static_cast<std::size_t>(stop - said.c_str());
-        // "a band 0.05-0.99": the dash begins the next number.
-        if (band && at < said.size() && said[at] == '-') ++at;
-      }
-    }
-  }
-  if (other && !values.empty()) values.push_back(*std::max_element(values.begin(), values.end()) + 1.0f);
-  return values;
 }
 
 // The values of a fixed field its line of the example holds side by side
@@ -211,8 +102,8 @@ int items_on_line(const fs::path& examples, const InputFileKind& kind, const Fie
 // meaning that lie in its range; each value once, in the first value of a
 // field repeated along its line and in its last (the deepest layer, the
 // last month).
-void add_edits(const InputFileKind& kind, const FieldRange& f, int items,
-               std::vector<Edit>& edits, std::vector<std::string>& not_placed) {
+void add_edits(const InputFileKind& kind, const FieldRange& f, int items, std::vector<Edit>& edits,
+               std::vector<std::string>& not_placed) {
   std::vector<std::pair<float, std::string>> values;
   const ValueRange& r = f.range;
   if (molv::holds_low(r)) values.emplace_back(r.low, "low end");
@@ -259,8 +150,6 @@ bool write_file(const fs::path& p, const std::string& text) {
   return static_cast<bool>(out.flush());
 }
 
-using Folder = std::map<std::string, std::string>;  // file name: bytes
-
 Folder folder_files(const fs::path& dir) {
   Folder files;
   for (const auto& entry : fs::directory_iterator(dir))
@@ -300,141 +189,33 @@ Run run_molv(const std::string& molv, const fs::path& dir, int timeout_s) {
   return run;
 }
 
-// A field of asterisks (a value too wide for its columns): the file, its
-// first column and its width. Counted by these alone, so that a field the
-// unedited run has too is not taken for a new one when the lines above it
-// are more or fewer (a warning more in a report).
-using AsteriskPlace = std::tuple<std::string, std::size_t, std::size_t>;
-
-struct AsteriskField {
-  AsteriskPlace at;
-  int line;  // from 1
-  std::string text;
-};
-
-// A table: a file of text (the binary tables are left out).
-bool is_text(const std::string& bytes) {
-  return std::none_of(bytes.begin(), bytes.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u < 0x09 || (u > 0x0d && u < 0x20);
-  });
-}
-
-std::vector<AsteriskField> asterisk_fields(const Folder& files, const Folder& inputs) {
-  const auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-  std::vector<AsteriskField> found;
-  for (const auto& [name, text] : files) {
-    if (inputs.count(name) != 0 || !is_text(text)) continue;
-    int n = 1;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-      const std::size_t end = std::min(text.find('\n', begin), text.size());
-      for (std::size_t c = begin; c < end; ++c) {
-        if (text[c] != '*' || (c > begin && text[c - 1] == '*')) continue;
-        std::size_t stop = c;
-        while (stop < end && text[stop] == '*') ++stop;
-        // A power in a unit of a heading ("m**3") is no field.
-        if (c > begin && alnum(text[c - 1]) && stop < end && alnum(text[stop])) continue;
-        found.push_back({{name, c - begin, stop - c}, n, text.substr(begin, end - begin)});
-      }
-      begin = end + 1;
-      ++n;
-    }
-  }
-  return found;
-}
-
-std::map<AsteriskPlace, int> counted(const std::vector<AsteriskField>& fields) {
-  std::map<AsteriskPlace, int> count;
-  for (const AsteriskField& f : fields) ++count[f.at];
-  return count;
-}
-
-// The line of a console that says why a run ended: its first error line
-// (the first line of all when it has none).
-std::string error_line(const std::string& console) {
-  std::size_t at = std::string::npos;
-  for (const char* word : {"Input error", "Fatal error", "Error"})
-    if (at == std::string::npos) at = console.find(word);
-  if (at == std::string::npos) at = 0;
-  const std::size_t end = std::min(console.find('\n', at), console.size());
-  return console.substr(at, end - at);
-}
-
-
-// What became of an edited run.
-struct Outcome {
-  std::string failure;   // what failed; "" when the run passed
-  std::string refusal;   // the refusal of a run ended before its first day
-  bool elsewhere = false;  // refused at another line than the edited one
-};
-
-Outcome verdict(const Edit& e, const Run& run, const Folder& inputs, const Folder& after,
-                const std::map<AsteriskPlace, int>& unedited) {
-  Outcome o;
-  if (run.status == status_done) {
-    for (const auto& [name, text] : after)
-      if (inputs.count(name) == 0 && is_text(text) && molv::holds_non_finite_number(text)) {
-        o.failure = "status 0, NaN or infinity in " + name;
-        return o;
-      }
-    const std::vector<AsteriskField> fields = asterisk_fields(after, inputs);
-    const std::map<AsteriskPlace, int> count = counted(fields);
-    for (const AsteriskField& a : fields) {
-      const auto was = unedited.find(a.at);
-      if (was != unedited.end() && count.at(a.at) <= was->second) continue;
-      o.failure = "status 0, new asterisks in " + std::get<0>(a.at) + " line " +
-                  std::to_string(a.line) + " column " + std::to_string(std::get<1>(a.at) + 1) +
-                  ": " + trimmed(a.text.substr(0, 100));
-      return o;
-    }
-    return o;
-  }
-  if (run.status == status_input_error) {
-    const std::string message = error_line(run.console);
-    const std::string place =
-        "\"" + std::string(e.kind->file) + "\", line " + std::to_string(e.field.line) + ",";
-    const bool named = message.rfind("Input error in file \"", 0) == 0 &&
-                       message.find("\", line ") != std::string::npos;
-    if (after != inputs) {
-      o.failure = "status 1 during the run: " + error_line(run.console);
-    } else if (!named) {
-      o.failure = "status 1 without a file and line: " + message;
-    } else {
-      o.refusal = message;
-      o.elsewhere = message.find(place) == std::string::npos;
-    }
-    return o;
-  }
-  if (run.status == status_timed_out) {
-    o.failure = "no end within the time allowed";
-  } else {
-    o.failure = "status " + std::to_string(run.status) + ": " + error_line(run.console);
-  }
-  return o;
-}
-
 struct Options {
   std::string molv;
   fs::path examples = fs::path(MOLV_SOURCE_DIR) / "examples";
   fs::path scratch;
   unsigned jobs = 3;
-  std::size_t sample = 1;  // every n-th edit
+  // The edits of shard k of n: every n-th edit from the k-th (1/1: all).
+  std::size_t shard = 1;
+  std::size_t shards = 1;
   int timeout_s = 300;
   bool list = false;
   std::string kind;  // the one kind swept, by its name ("" every kind)
 };
 
 void usage(std::ostream& out) {
-  out << "usage: molv_range_sweep --molv PATH --scratch DIR [--jobs N] [--sample N]\n"
+  out << "usage: molv_range_sweep --molv PATH --scratch DIR [--jobs N] [--shard K/N]\n"
          "                        [--timeout SECONDS] [--kind NAME] [--examples DIR]\n"
-         "       molv_range_sweep --list [--kind NAME]\n"
+         "       molv_range_sweep --list [--shard K/N] [--kind NAME]\n"
          "Runs the example watershed once for each bounded field of each range table\n"
          "at each end of its range and at each value given a meaning, one edit a run,\n"
-         "in scratch copies under DIR (N side by side, default 3), and lists every\n"
-         "edit that fails: status 0 with a NaN or with asterisks the unedited run\n"
-         "lacks, status 1 during the run or at another place than the edit, any\n"
-         "other status. --sample N runs every N-th edit; --list lists the edits.\n"
+         "in scratch copies under DIR (--jobs side by side, default 3), and lists\n"
+         "every edit that fails: status 0 with a NaN or with asterisks the unedited\n"
+         "run lacks (but those the README sets aside, listed apart), status 1 during\n"
+         "the run or without a file and line, any other status, no end within\n"
+         "--timeout seconds (default 300). The refusals before the first day at\n"
+         "another line than the edited one (a value that does not agree with\n"
+         "another) are listed apart. --shard K/N runs every N-th edit from the\n"
+         "K-th; --kind the edits of one kind of input file; --list lists the edits.\n"
          "Exit status: 0 every edit passed, 1 an edit failed, 2 a usage error, 3 the\n"
          "unedited example failed.\n";
 }
@@ -467,8 +248,18 @@ bool parse(int argc, char** argv, Options& o) {
       o.examples = v;
     } else if (a == "--jobs") {
       ok = number(o.jobs, 1);
-    } else if (a == "--sample") {
-      ok = number(o.sample, 1);
+    } else if (a == "--shard") {
+      ok = value(v);
+      char* end = nullptr;
+      const long k = ok ? std::strtol(v.c_str(), &end, 10) : 0;
+      const long n = ok && *end == '/' ? std::strtol(end + 1, &end, 10) : 0;
+      ok = ok && *end == '\0' && k >= 1 && n >= k;
+      if (!ok) {
+        std::cerr << "molv_range_sweep: --shard takes K/N, 1 <= K <= N\n";
+        return false;
+      }
+      o.shard = static_cast<std::size_t>(k);
+      o.shards = static_cast<std::size_t>(n);
     } else if (a == "--timeout") {
       ok = number(o.timeout_s, 1);
     } else if (a == "--kind") {
@@ -493,8 +284,8 @@ bool parse(int argc, char** argv, Options& o) {
 
 std::string edit_text(const Edit& e) {
   return file_of(e) + ", line " + std::to_string(e.field.line) + ", " +
-         place_of(item_of(e.field, e.item)) + " (" +
-         e.field.what + "), " + e.value + " (" + e.why + ")";
+         place_of(item_of(e.field, e.item)) + " (" + e.field.what + "), " + e.value + " (" + e.why +
+         ")";
 }
 
 }  // namespace
@@ -517,7 +308,7 @@ int main(int argc, char** argv) {
   {
     std::vector<Edit> every = all_edits(o.examples, not_placed);
     for (std::size_t k = 0; k < every.size(); ++k)
-      if (k % o.sample == 0 && (o.kind.empty() || o.kind == every[k].kind->name))
+      if (k % o.shards == o.shard - 1 && (o.kind.empty() || o.kind == every[k].kind->name))
         edits.push_back(every[k]);
   }
   if (!o.kind.empty() && edits.empty()) {
@@ -543,12 +334,12 @@ int main(int argc, char** argv) {
     const Folder after = folder_files(dir);
     bool finite = true;
     for (const auto& [name, text] : after)
-      finite = finite && (inputs.count(name) != 0 || !is_text(text) ||
-                          !molv::holds_non_finite_number(text));
+      finite = finite &&
+               (inputs.count(name) != 0 || !is_text(text) || !molv::holds_non_finite_number(text));
     if (run.status != status_done || !finite) {
       std::cerr << "molv_range_sweep: the unedited example" << (variant.empty() ? "" : " with ")
-                << variant << " ended with status " << run.status
-                << (finite ? "" : " and a NaN") << "\n"
+                << variant << " ended with status " << run.status << (finite ? "" : " and a NaN")
+                << "\n"
                 << run.console;
       return 3;
     }
@@ -572,7 +363,8 @@ int main(int argc, char** argv) {
       }
       const Folder inputs = folder_files(dir);
       const Run run = run_molv(o.molv, dir, o.timeout_s);
-      outcomes[k] = verdict(e, run, inputs, folder_files(dir), unedited[e.kind->variant]);
+      outcomes[k] = verdict(e.kind->file, e.field.line, run.status, run.console, inputs,
+                            folder_files(dir), unedited[e.kind->variant]);
       const std::size_t n = ++done;
       if (n % 100 == 0) {
         const std::lock_guard<std::mutex> hold(progress);
@@ -597,8 +389,14 @@ int main(int argc, char** argv) {
   // relation names, which may be the other value's.
   for (std::size_t k = 0; k < edits.size(); ++k)
     if (outcomes[k].elsewhere)
-      std::cout << "refused at another line: " << edit_text(edits[k]) << ": "
-                << outcomes[k].refusal << "\n";
+      std::cout << "refused at another line: " << edit_text(edits[k]) << ": " << outcomes[k].refusal
+                << "\n";
+  // Asterisks in columns the README says are too narrow for values the
+  // ranges allow.
+  for (std::size_t k = 0; k < edits.size(); ++k)
+    if (!outcomes[k].aside.empty())
+      std::cout << "set aside: " << edit_text(edits[k]) << ": asterisks in " << outcomes[k].aside
+                << "\n";
   for (const std::string& s : not_placed) std::cout << "not placed: " << s << "\n";
   std::cout << edits.size() << " edits run: " << edits.size() - failed - refusals
             << " ran to the end, " << refusals << " refused before the first day, " << failed

@@ -61,7 +61,7 @@ Trial at_end(const ValueRange& r, bool low) { return molv::value_at_end(r, low);
 
 // The fields of the kind that lie on a line of the example file, with that
 // line; a kind's list of lines gives one line to each field of its table.
-std::vector<FieldRange> placed_fields(const RangedFile& kind) {
+std::vector<FieldRange> fields_on_their_lines(const RangedFile& kind) {
   const std::vector<int> lines =
       kind.field_lines != nullptr ? kind.field_lines() : std::vector<int>{};
   if (!lines.empty()) {
@@ -112,7 +112,7 @@ class InputValueRanges : public molv::testing::ExampleRunDirectory,
 // refused, named with the file and the line.
 TEST_P(InputValueRanges, AValueJustOutsideEachFieldsRangeIsRefused) {
   const RangedFile& kind = GetParam();
-  for (const FieldRange& f : placed_fields(kind)) {
+  for (const FieldRange& f : fields_on_their_lines(kind)) {
     for (const bool below : {true, false}) {
       if (below ? !has_low(f.range) : !has_high(f.range)) continue;
       const Trial t = just_outside(f.range, below);
@@ -146,7 +146,7 @@ bool in_a_relation(const FieldRange& f) {
 TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
   const RangedFile& kind = GetParam();
   std::vector<std::string> classes_seen;
-  for (const FieldRange& f : placed_fields(kind)) {
+  for (const FieldRange& f : fields_on_their_lines(kind)) {
     if (!has_low(f.range) && !has_high(f.range)) continue;
     bool elsewhere = false;
     for (const int line : kind.ends_shown_elsewhere_lines) elsewhere = elsewhere || f.line == line;
