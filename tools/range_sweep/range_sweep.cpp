@@ -279,6 +279,10 @@ bool parse(int argc, char** argv, Options& o) {
     std::cerr << "molv_range_sweep: --molv and --scratch are needed\n";
     return false;
   }
+  // The runs start in their scratch folders.
+  if (!o.molv.empty()) o.molv = fs::absolute(o.molv).string();
+  o.scratch = fs::absolute(o.scratch);
+  o.examples = fs::absolute(o.examples);
   return true;
 }
 

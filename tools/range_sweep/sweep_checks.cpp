@@ -24,19 +24,26 @@ float beyond(float v, bool below, bool whole) {
 }
 
 // The fields of asterisks the README states under "What it does not do":
-// the columns of the watershed report ("output.std", and "output2.std" of
-// the second run of special-project code 1) that its layout makes too
-// narrow for values the ranges allow.
+// columns whose width the layout of their table fixes, too narrow for values
+// the ranges allow. A field is set aside by its file and a label on its line
+// or in the title of its table.
 struct Aside {
-  const char* label;  // on the field's line
+  const char* file;
+  const char* label;
   const char* why;
 };
 constexpr Aside asides[] = {
-    {"(No/HA)", "the bacteria counts of the watershed report (8 columns, one decimal)"},
-    {" IN SOIL =", "the soil nutrient summary of the watershed report (a content near its bound)"},
+    {"output.std", "(No/HA)",
+     "the bacteria counts of the watershed report (8 columns, one decimal)"},
+    {"output.std", " IN SOIL =",
+     "the soil nutrient summary of the watershed report (10 columns, three decimals)"},
+    {"input.std", "HRU CN Input Summary Table:",
+     "the soil water of the HRU input summary (6 columns, one decimal)"},
 };
-bool is_watershed_report(const std::string& file) {
-  return file == "output.std" || file == "output2.std";
+// The second run of special-project code 1 writes its watershed report to
+// "output2.std".
+bool is_file(const std::string& name, const char* file) {
+  return name == file || (std::string(file) == "output.std" && name == "output2.std");
 }
 
 }  // namespace
@@ -143,15 +150,18 @@ std::vector<AsteriskField> asterisk_fields(const Folder& files, const Folder& in
     if (inputs.count(name) != 0 || !is_text(text)) continue;
     int n = 1;
     std::size_t begin = 0;
+    std::string title;
     while (begin < text.size()) {
       const std::size_t end = std::min(text.find('\n', begin), text.size());
+      const std::string line = trimmed(text.substr(begin, end - begin));
+      if (!line.empty() && line.back() == ':') title = line;
       for (std::size_t c = begin; c < end; ++c) {
         if (text[c] != '*' || (c > begin && text[c - 1] == '*')) continue;
         std::size_t stop = c;
         while (stop < end && text[stop] == '*') ++stop;
         // A power in a unit of a heading ("m**3") is no field.
         if (c > begin && alnum(text[c - 1]) && stop < end && alnum(text[stop])) continue;
-        found.push_back({{name, c - begin, stop - c}, n, text.substr(begin, end - begin)});
+        found.push_back({{name, c - begin, stop - c}, n, text.substr(begin, end - begin), title});
       }
       begin = end + 1;
       ++n;
@@ -177,7 +187,8 @@ std::string error_line(const std::string& console) {
 
 const char* set_aside(const AsteriskField& field) {
   for (const Aside& a : asides)
-    if (is_watershed_report(std::get<0>(field.at)) && field.text.find(a.label) != std::string::npos)
+    if (is_file(std::get<0>(field.at), a.file) && (field.text.find(a.label) != std::string::npos ||
+                                                   field.title.find(a.label) != std::string::npos))
       return a.why;
   return nullptr;
 }

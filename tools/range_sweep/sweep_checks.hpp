@@ -50,8 +50,9 @@ using AsteriskPlace = std::tuple<std::string, std::size_t, std::size_t>;
 
 struct AsteriskField {
   AsteriskPlace at;
-  int line;          // from 1
-  std::string text;  // the whole line
+  int line;           // from 1
+  std::string text;   // the whole line
+  std::string title;  // the last line above it that ends with a colon: its table's title
 };
 
 // The fields of asterisks of the files a run wrote (those of `files` that

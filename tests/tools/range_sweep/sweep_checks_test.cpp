@@ -113,6 +113,11 @@ TEST(RangeSweepVerdict, EachEndOfARunIsJudged) {
   nan["output.rch"] = "  1   NaN\n";
   rs::Folder bacteria = written;
   bacteria["output.std"] = "   BACT LP INCORP = ******** (No/HA)\n";
+  rs::Folder soil_water = written;
+  soil_water["input.std"] =
+      "         HRU CN Input Summary Table:\n          Sub   HRU  Saturation (mm H2O)\n"
+      "            1     1   ******\n\n         HRU Input Summary Table 2:\n"
+      "            1     1   ******\n";
   rs::Folder stopped = written;
   const std::string refused =
       "Input error in file \"sub1.subb\", line 5, value \"-4\": the slope must be 0 or more\n";
@@ -136,6 +141,9 @@ TEST(RangeSweepVerdict, EachEndOfARunIsJudged) {
       {"asterisks of another width", 0, "", &wider, "status 0, new asterisks", false, false, false},
       {"a NaN", 0, "", &nan, "status 0, NaN or infinity in output.rch", false, false, false},
       {"asterisks the README sets aside", 0, "", &bacteria, "", false, false, true},
+      // Set aside in the table its title names, not in the next.
+      {"asterisks in another table of the file", 0, "", &soil_water,
+       "status 0, new asterisks in input.std line 6", false, false, true},
       {"refused at its line", 1, refused, &inputs, "", true, false, false},
       {"refused at another file's line", 1, refused_elsewhere, &inputs, "", true, true, false},
       {"ended during the run", 1, "Error: on day 305 of year 2001, HRU 1: NaN\n", &stopped,
