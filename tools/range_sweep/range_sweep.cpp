@@ -126,10 +126,31 @@ void add_edits(const InputFileKind& kind, const FieldRange& f, int items, std::v
   }
 }
 
+// The kinds swept: every kind with a file in the example (the fields of a
+// repeated record only where the kind gives the line to edit them on), and
+// the day-by-day gauge files on their first day's line.
+const std::vector<InputFileKind>& swept_kinds() {
+  static const std::vector<InputFileKind> kinds = [] {
+    struct DayLine {
+      const char* kind;
+      int line;
+    };
+    constexpr DayLine first_days[] = {{"PrecipitationFile", 5}, {"TemperatureFile", 5}};
+    std::vector<InputFileKind> swept;
+    for (InputFileKind kind : molv::input_file_kinds()) {
+      if (*kind.file == '\0') continue;
+      for (const DayLine& d : first_days)
+        if (std::string(kind.name) == d.kind) kind.record_line = d.line;
+      swept.push_back(kind);
+    }
+    return swept;
+  }();
+  return kinds;
+}
+
 std::vector<Edit> all_edits(const fs::path& examples, std::vector<std::string>& not_placed) {
   std::vector<Edit> edits;
-  for (const InputFileKind& kind : molv::input_file_kinds()) {
-    if (!kind.edited_by_range_tests) continue;
+  for (const InputFileKind& kind : swept_kinds()) {
     const std::vector<FieldRange> placed = molv::placed_fields(kind);
     for (const FieldRange& f : placed)
       add_edits(kind, f, items_on_line(examples, kind, f, placed), edits, not_placed);
@@ -281,7 +302,7 @@ bool parse(int argc, char** argv, Options& o) {
   }
   // The runs start in their scratch folders.
   if (!o.molv.empty()) o.molv = fs::absolute(o.molv).string();
-  o.scratch = fs::absolute(o.scratch);
+  if (!o.scratch.empty()) o.scratch = fs::absolute(o.scratch);
   o.examples = fs::absolute(o.examples);
   return true;
 }
@@ -403,7 +424,7 @@ int main(int argc, char** argv) {
                 << "\n";
   for (const std::string& s : not_placed) std::cout << "not placed: " << s << "\n";
   std::cout << edits.size() << " edits run: " << edits.size() - failed - refusals
-            << " ran to the end, " << refusals << " refused before the first day, " << failed
+            << " ran to the end, " << refusals << " refused naming a file and line, " << failed
             << " failed\n";
   return failed == 0 ? 0 : 1;
 }

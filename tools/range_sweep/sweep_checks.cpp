@@ -226,7 +226,10 @@ Outcome verdict(const std::string& file, int line, int status, const std::string
     const std::string place = "\"" + file + "\", line " + std::to_string(line) + ",";
     const bool named = message.rfind("Input error in file \"", 0) == 0 &&
                        message.find("\", line ") != std::string::npos;
-    if (after != inputs) {
+    // A day-by-day file's record is read and checked on its day: refused
+    // at the edited line, the tables hold the days before.
+    const bool on_its_day = named && message.find(place) != std::string::npos;
+    if (after != inputs && !on_its_day) {
       o.failure = "status 1 during the run: " + message;
     } else if (!named) {
       o.failure = "status 1 without a file and line: " + message;

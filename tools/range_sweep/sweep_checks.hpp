@@ -76,7 +76,9 @@ struct Outcome {
   std::string aside;       // new asterisks the README states, with why
 };
 
-// The outcome of a run of the example with `file` edited on `line`, that
+// The outcome of a run of the example with `file` edited on `line` (a
+// refusal at that line passes before the first day, and on its day for a
+// record of a day-by-day file), that
 // ended with `status` and `console`; `inputs` the folder before the run,
 // `after` after it; `unedited` the fields of asterisks of the unedited run.
 Outcome verdict(const std::string& file, int line, int status, const std::string& console,
