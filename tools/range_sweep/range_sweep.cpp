@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -126,21 +128,38 @@ void add_edits(const InputFileKind& kind, const FieldRange& f, int items, std::v
   }
 }
 
-// The kinds swept: every kind with a file in the example (the fields of a
-// repeated record only where the kind gives the line to edit them on), and
-// the day-by-day gauge files on their first day's line.
+// Where the sweep edits the fields of a repeated record in the example: the
+// line of the record (a gauge file's first day, a record file's row of March
+// 2001), the date values before the loads of a row, and the lines of the
+// first fields of a table whose fields each lie on a line of their own kind
+// (the configuration's record command and route command).
+struct RecordPlacement {
+  const char* kind;
+  int record_line;
+  int date_values;
+  std::array<int, 2> field_lines;
+};
+constexpr RecordPlacement record_placements[] = {
+    {"PrecipitationFile", 5, 0, {}},
+    {"TemperatureFile", 5, 0, {}},
+    {"RecordLoads", 21, 2, {}},
+    {"WatershedConfiguration", 0, 0, {12, 15}},
+};
+
+const RecordPlacement* placement_of(const InputFileKind& kind) {
+  for (const RecordPlacement& p : record_placements)
+    if (std::string(kind.name) == p.kind) return &p;
+  return nullptr;
+}
+
+// The kinds swept: every kind with a file in the example, the fields of a
+// repeated record where it has a placement.
 const std::vector<InputFileKind>& swept_kinds() {
   static const std::vector<InputFileKind> kinds = [] {
-    struct DayLine {
-      const char* kind;
-      int line;
-    };
-    constexpr DayLine first_days[] = {{"PrecipitationFile", 5}, {"TemperatureFile", 5}};
     std::vector<InputFileKind> swept;
     for (InputFileKind kind : molv::input_file_kinds()) {
       if (*kind.file == '\0') continue;
-      for (const DayLine& d : first_days)
-        if (std::string(kind.name) == d.kind) kind.record_line = d.line;
+      if (const RecordPlacement* p = placement_of(kind)) kind.record_line = p->record_line;
       swept.push_back(kind);
     }
     return swept;
@@ -148,10 +167,36 @@ const std::vector<InputFileKind>& swept_kinds() {
   return kinds;
 }
 
+// The fields of the kind on their lines of the example.
+std::vector<FieldRange> fields_placed(const InputFileKind& kind) {
+  std::vector<FieldRange> placed = molv::placed_fields(kind);
+  const RecordPlacement* p = placement_of(kind);
+  if (p == nullptr) return placed;
+  const std::span<const FieldRange> fields = kind.ranges();
+  for (std::size_t k = 0; k < p->field_lines.size() && k < fields.size(); ++k) {
+    if (p->field_lines[k] <= 0) continue;
+    FieldRange f = fields[k];
+    f.line = p->field_lines[k];
+    placed.push_back(f);
+  }
+  // The k-th field of a table whose places count in its order is value k
+  // after the row's date values.
+  if (*kind.places_counted != '\0') {
+    placed.clear();
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      FieldRange f = fields[k];
+      f.line = p->record_line;
+      f.position = static_cast<int32_t>(k) + 1 + p->date_values;
+      placed.push_back(f);
+    }
+  }
+  return placed;
+}
+
 std::vector<Edit> all_edits(const fs::path& examples, std::vector<std::string>& not_placed) {
   std::vector<Edit> edits;
   for (const InputFileKind& kind : swept_kinds()) {
-    const std::vector<FieldRange> placed = molv::placed_fields(kind);
+    const std::vector<FieldRange> placed = fields_placed(kind);
     for (const FieldRange& f : placed)
       add_edits(kind, f, items_on_line(examples, kind, f, placed), edits, not_placed);
   }
