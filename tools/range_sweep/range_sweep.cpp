@@ -82,7 +82,10 @@ int items_on_line(const fs::path& examples, const InputFileKind& kind, const Fie
   if (f.column <= 0 || f.width <= 0) return 1;
   for (const FieldRange& g : placed)
     if (g.line == f.line && g.column > f.column) return 1;
-  std::ifstream in(examples / kind.variant / kind.file);
+  // The configuration's own file, or the example's that it lays itself over.
+  fs::path file = examples / kind.variant / kind.file;
+  if (!fs::exists(file)) file = examples / kind.file;
+  std::ifstream in(file);
   std::string line;
   for (int n = 1; n <= f.line && std::getline(in, line); ++n) {
   }
