@@ -436,8 +436,8 @@ int main(int argc, char** argv) {
       }
       const Folder inputs = folder_files(dir);
       const Run run = run_molv(o.molv, dir, o.timeout_s);
-      outcomes[k] = verdict(e.kind->file, e.field.line, run.status, run.console, inputs,
-                            folder_files(dir), unedited[e.kind->variant]);
+      outcomes[k] = verdict(e.kind->file, e.field.line, e.field.what, run.status, run.console,
+                            inputs, folder_files(dir), unedited[e.kind->variant]);
       const std::size_t n = ++done;
       if (n % 100 == 0) {
         const std::lock_guard<std::mutex> hold(progress);

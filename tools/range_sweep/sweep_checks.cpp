@@ -25,25 +25,34 @@ float beyond(float v, bool below, bool whole) {
 
 // The fields of asterisks the README states under "What it does not do":
 // columns whose width the layout of their table fixes, too narrow for values
-// the ranges allow. A field is set aside by its file and a label on its line
-// or in the title of its table.
+// the ranges allow. A field is set aside by its file (a name that begins
+// with "*": any file that ends so) and a label on its line or in the title
+// of its table, or by the quantity edited and the file.
 struct Aside {
+  const char* edited;  // in the edited field's description ("": any edit)
   const char* file;
-  const char* label;
+  const char* label;  // "": any field of the file
   const char* why;
 };
 constexpr Aside asides[] = {
-    {"output.std", "(No/HA)",
+    {"", "output.std", "(No/HA)",
      "the bacteria counts of the watershed report (8 columns, one decimal)"},
-    {"output.std", " IN SOIL =",
+    {"", "output.std", " IN SOIL =",
      "the soil nutrient summary of the watershed report (10 columns, three decimals)"},
-    {"input.std", "HRU CN Input Summary Table:",
+    {"", "input.std", "HRU CN Input Summary Table:",
      "the soil water of the HRU input summary (6 columns, one decimal)"},
+    {"", "input.std", "HRU Input Summary Table 4 (Groundwater):",
+     "the groundwater summary of the HRU input summary"},
+    {"the initial water in the", "*.hru", "", "the aquifer columns of the HRU tables"},
 };
 // The second run of special-project code 1 writes its watershed report to
 // "output2.std".
 bool is_file(const std::string& name, const char* file) {
-  return name == file || (std::string(file) == "output.std" && name == "output2.std");
+  const std::string f = file;
+  if (!f.empty() && f[0] == '*')
+    return name.size() >= f.size() - 1 &&
+           name.compare(name.size() - (f.size() - 1), f.size() - 1, f, 1) == 0;
+  return name == f || (f == "output.std" && name == "output2.std");
 }
 
 }  // namespace
@@ -185,16 +194,19 @@ std::string error_line(const std::string& console) {
   return console.substr(at, end - at);
 }
 
-const char* set_aside(const AsteriskField& field) {
-  for (const Aside& a : asides)
-    if (is_file(std::get<0>(field.at), a.file) && (field.text.find(a.label) != std::string::npos ||
-                                                   field.title.find(a.label) != std::string::npos))
+const char* set_aside(const AsteriskField& field, const std::string& edited) {
+  for (const Aside& a : asides) {
+    if (edited.find(a.edited) == std::string::npos || !is_file(std::get<0>(field.at), a.file))
+      continue;
+    if (*a.label == '\0' || field.text.find(a.label) != std::string::npos ||
+        field.title.find(a.label) != std::string::npos)
       return a.why;
+  }
   return nullptr;
 }
 
-Outcome verdict(const std::string& file, int line, int status, const std::string& console,
-                const Folder& inputs, const Folder& after,
+Outcome verdict(const std::string& file, int line, const std::string& edited, int status,
+                const std::string& console, const Folder& inputs, const Folder& after,
                 const std::map<AsteriskPlace, int>& unedited) {
   Outcome o;
   if (status == status_done) {
@@ -212,7 +224,7 @@ Outcome verdict(const std::string& file, int line, int status, const std::string
       const std::string where = std::get<0>(a.at) + " line " + std::to_string(a.line) + " column " +
                                 std::to_string(std::get<1>(a.at) + 1) + ": " +
                                 trimmed(a.text.substr(0, 100));
-      if (const char* why = set_aside(a)) {
+      if (const char* why = set_aside(a, edited)) {
         if (o.aside.empty()) o.aside = where + " (" + why + ")";
         continue;
       }

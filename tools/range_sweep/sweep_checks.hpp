@@ -61,8 +61,9 @@ std::vector<AsteriskField> asterisk_fields(const Folder& files, const Folder& in
 std::map<AsteriskPlace, int> counted(const std::vector<AsteriskField>& fields);
 
 // Why the README sets the field aside (a column whose width the table's
-// layout fixes, too narrow for values the ranges allow); nullptr for none.
-const char* set_aside(const AsteriskField& field);
+// layout fixes, too narrow for values the ranges allow) in a run with the
+// field `edited` (its description) edited; nullptr for none.
+const char* set_aside(const AsteriskField& field, const std::string& edited);
 
 // The line of a console that says why a run ended: its first error line
 // (the first line of all when it has none).
@@ -76,13 +77,13 @@ struct Outcome {
   std::string aside;       // new asterisks the README states, with why
 };
 
-// The outcome of a run of the example with `file` edited on `line` (a
-// refusal at that line passes before the first day, and on its day for a
-// record of a day-by-day file), that
-// ended with `status` and `console`; `inputs` the folder before the run,
+// The outcome of a run of the example with `file` edited on `line` (the
+// field `edited`, its description), that ended with `status` and `console`
+// (a refusal at that line passes before the first day, and on its day for
+// a record of a day-by-day file); `inputs` the folder before the run,
 // `after` after it; `unedited` the fields of asterisks of the unedited run.
-Outcome verdict(const std::string& file, int line, int status, const std::string& console,
-                const Folder& inputs, const Folder& after,
+Outcome verdict(const std::string& file, int line, const std::string& edited, int status,
+                const std::string& console, const Folder& inputs, const Folder& after,
                 const std::map<AsteriskPlace, int>& unedited);
 
 }  // namespace molv::range_sweep

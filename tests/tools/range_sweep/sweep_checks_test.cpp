@@ -118,6 +118,8 @@ TEST(RangeSweepVerdict, EachEndOfARunIsJudged) {
       "         HRU CN Input Summary Table:\n          Sub   HRU  Saturation (mm H2O)\n"
       "            1     1   ******\n\n         HRU Input Summary Table 2:\n"
       "            1     1   ******\n";
+  rs::Folder aquifer = written;
+  aquifer["oput00001.hru"] = "HRU   SUB    SA_STmm\n  1     1 **********\n";
   rs::Folder stopped = written;
   const std::string refused =
       "Input error in file \"sub1.subb\", line 5, value \"-4\": the slope must be 0 or more\n";
@@ -132,6 +134,7 @@ TEST(RangeSweepVerdict, EachEndOfARunIsJudged) {
     bool refusal;
     bool elsewhere;
     bool aside;
+    const char* edited = "the slope";  // the description of the field edited
   };
   const Case cases[] = {
       {"a run to the end", 0, "", &written, "", false, false, false},
@@ -144,6 +147,11 @@ TEST(RangeSweepVerdict, EachEndOfARunIsJudged) {
       // Set aside in the table its title names, not in the next.
       {"asterisks in another table of the file", 0, "", &soil_water,
        "status 0, new asterisks in input.std line 6", false, false, true},
+      // Set aside where the edited quantity fills the columns.
+      {"an aquifer's water too wide for the HRU table", 0, "", &aquifer, "", false, false, true,
+       "the initial water in the shallow aquifer, mm"},
+      {"the HRU table's asterisks of another edit", 0, "", &aquifer,
+       "status 0, new asterisks in oput00001.hru line 2", false, false, false},
       {"refused at its line", 1, refused, &inputs, "", true, false, false},
       {"refused at another file's line", 1, refused_elsewhere, &inputs, "", true, true, false},
       {"refused at its line on its day", 1, refused, &stopped, "", true, false, false},
@@ -161,7 +169,7 @@ TEST(RangeSweepVerdict, EachEndOfARunIsJudged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const rs::Outcome o =
-        rs::verdict("sub1.subb", 5, c.status, c.console, inputs, *c.after, unedited);
+        rs::verdict("sub1.subb", 5, c.edited, c.status, c.console, inputs, *c.after, unedited);
     if (*c.failure == '\0') {
       EXPECT_EQ(o.failure, "");
     } else {
