@@ -5,6 +5,7 @@
 // values); and a fixed-column line of five tree and canopy values.
 #include "control/plant_database.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -15,11 +16,13 @@
 
 #include "control/database_records.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/input_error.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
 #include "control/shared/record_references.hpp"
 #include "control/shared/value_range.hpp"
 #include "control/shared/value_relations.hpp"
+#include "state/land_cover_types.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -31,9 +34,21 @@ namespace vr = value_range;
 constexpr ValueRange land_cover_type{1.0f, 7.0f, "a land-cover type from 1 to 7", true};
 // Stored as a whole number of years (the fraction cut off).
 constexpr ValueRange tree_years{0.0f, 2.0e9f, "from 0 to 2e9 years", false};
-// Stored in kg/ha: a thousand times the t/ha written must stay a 4-byte real.
-constexpr ValueRange tree_biomass_t_ha{0.0f, 3.0e35f, "from 0 to 3e35 t/ha", false};
+// The densest stands (coast redwood) hold some 3500 t/ha of biomass.
+constexpr ValueRange tree_biomass_t_ha{
+    0.0f, 5000.0f, "from 0 to 5000 t/ha (more than the densest forests)", false};
+// The tallest trees reach 116 m.
+constexpr ValueRange canopy_height_m{0.0f, 120.0f, "from 0 to 120 m (above the tallest trees)",
+                                     false};
+// A vapour pressure deficit is at most the saturation vapour pressure of
+// the hottest air (19.9 kPa at 60 deg C).
+constexpr ValueRange vapour_pressure_deficit_kpa{
+    0.0f, 20.0f, "from 0 to 20 kPa (the saturation vapour pressure of the hottest air)", false};
 constexpr ValueRange at_most_one{-FLT_MAX, 1.0f, "1 or less", false};
+// A plant stores at most the energy it intercepts: 1 MJ/m2 is 1e4 MJ/ha,
+// 570 kg/ha of dry matter at its 17.5 MJ/kg.
+constexpr ValueRange radiation_use_efficiency{
+    0.0f, 570.0f, "from 0 to 570 (kg/ha)/(MJ/m2) (all the intercepted energy stored)", false};
 
 // The fields of a record, line by line: line 1 from its third value
 // (the id is checked against the plant tables and the code is text), lines
@@ -47,7 +62,8 @@ constexpr FieldRange ranges[] = {
     // line 1
     free_form_field(0, "the land-cover type", land_cover_type, 3),
     // line 2
-    free_form_field(0, "the radiation-use efficiency, (kg/ha)/(MJ/m2)", vr::non_negative, 1),
+    free_form_field(0, "the radiation-use efficiency, (kg/ha)/(MJ/m2)", radiation_use_efficiency,
+                    1),
     free_form_field(0, "the potential harvest index (above 1.001: from the whole biomass)",
                     vr::non_negative, 2),
     free_form_field(0, "the maximum leaf area index (kept within 0-10)", vr::any, 3),
@@ -58,7 +74,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(0, "the leaf-area fraction of the second leaf-area point", vr::fraction, 7),
     free_form_field(0, "the growing-season fraction at which the leaf area declines", vr::fraction,
                     8),
-    free_form_field(0, "the maximum canopy height, m", vr::non_negative, 9),
+    free_form_field(0, "the maximum canopy height, m", canopy_height_m, 9),
     free_form_field(0, "the maximum rooting depth, m", vr::non_negative, 10),
     // line 3; thresholds of the air temperature, within what the air can be
     free_form_field(0, "the optimal temperature of growth, deg C", vr::air_temperature, 1),
@@ -76,7 +92,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(0, "the minimum USLE cover factor (kept within 0.001-1)", vr::any, 2),
     free_form_field(0, "the maximum stomatal conductance", vr::non_negative, 3),
     free_form_field(0, "the vapour pressure deficit of the conductance point, kPa",
-                    vr::non_negative, 4),
+                    vapour_pressure_deficit_kpa, 4),
     free_form_field(0, "the fraction of the maximum conductance left at that deficit", vr::fraction,
                     5),
     free_form_field(0, "the sixth value of the line (not used)", vr::any, 6),
@@ -105,7 +121,12 @@ static_assert(std::size(ranges) == line_begins[5]);
 // base at or above the optimal leaves no temperature at which it grows; the
 // stomatal conductance declines linearly from 1 kPa of vapour pressure
 // deficit to its point, so a point that lowers the conductance must lie
-// above 1 kPa (below it the conductance would rise with the deficit).
+// above 1 kPa (below it the conductance would rise with the deficit). The
+// leaf area develops from emergence to its maximum: the second point of its
+// curve lies later in the season and higher than the first (points that
+// fall would fit a curve on which the leaf area shrinks as the crop grows).
+// A perennial or a tree stand keeps a remnant of its canopy through
+// dormancy: no more than the canopy at its largest.
 constexpr ValueRelation relations[] = {
     {"the base temperature of growth below the optimal", ranges[12], ranges[11], Agreement::below,
      "must be below"},
@@ -113,9 +134,19 @@ constexpr ValueRelation relations[] = {
      "declines",
      ranges[24], ranges[25], Agreement::above_one_where_second_below_one,
      "must be above 1 kPa where the conductance declines, as it does to"},
+    {"the growing-season fraction of the first leaf-area point below that of the second", ranges[4],
+     ranges[6], Agreement::below, "must be below"},
+    {"the leaf-area fraction of the first leaf-area point below that of the second", ranges[5],
+     ranges[7], Agreement::below, "must be below"},
+    {"the leaf area index kept during dormancy of a perennial or trees at most the maximum leaf "
+     "area index",
+     ranges[30], ranges[3], Agreement::at_most, "must be at most, for a perennial or trees,"},
 };
 constexpr std::size_t base_temperature_relation = 0;
 constexpr std::size_t conductance_point_relation = 1;
+constexpr std::size_t leaf_area_season_relation = 2;
+constexpr std::size_t leaf_area_fraction_relation = 3;
+constexpr std::size_t dormancy_leaf_area_relation = 4;
 
 std::span<const FieldRange> record_line_ranges(int32_t record_line) {
   const auto k = static_cast<std::size_t>(record_line - 1);
@@ -225,6 +256,9 @@ void derive_growth_curves(const TextInput& f, const PlantRecord& r) {
   const float lai_y1 = r.growth[4];
   const float lai_x2 = r.growth[5];
   const float lai_y2 = r.growth[6];
+  const RelationPlace growth_line{.first_line = r.line_of_growth, .second_line = r.line_of_growth};
+  check_relation(f.name(), relations[leaf_area_season_relation], lai_x1, lai_x2, growth_line);
+  check_relation(f.name(), relations[leaf_area_fraction_relation], lai_y1, lai_y2, growth_line);
   if (!s_curve_points_usable(lai_y1, lai_y2, lai_x1, lai_x2)) {
     raise_input_error(f.name(), r.line_of_growth, reals_as_text({lai_x1, lai_y1, lai_x2, lai_y2}),
                       "points of the leaf-area development curve coincide or lie outside 0 to 1 "
@@ -257,6 +291,15 @@ void derive_growth_curves(const TextInput& f, const PlantRecord& r) {
                       "stomatal conductance");
   }
   plant_db_conductance_decline(id) = (1.0f - conductance_fraction) / deficit_above_1kpa;
+
+  // The leaf area a perennial or a tree stand keeps through dormancy, beside
+  // the maximum as kept within 0 to 10.
+  if (r.type == crop::perennial_legume || r.type == crop::perennial || r.type == crop::trees)
+    check_relation(f.name(), relations[dormancy_leaf_area_relation], r.stress[9],
+                   std::clamp(r.growth[2], 0.0f, 10.0f),
+                   {.first_line = r.line_of_stress,
+                    .second_line = r.line_of_growth,
+                    .second_written = r.growth[2]});
 }
 
 void store_plant_record(const PlantRecord& r) {
@@ -322,7 +365,15 @@ void read_plant_database() {
     check_database_id(f, r.line_of_id, r.id, plant_db_rue.extent(1), "plant");
     mark_database_record(RecordDatabase::plant, r.id, r.line_of_growth);
     store_plant_record(r);
-    if (r.growth[0] > 0.0f && !(r.code == "WATR")) derive_growth_curves(f, r);
+    if (r.growth[0] > 0.0f && !(r.code == "WATR")) {
+      // Values that do not agree, or through which no curve passes, matter
+      // only where a line grows the plant: the refusal waits there.
+      try {
+        derive_growth_curves(f, r);
+      } catch (const InputError& refusal) {
+        keep_record_refusal(RecordDatabase::plant, r.id, refusal);
+      }
+    }
   }
   f.close();
 }

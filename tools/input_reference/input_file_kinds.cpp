@@ -181,7 +181,8 @@ const InputFileKind kinds[] = {
      .note = "One line per fertilizer.",
      .repeated_line = "each fertilizer's line",
      .edited_by_range_tests = true,
-     .record_line = 4},
+     .record_line = 4,
+     .relations = fertilizer_database_relations},
     // The urban land type of HRU 6 and the septic systems of HRU 7 (the
     // urban record's first line and the septic record's first line hold no
     // bounded field).
@@ -259,6 +260,7 @@ const InputFileKind kinds[] = {
      // (the cases of the physical bounds); the HRU count must agree with the
      // HRU lines listed (its ends are shown by the prepass's tests).
      .ends_shown_elsewhere_lines = {5, 53},
+     .relations = subbasin_file_relations,
      .references = subbasin_references},
     // The pothole HRU; its share of the subbasin must agree with the shares
     // of the subbasin's other HRUs.
@@ -329,6 +331,7 @@ const InputFileKind kinds[] = {
              "of its table besides. The plant of a plant parameter update is checked against "
              "the plant database, the type against the types there are.",
      .repeated_line = "each record line",
+     .relations = practice_record_relations,
      .references = practice_references},
     {.name = "SepticFile",
      .title = "Septic file of an HRU",
@@ -341,7 +344,8 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "sub2.pond",
      .ranges = pond_wetland_file_ranges,
-     .edited_by_range_tests = true},
+     .edited_by_range_tests = true,
+     .relations = pond_wetland_file_relations},
     {.name = "WaterUseFile",
      .title = "Water use file",
      .variant = "",
