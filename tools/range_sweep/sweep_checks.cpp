@@ -44,6 +44,12 @@ constexpr Aside asides[] = {
     {"", "input.std", "HRU Input Summary Table 4 (Groundwater):",
      "the groundwater summary of the HRU input summary"},
     {"the initial water in the", "*.hru", "", "the aquifer columns of the HRU tables"},
+    // The carbon model leaves the humus flows unreported: their marker,
+    // 99999, is too wide for their columns.
+    {"the carbon model flag", "output.std", "HUMUS MIN ON ACTIVE ORG",
+     "the humus flows the carbon model does not report (8 columns, three decimals)"},
+    {"the carbon model flag", "output.std", "ACTIVE TO STABLE ORG N",
+     "the humus flows the carbon model does not report (8 columns, three decimals)"},
 };
 // The second run of special-project code 1 writes its watershed report to
 // "output2.std".

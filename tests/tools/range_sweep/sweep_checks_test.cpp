@@ -120,6 +120,8 @@ TEST(RangeSweepVerdict, EachEndOfARunIsJudged) {
       "            1     1   ******\n";
   rs::Folder aquifer = written;
   aquifer["oput00001.hru"] = "HRU   SUB    SA_STmm\n  1     1 **********\n";
+  rs::Folder humus = written;
+  humus["output.std"] = "   HUMUS MIN ON ACTIVE ORG N =  ******** (KG/HA)\n";
   rs::Folder stopped = written;
   const std::string refused =
       "Input error in file \"sub1.subb\", line 5, value \"-4\": the slope must be 0 or more\n";
@@ -152,6 +154,10 @@ TEST(RangeSweepVerdict, EachEndOfARunIsJudged) {
        "the initial water in the shallow aquifer, mm"},
       {"the HRU table's asterisks of another edit", 0, "", &aquifer,
        "status 0, new asterisks in oput00001.hru line 2", false, false, false},
+      {"the humus flows the carbon model leaves unreported", 0, "", &humus, "", false, false, true,
+       "the carbon model flag (0: off)"},
+      {"the humus flows of another edit", 0, "", &humus, "status 0, new asterisks in output.std",
+       false, false, false},
       {"refused at its line", 1, refused, &inputs, "", true, false, false},
       {"refused at another file's line", 1, refused_elsewhere, &inputs, "", true, true, false},
       {"refused at its line on its day", 1, refused, &stopped, "", true, false, false},
