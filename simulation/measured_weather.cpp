@@ -15,6 +15,8 @@
 #include "control/shared/text_format.hpp"
 #include "control/shared/value_range.hpp"
 #include "control/shared/value_relations.hpp"
+#include "input/object_input_files.hpp"
+#include "input/subbasin_file_ranges.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/subdaily_rainfall.hpp"
 #include "simulation/weather_generator.hpp"
@@ -83,14 +85,38 @@ constexpr FieldRange temperature_ranges[] = {
 // A day's minimum temperature of a gauge lies at or below its maximum
 // (checked where neither is a gap): the day's range of temperature, and the
 // energy of the potential evapotranspiration with it, is never negative.
-constexpr ValueRelation temperature_relations[] = {
+//
+// A subbasin's change of temperature of the month is added to every day's
+// maximum and minimum of its gauge: the values after the change are held to
+// the bounds of an air temperature, as the values read are.
+const ValueRelation temperature_relations[] = {
     {"a day's minimum temperature at most its maximum", temperature_ranges[2],
      temperature_ranges[1], Agreement::at_most, "must be at most"},
+    {"a day's maximum temperature and its subbasin's change of temperature of the month together "
+     "at most 60 deg C",
+     temperature_ranges[1], subbasin_temperature_change_field(), Agreement::sum_at_most_bound,
+     "must be at most 60 deg C (the hottest air measured) less", "subbasin file", "",
+     vr::hottest_air_c},
+    {"a day's minimum temperature and its subbasin's change of temperature of the month together "
+     "at least -90 deg C",
+     temperature_ranges[2], subbasin_temperature_change_field(), Agreement::sum_at_least_bound,
+     "must be at least -90 deg C (the coldest air measured) less", "subbasin file", "",
+     vr::coldest_air_c},
 };
 constexpr FieldRange solar_radiation_ranges[] = {
     fixed_field(0, 8, 8,
                 "the day's solar radiation of a gauge, MJ/m2 (below -97: a gap; -97 to 0: none)",
                 vr::any),
+};
+// A subbasin's change of radiation of the month is added to every day's
+// radiation of its gauge: the value after the change is held, as the value
+// read is, to the day's radiation at the top of the atmosphere over the
+// subbasin.
+const ValueRelation solar_radiation_relations[] = {
+    {"a day's radiation and its subbasin's change of radiation of the month together at most "
+     "the day's radiation at the top of the atmosphere",
+     solar_radiation_ranges[0], subbasin_solar_change_field(), Agreement::sum_at_most_bound,
+     "must be at most the day's radiation at the top of the atmosphere less", "subbasin file"},
 };
 constexpr FieldRange humidity_ranges[] = {
     fixed_field(0, 8, 8,
@@ -591,7 +617,23 @@ void check_radiation_of_day(const TextInput& f) {
     const float v = work.totals[static_cast<std::size_t>(g)];
     if (v < missing_limit) continue;
     const float top = extraterrestrial_radiation_mj_m2(hru_solar_max_mj_m2(j));
-    if (v <= top) continue;
+    const float change = sub_solar_change(s, cur_month);
+    if (v <= top && values_agree(solar_radiation_relations[0], v, change, top)) continue;
+    if (v <= top) {
+      const std::string subbasin_file = subbasin_input_file(s);
+      const std::string top_text = "the top of the atmosphere over subbasin " + std::to_string(s) +
+                                   ": " + real_text(top) + " MJ/m2 (latitude " +
+                                   real_text(sub_latitude_deg(s)) + " degrees, day " +
+                                   std::to_string(cur_day) + ")";
+      check_relation(f.name(), solar_radiation_relations[0], v, change,
+                     {.first_line = f.line_number(),
+                      .second_line = subbasin_solar_change_field().line + (cur_month <= 6 ? 0 : 2),
+                      .first_item = g,
+                      .second_item = cur_month <= 6 ? cur_month : cur_month - 6,
+                      .second_file = subbasin_file,
+                      .bound = top,
+                      .bound_text = top_text});
+    }
     const FieldRange& field = solar_radiation_ranges[0];
     raise_input_error(f.name(), f.line_number(), real_text(v),
                       std::string(field.what) + " (" + field_place_text(field, g) +
@@ -637,6 +679,9 @@ std::span<const FieldRange> subdaily_precipitation_file_ranges() {
 std::span<const FieldRange> temperature_file_ranges() { return temperature_ranges; }
 std::span<const ValueRelation> temperature_file_relations() { return temperature_relations; }
 std::span<const FieldRange> solar_radiation_file_ranges() { return solar_radiation_ranges; }
+std::span<const ValueRelation> solar_radiation_file_relations() {
+  return solar_radiation_relations;
+}
 std::span<const FieldRange> humidity_file_ranges() { return humidity_ranges; }
 std::span<const FieldRange> wind_speed_file_ranges() { return wind_speed_ranges; }
 std::span<const FieldRange> pet_file_ranges() { return pet_ranges; }
@@ -750,6 +795,33 @@ void read_measured_precipitation() {
   }
 }
 
+// The day's measured maximum and minimum of gauge g, taken by subbasin s,
+// held with the subbasin's change of temperature of the month to the
+// bounds of an air temperature; a pair that breaks them is named at the
+// gauge file's line of the day.
+void check_changed_temperatures(const int32_t& s, const int32_t& g, const float& tx,
+                                const float& tn) {
+  const float change = sub_temp_change_c(s, cur_month);
+  if (values_agree(temperature_relations[1], tx, change) &&
+      values_agree(temperature_relations[2], tn, change))
+    return;
+  for (int32_t f = 1; f <= num_tmp_files; ++f) {
+    const GaugeColumns cols = gauges_of_file(f, num_tmp_files, tmp_gages_per_file, num_tmp_gages);
+    if (g < cols.first || g > cols.last) continue;
+    const TextInput& file = files.tmp[static_cast<std::size_t>(f - 1)];
+    const std::string subbasin_file = subbasin_input_file(s);
+    const FieldRange& change_field = subbasin_temperature_change_field();
+    const int32_t k = g - cols.first + 1;  // the gauge's place in its file
+    const RelationPlace place{.first_line = file.line_number(),
+                              .second_line = change_field.line + (cur_month <= 6 ? 0 : 2),
+                              .first_item = 2 * k - 1,
+                              .second_item = cur_month <= 6 ? cur_month : cur_month - 6,
+                              .second_file = subbasin_file};
+    check_relation(file.name(), temperature_relations[1], tx, change, place);
+    check_relation(file.name(), temperature_relations[2], tn, change, place);
+  }
+}
+
 void read_measured_temperature() {
   static const Format layout("(I4,I3,600F5.1)");
   if (num_tmp_files > max_weather_files) {
@@ -802,6 +874,7 @@ void read_measured_temperature() {
     if (tx >= missing_limit && tn >= missing_limit) {
       hru_tmax(j) = tx;
       hru_tmin(j) = tn;
+      check_changed_temperatures(s, g, tx, tn);
     } else if (s == cached_subbasin) {
       hru_tmax(j) = cached_tmax;
       hru_tmin(j) = cached_tmin;

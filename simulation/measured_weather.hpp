@@ -105,6 +105,7 @@ std::span<const FieldRange> temperature_file_ranges();
 // at most its maximum of the day (neither a gap); a record that does not
 // ends the run on its day, naming the file, the line and both values.
 std::span<const ValueRelation> temperature_file_relations();
+std::span<const ValueRelation> solar_radiation_file_relations();
 std::span<const FieldRange> solar_radiation_file_ranges();
 std::span<const FieldRange> humidity_file_ranges();
 std::span<const FieldRange> wind_speed_file_ranges();
