@@ -237,16 +237,23 @@ TEST_F(MeasuredWeather, DailyGreenAndAmptSpreadsMeasuredAndGeneratedRain) {
   EXPECT_GE(hru_precip(1), 0.1f);  // day 3: a generated wet day
 }
 
-TEST_F(MeasuredWeather, ATemperatureGapIsBelowMinus97Only) {
+// A pair that sums to 0 is how a file without the gap mark leaves a day
+// out: both values are generated, in either order of the signs.
+TEST_F(MeasuredWeather, ATemperatureGapIsBelowMinus97OrAPairSummingToZero) {
   struct Case {
     const char* what;
     float tmax, tmin;
     bool measured;
   };
   const Case cases[] = {
-      {"an ordinary day", 14.0f, 3.5f, true},    {"both 0 (sum 0)", 0.0f, 0.0f, true},
-      {"5 and -5 (sum 0)", 5.0f, -5.0f, true},   {"-90 is a value", -90.0f, -90.0f, true},
-      {"maximum missing", -98.0f, 12.0f, false}, {"minimum missing", 12.0f, -99.0f, false},
+      {"an ordinary day", 14.0f, 3.5f, true},
+      {"both 0 (sum 0)", 0.0f, 0.0f, false},
+      {"5 and -5 (sum 0)", 5.0f, -5.0f, false},
+      {"-5 and 5 (sum 0, minimum above maximum)", -5.0f, 5.0f, false},
+      {"0.1 and 0 (sum 0.1)", 0.1f, 0.0f, true},
+      {"-90 is a value", -90.0f, -90.0f, true},
+      {"maximum missing", -98.0f, 12.0f, false},
+      {"minimum missing", 12.0f, -99.0f, false},
   };
   for (const Case& c : cases) {
     // Reference values of the generator for the first HRU of each subbasin.
