@@ -66,6 +66,7 @@ constexpr FieldRange measured_daily_outflow =
 float read_daily_outflow_m3(int32_t r) {
   static const Format layout("(F8.2)");
   TextInput& file = reservoir_daily_outflow_file(r);
+  file.describe_fields({&measured_daily_outflow, 1});
   float value = 0.0f;
   file.read_fixed(layout, value);
   check_range(file.name(), measured_daily_outflow, value, 1, file.line_number());

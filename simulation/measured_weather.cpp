@@ -127,6 +127,32 @@ constexpr float low_sun_allowance_mj_m2 = 1.0f;
 // holds it to 0.99; above this it is no fraction at all.
 constexpr float largest_humidity_fraction = 1.2f;
 
+// The fields of each kind of gauge file, as a value that cannot be
+// converted is named: the date of a record and the fields of its range
+// table (a temperature gauge's maximum and minimum alternate, 10 columns a
+// gauge).
+constexpr FieldRange record_year =
+    fixed_field(0, 1, 4, "the year of the record", ValueRange{-FLT_MAX, FLT_MAX, "a year", true});
+constexpr FieldRange record_day = fixed_field(0, 5, 3, "the day of year of the record",
+                                              ValueRange{-FLT_MAX, FLT_MAX, "a day", true});
+constexpr FieldRange precipitation_fields[] = {record_year, record_day, precipitation_ranges[0],
+                                               precipitation_ranges[1]};
+constexpr FieldRange subdaily_precipitation_fields[] = {record_year,
+                                                        record_day,
+                                                        subdaily_precipitation_ranges[0],
+                                                        subdaily_precipitation_ranges[1],
+                                                        subdaily_precipitation_ranges[2],
+                                                        subdaily_precipitation_ranges[3]};
+constexpr FieldRange temperature_fields[] = {
+    record_year, record_day, temperature_ranges[0],
+    fixed_field(0, 8, 10, temperature_ranges[1].what, temperature_ranges[1].range),
+    fixed_field(0, 13, 10, temperature_ranges[2].what, temperature_ranges[2].range)};
+constexpr FieldRange solar_radiation_fields[] = {record_year, record_day,
+                                                 solar_radiation_ranges[0]};
+constexpr FieldRange humidity_fields[] = {record_year, record_day, humidity_ranges[0]};
+constexpr FieldRange wind_speed_fields[] = {record_year, record_day, wind_speed_ranges[0]};
+constexpr FieldRange pet_fields[] = {record_year, record_day, pet_ranges[0]};
+
 // Lines of "file.cio" that name the files and set the sources.
 
 struct WeatherFiles {
@@ -346,12 +372,13 @@ int32_t hru_count() {
 
 void open_gauge_file(TextInput& f, const FixedText<13>& name, const GaugeColumns& cols,
                      int32_t limit, const Format& elevation_layout, Array<int32_t, 1>& elevations,
-                     int32_t cio_line_no) {
+                     int32_t cio_line_no, std::span<const FieldRange> fields) {
   if (name.is_blank()) {
     f.close();
     return;
   }
   f.open(name.trimmed(), {"file.cio", cio_line_no});
+  f.describe_fields(fields);
   if (cols.count > limit) {
     raise_input_error("file.cio", cio_line_no, std::to_string(cols.count),
                       "the file \"" + f.name() + "\" would hold " + std::to_string(cols.count) +
@@ -370,12 +397,14 @@ void open_gauge_file(TextInput& f, const FixedText<13>& name, const GaugeColumns
                std::span<int32_t>(&elevations(cols.first), static_cast<std::size_t>(cols.count)));
 }
 
-void open_titled_file(TextInput& f, const FixedText<13>& name, const NamedAt& named_at = {}) {
+void open_titled_file(TextInput& f, const FixedText<13>& name, const NamedAt& named_at,
+                      std::span<const FieldRange> fields) {
   if (name.is_blank()) {
     f.close();
     return;
   }
   f.open(name.trimmed(), named_at);
+  f.describe_fields(fields);
   f.skip_lines(1);
 }
 
@@ -813,19 +842,26 @@ void open_measured_weather_files() {
     open_gauge_file(files.pcp[f - 1], pcp_file_names(f),
                     gauges_of_file(f, num_pcp_files, pcp_gages_per_file, num_pcp_gages),
                     max_gauges_per_line, pcp_layout, gage_pcp_elev_m,
-                    cio_line::precip_file_names + (f - 1) / cio_line::names_per_line);
+                    cio_line::precip_file_names + (f - 1) / cio_line::names_per_line,
+                    uses_subdaily_rain()
+                        ? std::span<const FieldRange>(subdaily_precipitation_fields)
+                        : std::span<const FieldRange>(precipitation_fields));
   }
   for (int32_t f = 1; f <= tmp_files; ++f) {
     open_gauge_file(files.tmp[f - 1], tmp_file_names(f),
                     gauges_of_file(f, num_tmp_files, tmp_gages_per_file, num_tmp_gages),
                     max_tmp_gauges_per_file, temperature_elevations, gage_tmp_elev_m,
-                    cio_line::temp_file_names + (f - 1) / cio_line::names_per_line);
+                    cio_line::temp_file_names + (f - 1) / cio_line::names_per_line,
+                    temperature_fields);
   }
-  open_titled_file(files.solar, solar_file_name, {"file.cio", cio_line::solar_file_name});
-  open_titled_file(files.humidity, humidity_file_name, {"file.cio", cio_line::humidity_file_name});
-  open_titled_file(files.wind, wind_file_name, {"file.cio", cio_line::wind_file_name});
-  open_titled_file(files.pet, pet_file_name,
-                   {basin_file_name.trimmed(), basin_line::pet_file_name});
+  open_titled_file(files.solar, solar_file_name, {"file.cio", cio_line::solar_file_name},
+                   solar_radiation_fields);
+  open_titled_file(files.humidity, humidity_file_name, {"file.cio", cio_line::humidity_file_name},
+                   humidity_fields);
+  open_titled_file(files.wind, wind_file_name, {"file.cio", cio_line::wind_file_name},
+                   wind_speed_fields);
+  open_titled_file(files.pet, pet_file_name, {basin_file_name.trimmed(), basin_line::pet_file_name},
+                   pet_fields);
   check_single_file_gauges(files.solar, num_solar_gages, cio_line::solar_gauges);
   check_single_file_gauges(files.humidity, num_humidity_gages, cio_line::humidity_gauges);
   check_single_file_gauges(files.wind, num_wind_gages, cio_line::wind_gauges);

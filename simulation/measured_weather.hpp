@@ -130,15 +130,18 @@ void close_measured_weather_files();
 // (line 4) and the values of a day's record (line 0: the record read is
 // named; the table gives the first gauge's columns). Values below -97 are
 // gaps and keep that meaning. A negative wind speed that is not a gap, a
-// negative PET and an hour of a sub-daily record outside 0 to 24 end the
-// run when the day's record is read, naming the file, the line, the
-// columns and the value.
+// negative PET, an hour of a sub-daily record outside 0 to 24, a relative
+// humidity above 1.2 and a radiation beyond the top of the atmosphere and
+// the allowance for a low sun end the run, naming the file, the line, the
+// columns and the value: before the first day, by the read-through
+// (check_weather_records_of_day).
 std::span<const FieldRange> precipitation_file_ranges();
 std::span<const FieldRange> subdaily_precipitation_file_ranges();
 std::span<const FieldRange> temperature_file_ranges();
 // The values of a temperature record that must agree: each gauge's minimum
-// at most its maximum of the day (neither a gap); a record that does not
-// ends the run on its day, naming the file, the line and both values.
+// at most its maximum of the day (a measured pair: neither a gap, nor
+// summing to 0); a record that does not ends the run, naming the file, the
+// line and both values.
 std::span<const ValueRelation> temperature_file_relations();
 std::span<const FieldRange> solar_radiation_file_ranges();
 std::span<const FieldRange> humidity_file_ranges();

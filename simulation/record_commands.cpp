@@ -1,11 +1,13 @@
 #include "simulation/record_commands.hpp"
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
 #include <span>
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/units.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/command_files.hpp"
 #include "input/record_files.hpp"
 #include "simulation/command_line_checks.hpp"
@@ -107,12 +109,48 @@ bool is_last_simulated_day() {
   return cur_sim_year == num_sim_years && cur_index == last_simulated_day();
 }
 
+// The fields of a line of a daily record file (day, year, 18 loads), an
+// hourly record file (day, year, hour, 18 loads) and an external daily
+// inflow file (day, year, 6 loads), as a value that cannot be converted is
+// named.
+std::span<const FieldRange> record_line_fields(int32_t code) {
+  using Table = std::array<FieldRange, 21>;
+  static const auto make = [](int32_t kind) {
+    constexpr ValueRange any{-FLT_MAX, FLT_MAX, "any number"};
+    Table t{};
+    t[0] = free_form_field(0, "the day of year of the line", any, 1);
+    t[1] = free_form_field(0, "the year of the line", any, 2);
+    int32_t n = 2;
+    if (kind == command_code::hourly_record)
+      t[n++] = free_form_field(0, "the hour of the line (not used)", any, 3);
+    const std::span<const FieldRange> loads = record_load_ranges();
+    // An inflow line holds water, sediment, organic N and P, nitrate and
+    // mineral P (the eighth load of a record line).
+    constexpr std::size_t inflow_columns[] = {0, 1, 2, 3, 4, 7};
+    const std::size_t count = kind == command_code::external_inflow ? 6 : loads.size();
+    const int32_t first = n + 1;
+    for (std::size_t k = 0; k < count && n < static_cast<int32_t>(t.size()); ++k, ++n) {
+      t[static_cast<std::size_t>(n)] =
+          loads[kind == command_code::external_inflow ? inflow_columns[k] : k];
+      t[static_cast<std::size_t>(n)].position = first + static_cast<int32_t>(k);
+    }
+    return t;
+  };
+  static const Table daily = make(command_code::daily_record);
+  static const Table hourly = make(command_code::hourly_record);
+  static const Table inflow = make(command_code::external_inflow);
+  if (code == command_code::hourly_record) return hourly;
+  if (code == command_code::external_inflow) return inflow;
+  return daily;
+}
+
 // Reads one dated line of an external daily inflow file into the pending
 // record of number n.
 // Its loads, after the day and the year, are those of the record-file column
 // order water, sediment, organic N, organic P, nitrate N and (eighth)
 // mineral P; each is held to its range.
 ReadStatus read_inflow_line(TextInput& in, int32_t n) {
+  in.describe_fields(record_line_fields(command_code::external_inflow));
   const ReadStatus status = in.try_read_list(
       rec_ext_day(n), rec_ext_year(n), rec_ext_flow_m3(n), rec_ext_sed_t(n), rec_ext_orgn_kg(n),
       rec_ext_orgp_kg(n), rec_ext_no3_kg(n), rec_ext_minp_kg(n));
@@ -148,6 +186,7 @@ void read_daily_record_line(TextInput& in, int32_t& first_call, bool check_dates
                             RecordLoads& loads) {
   int32_t day = 0;
   int32_t year = 0;
+  in.describe_fields(record_line_fields(command_code::daily_record));
   const std::span<float> load_span(loads.data(), loads.size());
   if (first_call != 0) {
     first_call = 0;
@@ -178,6 +217,7 @@ void read_hourly_record_line(TextInput& in, int32_t& first_call, int32_t h, bool
   int32_t day = 0;
   int32_t year = 0;
   int32_t hour = 0;  // read, never examined
+  in.describe_fields(record_line_fields(command_code::hourly_record));
   const std::span<float> load_span(loads.data(), loads.size());
   if (first_call != 0) {
     first_call = 0;

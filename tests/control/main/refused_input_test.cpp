@@ -261,6 +261,28 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        {"brenlow.bas", 12, "brenlow.pet    | daily PET file (blank: none)"},
        " Input error in file \"brenlow.pet\": file not found; named on line 12 of "
        "\"brenlow.bas\""},
+      // Names are lower-cased before they are looked for: the message gives
+      // the name as written and as looked for.
+      {"temperature file written with a capital letter that does not exist",
+       "",
+       {"file.cio", 39, "gaugesX.tmp"},
+       " Input error in file \"gaugesX.tmp\": file not found (looked for as \"gaugesx.tmp\", and "
+       "without regard to case); named on line 39 of \"file.cio\""},
+      // A value that cannot be converted names its field, as a value out of
+      // its range does: gauge 2's maximum of 20 January 2001 (line 24).
+      {"a gauge temperature that is no number",
+       "",
+       {"gauges.tmp", 24, "2001 20 -5.9 -7.5 -x.1 -8.4"},
+       " Input error in file \"gauges.tmp\", line 24, value \"-x.1\": the day's maximum "
+       "temperature of a gauge, deg C (below -97: a gap) (columns 18-22): the value cannot be "
+       "converted"},
+      {"a daily record load that is no number",
+       "",
+       {"sorrel.day", 20,
+        " 14 2001 1612.2 0.005247 0.4796 0.0556 5.5x7 0.0806 0.0322 0.0645 3.224 19.22 0.003224 "
+        "0.0 0.0 1.612e+09 1.981e+09 0.0 0.0 0.0"},
+       " Input error in file \"sorrel.day\", line 20, value \"5.5x7\": the nitrate N load, "
+       "kg/day (value 7 of the line): the value cannot be converted"},
       // Values that drive the day's arithmetic out of range: the run ends on
       // the day they do, naming the object and the quantity.
       {"growth of persistent bacteria on foliage of 8 per day",
