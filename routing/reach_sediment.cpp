@@ -419,6 +419,7 @@ void route_sediment_hourly() {
     reach_hr_sed_storage_t(h) = left;
     prev = left;
     ch_channel_deposit_t(r) += dep;
+    reach_hr_bed_erosion_t(h) = bed;
     sum_bed += bed;
     sum_dep += dep;
   }

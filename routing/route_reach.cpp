@@ -68,14 +68,14 @@ void reset_reach_day() {
   peak_flow_rate_m3s = 0.0f;
   do_saturation_mg_l = 0.0f;
   for (Array<float, 1>* a :
-       {&reach_hr_start_storage_m3, &reach_hr_end_storage_m3,  &reach_hr_outflow_m3,
-        &reach_hr_trans_loss_m3,    &reach_hr_evap_m3,         &reach_hr_flow_rate_m3s,
-        &reach_hr_flow_depth_m,     &reach_hr_flow_area_m2,    &reach_hr_travel_time_h,
-        &reach_hr_sed_storage_t,    &reach_hr_sed_out_t,       &reach_hr_algae_mg_l,
-        &reach_hr_chla_mg_l,        &reach_hr_orgn_mg_l,       &reach_hr_nh4_mg_l,
-        &reach_hr_no2_mg_l,         &reach_hr_no3_mg_l,        &reach_hr_orgp_mg_l,
-        &reach_hr_minp_mg_l,        &reach_hr_cbod_mg_l,       &reach_hr_do_mg_l,
-        &reach_hr_sol_pest_conc,    &reach_hr_sorbed_pest_conc}) {
+       {&reach_hr_start_storage_m3, &reach_hr_end_storage_m3, &reach_hr_outflow_m3,
+        &reach_hr_trans_loss_m3,    &reach_hr_evap_m3,        &reach_hr_flow_rate_m3s,
+        &reach_hr_flow_depth_m,     &reach_hr_flow_area_m2,   &reach_hr_travel_time_h,
+        &reach_hr_sed_storage_t,    &reach_hr_sed_out_t,      &reach_hr_bed_erosion_t,
+        &reach_hr_algae_mg_l,       &reach_hr_chla_mg_l,      &reach_hr_orgn_mg_l,
+        &reach_hr_nh4_mg_l,         &reach_hr_no2_mg_l,       &reach_hr_no3_mg_l,
+        &reach_hr_orgp_mg_l,        &reach_hr_minp_mg_l,      &reach_hr_cbod_mg_l,
+        &reach_hr_do_mg_l,          &reach_hr_sol_pest_conc,  &reach_hr_sorbed_pest_conc}) {
     a->fill(0.0f);
   }
   ch_velocity_m_s.fill(0.0f);
@@ -353,11 +353,13 @@ void store_reach_outflow() {
     put(hyd_slot::first_sediment_class + k - 1, reach_sed_out_by_class_t(k));
   }
   constexpr float l = units::litres_per_m3;
-  // The outflow carries the reach's water at its concentrations and the
-  // bank's return flow with the N and P it brought back, each less the
-  // share irrigation and water use took from the outflow; water that a
-  // negative water use adds carries nothing. The return water holds no
-  // algae; its oxygen and oxygen demand are the reach's.
+  // The outflow carries the reach's water at its concentrations (the organic
+  // N and P of the channel's erosion among them: they joined the water of
+  // the day or hour they were eroded in) and the bank's return flow with
+  // the N and P it brought back, each less the share irrigation and water
+  // use took from the outflow; water that a negative water use adds
+  // carries nothing. The return water holds no algae; its oxygen and oxygen
+  // demand are the reach's.
   const float carrying = std::max(0.0f, q - reach_added_water_m3);
   const float kept = reach_released_m3 > 0.0f ? std::min(1.0f, carrying / reach_released_m3) : 0.0f;
   const float bank_water = kept * reach_bank_return_m3;
@@ -366,8 +368,8 @@ void store_reach_outflow() {
     auto form = [&](float c, int32_t k) {
       return c * channel / l + kept * reach_bank_return_kg(k);
     };
-    put(hyd_slot::org_n_kg, form(ch_orgn_mg_l(r), bank_form::org_n) + ch_eroded_orgn_kg(r));
-    put(hyd_slot::org_p_kg, form(ch_orgp_mg_l(r), bank_form::org_p) + ch_eroded_orgp_kg(r));
+    put(hyd_slot::org_n_kg, form(ch_orgn_mg_l(r), bank_form::org_n));
+    put(hyd_slot::org_p_kg, form(ch_orgp_mg_l(r), bank_form::org_p));
     put(hyd_slot::no3_kg, form(ch_no3_mg_l(r), bank_form::no3));
     put(hyd_slot::min_p_kg, form(ch_minp_mg_l(r), bank_form::min_p));
     put(hyd_slot::pest_sol_mg, reach_sol_pest_out_conc * carrying);
@@ -410,18 +412,6 @@ void store_reach_outflow() {
       hyd_storage_hourly(hyd_slot::bact_lp, out, h) = reach_hr_bactlp(h);
       for (int32_t k = hyd_slot::metal_1_kg; k <= hyd_slot::metal_3_kg; ++k) {
         hyd_storage_hourly(k, out, h) = g * hyd_storage_hourly(k, in, h);
-      }
-    }
-    // The eroded organic N and P leave with the water, hour by hour.
-    if (q > 0.0f) {
-      for (int32_t h = 1; h <= hours; ++h) {
-        const float share = reach_hr_outflow_m3(h) / q;
-        const float n = ch_eroded_orgn_kg(r) * share;
-        const float p = ch_eroded_orgp_kg(r) * share;
-        hyd_storage_hourly(hyd_slot::org_n_kg, out, h) += n;
-        hyd_storage_hourly(hyd_slot::org_p_kg, out, h) += p;
-        hyd_storage(hyd_slot::org_n_kg, out) += n;
-        hyd_storage(hyd_slot::org_p_kg, out) += p;
       }
     }
   }

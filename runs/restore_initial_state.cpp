@@ -264,8 +264,8 @@ void restore_reaches() {
     compute_reach_rating_coefficients(r);
   }
 
-  clear(ch_storage_m3, ch_bank_storage_m3, ch_bank_load_kg, hyd_storage_running_sum,
-        ch_prev_inflow_m3, ch_prev_outflow_m3);
+  clear(ch_storage_m3, ch_bank_storage_m3, ch_bank_load_kg, ch_bed_residue_kg,
+        hyd_storage_running_sum, ch_prev_inflow_m3, ch_prev_outflow_m3);
   MOLV_RESTORE(ch_bed_pest_conc);
   clear(ch_pest_conc, ch_nh4_mg_l, ch_chla_mg_l, ch_minp_mg_l, ch_no3_mg_l, ch_no2_mg_l,
         ch_orgn_mg_l, ch_orgp_mg_l, ch_sed_storage_t, ch_algae_mg_l, ch_cbod_mg_l, ch_do_mg_l,

@@ -1,5 +1,7 @@
 // Named positions of the N and P forms the bank storage of a reach holds
-// with its water (first index of ch_bank_load_kg and reach_bank_return_kg).
+// with its water, and the channel bed keeps where the reach's water dried
+// (first index of ch_bank_load_kg, reach_bank_return_kg and
+// ch_bed_residue_kg).
 #pragma once
 
 #include <cstdint>

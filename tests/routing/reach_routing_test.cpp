@@ -559,6 +559,123 @@ TEST_F(ReachRouting, EvaporationLeavesTheNitrateInTheReachWater) {
   }
 }
 
+// The channel bed keeps the N of water that cannot hold it, for the next
+// water: 10 m3 at 2 mg/L of nitrate (0.02 kg) in a reach without bed losses
+// that evaporates up to 0.6 x 5 mm x 40 km x 10 m = 1200 m3 a day dries; an
+// empty reach receiving half a litre with 1 g of nitrate holds under a litre.
+// The next day's 200000 m3 without nitrate take up what the bed kept.
+TEST_F(ReachRouting, TheBedKeepsTheNitrogenOfWaterThatDriesForTheNextWater) {
+  struct Case {
+    const char* name;
+    int32_t option;    // 0 daily, 3 hourly
+    float stored_m3;   // water in the reach at the start
+    float inflow_m3;   // inflow of the first hour, or of the day
+    float nitrate_kg;  // nitrate of that water
+  };
+  const Case cases[] = {{"dried daily", 0, 10.0f, 0.0f, 0.02f},
+                        {"dried hourly", 3, 10.0f, 0.0f, 0.02f},
+                        {"half a litre daily", 0, 0.0f, 0.0005f, 0.001f},
+                        {"half a litre hourly", 3, 0.0f, 0.0005f, 0.001f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    rain_runoff_routing_option = c.option;
+    ch_conductivity_mm_h(2, reach) = 0.0f;
+    ch_storage_m3(reach) = c.stored_m3;
+    if (c.stored_m3 > 0.0f) ch_no3_mg_l(reach) = c.nitrate_kg * 1000.0f / c.stored_m3;
+    hyd_storage(hyd_slot::water_m3, inflow) = c.inflow_m3;
+    hyd_storage_hourly(hyd_slot::water_m3, inflow, 1) = c.inflow_m3;
+    if (c.inflow_m3 > 0.0f) {
+      hyd_storage(hyd_slot::no3_kg, inflow) = c.nitrate_kg;
+      hyd_storage_hourly(hyd_slot::no3_kg, inflow, 1) = c.nitrate_kg;
+    }
+    route_reach();
+    ASSERT_LT(ch_storage_m3(reach), 0.001f);
+    EXPECT_EQ(ch_no3_mg_l(reach), 0.0f);
+    const float out_day1 = hyd_storage(hyd_slot::no3_kg, outflow);
+    EXPECT_NEAR(ch_bed_residue_kg(bank_form::no3, reach) + out_day1, c.nitrate_kg,
+                1e-6f * c.nitrate_kg);
+    EXPECT_GT(ch_bed_residue_kg(bank_form::no3, reach), 0.5f * c.nitrate_kg);
+
+    hyd_storage(hyd_slot::water_m3, inflow) = 200000.0f;
+    hyd_storage(hyd_slot::no3_kg, inflow) = 0.0f;
+    for (int32_t h = 1; h <= 24; ++h) {
+      hyd_storage_hourly(hyd_slot::water_m3, inflow, h) = 200000.0f / 24.0f;
+      hyd_storage_hourly(hyd_slot::no3_kg, inflow, h) = 0.0f;
+    }
+    route_reach();
+    EXPECT_EQ(ch_bed_residue_kg(bank_form::no3, reach), 0.0f);
+    const float kept = ch_no3_mg_l(reach) * ch_storage_m3(reach) / 1000.0f;
+    EXPECT_NEAR(out_day1 + hyd_storage(hyd_slot::no3_kg, outflow) + kept, c.nitrate_kg,
+                1e-5f * c.nitrate_kg);
+  }
+}
+
+// The algae, N and P keep what they hold however little: 100000 m3 at 5e-7
+// mg/L of nitrate and 4e-7 mg/L of algae hold 0.05 g of nitrate and 0.04 g
+// of algae, which leave (the algae as 50 ug of chlorophyll-a a mg) or stay;
+// without inflow or bed losses.
+TEST_F(ReachRouting, ConcentrationsBelowAMillionthOfAMilligramStay) {
+  for (const int32_t option : {0, 3}) {
+    SCOPED_TRACE(option == 0 ? "daily" : "hourly");
+    SetUp();
+    rain_runoff_routing_option = option;
+    ch_conductivity_mm_h(2, reach) = 0.0f;
+    basin_wq_chla_algae_ratio = 50.0f;
+    ch_storage_m3(reach) = 100000.0f;
+    ch_no3_mg_l(reach) = 5e-7f;
+    ch_algae_mg_l(reach) = 4e-7f;
+    route_reach();
+    ASSERT_GT(ch_storage_m3(reach), 1000.0f);
+    const float stored = ch_storage_m3(reach) / 1000.0f;
+    EXPECT_NEAR(ch_no3_mg_l(reach) * stored + hyd_storage(hyd_slot::no3_kg, outflow), 5e-5f,
+                5e-11f);
+    const float ratio = basin_wq_chla_algae_ratio > 0.0f ? basin_wq_chla_algae_ratio : 50.0f;
+    EXPECT_NEAR(
+        ch_algae_mg_l(reach) * stored + hyd_storage(hyd_slot::chla_kg, outflow) * 1000.0f / ratio,
+        4e-5f, 4e-11f);
+  }
+}
+
+// The organic N of the channel's erosion joins the reach's water and shares
+// the withdrawal with it: with 0.002 kg of N a kg of bed eroded, a day of
+// 200000 m3 without sediment erodes the bed of a reach without bed losses,
+// and what leaves and what the reach keeps make up 0.002 x the bed eroded.
+// A withdrawal of a million m3 takes the whole outflow with the eroded N it
+// carried, and leaves the reach what it kept without it.
+TEST_F(ReachRouting, ErodedNitrogenFollowsTheWaterAndSharesTheWithdrawal) {
+  for (const int32_t option : {0, 3}) {
+    SCOPED_TRACE(option == 0 ? "daily" : "hourly");
+    float kept[2] = {}, out[2] = {}, eroded_kg[2] = {};
+    for (const int32_t withdrawn : {0, 1}) {
+      SetUp();
+      rain_runoff_routing_option = option;
+      ch_conductivity_mm_h(2, reach) = 0.0f;
+      ch_eroded_orgn_content(reach) = 0.002f;
+      ch_erodibility_by_month(reach, cur_month) = 0.5f;
+      ch_erodibility_factor(reach) = 0.5f;
+      ch_cover_factor(reach) = 0.4f;
+      basin_sed_capacity_coef = 0.01f;
+      sub_wuse_reach_1e4_m3(cur_month, reach) = withdrawn == 1 ? 100.0f : 0.0f;
+      hyd_storage(hyd_slot::water_m3, inflow) = 200000.0f;
+      for (int32_t h = 1; h <= 24; ++h)
+        hyd_storage_hourly(hyd_slot::water_m3, inflow, h) = 200000.0f / 24.0f;
+      route_reach();
+      const float bed_t = ch_day_sums(reach_day_slot::bed_erosion_t, reach);
+      ASSERT_GT(bed_t, 0.01f);
+      eroded_kg[withdrawn] = 0.002f * bed_t * 1000.0f;
+      out[withdrawn] = hyd_storage(hyd_slot::org_n_kg, outflow);
+      kept[withdrawn] = ch_orgn_mg_l(reach) * ch_storage_m3(reach) / 1000.0f;
+    }
+    EXPECT_NEAR(out[0] + kept[0], eroded_kg[0], 1e-5f * eroded_kg[0]);
+    EXPECT_GT(out[0], 0.0f);
+    EXPECT_GT(kept[0], 0.0f);
+    EXPECT_EQ(eroded_kg[1], eroded_kg[0]);
+    EXPECT_EQ(out[1], 0.0f);
+    EXPECT_EQ(kept[1], kept[0]);
+  }
+}
+
 // A reach without water or inflow empties its bank storage of 10000 m3
 // holding 20 kg of nitrate and 1 kg of organic P (recession factor
 // exp(-0.05): a share 1 - 0.951229 = 0.0487706 returns a day). The return

@@ -22,31 +22,36 @@
 //
 // In each reach the water column holds total N (organic, ammonium, nitrite,
 // nitrate and the N of the algae) and total P (organic, mineral and algal)
-// at its concentrations, and the bank storage holds the N and P of the
-// water it took; the inflow's chlorophyll-a enters as algae. Over every
-// reach-day, what the water and the bank held at the start and received,
-// with what the kinetics added (the bed's sources and the least
-// concentrations of the stored-temperature kinetics), equals what left with
-// the outflow, went to the bed (the deep share of the transmission loss,
-// and the settling of the kinetics), left with irrigation and water use, and
-// what the water and the bank hold at the end. Each step (the day, or each
-// of 24 hours) hands its water on at its concentrations: evaporation leaves
-// the N and P in the water, the bank takes its share of the transmission
-// loss at the step's concentrations (the algae's N and P go to the bed), and
-// the bank's return flow brings back what the bank storage gave up. Only an
-// empty reach receiving no water loses what loads reach it. The kinetics'
-// pools are held to the rates: at most the full settling rates settle, the
-// bed's sources add theirs, and without kinetics nothing settles. Two runs
-// at rates of 30 a day make steps whose losses exceed what a form holds.
+// at its concentrations, the bank storage holds the N and P of the water it
+// took, and the channel bed those of water that dried or was too little to
+// hold them; the inflow's chlorophyll-a enters as algae, and the channel's
+// erosion brings its organic N and P. Over every reach-day, what the water,
+// the bank and the bed held at the start and received, with what the
+// kinetics added (the bed's sources and the least concentrations of the
+// stored-temperature kinetics), equals what left with the outflow, went to
+// the bed (the deep share of the transmission loss, and the settling of the
+// kinetics), left with irrigation and water use, and what the water, the
+// bank and the bed hold at the end. Each step (the day, or each of 24 hours)
+// hands its water on at its concentrations: evaporation leaves the N and P
+// in the water, the bank takes its share of the transmission loss at the
+// step's concentrations (the algae's N and P go to the bed), and the bank's
+// return flow brings back what the bank storage gave up. An outflow without
+// water carries no N or P. The kinetics' pools are held to the rates: at
+// most the full settling rates settle, the bed's sources add theirs, and
+// without kinetics nothing settles. Runs at rates of 30 a day make steps
+// whose losses exceed what a form holds, and (hour by hour) forms below 1e-6
+// mg/L; reaches that receive a ten thousandth of their inflow and evaporate
+// at 1.3 times the potential rate dry up; channels eroding organic N and P
+// lose their outflow to a withdrawal of a million m3 a day.
 //
 // In the reservoir the N and P held and received settle by the season's
 // apparent velocity over the surface area, against the day's water, and
 // leave in proportion to the outflow (its chlorophyll-a is worked from P and
 // carries none).
 //
-// Each balance was tried against slips of its store, and failed on them
-// (and no other balance did). Losses: the pothole's nitrate loss applied
-// twice; the recharge delay losing a tenth of its carry; the aquifer's decay
+// Each balance was tried against slips of its store, and failed on them (and
+// no other balance did). Losses: the pothole's nitrate loss applied twice;
+// the recharge delay losing a tenth of its carry; the aquifer's decay
 // applied twice, and groundwater flow carrying nine tenths of its nitrate; a
 // surface and a lateral lag store losing a tenth of their content a day; the
 // riparian buffer applied twice to groundwater nitrate, and the filter strip
@@ -57,9 +62,14 @@
 // organic N settling of the daily kinetics applied twice; the reservoir's N
 // and P settling applied twice; the bank's return flow at the reach's
 // concentration instead of the bank's; the kinetics storing a form driven
-// below 0 as 0 instead of limiting its losses. Gains: the aquifer taking in the day's
-// recharge twice; a filter strip multiplying organic N by 1 plus its
-// removal; reach mixing that weights the stored water twice.
+// below 0 as 0 instead of limiting its losses; evaporation that dries a
+// reach, and a step holding under a litre, dropping what the water held
+// instead of leaving it on the bed; forms below 1e-6 mg/L stored as 0;
+// hourly routing leaving out the eroded organic N. N and P without water:
+// the daily outflow carrying the eroded N and P past a withdrawal that takes
+// all its water. Gains: the aquifer taking in the day's recharge twice; a filter strip
+// multiplying organic N by 1 plus its removal; reach mixing that weights the
+// stored water twice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -553,14 +563,22 @@ struct BankHeld {
   double n = 0.0, p = 0.0;
 };
 std::vector<BankHeld> bank_start;
+// Per reach, the N and P the channel bed keeps where its water dried, kg.
+std::vector<BankHeld> bed_start;
 // Less water than a litre, held and received, holds no concentration.
 constexpr double least_held_water_m3 = 0.001;
-double reach_emptied = 0.0;    // N and P of loads that came without water into an empty reach, kg
-double reach_residual = 0.0;   // N and P the reaches' days left unaccounted (rounding, floors), kg
-double reach_settled = 0.0;    // net N and P the kinetics settled (+) or added (-), kg
-double reach_floors = 0.0;     // N and P the kinetics' least concentrations added, kg
-double reach_to_bed = 0.0;     // N and P the deep share of the transmission loss took, kg
-double reach_bank_gain = 0.0;  // N and P the bank storage took in, kg
+double reach_emptied = 0.0;   // N and P of loads that came into a step holding under a litre, kg
+double reach_residual = 0.0;  // N and P the reaches' days left unaccounted (rounding), kg
+double bed_most = 0.0;        // the most N and P the dry bed of a reach held at a day's end, kg
+double eroded_total = 0.0;    // organic N and P of the channels' erosion, kg
+int64_t dried_steps = 0;      // steps whose evaporation left the reach under a litre
+int64_t bed_days = 0;         // reach-days ending with N or P on the dry bed
+int64_t eroded_unflowing_days = 0;  // reach-days of erosion whose outflow carries no water
+int64_t tiny_days = 0;           // reach-days with an N, P or algae concentration of 0 to 1e-6 mg/L
+double reach_settled = 0.0;      // net N and P the kinetics settled (+) or added (-), kg
+double reach_floors = 0.0;       // N and P the kinetics' least concentrations added, kg
+double reach_to_bed = 0.0;       // N and P the deep share of the transmission loss took, kg
+double reach_bank_gain = 0.0;    // N and P the bank storage took in, kg
 double reach_bank_return = 0.0;  // N and P the bank's return flow brought back, kg
 double land_algae = 0.0;         // algal N and P of the subbasins' chlorophyll-a, kg
 int64_t kinetic_days = 0;
@@ -570,6 +588,21 @@ BankHeld bank_held(int32_t r) {
   return {dbl(ch_bank_load_kg(bank_form::org_n, r)) + dbl(ch_bank_load_kg(bank_form::nh4, r)) +
               dbl(ch_bank_load_kg(bank_form::no2, r)) + dbl(ch_bank_load_kg(bank_form::no3, r)),
           dbl(ch_bank_load_kg(bank_form::org_p, r)) + dbl(ch_bank_load_kg(bank_form::min_p, r))};
+}
+BankHeld bed_held(int32_t r) {
+  return {
+      dbl(ch_bed_residue_kg(bank_form::org_n, r)) + dbl(ch_bed_residue_kg(bank_form::nh4, r)) +
+          dbl(ch_bed_residue_kg(bank_form::no2, r)) + dbl(ch_bed_residue_kg(bank_form::no3, r)),
+      dbl(ch_bed_residue_kg(bank_form::org_p, r)) + dbl(ch_bed_residue_kg(bank_form::min_p, r))};
+}
+
+// Whether water of concentrations c holds an N, P or algae form of more
+// than 0 and less than 1e-6 mg/L.
+bool holds_a_trace(const ReachWater& c) {
+  for (float x : {c.algae, c.orgn, c.nh4, c.no2, c.no3, c.orgp, c.minp}) {
+    if (x > 0.0f && x < 1.0e-6f) return true;
+  }
+  return false;
 }
 
 // The N and P forms the bank storage keeps (all but the algae's), mg/L.
@@ -671,8 +704,10 @@ void check_reach_nutrients() {
   check_subbasin_location(r);
   ReachWater& start = reach_start[static_cast<std::size_t>(r)];
   BankHeld& bank0 = bank_start[static_cast<std::size_t>(r)];
+  BankHeld& bed0 = bed_start[static_cast<std::size_t>(r)];
   const ReachWater end = reach_water(r);
   const BankHeld bank1 = bank_held(r);
+  const BankHeld bed1 = bed_held(r);
   const int32_t flag = basin_instream_kinetics_flag;
   const bool hourly = uses_hourly_routing();
   const double to_bank = 1.0 - dbl(basin_trans_loss_deep_fraction);
@@ -680,7 +715,6 @@ void check_reach_nutrients() {
 
   double n = 0.0, p = 0.0;              // entered (+) less left (-), kg
   double scale_n = 0.0, scale_p = 0.0;  // the day's amounts
-  double floor = 0.0;                   // concentrations below 1e-6 mg/L stored as 0
   auto take = [&](double add_n, double add_p) {
     n += add_n;
     p += add_p;
@@ -690,18 +724,35 @@ void check_reach_nutrients() {
   take(water_n(start) * dbl(reach_start_storage_m3) / 1000.0,
        water_p(start) * dbl(reach_start_storage_m3) / 1000.0);
   take(bank0.n, bank0.p);
-  take(dbl(ch_eroded_orgn_kg(r)), dbl(ch_eroded_orgp_kg(r)));
-  take(-vector_n([out](int32_t k) { return dbl(hyd_storage(k, out)); }),
-       -vector_p([out](int32_t k) { return dbl(hyd_storage(k, out)); }));
+  take(bed0.n, bed0.p);
+  const NP eroded{dbl(ch_eroded_orgn_kg(r)), dbl(ch_eroded_orgp_kg(r))};
+  take(eroded.n, eroded.p);
+  eroded_total += eroded.n + eroded.p;
+  if (eroded.n + eroded.p > 0.0 && !(hyd_storage(hyd_slot::water_m3, out) > 0.0f))
+    ++eroded_unflowing_days;
+  const double out_n = vector_n([out](int32_t k) { return dbl(hyd_storage(k, out)); });
+  const double out_p = vector_p([out](int32_t k) { return dbl(hyd_storage(k, out)); });
+  take(-out_n, -out_p);
+  // N and P leave only with water.
+  if (!(hyd_storage(hyd_slot::water_m3, out) > 0.0f)) {
+    check(reach, "N of an outflow without water", r, out_n, 0.0);
+    check(reach, "P of an outflow without water", r, out_p, 0.0);
+  }
   take(-water_n(end) * stored / 1000.0, -water_p(end) * stored / 1000.0);
   take(-bank1.n, -bank1.p);
+  take(-bed1.n, -bed1.p);
+  if (bed1.n + bed1.p > 0.0) ++bed_days;
+  bed_most = std::max(bed_most, bed1.n + bed1.p);
+  bool trace = holds_a_trace(end);
 
   // The steps of the day (one, or the 24 hours): each mixes the water it
   // starts with and its inflow, reacts, and hands its water on: out of the
   // reach (`leaving`, before irrigation and water use), to the bed (the
   // transmission loss, the bank taking its share) or to the next step.
-  NP released;  // what left the reach before irrigation and water use took their share
-  NP gained;    // what the bank took in
+  NP released;              // what left the reach before irrigation and water use took their share
+  NP gained;                // what the bank took in
+  NP day_in;                // what the day's inflow brought
+  int32_t dried_today = 0;  // steps that left their N and P on the bed
   double next = 0.0;
   for (int32_t h = 1; h <= (hourly ? 24 : 1); ++h) {
     const ReachWater prev = hourly && h > 1 ? hour_water(h - 1) : start;
@@ -718,7 +769,7 @@ void check_reach_nutrients() {
     const double in_p = g * vector_p(in_slot);
     take(in_n, in_p);
     if (h > 1) take(water_n(prev) * s / 1000.0, water_p(prev) * s / 1000.0);
-    floor += 1.0e-6 * 10.0 * (v + s) / 1000.0;
+    trace = trace || holds_a_trace(now);
     double leaving = 0.0;
     if (hourly) {
       next = h < 24 ? dbl(reach_hr_start_storage_m3(h + 1)) : dbl(reach_hr_end_storage_m3(24));
@@ -727,27 +778,37 @@ void check_reach_nutrients() {
       leaving = dbl(reach_released_m3) - dbl(reach_bank_return_m3);
       next = v + s - evap - lost - leaving;
     }
-    if (v + s < least_held_water_m3) {
-      // No water held or received: the loads have nothing to stay in.
-      const double lost_n = water_n(prev) * s / 1000.0 + in_n;
-      const double lost_p = water_p(prev) * s / 1000.0 + in_p;
-      reach_emptied += lost_n + lost_p;
-      take(-lost_n, -lost_p);
-    } else {
-      // Evaporation leaves the N and P in the water, unless less than a
-      // litre of it is left.
-      if (evap > 0.0 && v + s - evap < least_held_water_m3)
-        take(-water_n(now) * evap / 1000.0, -water_p(now) * evap / 1000.0);
-      take(-water_n(now) * lost / 1000.0, -water_p(now) * lost / 1000.0);
-      reach_to_bed += (water_n(now) + water_p(now)) * lost / 1000.0;
-      gained.n += to_bank * bank_n(now) * lost / 1000.0;
-      gained.p += to_bank * bank_p(now) * lost / 1000.0;
-      released.n += water_n(now) * leaving / 1000.0;
-      released.p += water_p(now) * leaving / 1000.0;
-      take(-water_n(now) * leaving / 1000.0, -water_p(now) * leaving / 1000.0);
-      if (h < 24 && hourly) take(-water_n(now) * next / 1000.0, -water_p(now) * next / 1000.0);
+    // A step holding under a litre keeps nothing in its water: what it held
+    // and received stays on the bed (counted with the bed's N and P), as
+    // does what the water held when evaporation leaves under a litre.
+    // Evaporation otherwise leaves the N and P in the water.
+    day_in.n += in_n;
+    day_in.p += in_p;
+    if (v + s < least_held_water_m3) reach_emptied += in_n + in_p;
+    if (v + s < least_held_water_m3 || (evap > 0.0 && v + s - evap < least_held_water_m3)) {
+      ++dried_steps;
+      ++dried_today;
     }
+    // The step's concentrations are worked over all its water: a volume's
+    // rounding moves that much water at them. Where evaporation leaves
+    // little of the water, that is much more than the N and P it holds.
+    scale_n += water_n(now) * (v + s) / 1000.0;
+    scale_p += water_p(now) * (v + s) / 1000.0;
+    take(-water_n(now) * lost / 1000.0, -water_p(now) * lost / 1000.0);
+    reach_to_bed += (water_n(now) + water_p(now)) * lost / 1000.0;
+    gained.n += to_bank * bank_n(now) * lost / 1000.0;
+    gained.p += to_bank * bank_p(now) * lost / 1000.0;
+    released.n += water_n(now) * leaving / 1000.0;
+    released.p += water_p(now) * leaving / 1000.0;
+    take(-water_n(now) * leaving / 1000.0, -water_p(now) * leaving / 1000.0);
+    if (h < 24 && hourly) take(-water_n(now) * next / 1000.0, -water_p(now) * next / 1000.0);
   }
+  if (trace) ++tiny_days;
+  // What the bed keeps goes through the arithmetic of each step that leaves
+  // it there and of the one that takes it up again.
+  const double held0 = dbl(reach_start_storage_m3) / 1000.0;
+  scale_n += 2.0 * dried_today * (bed0.n + bed1.n + day_in.n + eroded.n + water_n(start) * held0);
+  scale_p += 2.0 * dried_today * (bed0.p + bed1.p + day_in.p + eroded.p + water_p(start) * held0);
   // The water the reach keeps, less what irrigation took from it.
   take(-water_n(end) * (next - stored) / 1000.0, -water_p(end) * (next - stored) / 1000.0);
   // The bank gains its share of the loss; what it returns joins what left.
@@ -786,11 +847,20 @@ void check_reach_nutrients() {
     const bool stored_temperature = flag == 2;
     const double s0 = dbl(reach_start_storage_m3);
     const double v = g * dbl(hyd_storage(hyd_slot::water_m3, in));
+    // The mixture takes up the bed's N and P and the day's eroded organic N
+    // and P as organic N and P: the bounds allow at most that much more.
+    const double bed_org_n = bed0.n + eroded.n, bed_org_p = bed0.p + eroded.p;
     const ReachWater mixed =
         stored_temperature
             ? start
             : mixture(
-                  start, s0, [in, g](int32_t k) { return g * dbl(hyd_storage(k, in)); }, v);
+                  start, s0,
+                  [in, g, bed_org_n, bed_org_p](int32_t k) {
+                    return g * dbl(hyd_storage(k, in)) + (k == hyd_slot::org_n_kg   ? bed_org_n
+                                                          : k == hyd_slot::org_p_kg ? bed_org_p
+                                                                                    : 0.0);
+                  },
+                  v);
     const double t =
         stored_temperature ? (start.temp_c <= 0.0f ? 0.1 : dbl(start.temp_c)) : air_water_temp_c(r);
     const double volume = (stored_temperature ? s0 : s0 + v) / 1000.0;
@@ -810,10 +880,11 @@ void check_reach_nutrients() {
   ++records[reach].checked;
   if (water_n(end) + water_p(end) + bank1.n + bank1.p > 0.0) ++records[reach].active;
   reach_residual += n + p;
-  check(reach, "N", r, -n, scale_n, floor, floor);
-  check(reach, "P", r, -p, scale_p, floor, floor);
+  check(reach, "N", r, -n, scale_n);
+  check(reach, "P", r, -p, scale_p);
   start = end;
   bank0 = bank1;
+  bed0 = bed1;
 }
 
 // -------------------------------------------------------------- reservoirs
@@ -879,11 +950,89 @@ struct Edit {
   const char* replacement;
 };
 
+// The edge of the reaches' balance a configuration reaches.
+enum class ReachEdge {
+  none,
+  drying,                   // evaporation dries reaches that receive little water
+  erosion_without_outflow,  // channels erode on days whose outflow the withdrawal takes
+  traces,                   // the kinetics leave forms below 1e-6 mg/L
+};
+
 struct Configuration {
   const char* name;
   const char* variant;  // the configuration laid over the example
   std::vector<Edit> edits;
+  ReachEdge edge = ReachEdge::none;
 };
+
+std::vector<Edit> joined(std::initializer_list<std::vector<Edit>> parts) {
+  std::vector<Edit> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// Each route command spreads 0.9999 of its inflow over its subbasin, the
+// channel beds hold their water and the reaches evaporate at 1.3 times the
+// potential rate: the little water each reach receives dries up.
+std::vector<Edit> drying_reaches(bool hourly) {
+  return {{"brenlow.cfg", " route         2     6     1     5\n",
+           " route         2     6     1     5      0.9999\n"},
+          hourly ? Edit{"brenlow.cfg", " route         2     9     2     8         0.1\n",
+                        " route         2     9     2     8      0.9999\n"}
+                 : Edit{"brenlow.cfg", " route         2     9     2     8\n",
+                        " route         2     9     2     8      0.9999\n"},
+          {"brenlow.cfg", " route         2    18     3    17\n",
+           " route         2    18     3    17      0.9999\n"},
+          {"reach1.chan", "3.0             | bed hydraulic", "0.0             | bed hydraulic"},
+          {"reach2.chan", "5.0             | bed hydraulic", "0.0             | bed hydraulic"},
+          {"reach3.chan", "2.0             | bed hydraulic", "0.0             | bed hydraulic"},
+          {"brenlow.bas", "0.6             | reach evaporation",
+           "1.3             | reach evaporation"}};
+}
+
+// Eroded channel material of 0.002 N and 0.0005 P, and a withdrawal of 10^6
+// m3 a day from reach 3 from July to December (line 7 of its water use file,
+// `withdrawals` as the configuration has it, before the line that follows),
+// which leaves it days of erosion whose outflow it takes whole.
+std::vector<Edit> eroded_and_withdrawn(const char* withdrawals =
+                                           "     0.000     0.000     0.000"
+                                           "     0.000     0.000     0.000"
+                                           "\n     0.120") {
+  return {{"brenlow.bas", "0.0             | default organic N of eroded",
+           "0.002           | default organic N of eroded"},
+          {"brenlow.bas", "0.0             | default organic P of eroded",
+           "0.0005          | default organic P of eroded"},
+          {"sub3.wuse", withdrawals,
+           "   100.000   100.000   100.000   100.000   100.000   100.000\n     0.120"}};
+}
+
+// Channels of erodibility and cover factor 1 in every month.
+std::vector<Edit> erodible_channels() {
+  return {
+      {"reach1.chan", "0.05            | channel erodibility",
+       "1.0             | channel erodibility"},
+      {"reach1.chan", "0.2             | channel cover", "1.0             | channel cover"},
+      {"reach1.chan", "  0.07  0.08  0.09  0.07  0.05  0.04  0.03  0.03  0.04  0.05  0.06  0.07",
+       "  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00"},
+      {"reach2.chan", "0.08            | channel erodibility",
+       "1.0             | channel erodibility"},
+      {"reach2.chan", "0.1             | channel cover", "1.0             | channel cover"},
+      {"reach2.chan", "  0.10  0.11  0.12  0.10  0.08  0.06  0.05  0.05  0.06  0.08  0.09  0.10",
+       "  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00"},
+      {"reach3.chan", "0.03            | channel erodibility",
+       "1.0             | channel erodibility"},
+      {"reach3.chan", "0.15            | channel cover", "1.0             | channel cover"},
+      {"reach3.chan", "  0.04  0.04  0.05  0.04  0.03  0.02  0.02  0.02  0.02  0.03  0.03  0.04",
+       "  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00"}};
+}
+
+// Rates of ammonium oxidation, organic N hydrolysis and organic P
+// mineralisation of 30 a day.
+std::vector<Edit> fast_rates() {
+  return {{"stream.wq", "0.55            | ammonium", "30.0            | ammonium"},
+          {"stream.wq", "0.21            | organic N", "30.0            | organic N"},
+          {"stream.wq", "0.35            | organic P", "30.0            | organic P"}};
+}
 
 void PrintTo(const Configuration& c, std::ostream* os) { *os << c.name; }
 
@@ -911,6 +1060,8 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
     reach_emptied = reach_residual = reach_settled = reach_floors = reach_to_bed = reach_bank_gain =
         reach_bank_return = land_algae = 0.0;
     kinetic_days = limited_steps = 0;
+    bed_most = eroded_total = 0.0;
+    dried_steps = bed_days = eroded_unflowing_days = tiny_days = 0;
     hru_before.assign(static_cast<std::size_t>(num_hrus) + 1, HruHoldings{});
     const auto subbasins = static_cast<std::size_t>(max_subbasins) + 1;
     subbasin_n.assign(subbasins, 0.0);
@@ -918,9 +1069,11 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
     subbasin_day.assign(subbasins, -1);
     reach_start.assign(static_cast<std::size_t>(ch_algae_mg_l.extent(1)) + 1, ReachWater{});
     bank_start.assign(static_cast<std::size_t>(ch_algae_mg_l.extent(1)) + 1, BankHeld{});
+    bed_start.assign(static_cast<std::size_t>(ch_algae_mg_l.extent(1)) + 1, BankHeld{});
     for (int32_t r = 1; r <= ch_algae_mg_l.extent(1); ++r) {
       reach_start[static_cast<std::size_t>(r)] = reach_water(r);
       bank_start[static_cast<std::size_t>(r)] = bank_held(r);
+      bed_start[static_cast<std::size_t>(r)] = bed_held(r);
     }
     reservoir_start.assign(static_cast<std::size_t>(res_orgn_kg.extent(1)) + 1, ReservoirHeld{});
     for (int32_t r = 1; r <= res_orgn_kg.extent(1); ++r)
@@ -946,8 +1099,17 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
                    static_cast<long long>(r.faults));
       EXPECT_EQ(r.faults, 0) << store_names[s];
     }
+    std::fprintf(
+        stderr,
+        "reach N and P: %.3f kg of organic N and P eroded from the channels (%lld "
+        "reach-days of it with an outflow without water), %lld steps that left their "
+        "N and P on the dry bed, %lld reach-days ending with N or P on the dry bed (at most %.3f "
+        "kg), %lld reach-days holding a form below 1e-6 mg/L\n",
+        eroded_total, static_cast<long long>(eroded_unflowing_days),
+        static_cast<long long>(dried_steps), static_cast<long long>(bed_days), bed_most,
+        static_cast<long long>(tiny_days));
     std::fprintf(stderr,
-                 "reach N and P: %.3f kg of loads without water into an empty reach, %.3f kg net "
+                 "reach N and P: %.3f kg of loads into steps holding under a litre, %.3f kg net "
                  "settled, %.3f kg added by the kinetics' least concentrations, %.3f kg to the "
                  "bed with the transmission loss, %.3f kg into the bank storage and %.3f kg back "
                  "with its return flow; %lld kinetic days, %lld steps with losses limited to what "
@@ -984,9 +1146,28 @@ TEST_P(RoutedNutrientBalance, EveryStoreDayBalances) {
     EXPECT_GT(dry_days[wetland], 10);
     EXPECT_GT(dry_days[pond], 10);
   }
+  // Every reach-day closes its N and P to 0.002 kg, at the edges too.
+  EXPECT_LE(records[reach].worst, 0.002);
+  // The reaches' edges each configuration is there for are reached.
+  switch (c.edge) {
+    case ReachEdge::drying:
+      EXPECT_GT(dried_steps, 0);
+      EXPECT_GT(bed_days, 0);
+      break;
+    case ReachEdge::erosion_without_outflow:
+      EXPECT_GT(eroded_total, 0.0);
+      EXPECT_GT(eroded_unflowing_days, 0);
+      break;
+    case ReachEdge::traces:
+      EXPECT_GT(tiny_days, 0);
+      break;
+    case ReachEdge::none:
+      break;
+  }
   // The filter strip, the pond and the reservoir settle or remove.
   for (Store s : {edge_practices, pond, reservoir}) EXPECT_GT(records[s].moved, 0.0);
-  if (basin_instream_kinetics_flag != 0) {
+  // Reaches that dry up never flow enough to react.
+  if (basin_instream_kinetics_flag != 0 && c.edge != ReachEdge::drying) {
     EXPECT_GT(kinetic_days, 0);
     EXPECT_NE(reach_settled, 0.0);
   }
@@ -1033,6 +1214,27 @@ INSTANTIATE_TEST_SUITE_P(
              {"stream.wq", "0.55            | ammonium", "30.0            | ammonium"},
              {"stream.wq", "0.21            | organic N", "30.0            | organic N"},
              {"stream.wq", "0.35            | organic P", "30.0            | organic P"}}},
+        // Forms fall below 1e-6 mg/L in the hours, and are kept.
+        Configuration{"hourly_kinetics_at_fast_rates", "hourly-routing", fast_rates(),
+                      ReachEdge::traces},
+        // The reaches dry up, daily and hour by hour: their N and P stay on
+        // the bed for the next water.
+        Configuration{"drying_reaches", "", drying_reaches(false), ReachEdge::drying},
+        Configuration{"drying_reaches_hourly", "hourly-routing", drying_reaches(true),
+                      ReachEdge::drying},
+        // The eroded organic N and P join the water, and leave with the
+        // withdrawal where it takes the whole outflow.
+        // Daily: bank erosion by excess shear (the channel-options reaches
+        // route their sediment in six classes).
+        Configuration{"eroded_and_withdrawn_by_class", "channel-options",
+                      eroded_and_withdrawn("     0.500     0.500     0.500     0.500     0.500"
+                                           "     0.500\n     0.120"),
+                      ReachEdge::erosion_without_outflow},
+        Configuration{"eroded_and_withdrawn_hourly", "hourly-routing", eroded_and_withdrawn(),
+                      ReachEdge::erosion_without_outflow},
+        Configuration{"eroded_and_withdrawn_hourly_erodible", "hourly-routing",
+                      joined({eroded_and_withdrawn(), erodible_channels()}),
+                      ReachEdge::erosion_without_outflow},
         Configuration{
             "stored_temperature_kinetics_at_fast_rates",
             "channel-options",
