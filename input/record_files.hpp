@@ -29,9 +29,10 @@ extern TextInput constant_record_file;
 // rows after it fill February to December of year index 1 and then every
 // month of year indexes 2 to num_sim_years + 2 in file order, each dated
 // with the month and year it fills (a row that is not raises InputError:
-// a missing or extra row would shift every later month). The end of the file ends the filling; the months not reached
-// keep what they held, and a warning goes to "input.std" when the file ends
-// within the simulated years. A row with a value that cannot be converted
+// a missing or extra row would shift every later month). The end of the
+// file ends the filling; the months not reached keep what they held, and a
+// warning goes to "input.std" when the file ends within the simulated
+// years. A row with a value that cannot be converted
 // counts as read (its unread loads are 0) and is reported in "input.std".
 // A file with no row of the first simulated year raises InputError naming
 // the file and that year. Closes the file.

@@ -18,8 +18,8 @@ namespace molv {
 // daily reservoir line.
 void route_reservoir();
 
-// The measured daily outflow file of outflow method 3 (one line a day),
-// read on its day.
+// The measured daily outflow file of outflow method 3 (one line a day from
+// the reservoir's first day of operation).
 std::span<const FieldRange> reservoir_daily_outflow_file_ranges();
 
 // Reads the day's line of the measured daily outflow file of reservoir r

@@ -45,12 +45,14 @@ namespace vr = value_range;
 // precipitation and radiation to 0 or more and relative humidity to 0.01
 // to 0.99, so every value of those up to what the quantity can be has a
 // meaning. A value that is not a gap is held to what it can physically be:
-// a temperature to what the air at the Earth's surface sees, a humidity
-// to saturation (1), a day's radiation to the radiation at the top of the
-// atmosphere over the subbasin that takes it on that day (checked with the
-// subbasin's latitude, check_radiation_of_day), a wind speed to 0 or more
-// and below the strongest winds measured; the daily PET file (named in the
-// basin file) has no gaps: its PET must be 0 or more.
+// a temperature to what the air at the Earth's surface sees (a pair that
+// sums to 0 is a gap), a humidity to 1.2 (a fraction: up to 1.2 a gauge
+// near saturation may report it, the daily weather takes it as 0.99), a
+// day's radiation to the radiation at the top of the atmosphere over the
+// subbasin that takes it on that day and the light of a low sun (checked
+// with the subbasin's latitude, check_radiation_of_day), a wind speed to 0
+// or more and below the strongest winds measured; the daily PET file
+// (named in the basin file) has no gaps: its PET must be 0 or more.
 // The dates of the records are checked against the day being simulated.
 constexpr ValueRange elevation_m{-FLT_MAX, FLT_MAX, "any whole number of metres", true};
 

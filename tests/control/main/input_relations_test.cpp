@@ -149,7 +149,7 @@ const RelationCase relation_cases[] = {
      "the season's water use) (columns 45-50) may be above 1 only where so is the crop's "
      "potential harvest index (value 2 of the line): 0.88 on line 17 of \"plants.db\"",
      {{"hru4.mgmt", 33, 45, "  1.00"}}},
-    // Gauge 2's day: read on its day, the run ends on 3 January.
+    // Gauge 2's 3 January: read through before the first day.
     {"a day's minimum temperature at most its maximum",
      {{"gauges.tmp", 7, 18, "-13.0-12.9"}},
      "\"gauges.tmp\", line 7, value \"-12.9\": the day's minimum temperature of a gauge, deg C "

@@ -792,8 +792,8 @@ TEST_F(WeatherAndNitrogenValueRanges, RefusedOrRunAsTheMeaning) {
        "year "
        "(columns 39-48) must be 0 or more",
        false},
-      // Gauge records, read day by day: a refused value ends the run on its
-      // day.
+      // Gauge records, read day by day: a refused value ends the run before
+      // the first day, when the files are read through.
       {"a wind speed of -1.5 m/s on 2 January",
        "",
        {{"file.cio", 29, wind_cio[0]},
@@ -848,7 +848,7 @@ TEST_F(WeatherAndNitrogenValueRanges, RefusedOrRunAsTheMeaning) {
 }
 
 // What a quantity can physically be, by single edits of the example: a day's
-// gauge value (checked on its day), a layer's depth and content, a month's
+// gauge value (checked in the read-through), a layer's depth and content, a month's
 // mean radiation against the month's radiation at the top of the
 // atmosphere. Each bound just outside is refused with its file, line, value
 // and range; just inside, the run ends 0 (a day's values one day, the

@@ -295,8 +295,8 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        {"brenlow.bas", 24, "2147483648      | exponent of channel sediment capacity"},
        " Error: on day 104 of year 2001, reach 2: value 6 (\"sed out t\") of its day values of "
        "the reach table is +infinity"},
-      // A gauge temperature no air can have ends the run on its day, at its
-      // line.
+      // A gauge temperature no air can have ends the run before the first
+      // day, at its line.
       {"gauge temperature of 1e18",
        "",
        {"gauges.tmp", 7, "2001  31.E18-12.8-10.6-13.4"},
