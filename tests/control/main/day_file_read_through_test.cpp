@@ -36,6 +36,25 @@ class DayFileReadThrough : public molv::testing::ExampleRunDirectory {
     return tables;
   }
 
+  // Each case: its good input set runs with status 0; with its fault the
+  // run ends with status 1 and its message before the first day, every
+  // file of the folder (the good run's tables among them) as it was.
+  template <class Cases>
+  void expect_refused_before_the_first_day(const Cases& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      copy_example(c.variant);
+      for (const auto& e : c.setting_up) apply(e);
+      ASSERT_EQ(run_molv(), 0) << console_;
+      for (const auto& e : c.fault) apply(e);
+      const std::map<std::string, std::string> before = folder_files();
+      EXPECT_EQ(run_molv(), 1) << console_;
+      EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
+      EXPECT_EQ(console_.find("Executing year"), std::string::npos) << console_;
+      expect_folder_as(before);
+    }
+  }
+
   void apply(const Edit& e) {
     if (e.line == 0) {
       write_file(e.file, e.text);
@@ -123,7 +142,7 @@ const std::string wind_cio[] = {"1               | wind speed: 1 measured, 2 gen
 // in its last year. The line numbers: 2003's day d is record 730 + d of a
 // daily file, after its title lines (4 of a gauge file, 1 of a series, 6
 // of a record file, 9 of the external inflow file).
-TEST_F(DayFileReadThrough, AFaultInTheLastYearIsRefusedBeforeTheFirstDay) {
+TEST_F(DayFileReadThrough, AFaultInTheLastYearOfAWeatherFileIsRefusedBeforeTheFirstDay) {
   const Case cases[] = {
       // Day 100 of 2003, line 4 + 830: a minimum of 12.4 above the
       // maximum of 9.0.
@@ -146,6 +165,14 @@ TEST_F(DayFileReadThrough, AFaultInTheLastYearIsRefusedBeforeTheFirstDay) {
        {},
        {{"gauges_hr.pcp", 6324, "2003  125:00  0.0  0.0"}},
        "\"gauges_hr.pcp\", line 6324, value \"25\": the hour of a sub-daily record"},
+      // The second step of 1 January 2003 dated 2 January: the day's
+      // records are its 24 steps.
+      {"a sub-daily step dated the next day",
+       "hourly",
+       {},
+       {{"gauges_hr.pcp", 6325, "2003  2 1:00  0.0  0.0"}},
+       "\"gauges_hr.pcp\", line 6325, value \"day 2 of 2003\": Precipitation data dates do not "
+       "match for simulation year 2003 and julian date 1"},
       // Day 355 of 2003 at latitude 43: about 11.8 MJ/m2 at the top of the
       // atmosphere; 30 is refused.
       {"radiation beyond the top of the atmosphere",
@@ -189,6 +216,14 @@ TEST_F(DayFileReadThrough, AFaultInTheLastYearIsRefusedBeforeTheFirstDay) {
         {"basin.pet", 0, daily_series("Daily PET, mm", 2.5f, true)}},
        {{"basin.pet", 1001, "2003271  2.5"}},
        "\"basin.pet\", line 1001, value \"day 271 of 2003\""},
+  };
+  expect_refused_before_the_first_day(cases);
+}
+
+// The record files of the command table and a reservoir's measured
+// outflow, in the same way.
+TEST_F(DayFileReadThrough, AFaultInTheLastYearOfARecordFileIsRefusedBeforeTheFirstDay) {
+  const Case cases[] = {
       // The line of day 150 of 2003 (line 886) left out of the daily record.
       {"a day of a daily record left out",
        "",
@@ -236,18 +271,7 @@ TEST_F(DayFileReadThrough, AFaultInTheLastYearIsRefusedBeforeTheFirstDay) {
        {{"outflow.day", 500, "   -1.50"}},
        "\"outflow.day\", line 500, value \"-1.5\": the measured mean daily outflow, m3/s"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    copy_example(c.variant);
-    for (const Edit& e : c.setting_up) apply(e);
-    ASSERT_EQ(run_molv(), 0) << console_;
-    for (const Edit& e : c.fault) apply(e);
-    const std::map<std::string, std::string> before = folder_files();
-    EXPECT_EQ(run_molv(), 1) << console_;
-    EXPECT_NE(console_.find(c.message), std::string::npos) << console_;
-    EXPECT_EQ(console_.find("Executing year"), std::string::npos) << console_;
-    expect_folder_as(before);
-  }
+  expect_refused_before_the_first_day(cases);
 }
 
 namespace {
