@@ -439,36 +439,54 @@ ReadStatus TextInput::fail(ReadStatus status, std::string_view value, std::strin
   return status;
 }
 
+namespace {
+
+// The field of `fields` that holds a value at column `column` (fixed
+// layout, width > 0) or at place `place` among the values of its line
+// (free form) of line `line`: the nearest field at or before it, one given
+// for this line before one of a record that repeats over lines (line 0).
+const FieldRange* field_holding(std::span<const FieldRange> fields, int32_t line, int32_t column,
+                                int32_t width, int32_t place) {
+  for (const bool this_line : {true, false}) {
+    const FieldRange* found = nullptr;
+    for (const FieldRange& f : fields) {
+      if (this_line ? f.line != line : f.line != 0) continue;
+      if (width > 0) {
+        if (f.column < 1 || f.width < 1 || column < f.column) continue;
+        if ((column - f.column) % f.width != 0) continue;
+        if (found == nullptr || f.column > found->column) found = &f;
+      } else {
+        if (f.column != 0 || f.position < 1 || place < f.position) continue;
+        if (found == nullptr || f.position > found->position) found = &f;
+      }
+    }
+    if (found != nullptr && *found->what != '\0') return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 ReadStatus TextInput::fail_conversion(std::string_view value, const ValueAt& at) {
   // The place of the value: its columns, or its place among the values of
   // its line; with what the value is where the reader described its fields.
   std::string place;
-  const FieldRange* described = nullptr;
   if (at.width > 0) {
     place = "columns " + std::to_string(at.column) + "-" + std::to_string(at.column + at.width - 1);
-    for (const FieldRange& f : fields_) {
-      if (f.column < 1 || f.width < 1 || at.column < f.column) continue;
-      if (f.line != line_number_ && f.line != 0) continue;
-      if ((at.column - f.column) % f.width != 0) continue;
-      // The nearest field at or before the columns, one of this line first.
-      if (described == nullptr || f.column > described->column ||
-          (f.column == described->column && f.line == line_number_))
-        described = &f;
-    }
-  } else {
+  } else if (at.place > 1) {
     place = "value " + std::to_string(at.place) + " of the line";
-    for (const FieldRange& f : fields_) {
-      if (f.column != 0 || f.position < 1 || at.place < f.position) continue;
-      if (f.line != line_number_ && f.line != 0) continue;
-      if (described == nullptr || f.position > described->position ||
-          (f.position == described->position && f.line == line_number_))
-        described = &f;
-    }
   }
-  std::string detail =
-      described != nullptr && *described->what != '\0'
-          ? std::string(described->what) + " (" + place + "): the value cannot be converted"
-          : "the value (" + place + ") cannot be converted";
+  const FieldRange* field = field_holding(fields_, line_number_, at.column, at.width, at.place);
+  std::string detail;
+  if (field != nullptr) {
+    detail = field->what;
+    if (!place.empty()) detail += " (" + place + ")";
+    detail += ": the value cannot be converted";
+  } else if (!place.empty()) {
+    detail = "the value (" + place + ") cannot be converted";
+  } else {
+    detail = "the first value of the line cannot be converted";
+  }
   return fail(ReadStatus::bad_value, value, detail);
 }
 

@@ -276,6 +276,18 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        " Input error in file \"gauges.tmp\", line 24, value \"-x.1\": the day's maximum "
        "temperature of a gauge, deg C (below -97: a gap) (columns 18-22): the value cannot be "
        "converted"},
+      {"a subbasin latitude that is no number",
+       "",
+       {"sub2.subb", 5, "4x.2            | latitude, degrees"},
+       " Input error in file \"sub2.subb\", line 5, value \"4x.2\": the latitude, degrees: the "
+       "value cannot be converted"},
+      // Read first to count the layers, the soil file names the columns.
+      {"a soil layer depth that is no number",
+       "",
+       {"kestle.soil", 8,
+        " Depth to layer bottom, mm       250.00      56x.00     1100.00     1600.00"},
+       " Input error in file \"kestle.soil\", line 8, value \"56x.00\": the value (columns "
+       "40-51) cannot be converted"},
       {"a daily record load that is no number",
        "",
        {"sorrel.day", 20,
