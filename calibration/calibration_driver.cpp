@@ -9,13 +9,33 @@
 #include "calibration/set_reruns.hpp"
 #include "calibration/sunglasses.hpp"
 #include "control/shared/text_output.hpp"
+#include "input/input_warning.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
 
+namespace {
+
+// The line of "file.cio" that holds the calibration mode.
+constexpr int32_t calibration_mode_line = 56;
+
+// The modes that select a tool: 1 LH-OAT, 2 and 3 ParaSol, 4 and 5 the
+// reruns of the best and the good sets, 6 the ParaSol selection again, 8
+// SUNGLASSES and 9 its selection again.
+bool selects_a_tool(int32_t mode) { return (mode >= 1 && mode <= 6) || mode == 8 || mode == 9; }
+
+}  // namespace
+
 void read_calibration_inputs() {
   CalibrationInputs& in = calibration_inputs;
   in = CalibrationInputs();
+  if (!selects_a_tool(calibration_mode)) {
+    // Nothing of the tools is read, run or written.
+    report_input_warning("file.cio", calibration_mode_line, std::to_string(calibration_mode),
+                         "the calibration mode selects no calibration tool (1 to 6, 8 or 9 do): "
+                         "the run is a plain one");
+    return;
+  }
   // "changepar.dat" must exist for every method; a missing definitions file
   // counts no definitions. None of them is created.
   cal_changepar_file.open_existing("changepar.dat");
@@ -48,7 +68,7 @@ void read_calibration_inputs() {
       read_sunglasses_inputs(npar, nobj, nresp);
       break;
     default:
-      break;  // no method: nothing more to read
+      break;  // selects_a_tool() leaves no other mode
   }
   // Every value is kept: the files are read no further.
   close_calibration_files();

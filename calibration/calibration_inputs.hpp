@@ -67,18 +67,29 @@ extern CalibrationInputs calibration_inputs;
 // Reads every record of the observed series of each location that an
 // objective function compares, and rewinds it. A record that does not fit
 // its layout, or is dated on or before the record above it, is an input
-// error naming the file, the line and the value; so is a series without
-// any record, or without a record dated in the years of the run's series
-// (the message names the mode that reads it).
-// Returns per objective function the number of its observations (values
-// of 0 or more of its variable) dated in the years whose records the run
-// writes: no more of them can pair with the simulated series.
+// error naming the file, the line and the value; so is a series without any
+// record. Which records pair with the simulated series is decided here,
+// before the first run, from the run's period after the years left out, the
+// time step of the calibration-output command (and, for hourly values,
+// hourly routing) and each record's date: a simulated series that stays
+// empty, an observed series of which no record pairs, and an objective
+// function without an observation (a value of 0 or more of its variable)
+// among the records that pair are input errors naming the file and the
+// reason (the message names the mode that reads it), since every run would
+// score such an objective function alike.
+// Returns per objective function the number of its observations among the
+// records that pair.
 std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& objectives);
 
-// The objective functions of the search criterion need observations that
-// can pair (`usable`, as check_observed_series counts them), and the
-// chi-squared statistic more of them than there are parameters: an
-// objective function without any, or too few in all, is an input error
+// A response whose simulated series holds no record in the run (hourly
+// values without hourly routing, a month or year that never ends within the
+// run, a time step the command writes nothing of) is an input error naming
+// "responsmet.dat", its line and the location: every run would give it 0.
+void check_response_series(const std::vector<SeriesDefinition>& responses);
+
+// The chi-squared statistic needs more observations of the objective
+// functions of the search criterion (`usable`, as check_observed_series
+// counts them) than there are parameters: too few in all is an input error
 // naming "objmet.dat".
 void check_criterion_observations(const std::vector<SeriesDefinition>& objectives,
                                   const std::vector<int32_t>& usable, const SceControls& sce,
@@ -94,9 +105,12 @@ struct EarlierRunFile {
 void open_earlier_run_file(const EarlierRunFile& file, const std::string& writer);
 
 // The parameter sets of the open file of sets (cal_bestpar_file or
-// cal_result_file), npar values each: a record of another number of values
-// is an input error naming the file and the line.
-void read_parameter_set_list(CalibrationFile& f, int32_t npar, ParameterSetList& sets);
+// cal_result_file), one value per parameter of the table each: a record of
+// another number of values, or a value outside the current bounds of its
+// parameter, is an input error naming the file, the line and the value,
+// and `writer` (the modes that write the file).
+void read_parameter_set_list(CalibrationFile& f, const ParameterChangeTable& table,
+                             const std::string& writer, ParameterSetList& sets);
 
 // The files of an earlier search that modes 6 and 9 analyse again, opened
 // and checked: the per-run objective functions (first the record of run 0),
@@ -108,8 +122,12 @@ void read_parameter_set_list(CalibrationFile& f, int32_t npar, ParameterSetList&
 // percent bias must not be negative, and the files must hold the runs of
 // one search (an empty file of parameter sets or responses after runs is
 // refused as empty): a file that does not is an input error naming it, its
-// line and the writer. Counts the runs and finds the lowest value of each
-// objective function.
+// line and the writer. The records must also agree with each other and with
+// the current bounds: the run numbers of the records at one position alike,
+// every parameter value within the current bounds of its line of
+// "changepar.dat", and a percent bias held by the objective functions too
+// (method 8, or its magnitude by method 9) equal in both files. Counts the
+// runs and finds the lowest value of each objective function.
 struct EarlierSearchFiles {
   const char* objective_functions;
   const char* parameter_sets;
@@ -118,8 +136,8 @@ struct EarlierSearchFiles {
   const char* writer;
 };
 void read_earlier_search(const EarlierSearchFiles& files,
-                         const std::vector<SeriesDefinition>& objectives, int32_t npar,
-                         int32_t nresp, EarlierSearchRuns& runs);
+                         const std::vector<SeriesDefinition>& objectives,
+                         const ParameterChangeTable& table, int32_t nresp, EarlierSearchRuns& runs);
 // The same files opened again on their roles for the analysis.
 void reopen_earlier_search(const EarlierSearchFiles& files, int32_t nresp);
 

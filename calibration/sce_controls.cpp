@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calibration/calibration_roles.hpp"
+#include "calibration/sce_random.hpp"
 #include "control/shared/input_error.hpp"
 #include "control/shared/text_output.hpp"
 
@@ -12,7 +13,6 @@ namespace molv {
 namespace {
 constexpr int32_t default_sce_seed = 1969;
 constexpr int32_t max_complexes = 1319;
-constexpr int32_t max_sce_parameters = 100;
 constexpr int32_t max_criterion_terms = 40;
 }  // namespace
 
@@ -52,6 +52,7 @@ void read_sce_controls(SceControls& c, int32_t npar, int32_t nobj) {
   in.read_list(c.complexes);
   c.line_complexes = in.line_number();
   in.read_list(c.seed);
+  c.line_seed = in.line_number();
   if (c.seed == 0) c.seed = default_sce_seed;
   in.skip_lines(2);
   int32_t unused_steps = 0;
@@ -95,9 +96,11 @@ void report_sce_controls(const SceControls& c) {
 }
 
 void check_search_parameter_count(int32_t npar) {
-  if (npar > max_sce_parameters)
+  if (npar > max_search_parameters)
     raise_input_error(cal_changepar_file.name(), 0, std::to_string(npar),
-                      "the search and the good-set selection take at most 100 parameters");
+                      "the search and the good-set selection take at most 99 parameters: the "
+                      "criterion record of sceparobj.dat holds a run's parameter set and its "
+                      "criterion in 100 values");
   if (npar < 1)
     raise_input_error(cal_changepar_file.name(), 0, std::to_string(npar),
                       "the search needs at least one parameter");
@@ -126,6 +129,12 @@ void check_sce_controls(const SceControls& c, int32_t npar, int32_t nobj, bool s
   check_search_parameter_count(npar);
   if (c.complexes < 1 || c.complexes > max_complexes)
     refuse(c.line_complexes, c.complexes, "the number of complexes must be 1 to 1319");
+  if (c.seed < -largest_search_seed_magnitude || c.seed > largest_search_seed_magnitude)
+    refuse(c.line_seed, c.seed,
+           "the search starts its random generator with minus the magnitude of the seed, and "
+           "54773 plus the magnitude must fit a 4-byte integer: the seed lies from -" +
+               std::to_string(largest_search_seed_magnitude) + " to " +
+               std::to_string(largest_search_seed_magnitude));
   if (search_runs && c.max_runs < 1)
     refuse(c.line_max_runs, c.max_runs, "the search needs a limit of at least 1 model run");
   const int32_t most = std::min(nobj, max_criterion_terms);

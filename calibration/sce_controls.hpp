@@ -12,6 +12,11 @@ namespace molv {
 inline constexpr int32_t chi_squared_statistic = 1;
 inline constexpr int32_t bayesian_statistic = 2;
 
+// The values of the criterion record (a run's parameter set and its
+// criterion), and so the parameters a search takes.
+inline constexpr int32_t criterion_record_values = 100;
+inline constexpr int32_t max_search_parameters = criterion_record_values - 1;
+
 struct SceControls {
   int32_t max_runs = 0;               // MAXN
   int32_t stop_loops = 0;             // KSTOP (5 in place of a value outside 0..19)
@@ -28,7 +33,7 @@ struct SceControls {
   int32_t criterion_count = 0;        // m: the first objective functions of the criterion
   int32_t class_count = 0;            // K of the Bayesian threshold
   // Lines of the file the checked values stand on.
-  int32_t line_max_runs = 0, line_complexes = 0, line_statistic = 0, line_level = 0,
+  int32_t line_max_runs = 0, line_complexes = 0, line_seed = 0, line_statistic = 0, line_level = 0,
           line_criterion = 0, line_classes = 0;
 };
 
@@ -46,12 +51,16 @@ void report_sce_controls(const SceControls& c);
 // 1..1319; a run limit below 1 when a search runs; a criterion count
 // outside 1..min(nobj, 40); a statistic other than 1 or 2; a level outside
 // 1..5 (chi-squared) or 1..3 (Bayesian); a class count below 1, or above
-// the run limit when a search runs (Bayesian); more than 100 parameters, or
-// none.
+// the run limit when a search runs (Bayesian); a seed whose magnitude
+// lies beyond 2147428874 (the search starts its generator with minus the
+// magnitude, and 54773 plus it must fit a 4-byte integer); more than 99
+// parameters, or none.
 void check_sce_controls(const SceControls& c, int32_t npar, int32_t nobj, bool search_runs);
 
-// More than 100 parameters, or none: an input error naming "changepar.dat"
-// (before the parameter table is made for them).
+// More than 99 parameters, or none: an input error naming "changepar.dat"
+// (before the parameter table is made for them). The criterion record of
+// the good-set selection ("sceparobj.dat") holds the parameter set and its
+// criterion in 100 values.
 void check_search_parameter_count(int32_t npar);
 
 // The Bayesian selection sorts the runs into classes per parameter: more

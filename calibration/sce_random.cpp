@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "control/shared/input_error.hpp"
@@ -28,7 +29,7 @@ PolarState normal_state;
 
 constexpr int32_t m1 = 259200;
 constexpr int32_t a1 = 7141;
-constexpr int32_t c1 = 54773;
+constexpr int32_t c1 = first_generator_increment;
 constexpr int32_t m2 = 134456;
 constexpr int32_t a2 = 8121;
 constexpr int32_t c2 = 28411;
@@ -46,6 +47,12 @@ constexpr int32_t max_redraws = 10000;
 double draw_shuffled_lcg_uniform(int32_t& seed) {
   ShuffledGenerator& g = uniform_state;
   if (seed < 0 || !g.initialised) {
+    // Every state stays 0 or more only from a start of 0 to 2^31 - 1.
+    if (seed > c1 || seed < -largest_search_seed_magnitude)
+      throw std::logic_error("the random generator of the search started with seed " +
+                             std::to_string(seed) + ", outside -" +
+                             std::to_string(largest_search_seed_magnitude) + " to " +
+                             std::to_string(c1));
     g.initialised = true;
     g.ix1 = (c1 - seed) % m1;
     g.ix1 = (a1 * g.ix1 + c1) % m1;

@@ -5,13 +5,24 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace molv {
 
+// The increment of the first generator, from which a starting seed is
+// subtracted: 54773 - seed must fit a 4-byte integer and not be negative.
+inline constexpr int32_t first_generator_increment = 54773;
+// The search starts the sequence with minus the magnitude of its seed, so
+// a magnitude up to this one keeps 54773 + magnitude within 4 bytes.
+inline constexpr int32_t largest_search_seed_magnitude =
+    std::numeric_limits<int32_t>::max() - first_generator_increment;
+
 // A value in [0, 1). A negative seed (or the first call of the process)
 // starts the sequence of that seed and sets the seed to 1; a non-negative
-// seed continues the sequence.
+// seed continues the sequence. A starting seed above 54773, or below
+// -2147428874, which no search passes (its seed is checked where it is
+// read), is a fault of the program.
 double draw_shuffled_lcg_uniform(int32_t& seed);
 
 // A standard normal deviate by the polar method, in pairs.

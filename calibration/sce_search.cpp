@@ -11,8 +11,10 @@
 #include "calibration/objective_functions.hpp"
 #include "calibration/response_functions.hpp"
 #include "calibration/sce_random.hpp"
+#include "calibration/series_records.hpp"
 #include "calibration/uncertainty_analysis.hpp"
 #include "control/shared/text_output.hpp"
+#include "input/command_files.hpp"
 
 namespace molv {
 
@@ -68,9 +70,12 @@ void write_criterion_record(int32_t run, const CriterionScale& c, const double* 
   cal_work_file_2.write(criterion_record_f, run, std::span<const double>(terms));
 }
 
-// Nash-Sutcliffe efficiency 1 - L / n / var of an objective function.
+// Nash-Sutcliffe efficiency 1 - L / n / var of an objective function. It
+// is undefined without observations or where they do not vary (a variance
+// of 0): taken as 0.
+bool efficiency_defined(int32_t n, double variance) { return n >= 1 && variance > 0.0; }
 double efficiency(double lowest, int32_t n, double variance) {
-  if (n < 1 || !(variance > 0.0)) return 0.0;
+  if (!efficiency_defined(n, variance)) return 0.0;
   return 1.0 - lowest / static_cast<double>(n) / variance;
 }
 
@@ -364,11 +369,27 @@ int32_t run_sce_ua_optimiser(const SceSearch& s, std::vector<double>& lowest,
   evaluate_parameter_set(s, {}, 0, of0);
   lowest.resize(static_cast<std::size_t>(s.nobj), 0.0);
   for (std::size_t k = 0; k < lowest.size(); ++k) lowest[k] = of0[k];
+  // An undefined efficiency is marked in the report and, once per
+  // objective function, warned of on the console, as an undefined percent
+  // bias is.
+  std::vector<char> warned(static_cast<std::size_t>(s.nobj), 0);
   auto nash_lines = [&](const char* text) {
-    for (std::size_t k = 0; k < static_cast<std::size_t>(s.nobj); ++k)
-      if (s.defs && s.defs->objective[k].method == 1)
-        report.write_list(text, static_cast<int32_t>(k + 1), "=",
-                          efficiency(lowest[k], s.nobs[k], s.variances[k]));
+    for (std::size_t k = 0; k < static_cast<std::size_t>(s.nobj); ++k) {
+      if (!s.defs || s.defs->objective[k].method != 1) continue;
+      const int32_t number = static_cast<int32_t>(k + 1);
+      if (efficiency_defined(s.nobs[k], s.variances[k])) {
+        report.write_list(text, number, "=", efficiency(lowest[k], s.nobs[k], s.variances[k]));
+        continue;
+      }
+      const std::string why =
+          s.nobs[k] < 1 ? "no observation pairs" : "the observed values do not vary";
+      report.write_list(text, number, "=", 0.0, "undefined (" + why + "), taken as 0");
+      if (warned[k]) continue;
+      warned[k] = 1;
+      write_calibration_warning(observed_data_file(s.defs->objective[k].location).name(),
+                                why + ": the Nash-Sutcliffe efficiency of objective function " +
+                                    std::to_string(number) + " is undefined and taken as 0");
+    }
   };
   double spread = 0.0;
   int32_t converged = 0;

@@ -92,6 +92,7 @@ void read_sensitivity_inputs(int32_t npar, int32_t nobj, int32_t nresp) {
   check_parameter_units(in.table);
   check_parameter_selection(in.table);
   check_observed_series(in.defs.objective);
+  check_response_series(in.defs.response);
 }
 
 void run_sensitivity_analysis(int32_t npar, int32_t nobj, int32_t nresp) {

@@ -86,11 +86,8 @@ constexpr const char* objective_methods =
     "ranked sums, 8 percent bias, 9 its absolute value)";
 constexpr const char* response_methods = "1 (mean) and 2 (share of time below the threshold)";
 
-// Reads one definition line and checks that it names a column and a
-// location the tools can read.
-void read_definition(CalibrationFile& f, SeriesDefinition& d, double& real_value,
-                     const int32_t& last_method, const char* methods) {
-  f.read_fixed(definition_layout(), d.variable, d.method, d.load_flag, d.location, real_value);
+void check_codes(const CalibrationFile& f, const SeriesDefinition& d, const int32_t& last_method,
+                 const char* methods) {
   if (d.method < 1 || d.method > last_method) {
     raise_input_error(f.name(), f.line_number(), std::to_string(d.method),
                       std::string("the method is none of ") + methods);
@@ -106,7 +103,23 @@ void read_definition(CalibrationFile& f, SeriesDefinition& d, double& real_value
   }
 }
 
+// Reads one definition line and checks that it names a column and a
+// location the tools can read.
+void read_definition(CalibrationFile& f, SeriesDefinition& d, double& real_value,
+                     const int32_t& last_method, const char* methods) {
+  f.read_fixed(definition_layout(), d.variable, d.method, d.load_flag, d.location, real_value);
+  check_codes(f, d, last_method, methods);
+}
+
 }  // namespace
+
+void check_definition(const CalibrationFile& f, const SeriesDefinition& d, DefinitionKind kind) {
+  if (kind == DefinitionKind::objective) {
+    check_codes(f, d, last_objective_method, objective_methods);
+  } else {
+    check_codes(f, d, last_response_method, response_methods);
+  }
+}
 
 void count_objective_and_response_lines(int32_t& objective_count, int32_t& response_count) {
   objective_count = count_definition_lines(cal_objmet_file);

@@ -8,6 +8,8 @@
 
 namespace molv {
 
+class CalibrationFile;
+
 inline constexpr int32_t max_series_definitions = 100;
 inline constexpr int32_t series_variable_count = 22;
 
@@ -51,6 +53,13 @@ void count_objective_and_response_lines(int32_t& objective_count, int32_t& respo
 // the file, the line and the value.
 void read_objective_and_response_definitions(int32_t objective_count, int32_t response_count,
                                              CalibrationDefinitions& defs);
+
+// The same checks of one definition just read from its open file (the
+// objective functions of "objmet.dat" or the responses of
+// "responsmet.dat"), for every mode that reads the file: methods 1 to 9 of
+// an objective function, 1 and 2 of a response.
+enum class DefinitionKind { objective, response };
+void check_definition(const CalibrationFile& f, const SeriesDefinition& d, DefinitionKind kind);
 
 // Describes the definitions in the report (cal_report_file), the objective
 // functions first, and announces the responses on the console.

@@ -26,8 +26,8 @@ const Layout<Times<4, Int>, Real> definition_layout_f("(4I3,F8.3)");
 
 const auto& definition_layout() { return definition_layout_f; }
 
-void read_definitions(CalibrationFile& f, int32_t most, std::vector<SeriesDefinition>& defs,
-                      std::vector<double>& reals) {
+void read_definitions(CalibrationFile& f, int32_t most, DefinitionKind kind,
+                      std::vector<SeriesDefinition>& defs, std::vector<double>& reals) {
   f.rewind();
   defs.clear();
   reals.clear();
@@ -39,13 +39,8 @@ void read_definitions(CalibrationFile& f, int32_t most, std::vector<SeriesDefini
     if (s == ReadStatus::end_of_file) break;
     f.require(s);
     if (d.variable < 1) break;
-    if (d.variable > series_variable_count)
-      raise_input_error(f.name(), f.line_number(), std::to_string(d.variable),
-                        "the variable number must be 1 to 22 (a column of the series files)");
-    if (!calibration_location_exists(d.location))
-      raise_input_error(f.name(), f.line_number(), std::to_string(d.location),
-                        "no calibration-output command of the watershed configuration writes "
-                        "this location (file number)");
+    // Held as in every other mode that reads the file.
+    check_definition(f, d, kind);
     defs.push_back(d);
     reals.push_back(r);
   }
@@ -81,8 +76,10 @@ constexpr const char* good_set_writers =
 }  // namespace
 
 void read_batch_definitions(ParameterChangeTable& table, CalibrationDefinitions& defs) {
-  read_definitions(cal_responsmet_file, max_series_definitions, defs.response, defs.threshold);
-  read_definitions(cal_objmet_file, max_batch_objectives, defs.objective, defs.weight);
+  read_definitions(cal_responsmet_file, max_series_definitions, DefinitionKind::response,
+                   defs.response, defs.threshold);
+  read_definitions(cal_objmet_file, max_batch_objectives, DefinitionKind::objective, defs.objective,
+                   defs.weight);
   for (double& w : defs.weight)
     if (w <= 0.0) w = 1.0;
   // The parameter table as the counter takes it.
@@ -116,11 +113,12 @@ void read_set_rerun_inputs() {
   check_parameter_units(in.table);
   check_parameter_selection(in.table);
   check_observed_series(in.defs.objective);
+  check_response_series(in.defs.response);
   const bool best = calibration_mode == 4;
   CalibrationFile& sets = best ? cal_bestpar_file : cal_result_file;
   open_earlier_run_file({&sets, best ? "bestpar.out" : "goodpar.out"},
                         best ? best_set_writers : good_set_writers);
-  read_parameter_set_list(sets, in.table.count, in.sets);
+  read_parameter_set_list(sets, in.table, best ? best_set_writers : good_set_writers, in.sets);
   sets.close();
 }
 

@@ -54,13 +54,11 @@ struct InputSetNames {
 
 std::string as_text(int64_t v) { return std::to_string(v); }
 
-// Marks pesticide `id` as used, after checking that the pesticide database
-// holds it; `file` is the management or chemical file that names it.
-void mark_pesticide_used(const int32_t id, const TextInput& file) {
-  if (id > max_pest_db)
-    raise_input_error(
-        file.name(), file.line_number(), as_text(id),
-        "pesticide id not in the pesticide database (largest id " + as_text(max_pest_db) + ")");
+// Marks pesticide `id` as used. An id beyond the pesticide database names
+// no record: it is not marked, and the reading of the file that names it
+// refuses it there, naming the database and the records it holds.
+void mark_pesticide_used(const int32_t id) {
+  if (id > max_pest_db) return;
   const auto needed = static_cast<std::size_t>(std::max(max_pest_db, 0)) + 1;
   if (pest_marks.size() < needed) pest_marks.resize(needed, 0);
   pest_marks[static_cast<std::size_t>(id)] = 1;
@@ -115,7 +113,7 @@ void count_management_operations(const FixedText<13>& mgt_name, const TextInput&
     if (code >= 1 && code <= operation_codes) {
       ++n[static_cast<std::size_t>(code)];
       // pesticide (4) and continuous pesticide (15) name their pesticide id
-      if ((code == 4 || code == 15) && first_integer > 0) mark_pesticide_used(first_integer, mgt);
+      if ((code == 4 || code == 15) && first_integer > 0) mark_pesticide_used(first_integer);
     } else if (code == 0) {
       const int32_t crops = std::max({n[1], n[5], n[8]});
       const int32_t ops =
@@ -144,7 +142,7 @@ void mark_chemical_pesticides(const FixedText<13>& chem_name, const TextInput& s
       int32_t id = 0;
       const ReadStatus status = chem.try_read_list(id);
       if (status == ReadStatus::end_of_file) break;
-      if (status == ReadStatus::ok && id > 0) mark_pesticide_used(id, chem);
+      if (status == ReadStatus::ok && id > 0) mark_pesticide_used(id);
     }
   }
   chem.close();

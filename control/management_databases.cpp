@@ -11,6 +11,7 @@
 #include "control/shared/input_error.hpp"
 #include "control/shared/record_references.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -56,11 +57,29 @@ constexpr FieldRange fertilizer_ranges[] = {
     fixed_field(0, 73, 11, "the share of the bacteria kept in the soil solution", vr::fraction),
 };
 
+// The nitrogen and phosphorus of a fertilizer, mineral and organic, are
+// shares of its mass: together they make at most the whole of it (more
+// would put more nitrogen and phosphorus into the soil than the mass
+// applied).
+constexpr FieldRange other_nutrient_shares =
+    fixed_field(0, 22, 24,
+                "the mineral phosphorus, organic nitrogen and organic phosphorus fractions of the "
+                "fertilizer together",
+                vr::any);
+constexpr ValueRelation fertilizer_relations[] = {
+    {"the mineral and organic nitrogen and phosphorus fractions of a fertilizer together at most "
+     "its whole mass",
+     fertilizer_ranges[0], other_nutrient_shares, Agreement::sum_at_most_one,
+     "must add up to at most 1 (the whole mass) with"},
+};
+constexpr std::size_t nutrient_shares_relation = 0;
+
 }  // namespace
 
 std::span<const FieldRange> tillage_database_ranges() { return tillage_ranges; }
 std::span<const FieldRange> pesticide_database_ranges() { return pesticide_ranges; }
 std::span<const FieldRange> fertilizer_database_ranges() { return fertilizer_ranges; }
+std::span<const ValueRelation> fertilizer_database_relations() { return fertilizer_relations; }
 
 void read_tillage_database() {
   // id (1-4), implement name (9-16), mixing efficiency (25-32), depth mm (41-48)
@@ -92,22 +111,6 @@ namespace {
 float daily_decay_factor(const float& half_life_days) {
   if (half_life_days > 0.0f) return std::exp(-0.693f / half_life_days);
   return 0.0f;
-}
-
-// The mineral and organic shares of one nutrient together make at most the
-// whole fertilizer mass (more would put more N or P into the soil than was
-// applied). The slack allows for the rounding of 4-byte reals of values
-// written with three decimals.
-constexpr float nutrient_share_slack = 0.0001f;
-
-void check_nutrient_shares(const TextInput& f, const int32_t& id, const float& mineral,
-                           const float& organic, const char* nutrient) {
-  const float whole = mineral + organic;
-  if (whole <= 1.0f + nutrient_share_slack) return;
-  raise_input_error(f.name(), f.line_number(), sum_as_text(whole),
-                    "fertilizer " + std::to_string(id) + ": the mineral and organic " + nutrient +
-                        " fractions (" + reals_as_text({mineral, organic}) +
-                        ") add up to more than the whole fertilizer mass");
 }
 
 }  // namespace
@@ -180,8 +183,19 @@ void read_fertilizer_database() {
     mark_database_record(RecordDatabase::fertilizer, id, f.line_number());
     check_record_line(f, fertilizer_ranges,
                       std::array{min_n, min_p, org_n, org_p, nh4, bactp, bactlp, bact_partition});
-    check_nutrient_shares(f, id, min_n, org_n, "nitrogen");
-    check_nutrient_shares(f, id, min_p, org_p, "phosphorus");
+    // Shares that do not agree matter only where a line applies the
+    // fertilizer: the refusal waits for the line that names it.
+    try {
+      const float others = min_p + org_n + org_p;
+      // The sum as its message quotes it: to six decimals, so that the
+      // rounding of 4-byte reals does not show.
+      check_relation(f.name(), fertilizer_relations[nutrient_shares_relation], min_n, others,
+                     {.first_line = f.line_number(),
+                      .second_line = f.line_number(),
+                      .second_written = std::round(others * 1.0e6f) / 1.0e6f});
+    } catch (const InputError& refusal) {
+      keep_record_refusal(RecordDatabase::fertilizer, id, refusal);
+    }
     fert_db_min_n_frac(id) = min_n;
     fert_db_min_p_frac(id) = min_p;
     fert_db_org_n_frac(id) = org_n;

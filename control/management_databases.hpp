@@ -7,6 +7,7 @@
 #include <span>
 
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -17,8 +18,11 @@ namespace molv {
 // nothing when the database is not open. Input errors (file, line, value):
 // an id outside its table (a negative id included), a value that cannot be
 // converted (a blank field is 0), a value outside the range of its field
-// (the tables below) and, for a fertilizer, mineral and organic shares of
-// nitrogen or of phosphorus that together make more than its whole mass.
+// (the tables below). A fertilizer whose mineral and organic shares of
+// nitrogen and phosphorus together make more than its whole mass
+// (fertilizer_database_relations) is kept with its refusal
+// (keep_record_refusal, control/shared/record_references.hpp), which ends
+// the run at the first line that applies the fertilizer.
 void read_tillage_database();
 
 // Also derives the daily decay factors exp(-0.693 / half-life) on the
@@ -34,5 +38,8 @@ void read_fertilizer_database();
 std::span<const FieldRange> tillage_database_ranges();
 std::span<const FieldRange> pesticide_database_ranges();
 std::span<const FieldRange> fertilizer_database_ranges();
+// The values of a fertilizer record that must agree: its mineral and
+// organic nitrogen and phosphorus shares together at most its whole mass.
+std::span<const ValueRelation> fertilizer_database_relations();
 
 }  // namespace molv

@@ -8,8 +8,10 @@
 #include "control/plant_database.hpp"
 #include "control/rain_nitrogen_and_land_use.hpp"
 #include "control/run_header.hpp"
+#include "control/shared/record_references.hpp"
 #include "control/urban_septic_databases.hpp"
 #include "control/watershed_water_quality.hpp"
+#include "input/input_warning.hpp"
 #include "input/model_initialisation.hpp"
 #include "input/watershed_configuration.hpp"
 #include "land/crop_chem/crop_scheduler.hpp"
@@ -18,6 +20,20 @@
 #include "state/model_state.hpp"
 
 namespace molv {
+
+namespace {
+
+// A database record whose values do not agree and that no line names is
+// not used: the run goes on, and the modeller is told.
+void report_refused_records_named_by_no_line() {
+  for (const RecordDatabase database :
+       {RecordDatabase::plant, RecordDatabase::fertilizer, RecordDatabase::urban}) {
+    for (const InputError& r : refusals_of_records_named_by_no_line(database))
+      report_input_warning(r.file(), r.line(), r.value(), r.detail());
+  }
+}
+
+}  // namespace
 
 void read_model_inputs() {
   read_master_control_file();
@@ -32,6 +48,7 @@ void read_model_inputs() {
   read_septic_database();
   read_land_use_update_schedule();
   read_watershed_configuration();
+  report_refused_records_named_by_no_line();
   read_subbasin_rain_nitrogen();
 }
 

@@ -5,6 +5,7 @@
 // values); and a fixed-column line of five tree and canopy values.
 #include "control/plant_database.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -15,11 +16,13 @@
 
 #include "control/database_records.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/input_error.hpp"
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
 #include "control/shared/record_references.hpp"
 #include "control/shared/value_range.hpp"
 #include "control/shared/value_relations.hpp"
+#include "state/land_cover_types.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -105,7 +108,12 @@ static_assert(std::size(ranges) == line_begins[5]);
 // base at or above the optimal leaves no temperature at which it grows; the
 // stomatal conductance declines linearly from 1 kPa of vapour pressure
 // deficit to its point, so a point that lowers the conductance must lie
-// above 1 kPa (below it the conductance would rise with the deficit).
+// above 1 kPa (below it the conductance would rise with the deficit). The
+// leaf area develops from emergence to its maximum: the second point of its
+// curve lies later in the season and higher than the first (points that
+// fall would fit a curve on which the leaf area shrinks as the crop grows).
+// A perennial or a tree stand keeps a remnant of its canopy through
+// dormancy: no more than the canopy at its largest.
 constexpr ValueRelation relations[] = {
     {"the base temperature of growth below the optimal", ranges[12], ranges[11], Agreement::below,
      "must be below"},
@@ -113,9 +121,19 @@ constexpr ValueRelation relations[] = {
      "declines",
      ranges[24], ranges[25], Agreement::above_one_where_second_below_one,
      "must be above 1 kPa where the conductance declines, as it does to"},
+    {"the growing-season fraction of the first leaf-area point below that of the second", ranges[4],
+     ranges[6], Agreement::below, "must be below"},
+    {"the leaf-area fraction of the first leaf-area point below that of the second", ranges[5],
+     ranges[7], Agreement::below, "must be below"},
+    {"the leaf area index kept during dormancy of a perennial or trees at most the maximum leaf "
+     "area index",
+     ranges[30], ranges[3], Agreement::at_most, "must be at most, for a perennial or trees,"},
 };
 constexpr std::size_t base_temperature_relation = 0;
 constexpr std::size_t conductance_point_relation = 1;
+constexpr std::size_t leaf_area_season_relation = 2;
+constexpr std::size_t leaf_area_fraction_relation = 3;
+constexpr std::size_t dormancy_leaf_area_relation = 4;
 
 std::span<const FieldRange> record_line_ranges(int32_t record_line) {
   const auto k = static_cast<std::size_t>(record_line - 1);
@@ -225,6 +243,9 @@ void derive_growth_curves(const TextInput& f, const PlantRecord& r) {
   const float lai_y1 = r.growth[4];
   const float lai_x2 = r.growth[5];
   const float lai_y2 = r.growth[6];
+  const RelationPlace growth_line{.first_line = r.line_of_growth, .second_line = r.line_of_growth};
+  check_relation(f.name(), relations[leaf_area_season_relation], lai_x1, lai_x2, growth_line);
+  check_relation(f.name(), relations[leaf_area_fraction_relation], lai_y1, lai_y2, growth_line);
   if (!s_curve_points_usable(lai_y1, lai_y2, lai_x1, lai_x2)) {
     raise_input_error(f.name(), r.line_of_growth, reals_as_text({lai_x1, lai_y1, lai_x2, lai_y2}),
                       "points of the leaf-area development curve coincide or lie outside 0 to 1 "
@@ -257,6 +278,15 @@ void derive_growth_curves(const TextInput& f, const PlantRecord& r) {
                       "stomatal conductance");
   }
   plant_db_conductance_decline(id) = (1.0f - conductance_fraction) / deficit_above_1kpa;
+
+  // The leaf area a perennial or a tree stand keeps through dormancy, beside
+  // the maximum as kept within 0 to 10.
+  if (r.type == crop::perennial_legume || r.type == crop::perennial || r.type == crop::trees)
+    check_relation(f.name(), relations[dormancy_leaf_area_relation], r.stress[9],
+                   std::clamp(r.growth[2], 0.0f, 10.0f),
+                   {.first_line = r.line_of_stress,
+                    .second_line = r.line_of_growth,
+                    .second_written = r.growth[2]});
 }
 
 void store_plant_record(const PlantRecord& r) {
@@ -322,7 +352,15 @@ void read_plant_database() {
     check_database_id(f, r.line_of_id, r.id, plant_db_rue.extent(1), "plant");
     mark_database_record(RecordDatabase::plant, r.id, r.line_of_growth);
     store_plant_record(r);
-    if (r.growth[0] > 0.0f && !(r.code == "WATR")) derive_growth_curves(f, r);
+    if (r.growth[0] > 0.0f && !(r.code == "WATR")) {
+      // Values that do not agree, or through which no curve passes, matter
+      // only where a line grows the plant: the refusal waits there.
+      try {
+        derive_growth_curves(f, r);
+      } catch (const InputError& refusal) {
+        keep_record_refusal(RecordDatabase::plant, r.id, refusal);
+      }
+    }
   }
   f.close();
 }

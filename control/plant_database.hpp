@@ -23,9 +23,11 @@ namespace molv {
 //
 // Input errors (file, line, value): an id above the plant tables, a value
 // that cannot be converted, a value outside the range of its field (the
-// table below), curve points through which no leaf-area or
-// nutrient curve passes, a conductance-decline point at a deficit of
-// exactly 1 kPa, the pairs of plant_database_relations that do not agree.
+// table below). Curve points through which no leaf-area or nutrient curve
+// passes, a conductance-decline point at a deficit of exactly 1 kPa and the
+// pairs of plant_database_relations that do not agree are kept with the
+// record (keep_record_refusal, control/shared/record_references.hpp): they
+// end the run at the first line that names the plant.
 void read_plant_database();
 
 // The ranges of the fields of a record, its five lines in order (line 0:
@@ -36,7 +38,9 @@ std::span<const FieldRange> plant_database_ranges(int32_t record_line);
 
 // The values of a growing plant's record that must agree: the base
 // temperature below the optimal, the conductance point's deficit above
-// 1 kPa where the conductance declines.
+// 1 kPa where the conductance declines, the second leaf-area point later in
+// the season and higher than the first, the leaf area index a perennial or
+// a tree stand keeps during dormancy at most its maximum.
 std::span<const ValueRelation> plant_database_relations();
 
 }  // namespace molv

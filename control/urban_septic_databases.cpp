@@ -8,6 +8,7 @@
 
 #include "control/database_records.hpp"
 #include "control/shared/file_units.hpp"
+#include "control/shared/input_error.hpp"
 #include "control/shared/master_control_lines.hpp"
 #include "control/shared/record_references.hpp"
 #include "control/shared/value_range.hpp"
@@ -147,12 +148,21 @@ void read_urban_database() {
                       std::array{solids[0], solids[1], solids[2], solids[3], solids[4], solids[5],
                                  solids[6], impervious_cn});
     check_database_id(f, line_of_id, id, urban_db_imperv_frac.extent(1), "urban");
-    check_relation(f.name(), urban_relations[connected_impervious_relation],
-                   limit_impervious_fraction(conn_imperv), limit_impervious_fraction(imperv),
-                   {.first_line = line_of_id, .second_line = line_of_id});
-    check_relation(f.name(), urban_relations[nitrate_relation], solids[6], solids[4],
-                   {.first_line = f.line_number(), .second_line = f.line_number()});
     mark_database_record(RecordDatabase::urban, id, line_of_id);
+    // Values that do not agree matter only where an HRU takes the land
+    // type: the refusal waits for the line that names it.
+    try {
+      check_relation(f.name(), urban_relations[connected_impervious_relation],
+                     limit_impervious_fraction(conn_imperv), limit_impervious_fraction(imperv),
+                     {.first_line = line_of_id,
+                      .second_line = line_of_id,
+                      .first_written = conn_imperv,
+                      .second_written = imperv});
+      check_relation(f.name(), urban_relations[nitrate_relation], solids[6], solids[4],
+                     {.first_line = f.line_number(), .second_line = f.line_number()});
+    } catch (const InputError& refusal) {
+      keep_record_refusal(RecordDatabase::urban, id, refusal);
+    }
 
     urban_db_imperv_frac(id) = limit_impervious_fraction(imperv);
     urban_db_conn_imperv_frac(id) = limit_impervious_fraction(conn_imperv);

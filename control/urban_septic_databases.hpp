@@ -31,8 +31,11 @@ void read_septic_database();
 
 // Both: a missing named file, an id outside its table, a value that cannot
 // be converted (a blank field is 0), a value outside the range of its field
-// (the tables below), an urban record whose values do not agree and, for the septic database, fewer
-// than four title lines are input errors (file, line, value).
+// (the tables below) and, for the septic database, fewer than four title
+// lines are input errors (file, line, value). An urban record whose values
+// do not agree is kept with its refusal (keep_record_refusal,
+// control/shared/record_references.hpp), which ends the run at the first
+// management file that takes the land type.
 
 // The ranges of the fields of a record, its lines in order (line 0: each
 // record is checked on the lines it was read from); with a record line

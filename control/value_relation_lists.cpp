@@ -2,18 +2,22 @@
 
 #include <array>
 
+#include "control/management_databases.hpp"
 #include "control/plant_database.hpp"
 #include "control/urban_septic_databases.hpp"
 #include "input/management_file.hpp"
+#include "input/scheduled_operations_file.hpp"
 #include "simulation/measured_weather.hpp"
 
 namespace molv {
 
 std::span<const FileRelations> input_value_relation_lists() {
-  static const std::array<FileRelations, 4> lists = {{
+  static const std::array<FileRelations, 6> lists = {{
       {"plant database", plant_database_relations()},
+      {"fertilizer database", fertilizer_database_relations()},
       {"urban database", urban_database_relations()},
       {"management file", management_file_relations()},
+      {"scheduled operations file", practice_record_relations()},
       {"temperature file", temperature_file_relations()},
   }};
   return lists;

@@ -8,8 +8,9 @@
 
 namespace molv {
 
-// The plant and urban databases, the management file and the temperature
-// gauge files, each with its readers' list.
+// The plant, fertilizer and urban databases, the management and scheduled
+// operations files and the temperature gauge files, each with its readers'
+// list.
 std::span<const FileRelations> input_value_relation_lists();
 
 }  // namespace molv

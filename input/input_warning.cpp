@@ -26,4 +26,20 @@ void report_input_warning(std::string_view file, int32_t line, std::string_view 
   write_input_warning(file, line, value, detail);
 }
 
+bool warn_unless_agreed(std::string_view file, const ValueRelation& relation, float first,
+                        float second, const RelationPlace& place, std::string_view object) {
+  if (values_agree(relation.agreement, first, second)) return true;
+  const RelationMessage m = relation_message(file, relation, first, second, place);
+  std::string detail;
+  if (!object.empty()) {
+    detail = object;
+    detail += ": ";
+  }
+  detail += m.detail;
+  detail += ": ";
+  detail += relation.instead;
+  report_input_warning(file, m.line, m.value, detail);
+  return false;
+}
+
 }  // namespace molv

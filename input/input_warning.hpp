@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "control/shared/value_relations.hpp"
+
 namespace molv {
 
 // Writes one line to "input.std":
@@ -28,6 +30,15 @@ void report_input_warning(std::string_view file, int32_t line, std::string_view 
 // False while a calibration rerun reads the inputs again: the warnings of
 // report_input_warning then go to "input.std" only.
 extern bool input_warnings_on_console;
+
+// A pair of values to which the model gives a meaning of its own where they
+// do not agree (a relation with its `instead`): true when they agree; else
+// the pair is reported as report_input_warning does, in the words of the
+// relation's refusal followed by what the model does instead, and false.
+// `object` leads the words when given ("HRU 2").
+bool warn_unless_agreed(std::string_view file, const ValueRelation& relation, float first,
+                        float second, const RelationPlace& place = {},
+                        std::string_view object = {});
 
 // The text of such a warning, as write_input_warning writes it.
 std::string compose_input_warning(std::string_view file, int32_t line, std::string_view value,

@@ -18,6 +18,7 @@
 #include "control/shared/value_relations.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/input_warning.hpp"
+#include "input/tile_drain.hpp"
 #include "state/command_codes.hpp"
 #include "state/land_cover_types.hpp"
 #include "state/model_state.hpp"
@@ -144,8 +145,10 @@ const FieldRange& header_field(const HeaderLine& line) {
 // with.
 constexpr std::size_t growing_flag_field = 1;
 constexpr std::size_t initial_heat_units_field = 5;
+constexpr std::size_t drain_depth_field = 18;
 static_assert(header_ranges[growing_flag_field].line == growing_flag_line);
 static_assert(header_ranges[initial_heat_units_field].line == initial_heat_units_line);
+static_assert(header_ranges[drain_depth_field].line == drain_depth_line);
 
 // Tile water above this lag leaves its store: at 0.01 h or less the daily
 // release fraction is 0 and the water drained into the store stays there.
@@ -208,13 +211,13 @@ enum class DatedStart : uint8_t {
   never_by_its_day           // its date starts nothing (automatic fertilization settings)
 };
 
-// The heat-unit fraction a dated line must exceed for its trigger to start
-// it on another day: release and impound take a fraction above 1e-4 only,
+// The heat-unit fraction a line must exceed for its trigger to start it:
+// street sweeping and release and impound take a fraction above 1e-4 only,
 // the other kinds any fraction above 0 (a fraction of 0 or less is not
 // stored, and the trigger stays at its never-reached value).
-constexpr float impound_trigger_floor = 1.0e-4f;
+constexpr float least_starting_fraction = 1.0e-4f;
 float heat_unit_trigger_floor(const int32_t& code) {
-  return code == release_impound ? impound_trigger_floor : 0.0f;
+  return code == release_impound || code == street_sweeping ? least_starting_fraction : 0.0f;
 }
 
 // The thirteen fields of one operation line (real[1] to real[6]).
@@ -412,17 +415,57 @@ constexpr FieldRange burning_ranges[] = {
 constexpr FieldRange crop_harvest_index_field =
     free_form_field(0, "the crop's potential harvest index", vr::any, 2);
 
+// The days of the year of a planting and of the harvest and kill or kill
+// that ends a crop (their month and day).
+constexpr FieldRange planting_day_field =
+    fixed_field(0, month_column, 5, "the day of the year of the planting", vr::any);
+constexpr FieldRange crop_end_day_field = fixed_field(
+    0, month_column, 5, "the day of the year of the harvest and kill or kill of the crop", vr::any);
+
+// The depth to the bottom of the HRU's soil profile, and the largest
+// heat-unit fraction that starts nothing (street sweeping and release or
+// impound start by heat units only above it).
+constexpr FieldRange profile_bottom_field = soil_profile_bottom_field;
+// The HRU's depth to its impervious layer, which the HRU general file
+// (read before this file) gives.
+constexpr FieldRange impervious_depth_field = free_form_field(
+    0,
+    "the HRU's depth to the impervious layer, mm (line 24 of its HRU general file; 0 or less "
+    "there: the basin's)",
+    vr::any);
+constexpr FieldRange least_starting_fraction_field = free_form_field(
+    0, "the heat-unit fraction above which street sweeping and release or impound start (0.0001)",
+    vr::any);
+
 // The values of a management file that must agree, with each other or with
 // the plant record a line names. A crop grows to maturity over its heat
 // units, so a land cover growing at the start needs them above 0 (a
-// planting's heat units take their default below 700). A harvest index
-// above 1 gives a yield beyond the shoot only for a crop whose yield is a
-// share of the whole biomass (potential harvest index above 1); for any
-// other the yield is cut to the shoot.
+// planting's heat units take their default below 700), unless the year's
+// first planting gives them: a rotation year's first crop takes the heat
+// units of its first planting when it has none. A harvest index above 1
+// gives a yield beyond the shoot only for a crop whose yield is a share of
+// the whole biomass (potential harvest index above 1); for any other the
+// yield is cut to the shoot. A dated planting runs only on its day and only
+// when no crop grows (after the harvest and kill or kill of the crop before
+// it, which runs later on its day than a planting), and the harvest and
+// kill or kill of a crop only once it is planted: one dated otherwise waits
+// for a day gone by, and so do the operations of the crops after it. Tiles
+// drain the water table perched on the impervious layer, above it, and lie
+// in the soil layer whose bottom is below them: tiles at or below the
+// profile's bottom lie in none and drain nothing. Street sweeping and
+// release or impound start by heat units only at a fraction above 0.0001.
 constexpr ValueRelation relations[] = {
-    {"the heat units to maturity of the initial land cover above 0 where it grows at the start",
+    {"the heat units to maturity of the initial land cover above 0 where it grows at the start "
+     "and no planting of rotation year 1 gives them",
      header_ranges[initial_heat_units_field], header_ranges[growing_flag_field],
-     Agreement::positive_where_second_is_one, "must be above 0 where it grows at the start, as"},
+     Agreement::positive_where_second_is_one,
+     "must be above 0 where no planting of rotation year 1 gives them and it grows at the "
+     "start, as"},
+    {"the heat units to maturity of the initial land cover above 0 where it grows at the start "
+     "(a planting of rotation year 1 gives them)",
+     header_ranges[initial_heat_units_field], header_ranges[growing_flag_field],
+     Agreement::positive_where_second_is_one, "must be above 0 where it grows at the start, as", "",
+     "the land cover takes the heat units of rotation year 1's first planting"},
     {"a planting's target harvest index above 1 only for a crop whose potential harvest index "
      "is above 1",
      planting_ranges[4], crop_harvest_index_field, Agreement::at_most_one_unless_second_above_one,
@@ -431,10 +474,33 @@ constexpr ValueRelation relations[] = {
      harvest_only_ranges[2], crop_harvest_index_field,
      Agreement::at_most_one_unless_second_above_one, "may be above 1 only where so is",
      "plant database"},
+    {"a dated harvest and kill or kill of a crop planted by date on or after its planting",
+     crop_end_day_field, planting_day_field, Agreement::at_least,
+     "must be on or after (it runs only on its own day, once its crop is planted)"},
+    {"a dated planting after the dated harvest and kill or kill that ends the crop before it",
+     planting_day_field, crop_end_day_field, Agreement::above,
+     "must be after (it runs only on its own day, once no crop grows)"},
+    {"the drain tile depth at most the HRU's depth to the impervious layer",
+     header_ranges[drain_depth_field], impervious_depth_field, Agreement::at_most,
+     "must be at most"},
+    {"the drain tile depth above the bottom of the soil profile", header_ranges[drain_depth_field],
+     profile_bottom_field, Agreement::below, "must be above", "soil file",
+     "no soil layer holds the tiles, so they drain nothing (no tile flow)"},
+    {"the heat-unit fraction of a street sweeping or release or impound line without a month "
+     "above 0.0001",
+     heat_unit_field, least_starting_fraction_field, Agreement::above,
+     "must be above, for the line without a month (columns 2-3) to start,", "",
+     "it never starts, nor any later line of its kind in the rotation year"},
 };
 constexpr std::size_t initial_heat_units_relation = 0;
-constexpr std::size_t planting_harvest_index_relation = 1;
-constexpr std::size_t harvest_index_relation = 2;
+constexpr std::size_t initial_heat_units_from_planting_relation = 1;
+constexpr std::size_t planting_harvest_index_relation = 2;
+constexpr std::size_t harvest_index_relation = 3;
+constexpr std::size_t crop_end_after_planting_relation = 4;
+constexpr std::size_t planting_after_crop_end_relation = 5;
+constexpr std::size_t drain_above_impervious_relation = 6;
+constexpr std::size_t drain_depth_relation = 7;
+constexpr std::size_t least_starting_fraction_relation = 8;
 
 // Holds a harvest index of the schedule to the crop's potential harvest
 // index, on the plant database's line that holds it.
@@ -603,6 +669,7 @@ class ScheduleReader {
       }
       case kill:
         check_table_room(in_, c_, sched_kill_day.extent(2), "crop slot");
+        check_crop_end_date(date);
         growing_mark_ = 0;
         sched_kill_day(y, c_, j) = date;
         if (f > 0.0f) sched_kill_hu_frac(y, c_, j) = f;
@@ -722,12 +789,14 @@ class ScheduleReader {
     check_record_number(in_, p, RecordDatabase::plant, "plant number");
     check_operation_fields(in_, op, planting_ranges);
     check_harvest_index(in_, planting_harvest_index_relation, op.real[4], p);
+    check_planting_date(op, date);
     const int32_t c = c_ + 1;
     check_table_room(in_, c + 1, sched_plant_id.extent(2), "crop slot");
     const int32_t y = y_;
     const int32_t j = j_;
     const float* const r = op.real;
     growing_mark_ = 1;
+    growing_since_line_ = in_.line_number();
     crop_ = p;
     c_ = c;
     sched_plant_id(y, c, j) = p;
@@ -757,6 +826,7 @@ class ScheduleReader {
     const int32_t extent = sched_harvkill_day.extent(2);
     check_table_room(in_, m, extent, "harvest-and-kill operation");
     check_table_room(in_, c_ + 1, extent, "crop slot");
+    check_crop_end_date(date);
     const int32_t y = y_;
     const int32_t j = j_;
     harvest_count_ = m;
@@ -770,6 +840,56 @@ class ScheduleReader {
     }
     sched_harvkill_cn2(y, c_, j) = op.real[1];
     set_curve_number(op.real[1]);
+  }
+
+  // A dated planting runs on its day only when no crop grows: after the
+  // dated harvest and kill or kill that ends the crop before it (which runs
+  // after the day's planting); one while a crop that only such a line ends
+  // grows on never runs, and is reported. A planting without a date sets
+  // no bound.
+  void check_planting_date(const OperationLine& op, const int32_t& date) {
+    const int32_t ended = crop_end_day_;
+    crop_planting_day_ = date;
+    crop_planting_line_ = in_.line_number();
+    crop_end_day_ = 0;
+    if (date <= 0) return;
+    if (growing_mark_ == 0) {
+      if (ended <= 0) return;
+      check_relation(in_.name(), relations[planting_after_crop_end_relation],
+                     static_cast<float>(date), static_cast<float>(ended),
+                     {.first_line = in_.line_number(), .second_line = crop_end_line_});
+      return;
+    }
+    // A warm-season annual is harvested and killed at the onset of
+    // dormancy without a line of the schedule: a planting after that may
+    // still run. A planting of the crop growing gives its settings (a tree
+    // stand's age) to the crop that grows on.
+    if (crop_ < 1 || crop_ > plant_db_type.extent(1) || op.int1 == crop_) return;
+    const int32_t type = plant_db_type(crop_);
+    if (type == crop::warm_annual_legume || type == crop::warm_annual) return;
+    const std::string since = growing_since_line_ > 0
+                                  ? "planted on line " + std::to_string(growing_since_line_)
+                                  : "growing when the rotation year begins";
+    report_input_warning(
+        in_.name(), in_.line_number(), std::to_string(op.month) + "/" + std::to_string(op.day),
+        "HRU " + std::to_string(j_) + ": the planting runs only on its own day, day " +
+            std::to_string(date) + ", and only when no crop grows: the crop " + since + " (plant " +
+            std::to_string(crop_) +
+            ") grows on, as no harvest and kill or kill line ends it before this line, so the "
+            "planting never runs, nor any later operation of its crop in the rotation year");
+  }
+
+  // The dated harvest and kill or kill of a crop planted by date in the
+  // rotation year runs only once it is planted: on or after that day.
+  void check_crop_end_date(const int32_t& date) {
+    if (date > 0 && crop_planting_day_ > 0)
+      check_relation(in_.name(), relations[crop_end_after_planting_relation],
+                     static_cast<float>(date), static_cast<float>(crop_planting_day_),
+                     {.first_line = in_.line_number(), .second_line = crop_planting_line_});
+    if (growing_mark_ == 1) {
+      crop_end_day_ = date;
+      crop_end_line_ = in_.line_number();
+    }
   }
 
   // The scheduler takes the operations of a kind one after another within
@@ -824,10 +944,21 @@ class ScheduleReader {
     if (op.month != 0 || op.hu_frac > heat_unit_trigger_floor(op.code)) return;
     if (dated_start(op.code) == DatedStart::never_by_its_day) return;
     if ((op.code == fertilizer) && op.int1 <= 0) return;
+    if (op.hu_frac > 0.0f) {
+      // A fraction above 0 that street sweeping or release and impound do
+      // not take: the line is stored and never starts.
+      warn_unless_agreed(in_.name(), relations[least_starting_fraction_relation], op.hu_frac,
+                         least_starting_fraction, {.first_line = in_.line_number()},
+                         "HRU " + std::to_string(j_));
+      return;
+    }
+    // Named as the kind takes it: street sweeping and release and impound
+    // start only above 0.0001.
+    const char* floor = heat_unit_trigger_floor(op.code) > 0.0f ? "0.0001" : "0";
     raise_input_error(in_.name(), in_.line_number(), std::to_string(op.month),
                       "the operation (code " + std::to_string(op.code) +
-                          ") has no month (columns 2-3) and no heat-unit fraction above 0 "
-                          "(columns 8-15), so it never runs, nor any later operation of its "
+                          ") has no month (columns 2-3) and no heat-unit fraction above " + floor +
+                          " (columns 8-15), so it never runs, nor any later operation of its "
                           "kind in the rotation year; give it a date or a heat-unit fraction");
   }
 
@@ -943,6 +1074,11 @@ class ScheduleReader {
     if (sched_plant_maturity_heat_units(y, 1, j) == 0.0f)
       sched_plant_maturity_heat_units(y, 1, j) = sched_plant_maturity_heat_units(y, 2, j);
     harvest_count_ = growing_mark_ == 1 ? 0 : 1;
+    // Days restart with the year: the crop growing into the next one was
+    // planted in an earlier year.
+    crop_planting_day_ = 0;
+    crop_end_day_ = 0;
+    if (growing_mark_ == 1) growing_since_line_ = 0;
     c_ = 1;
     n_ = 1;
     for (int32_t& k : kind_index_) k = 0;
@@ -980,6 +1116,15 @@ class ScheduleReader {
   int32_t growing_mark_ = 0;     // 1 while a crop grows in the schedule
   int32_t harvest_count_ = 1;    // harvest-and-kill lines, from 0 with a crop at the start
   bool irrigates_ = false;       // an irrigation operation reads the irrigation source
+  // The planting of the current crop in the rotation year (0: none, or by
+  // heat units), the dated harvest and kill or kill that ended it (0: none,
+  // or by heat units), their lines, and the planting line of the crop
+  // growing (0: growing since before the rotation year).
+  int32_t crop_planting_day_ = 0;
+  int32_t crop_planting_line_ = 0;
+  int32_t crop_end_day_ = 0;
+  int32_t crop_end_line_ = 0;
+  int32_t growing_since_line_ = 0;
 };
 
 // Urban curve number: the pervious curve number blended with the curve
@@ -1124,8 +1269,7 @@ void read_management_file() {
   read_header_value(in, hru_lai(j), initial_leaf_area_line);
   read_header_value(in, hru_biomass_kg_ha(j), initial_biomass_line);
   read_header_value(in, sched_plant_maturity_heat_units(1, 1, j), initial_heat_units_line);
-  check_relation(in.name(), relations[initial_heat_units_relation],
-                 sched_plant_maturity_heat_units(1, 1, j), static_cast<float>(growing_flag));
+  const float initial_heat_units = sched_plant_maturity_heat_units(1, 1, j);
   in.skip_lines(1);
   read_header_value(in, hru_biomix_efficiency(j), biomix_efficiency_line);
   read_header_value(in, hru_cn2(j), curve_number_line);
@@ -1198,6 +1342,28 @@ void read_management_file() {
   schedule.start(growing_flag, initial_crop);
   if (hru_urban_method(j) > 0) hru_cn2(j) = blend_urban_curve_number(hru_cn2(j), hru_urban_type(j));
   schedule.read_schedule(rotation_years);
+  // A land cover growing at the start without heat units takes those of
+  // rotation year 1's first planting, where there is one.
+  const bool planted_in_first_year =
+      rotation_years >= 1 && sched_plant_maturity_heat_units(1, 2, j) > 0.0f;
+  if (planted_in_first_year)
+    warn_unless_agreed(in.name(), relations[initial_heat_units_from_planting_relation],
+                       initial_heat_units, static_cast<float>(growing_flag), {},
+                       "HRU " + std::to_string(j));
+  else
+    check_relation(in.name(), relations[initial_heat_units_relation], initial_heat_units,
+                   static_cast<float>(growing_flag));
+  // Tiles drain the water table perched on the impervious layer, whose
+  // depth the HRU general file, read before, gives (the basin's where it
+  // gives none); both are held to the profile once it is read.
+  if (hru_drain_depth_mm(j) > 0.0f)
+    note_drain_tiles(j, {.file = in.name(),
+                         .line = drain_depth_line,
+                         .depth_mm = hru_drain_depth_mm(j),
+                         .within_profile = &relations[drain_depth_relation],
+                         .above_impervious = &relations[drain_above_impervious_relation],
+                         .impervious_mm = hru_impervious_depth_mm(j),
+                         .impervious_written = hru_impervious_depth_mm(j)});
   warn_of_trees_without_age(in, j, growing_flag, initial_crop);
   // The source location names a reach, reservoir or subbasin only where an
   // irrigation operation of the HRU reads it; it is checked once the whole

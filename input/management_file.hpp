@@ -38,10 +38,12 @@ extern TextInput management_file;
 // operation listed before a line of its kind with a later date in the same
 // rotation year, or on the same day for a kind of which at most one runs a
 // day (it would never be reached), a line without a month and without a
-// heat-unit fraction that can start it (it never runs), a drain tile lag of
-// 0.01 h or less for tiles deeper than 0 (the tile water never leaves its
-// store), values that do not agree (management_file_relations), and more
-// pesticides in use than counted.
+// heat-unit fraction above 0 (it never runs), a drain tile lag of 0.01 h or
+// less for tiles deeper than 0 (the tile water never leaves its store),
+// values that do not agree (management_file_relations), and more pesticides
+// in use than counted. A dated planting of another plant while a crop that
+// only a harvest and kill or kill line ends (no warm-season annual) grows
+// on is reported on the console and in "input.std": it never runs.
 // A continuous fertilization of 0 days or less (it never ends by itself) is
 // read with a warning. The irrigation source location is kept for
 // check_irrigation_sources. A line of rotation year 1 that runs only on its
@@ -66,9 +68,16 @@ std::span<const FileRanges> management_operation_ranges();
 inline constexpr ValueRange curve_number_band{35.0f, 98.0f, "kept within 35-98"};
 
 // The values of a management file that must agree: the initial land
-// cover's heat units above 0 where it grows at the start; a planting's or
-// harvest's harvest index above 1 only for a crop whose potential harvest
-// index in the plant database is above 1.
+// cover's heat units above 0 where it grows at the start (warned where a
+// planting of rotation year 1 gives them); a planting's or harvest's
+// harvest index above 1 only for a crop whose potential harvest index in
+// the plant database is above 1; a dated harvest and kill or kill on or
+// after its crop's dated planting, and a dated planting after the dated
+// harvest and kill or kill that ends the crop before it; the drain tiles,
+// once the soil profile is read, above its bottom (warned: tiles below it
+// drain nothing) and, within it, at most as deep as the HRU's impervious
+// layer; and, warned, a heat-unit fraction above 0.0001 for a street
+// sweeping or release and impound line without a month.
 std::span<const ValueRelation> management_file_relations();
 
 // After the whole watershed configuration is read: raises InputError naming

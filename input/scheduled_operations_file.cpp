@@ -16,6 +16,7 @@
 #include "control/shared/value_relations.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/input_warning.hpp"
+#include "input/tile_drain.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -129,6 +130,27 @@ constexpr FieldRange waterway_ranges[] = {
          vr::any),
     real(6, "the slope of the waterway (0 or less: 0.75 x the HRU's slope)", vr::any),
 };
+// A tile-drain record's tiles lie above the impervious layer it gives (the
+// water table they drain is perched on that layer: tiles below it would
+// take more than the water above field capacity), and in a layer of the
+// soil profile (tiles at or below its bottom drain nothing). A grassed
+// waterway's channel has side slopes of 1 in 8: one at least a sixteenth
+// of its width deep leaves it no bottom, and the practice takes it as 0 m
+// deep.
+constexpr ValueRelation relations[] = {
+    {"the drain tile depth of a tile-drain record at most its depth to the impervious layer",
+     tile_drain_ranges[0], tile_drain_ranges[3], Agreement::at_most, "must be at most"},
+    {"the drain tile depth of a tile-drain record above the bottom of the soil profile",
+     tile_drain_ranges[0], soil_profile_bottom_field, Agreement::below, "must be above",
+     "soil file", "no soil layer holds the tiles, so they drain nothing (no tile flow)"},
+    {"the depth of a grassed waterway below a sixteenth of its width", waterway_ranges[2],
+     waterway_ranges[3], Agreement::sixteen_times_below, "must be below a sixteenth of", "",
+     "its side slopes of 1 in 8 leave it no bottom, so the waterway is taken as 0 m deep"},
+};
+constexpr std::size_t tiles_above_impervious_relation = 0;
+constexpr std::size_t tiles_within_profile_relation = 1;
+constexpr std::size_t waterway_depth_relation = 2;
+
 constexpr FieldRange plant_update_ranges[] = {
     real(2, "the new potential harvest index of the plant", vr::non_negative),
     real(3, "the new maximum leaf area index of the plant", vr::non_negative),
@@ -287,6 +309,17 @@ void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k
     case 2:  // tile drain
       check_record_fields(in, r, tile_drain_ranges);
       check_tile_drain_lag(in, r);
+      // Held to the soil profile and to the record's impervious layer once
+      // the profile is read.
+      if (v[2] > 0.0f)
+        note_drain_tiles(j, {.file = in.name(),
+                             .line = in.line_number(),
+                             .depth_mm = v[2],
+                             .within_profile = &relations[tiles_within_profile_relation],
+                             .above_impervious = &relations[tiles_above_impervious_relation],
+                             .impervious_mm = v[5] < 0.000001f ? 6000.0f : v[5],
+                             .impervious_written = v[5],
+                             .impervious_line = in.line_number()});
       sched_tile_depth_mm(k, j) = v[2];
       sched_tile_drain_time_h(k, j) = v[3];
       sched_tile_lag_h(k, j) = v[4];
@@ -317,6 +350,10 @@ void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k
       break;
     case 7:  // grassed waterway; length and slope defaults wait for the HRU file
       check_record_fields(in, r, waterway_ranges);
+      if (v[3] > 0.0f)
+        warn_unless_agreed(in.name(), relations[waterway_depth_relation], v[3], v[4],
+                           {.first_line = in.line_number(), .second_line = in.line_number()},
+                           "HRU " + std::to_string(j));
       sched_waterway_flag(k, j) = static_cast<float>(r.int1);
       sched_waterway_manning_n(k, j) = v[1] <= 0.0f ? 0.35f : v[1];
       sched_waterway_sed_coef(k, j) = v[2] <= 0.0f ? 0.005f : v[2];
@@ -412,5 +449,6 @@ constexpr FileRanges practice_type_ranges[] = {
 
 std::span<const FieldRange> practice_record_date_ranges() { return record_date_ranges; }
 std::span<const FileRanges> practice_record_ranges() { return practice_type_ranges; }
+std::span<const ValueRelation> practice_record_relations() { return relations; }
 
 }  // namespace molv

@@ -9,6 +9,7 @@
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -31,11 +32,13 @@ extern TextInput scheduled_operations_file;
 // outside 0..12, a day outside its month, a value of its type outside its
 // range (a P factor outside 0..1, a curve number outside 0..100, a negative
 // depth, time, length, width, Manning n, harvest index or leaf area), a
-// plant update naming no plant the plant database holds, and a tile-drain
+// plant update naming no plant the plant database holds, a tile-drain
 // record whose own lag of 0.01 h or less (above 0) would keep the water of
-// its tiles in their lag store. Records dated after the run's last day
-// (never applied) are stored, with one warning on the console and in
-// "input.std" naming the first of them and the count of the others.
+// its tiles in their lag store. Once the soil profile is read, tiles at or
+// below its bottom are warned (they drain nothing) and tiles within it
+// below the record's impervious layer refused (practice_record_relations). Records dated after the
+// run's last day (never applied) are stored, with one warning on the console and in "input.std"
+// naming the first of them and the count of the others.
 //
 // The file is read before the HRU general file, so the two defaults of a
 // grassed waterway that need the HRU's area and slope are left to
@@ -53,6 +56,11 @@ void complete_waterway_defaults();
 // fields of each practice type beyond them, the type named with its code.
 std::span<const FieldRange> practice_record_date_ranges();
 std::span<const FileRanges> practice_record_ranges();
+// The values of a record that must agree: a tile-drain record's tiles at
+// most as deep as its impervious layer, and above the bottom of the HRU's
+// soil profile (warned: tiles below it drain nothing); a grassed waterway's
+// depth below a sixteenth of its width (warned: it is taken as 0 m deep).
+std::span<const ValueRelation> practice_record_relations();
 // Once the HRU's management file is read (it gives the HRU's drain lag): a
 // tile-drain record of the HRU's scheduled-operations file (named
 // `practice_file`) that keeps the lag in force (a lag of 0), for tiles

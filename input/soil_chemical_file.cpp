@@ -6,6 +6,7 @@
 
 #include "control/shared/input_error.hpp"
 #include "control/shared/value_range.hpp"
+#include "input/hru_file_reads.hpp"
 #include "input/management_file.hpp"
 #include "input/soil_file.hpp"
 #include "input/tolerant_line_reads.hpp"
@@ -84,9 +85,7 @@ void read_soil_chemical_file() {
     float enrichment = 0.0f;
     more = continue_after_tolerant_read(in, in.try_read_list(id, foliage, soil, enrichment));
     if (!more || id <= 0) continue;
-    if (id > max_pest_db)
-      raise_input_error(in.name(), in.line_number(), std::to_string(id),
-                        "pesticide number outside the pesticide database");
+    check_record_number(in, id, RecordDatabase::pesticide, "pesticide number");
     check_range(in.name(), ranges[foliage_field], foliage, 1, in.line_number());
     check_range(in.name(), ranges[soil_field], soil, 1, in.line_number());
     check_range(in.name(), ranges[enrichment_field], enrichment, 1, in.line_number());

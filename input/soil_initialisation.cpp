@@ -288,8 +288,10 @@ void init_soil_physics() {
     hru_profile_bd(j) = 2.65f * (1.0f - hru_profile_porosity(j));
   }
 
-  // The layer that holds the tile drains and their release coefficient.
+  // The layer that holds the tile drains and their release coefficient;
+  // tiles given below the profile are reported.
   set_drain_layer_and_lag_coef(j);
+  check_drain_tiles_within_profile(j, soil_name);
 
   // Wetting-front suction of the Green & Ampt infiltration (Rawls and
   // Brakensiek regression, cm, times 10).

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "control/shared/input_error.hpp"
@@ -17,6 +18,10 @@ struct HeldRecords {
   std::vector<bool> held;
   std::vector<int32_t> lines;
   std::string file;
+  // The refusal kept with a record whose values do not agree, and whether
+  // a line has named the record.
+  std::vector<std::optional<InputError>> refusals;
+  std::vector<bool> named;
 };
 
 std::array<HeldRecords, database_count>& databases() {
@@ -52,6 +57,8 @@ void begin_database_records(RecordDatabase database, int32_t table_size, std::st
   const std::size_t size = static_cast<std::size_t>(table_size > 0 ? table_size : 0) + 1;
   d.held.assign(size, false);
   d.lines.assign(size, 0);
+  d.refusals.assign(size, std::nullopt);
+  d.named.assign(size, false);
   d.file = std::string(file);
 }
 
@@ -96,7 +103,16 @@ std::string held_records_text(RecordDatabase database) {
 
 void check_record_reference(std::string_view file, int32_t line, RecordDatabase database,
                             int32_t number, std::string_view what) {
-  if (database_holds_record(database, number)) return;
+  if (database_holds_record(database, number)) {
+    HeldRecords& held = of(database);
+    const auto k = static_cast<std::size_t>(number);
+    held.named[k] = true;
+    if (!held.refusals[k]) return;
+    const InputError& r = *held.refusals[k];
+    std::string detail = r.detail() + " (record " + std::to_string(number) + ", named by \"" +
+                         std::string(file) + "\", line " + std::to_string(line) + ")";
+    raise_input_error(r.file(), r.line(), r.value(), detail);
+  }
   const HeldRecords& d = of(database);
   std::string detail(what);
   detail += " names no ";
@@ -106,6 +122,27 @@ void check_record_reference(std::string_view file, int32_t line, RecordDatabase 
   detail += held_records_text(database);
   detail += ")";
   raise_input_error(file, line, std::to_string(number), detail);
+}
+
+void keep_record_refusal(RecordDatabase database, int32_t number, const InputError& refusal) {
+  if (!database_holds_record(database, number)) return;
+  HeldRecords& d = of(database);
+  const auto k = static_cast<std::size_t>(number);
+  if (!d.refusals[k]) d.refusals[k].emplace(refusal);
+}
+
+std::vector<InputError> refusals_of_records_named_by_no_line(RecordDatabase database) {
+  const HeldRecords& d = of(database);
+  std::vector<InputError> unnamed;
+  for (std::size_t k = 1; k < d.refusals.size(); ++k) {
+    if (!d.refusals[k] || d.named[k]) continue;
+    const InputError& r = *d.refusals[k];
+    unnamed.emplace_back(r.file(), r.line(), r.value(),
+                         r.detail() + " (record " + std::to_string(k) +
+                             ", which no line of the input set names: the run goes on without "
+                             "it)");
+  }
+  return unnamed;
 }
 
 }  // namespace molv

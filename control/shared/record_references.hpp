@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "control/shared/input_error.hpp"
 
 namespace molv {
 
@@ -45,8 +48,22 @@ std::string held_records_text(RecordDatabase database);
 
 // Ends the run (InputError) naming `file`, `line` and the number, and the
 // database's file with the records it holds, unless the database holds
-// record `number`; `what` names the number ("the fertilizer number").
+// record `number`; `what` names the number ("the fertilizer number"). A
+// record held whose own values do not agree (keep_record_refusal) ends the
+// run there as well, with its database's refusal and the line that names
+// it.
 void check_record_reference(std::string_view file, int32_t line, RecordDatabase database,
                             int32_t number, std::string_view what);
+
+// A record whose values do not agree with each other (a plant whose base
+// temperature is not below its optimal) matters only to the lines that use
+// it: its reader keeps the refusal with the record, after marking it, and
+// the first line that names the record (check_record_reference) raises it.
+// A record no line names is not used; its refusal is left to a warning.
+void keep_record_refusal(RecordDatabase database, int32_t number, const InputError& refusal);
+
+// The refusals kept with records of the database that no line has named,
+// in record order, each with the text that tells the record is not used.
+std::vector<InputError> refusals_of_records_named_by_no_line(RecordDatabase database);
 
 }  // namespace molv

@@ -9,6 +9,8 @@ namespace molv {
 
 namespace {
 
+constexpr float share_sum_slack = 0.0001f;
+
 // A value as its message gives it: a whole number for a field read as an
 // integer, else the shortest text that reads back as the value.
 std::string value_text(const FieldRange& field, float v) {
@@ -38,35 +40,53 @@ bool values_agree(Agreement agreement, float first, float second) {
       return first <= second;
     case Agreement::below:
       return first < second;
+    case Agreement::at_least:
+      return first >= second;
+    case Agreement::above:
+      return first > second;
     case Agreement::above_one_where_second_below_one:
       return !(second < 1.0f) || first > 1.0f;
     case Agreement::at_most_one_unless_second_above_one:
       return second > 1.0f || first <= 1.0f;
     case Agreement::positive_where_second_is_one:
       return second != 1.0f || first > 0.0f;
+    case Agreement::sum_at_most_one:
+      // The slack allows for the rounding of 4-byte reals of shares written
+      // with three decimals (0.46 + 0.54).
+      return first + second <= 1.0f + share_sum_slack;
+    case Agreement::sixteen_times_below:
+      return 16.0f * first < second;
   }
   return false;
 }
 
-void check_relation(std::string_view file, const ValueRelation& relation, float first, float second,
-                    const RelationPlace& place) {
-  if (values_agree(relation.agreement, first, second)) return;
+RelationMessage relation_message(std::string_view file, const ValueRelation& relation, float first,
+                                 float second, const RelationPlace& place) {
   const int32_t first_line = place.first_line > 0 ? place.first_line : relation.first.line;
   const int32_t second_line = place.second_line > 0 ? place.second_line : relation.second.line;
+  const float first_shown = place.first_written.value_or(first);
+  const float second_shown = place.second_written.value_or(second);
   std::string detail = field_text(relation.first, place.first_item);
   detail += " ";
   detail += relation.requirement;
   detail += " ";
   detail += field_text(relation.second, place.second_item);
   detail += ": ";
-  detail += value_text(relation.second, second);
+  detail += value_text(relation.second, second_shown);
   if (second_line > 0) detail += " on line " + std::to_string(second_line);
   if (!place.second_file.empty() && place.second_file != file) {
     detail += " of \"";
     detail += place.second_file;
     detail += "\"";
   }
-  raise_input_error(file, first_line, value_text(relation.first, first), detail);
+  return {first_line, value_text(relation.first, first_shown), detail};
+}
+
+void check_relation(std::string_view file, const ValueRelation& relation, float first, float second,
+                    const RelationPlace& place) {
+  if (values_agree(relation.agreement, first, second)) return;
+  const RelationMessage m = relation_message(file, relation, first, second, place);
+  raise_input_error(file, m.line, m.value, m.detail);
 }
 
 }  // namespace molv

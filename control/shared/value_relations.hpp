@@ -9,10 +9,15 @@
 // A pair that does not agree ends the run before the first day (or, for a
 // day-by-day file, on the day it is read) with an InputError naming the
 // file, the line and the value of the first field, and the second field
-// with its place, its value and its line.
+// with its place, its value and its line. A pair to which the model gives a
+// meaning of its own (tiles below the soil profile drain nothing) is not
+// refused: its relation says what the model does instead, and the readers
+// report it on the console and in "input.std" in the same words
+// (warn_unless_agreed, input/input_warning.hpp).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,8 +28,10 @@ namespace molv {
 
 // How the first value of a pair must stand to the second.
 enum class Agreement {
-  at_most,  // first <= second
-  below,    // first < second
+  at_most,   // first <= second
+  below,     // first < second
+  at_least,  // first >= second
+  above,     // first > second
   // first > 1 wherever second < 1 (a decline from 1 to the second value
   // that begins at 1 and ends at the first)
   above_one_where_second_below_one,
@@ -33,6 +40,11 @@ enum class Agreement {
   at_most_one_unless_second_above_one,
   // first > 0 wherever second is 1 (a flag that sets the first to work)
   positive_where_second_is_one,
+  // first + second <= 1 (two shares of one whole)
+  sum_at_most_one,
+  // 16 x first < second (a channel of side slopes of 1 in 8 on each side,
+  // first deep, that leaves a bottom within a top width of second)
+  sixteen_times_below,
 };
 
 // One pair of values that must agree: the fields as they stand in their
@@ -50,6 +62,10 @@ struct ValueRelation {
   // The file that holds the second field, when it is not the first's
   // ("" : the same file; a database named by a record: its kind).
   const char* second_file_kind = "";
+  // Where the model gives a pair that does not agree a meaning of its own:
+  // what it then does ("no soil layer holds the tiles, which drain
+  // nothing"); such a pair is warned, not refused. "": refused.
+  const char* instead = "";
 };
 
 // Where the two values of a pair were read: the lines (0: the tables'
@@ -61,7 +77,23 @@ struct RelationPlace {
   int32_t first_item = 1;
   int32_t second_item = 1;
   std::string_view second_file = {};
+  // The values as the file writes them, where the pair compared is the one
+  // the model keeps (an impervious fraction of 1.2 kept as 0.99): the
+  // message quotes what the file holds.
+  std::optional<float> first_written = {};
+  std::optional<float> second_written = {};
 };
+
+// The line, the value and the words of a message about a pair that does not
+// agree: the first field's line and value, then what the relation asks and
+// the second field with its value, its line and its file.
+struct RelationMessage {
+  int32_t line = 0;
+  std::string value;
+  std::string detail;
+};
+RelationMessage relation_message(std::string_view file, const ValueRelation& relation, float first,
+                                 float second, const RelationPlace& place = {});
 
 // The shortest text that reads back as the value ("0.95"), for a message.
 std::string real_value_text(float value);
@@ -70,7 +102,8 @@ std::string real_value_text(float value);
 bool values_agree(Agreement agreement, float first, float second);
 
 // Ends the run (InputError) when `first` and `second` do not agree as the
-// relation asks.
+// relation asks (a warned relation as well: its reader calls
+// warn_unless_agreed instead).
 void check_relation(std::string_view file, const ValueRelation& relation, float first, float second,
                     const RelationPlace& place = {});
 

@@ -253,8 +253,9 @@ const Case cases[] = {
      "outlet.obs",
      0,
      nullptr,
-     "dated in the years 2001 to 2001 of the run's series: mode 1 (the LH-OAT sensitivity "
-     "analysis)",
+     "none is dated within the run's series from day 1 of 2001 to day 365 of 2001 (lines 8 to 11 "
+     "and 60 of file.cio), a daily series (one record a day, without an hour); mode 1 (the LH-OAT "
+     "sensitivity analysis)",
      {}},
     {"an empty observed series",
      "calibration",
@@ -350,7 +351,8 @@ const Case cases[] = {
      "objmet.dat",
      1,
      "1",
-     "no value of variable 1 in the years 2001 to 2001",
+     "objective function 1 has no observations: the records of \"outlet.obs\" that pair with the "
+     "simulated series give no value of variable 1",
      {}},
     {"no more observations than parameters for the chi-squared statistic",
      "calibration-parasol",
@@ -416,7 +418,7 @@ const Case cases[] = {
      "changepar.dat",
      0,
      "101",
-     "at most 100 parameters",
+     "at most 99 parameters",
      {}},
     {"observed records out of order, mode 4",
      "calibration-parasol",

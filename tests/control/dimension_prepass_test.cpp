@@ -838,25 +838,30 @@ TEST_F(SmallInputSet, PesticidesInUse) {
   EXPECT_EQ(max_pest_used, 1);
 }
 
-TEST_F(SmallInputSet, PesticideOutsideTheDatabase) {
+// A pesticide number beyond the database (3 pesticides) names no record:
+// the count marks only the pesticides the database holds and leaves the
+// number to the reader of the file that names it, which refuses it naming
+// the database and the records it holds.
+TEST_F(SmallInputSet, PesticideOutsideTheDatabaseIsLeftToTheReaderThatNamesIt) {
   struct Case {
     const char* file;
     std::vector<std::string> ops;
     std::vector<std::string> chem;
-    int32_t line;
+    int32_t marked;  // the pesticide of the case the database holds
   };
   const std::vector<Case> cases = {
-      {"h1.mgt", {operation(1, 1), operation(4, 4), operation(0)}, {}, 32},
-      {"h1.mgt", {operation(15, 9), operation(0)}, {}, 31},
-      {"a.chm", {operation(0)}, {"1 0.0", "7 0.0"}, 13},
+      {"h1.mgt", {operation(1, 1), operation(4, 2), operation(4, 4), operation(0)}, {}, 2},
+      {"h1.mgt", {operation(15, 3), operation(15, 9), operation(0)}, {}, 3},
+      {"a.chm", {operation(0)}, {"1 0.0", "7 0.0"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     write("h1.mgt", management_file(1, c.ops));
     write("a.chm", chemical_file(c.chem));
-    const InputError e = expect_input_error([] { count_dimensions_prepass(); });
-    EXPECT_EQ(e.file(), c.file);
-    EXPECT_EQ(e.line(), c.line);
+    EXPECT_NO_THROW(count_dimensions_prepass());
+    ASSERT_EQ(pest_db_used_flag.extent(1), 3);
+    for (int32_t id = 1; id <= 3; ++id)
+      EXPECT_EQ(pest_db_used_flag(id), id == c.marked ? 1 : 0) << "pesticide " << id;
   }
 }
 

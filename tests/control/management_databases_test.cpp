@@ -7,6 +7,7 @@
 
 #include "control/shared/file_units.hpp"
 #include "control/shared/input_error.hpp"
+#include "control/shared/record_references.hpp"
 #include "state/model_state.hpp"
 #include "tests/database_fixture.hpp"
 #include "tests/input_error_expectation.hpp"
@@ -220,12 +221,20 @@ TEST_F(ManagementDatabases, FertilizerSharesBeyondTheWholeMass) {
       {"ammonium share above 1", {.nh4 = 1.1f}, "1.1"},
       {"bacteria partition above 1", {.partition = 1.5f}, "1.5"},
       {"negative bacteria partition", {.partition = -0.5f}, "-0.5"},
-      {"mineral and organic N of 1.1", {.min_n = 0.6f, .org_n = 0.5f}, "1.1"},
-      {"mineral and organic P of 1.1", {.min_p = 0.7f, .org_p = 0.4f}, "1.1"},
-      {"all N, half of it organic", {.min_n = 0.5f, .org_n = 0.5f}, ""},
-      {"all P", {.min_p = 0.227f, .org_p = 0.773f}, ""},
+      // The nitrogen and phosphorus shares together: refused where a line
+      // applies the fertilizer, quoting the mineral N.
+      {"mineral and organic N of 1.1", {.min_n = 0.6f, .org_n = 0.5f}, "0.6"},
+      {"mineral and organic P of 1.1", {.min_p = 0.7f, .org_p = 0.4f}, "0.1"},
+      {"mineral N and P of 1.1",
+       {.min_n = 0.5f, .min_p = 0.6f, .org_n = 0.0f, .org_p = 0.0f},
+       "0.5"},
+      {"mineral N and P of 1", {.min_n = 0.4f, .min_p = 0.6f, .org_n = 0.0f, .org_p = 0.0f}, ""},
+      {"all N, half of it organic",
+       {.min_n = 0.5f, .min_p = 0.0f, .org_n = 0.5f, .org_p = 0.0f},
+       ""},
+      {"all P", {.min_n = 0.0f, .min_p = 0.227f, .org_n = 0.0f, .org_p = 0.773f}, ""},
       {"shares of 0 and 1",
-       {.min_n = 1.0f, .min_p = 0.0f, .org_n = 0.0f, .nh4 = 0.0f, .partition = 1.0f},
+       {.min_n = 1.0f, .min_p = 0.0f, .org_n = 0.0f, .org_p = 0.0f, .nh4 = 0.0f, .partition = 1.0f},
        ""},
   };
   for (const Case& c : cases) {
@@ -233,13 +242,17 @@ TEST_F(ManagementDatabases, FertilizerSharesBeyondTheWholeMass) {
     clear_database_tables();
     open_database(fert_db_file, "fertilizer.db",
                   example_lines("fertilizer.db", 1) + record(c.shares));
+    // A management line applying fertilizer 2.
+    const auto read_and_apply = [] {
+      read_fertilizer_database();
+      check_record_reference("hru1.mgmt", 33, RecordDatabase::fertilizer, 2, "fertilizer number");
+    };
     if (c.value[0] == '\0') {
-      EXPECT_NO_THROW(read_fertilizer_database());
+      EXPECT_NO_THROW(read_and_apply());
       EXPECT_FLOAT_EQ(fert_db_min_n_frac(2), c.shares.min_n);
       continue;
     }
-    EXPECT_TRUE(molv::testing::raises_input_error([] { read_fertilizer_database(); },
-                                                  "fertilizer.db", 2, c.value));
+    EXPECT_TRUE(molv::testing::raises_input_error(read_and_apply, "fertilizer.db", 2, c.value));
     fert_db_file.close();
   }
 }

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "control/shared/file_units.hpp"
 #include "control/shared/input_error.hpp"
+#include "control/shared/record_references.hpp"
 #include "state/model_state.hpp"
 #include "tests/database_fixture.hpp"
 
@@ -28,12 +30,14 @@ class PlantDatabase : public molv::testing::DatabaseTest {
     read_plant_database();
   }
 
-  // The input error that reading `text` raises.
+  // The input error that reading `text` raises, or that a management line
+  // growing plant 1 raises then.
   InputError read_error(const std::string& text) {
     write_file("plants.db", text);
     EXPECT_TRUE(plant_db_file.open("plants.db"));
     try {
       read_plant_database();
+      check_record_reference("hru1.mgmt", 34, RecordDatabase::plant, 1, "plant number");
     } catch (const InputError& e) {
       return e;
     }
@@ -269,7 +273,7 @@ TEST_F(PlantDatabase, UnusableRecordsAreInputErrors) {
       {"leaf-area points coincide",
        corn_id_line + "39.0 0.5 5.5 0.15 0.06 0.15 0.93 0.72 2.4 1.9\n" + corn_nutrients +
            corn_stress + corn_canopy,
-       2, "0.15 0.06 0.15 0.93"},
+       2, "0.15"},
       // a leaf-area fraction above 1 is no fraction
       {"leaf-area fraction above 1",
        corn_id_line + "39.0 0.5 5.5 0.15 0.06 0.52 1.2 0.72 2.4 1.9\n" + corn_nutrients +
@@ -319,6 +323,46 @@ TEST_F(PlantDatabase, UnusableRecordsAreInputErrors) {
     EXPECT_EQ(molv::testing::trim_blanks(e.value()), c.value) << c.what;
     plant_db_file.close();
   }
+}
+
+// A record whose values do not agree is refused only where a line grows
+// the plant, naming that line; no line growing it leaves the refusal to a
+// warning. Corn with its base temperature at its optimal (line 3), and
+// soybean as read.
+TEST_F(PlantDatabase, ARecordWhoseValuesDoNotAgreeIsRefusedWhereALineGrowsIt) {
+  const std::string soybean =
+      "   2 SOYA  1\n"
+      "   24.0    0.32     3.2    0.15    0.04     0.5    0.94    0.62     0.9     1.6\n"
+      "   25.0    10.0   0.064  0.0093   0.052  0.0245  0.0185  0.0072  0.0036  0.0027\n"
+      "   0.01    0.19  0.0075     4.0    0.74     0.0   660.0    35.0    0.05     0.0\n"
+      "   0.000   0.000   0.000   0.450   0.000\n";
+  write_file("plants.db", corn_id_line + corn_growth +
+                              "   26.0    26.0  0.0145  0.0022   0.044  0.0165  0.0125  0.0062  "
+                              "0.0024  0.0018\n" +
+                              corn_stress + corn_canopy + soybean);
+  ASSERT_TRUE(plant_db_file.open("plants.db"));
+  EXPECT_NO_THROW(read_plant_database());
+  EXPECT_NO_THROW(check_record_reference("hru2.mgmt", 40, RecordDatabase::plant, 2, "plant"));
+  const std::vector<InputError> unnamed =
+      refusals_of_records_named_by_no_line(RecordDatabase::plant);
+  ASSERT_EQ(unnamed.size(), 1u);
+  EXPECT_EQ(unnamed[0].line(), 3);
+  EXPECT_NE(unnamed[0].detail().find("(record 1, which no line of the input set names"),
+            std::string::npos)
+      << unnamed[0].detail();
+  try {
+    check_record_reference("hru1.mgmt", 34, RecordDatabase::plant, 1, "plant number");
+    ADD_FAILURE() << "no input error";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.file(), "plants.db");
+    EXPECT_EQ(e.line(), 3);
+    EXPECT_EQ(e.value(), "26");
+    EXPECT_NE(e.detail().find("must be below the optimal temperature of growth, deg C: 26 on "
+                              "line 3 (record 1, named by \"hru1.mgmt\", line 34)"),
+              std::string::npos)
+        << e.detail();
+  }
+  EXPECT_TRUE(refusals_of_records_named_by_no_line(RecordDatabase::plant).empty());
 }
 
 // The emergence, half-maturity and maturity fractions of a nutrient are

@@ -181,7 +181,8 @@ const InputFileKind kinds[] = {
      .note = "One line per fertilizer.",
      .repeated_line = "each fertilizer's line",
      .edited_by_range_tests = true,
-     .record_line = 4},
+     .record_line = 4,
+     .relations = fertilizer_database_relations},
     // The urban land type of HRU 6 and the septic systems of HRU 7 (the
     // urban record's first line and the septic record's first line hold no
     // bounded field).
@@ -333,6 +334,7 @@ const InputFileKind kinds[] = {
              "of its table besides. The plant of a plant parameter update is checked against "
              "the plant database, the type against the types there are.",
      .repeated_line = "each record line",
+     .relations = practice_record_relations,
      .references = practice_references},
     {.name = "SepticFile",
      .title = "Septic file of an HRU",

@@ -170,9 +170,16 @@ std::string input_reference_text() {
       }
     }
     if (kind.relations != nullptr && !kind.relations().empty()) {
-      out += "\nValues that must agree (a pair that does not is refused, naming both):\n\n";
-      for (const ValueRelation& r : kind.relations())
-        out += "- " + std::string(r.description) + "\n";
+      out +=
+          "\nValues that must agree (a pair that does not is refused, naming both; one "
+          "marked warned runs, with a warning that says what the model does instead):\n\n";
+      for (const ValueRelation& r : kind.relations()) {
+        out += "- " + std::string(r.description) + " (" + r.first.what + "; " + r.second.what;
+        if (*r.second_file_kind != '\0') out += std::string(", of the ") + r.second_file_kind;
+        out += ")";
+        if (*r.instead != '\0') out += std::string("; warned: ") + r.instead;
+        out += "\n";
+      }
     }
     if (!kind.references.empty()) {
       out += "\nRecords and files named, checked against what the input set holds:\n\n";

@@ -91,13 +91,23 @@ class InputRelations : public molv::testing::ExampleRunDirectory {
 
 // A relation of a reader's list: the edits that break it (and the message
 // naming both values and their lines), and the edits at its boundary, which
-// run.
+// run. A warned relation (one the model gives a meaning) runs at the edits
+// that break it, with the message as its warning.
 struct RelationCase {
   const char* relation;  // its description in the list
   std::vector<Edit> refused;
   const char* message;
   std::vector<Edit> boundary;
+  bool warned = false;
 };
+
+// A practice record of HRU 3 (line 2 of "hru3.prac"): tiles at `depth` mm,
+// drained in 24 h, with a lag of 96 h and the impervious layer at
+// `impervious` mm (blank: 6000).
+std::string practice_tile_record(const char* depth, const char* impervious) {
+  return std::string("  4  1     2002  2") + std::string(17, ' ') + depth + " " + " 24.00" + " " +
+         "   96.00000" + " " + impervious;
+}
 
 const RelationCase relation_cases[] = {
     // Corn: optimal 26 deg C, base 9; conductance point 4 kPa at 0.76.
@@ -114,6 +124,41 @@ const RelationCase relation_cases[] = {
      "to the fraction of the maximum conductance left at that deficit (value 5 of the line): "
      "0.76 on line 4",
      {{"plants.db", 4, 24, "    1.01"}}},
+    // Corn's leaf-area points: 0.06 of the maximum at 0.15 of the season,
+    // 0.93 at 0.52. The first line to name corn is HRU 1's planting.
+    {"the growing-season fraction of the first leaf-area point below that of the second",
+     {{"plants.db", 2, 25, "    0.52"}},
+     "\"plants.db\", line 2, value \"0.52\": the growing-season fraction of the first "
+     "leaf-area point (value 4 of the line) must be below the growing-season fraction of the "
+     "second leaf-area point (value 6 of the line): 0.52 on line 2 (record 1, named by "
+     "\"hru1.mgmt\", line 34)",
+     {{"plants.db", 2, 25, "    0.51"}}},
+    {"the leaf-area fraction of the first leaf-area point below that of the second",
+     {{"plants.db", 2, 33, "    0.93"}, {"plants.db", 2, 49, "    0.05"}},
+     "\"plants.db\", line 2, value \"0.93\": the leaf-area fraction of the first leaf-area "
+     "point (value 5 of the line) must be below the leaf-area fraction of the second leaf-area "
+     "point (value 7 of the line): 0.05 on line 2 (record 1, named by \"hru1.mgmt\", line 34)",
+     {{"plants.db", 2, 33, "    0.92"}}},
+    // The pasture's dormant leaf area 0.75 (line 19), its maximum 3.8 (line
+    // 17); HRU 4's pasture growing at the start (line 5) names it first.
+    {"the leaf area index kept during dormancy of a perennial or trees at most the maximum leaf "
+     "area index",
+     {{"plants.db", 19, 73, "    3.90"}},
+     "\"plants.db\", line 19, value \"3.9\": the leaf area index kept during dormancy (value 10 "
+     "of the line) must be at most, for a perennial or trees, the maximum leaf area index (kept "
+     "within 0-10) (value 3 of the line): 3.8 on line 17 (record 4, named by \"hru4.mgmt\", line "
+     "5)",
+     {{"plants.db", 19, 73, "    3.80"}}},
+    // 11-52-00: mineral N 0.11, mineral P 0.227; first applied by HRU 2 on
+    // 28 April.
+    {"the mineral and organic nitrogen and phosphorus fractions of a fertilizer together at most "
+     "its whole mass",
+     {{"fertilizer.db", 3, 14, "   0.500"}, {"fertilizer.db", 3, 22, "   0.600"}},
+     "\"fertilizer.db\", line 3, value \"0.5\": the mineral nitrogen fraction of the fertilizer "
+     "(columns 14-21) must add up to at most 1 (the whole mass) with the mineral phosphorus, "
+     "organic nitrogen and organic phosphorus fractions of the fertilizer together (columns "
+     "22-45): 0.6 on line 3 (record 3, named by \"hru2.mgmt\", line 32)",
+     {{"fertilizer.db", 3, 14, "   0.400"}, {"fertilizer.db", 3, 22, "   0.600"}}},
     // Residential, medium density: impervious 0.38, connected 0.3; total N
     // of the solids 550 mg/kg, nitrate 7.2.
     {"the directly connected impervious fraction at most the impervious fraction",
@@ -127,13 +172,96 @@ const RelationCase relation_cases[] = {
      "\"urban.db\", line 4, value \"5000\": the nitrate in the solids, mg/kg (columns 53-60) "
      "must be at most the total nitrogen in the solids, mg/kg (columns 37-44): 550 on line 4",
      {{"urban.db", 4, 53, " 550.000"}}},
-    // The winter wheat of HRU 3 grows at the start.
-    {"the heat units to maturity of the initial land cover above 0 where it grows at the start",
+    // The pasture of HRU 4 grows at the start, and the schedule plants
+    // nothing.
+    {"the heat units to maturity of the initial land cover above 0 where it grows at the start "
+     "and no planting of rotation year 1 gives them",
+     {{"hru4.mgmt", 8, 0, "0.0             | heat units"}},
+     "\"hru4.mgmt\", line 8, value \"0\": the heat units to maturity of the initial land cover "
+     "must be above 0 where no planting of rotation year 1 gives them and it grows at the "
+     "start, as the growing flag (1: the initial land cover grows at the start; any other "
+     "value: nothing grows): 1 on line 4",
+     {{"hru4.mgmt", 8, 0, "0.1             | heat units"}}},
+    // The winter wheat of HRU 3 grows at the start; the wheat sown on 1
+    // October (line 37) gives 1800.
+    {"the heat units to maturity of the initial land cover above 0 where it grows at the start "
+     "(a planting of rotation year 1 gives them)",
      {{"hru3.mgmt", 8, 0, "0.0             | heat units"}},
-     "\"hru3.mgmt\", line 8, value \"0\": the heat units to maturity of the initial land cover "
-     "must be above 0 where it grows at the start, as the growing flag (1: the initial land "
-     "cover grows at the start; any other value: nothing grows): 1 on line 4",
-     {{"hru3.mgmt", 8, 0, "0.1             | heat units"}}},
+     " Warning: file \"hru3.mgmt\", line 8, value \"0\": HRU 3: the heat units to maturity of "
+     "the initial land cover must be above 0 where it grows at the start, as the growing flag "
+     "(1: the initial land cover grows at the start; any other value: nothing grows): 1 on line "
+     "4: the land cover takes the heat units of rotation year 1's first planting",
+     {{"hru3.mgmt", 8, 0, "0.1             | heat units"}},
+     true},
+    // HRU 1's corn, planted on 5 May (day 125) on line 34, harvested on
+    // 15 October (line 38); its soybean of the second year harvested on
+    // 5 October (day 278, line 46) before the wheat sown on 12 October
+    // (line 47).
+    {"a dated harvest and kill or kill of a crop planted by date on or after its planting",
+     {{"hru1.mgmt", 38, 2, " 5"}, {"hru1.mgmt", 38, 5, " 4"}},
+     "\"hru1.mgmt\", line 38, value \"124\": the day of the year of the harvest and kill or kill "
+     "of the crop (columns 2-6) must be on or after (it runs only on its own day, once its crop "
+     "is planted) the day of the year of the planting (columns 2-6): 125 on line 34",
+     {{"hru1.mgmt", 38, 2, " 5"}, {"hru1.mgmt", 38, 5, " 5"}}},
+    {"a dated planting after the dated harvest and kill or kill that ends the crop before it",
+     {{"hru1.mgmt", 47, 5, " 5"}},
+     "\"hru1.mgmt\", line 47, value \"278\": the day of the year of the planting (columns 2-6) "
+     "must be after (it runs only on its own day, once no crop grows) the day of the year of the "
+     "harvest and kill or kill of the crop (columns 2-6): 278 on line 46",
+     {{"hru1.mgmt", 47, 5, " 6"}}},
+    // HRU 2's tiles at 1000 mm, its impervious layer (line 24 of
+    // "hru2.gen") raised from 1800 mm into the profile.
+    {"the drain tile depth at most the HRU's depth to the impervious layer",
+     {{"hru2.gen", 24, 0, "900.0           | depth to the impervious layer, mm"}},
+     "\"hru2.mgmt\", line 25, value \"1000\": the drain tile depth, mm (0 or less: no tiles) "
+     "must be at most the HRU's depth to the impervious layer, mm (line 24 of its HRU general "
+     "file; 0 or less there: the basin's): 900",
+     {{"hru2.gen", 24, 0, "1000.0          | depth to the impervious layer, mm"}}},
+    // HRU 2's tiles at 1000 mm in the Kestle profile of 1600 mm.
+    {"the drain tile depth above the bottom of the soil profile",
+     {{"hru2.mgmt", 25, 0, "5000.0          | tile depth"}},
+     " Warning: file \"hru2.mgmt\", line 25, value \"5000\": HRU 2: the drain tile depth, mm (0 "
+     "or less: no tiles) must be above the depth to the bottom of the soil profile (its last "
+     "layer), mm (columns 28-39): 1600 on line 8 of \"kestle.soil\": no soil layer holds the "
+     "tiles, so they drain nothing (no tile flow)",
+     {{"hru2.mgmt", 25, 0, "1599.0          | tile depth"}},
+     true},
+    // HRU 6's street sweeping of 1 May without its month.
+    {"the heat-unit fraction of a street sweeping or release or impound line without a month "
+     "above 0.0001",
+     {{"hru6.mgmt", 33, 2, " 0"}, {"hru6.mgmt", 33, 8, " 0.00005"}},
+     " Warning: file \"hru6.mgmt\", line 33, value \"5e-05\": HRU 6: the heat-unit fraction "
+     "that starts the operation (0 or less: its date only; above 0.5 for a planting: 0.15) "
+     "(columns 8-15) must be above, for the line without a month (columns 2-3) to start, the "
+     "heat-unit fraction above which street sweeping and release or impound start (0.0001): "
+     "1e-04: it "
+     "never starts, nor any later line of its kind in the rotation year",
+     {{"hru6.mgmt", 33, 2, " 0"}, {"hru6.mgmt", 33, 8, " 0.00011"}},
+     true},
+    // A tile-drain record of HRU 3 (Ashcombe profile of 1500 mm).
+    {"the drain tile depth of a tile-drain record at most its depth to the impervious layer",
+     {{"hru3.prac", 2, 0, practice_tile_record("  1000.00000", "  900.00")}},
+     "\"hru3.prac\", line 2, value \"1000\": the drain tile depth, mm (0 or less: no tiles) "
+     "(columns 36-47) must be at most the depth to the impervious layer, mm (below 1e-6: 6000) "
+     "(columns 68-75): 900 on line 2",
+     {{"hru3.prac", 2, 0, practice_tile_record("  1000.00000", " 1000.00")}}},
+    // HRU 3's grassed waterway of 2003 (line 4): 1 m deep, 30 m wide.
+    {"the depth of a grassed waterway below a sixteenth of its width",
+     {{"hru3.prac", 4, 56, "   16.00000"}},
+     " Warning: file \"hru3.prac\", line 4, value \"1\": HRU 3: the depth of the waterway, m "
+     "(below 0: 0) (columns 49-54) must be below a sixteenth of the width of the waterway, m "
+     "(columns 56-66): 16 on line 4: its side slopes of 1 in 8 leave it no bottom, so the "
+     "waterway is taken as 0 m deep",
+     {{"hru3.prac", 4, 56, "   16.10000"}},
+     true},
+    {"the drain tile depth of a tile-drain record above the bottom of the soil profile",
+     {{"hru3.prac", 2, 0, practice_tile_record("  1500.00000", "        ")}},
+     " Warning: file \"hru3.prac\", line 2, value \"1500\": HRU 3: the drain tile depth, mm (0 "
+     "or less: no tiles) (columns 36-47) must be above the depth to the bottom of the soil "
+     "profile (its last layer), mm (columns 28-39): 1500 on line 8 of \"ashcombe.soil\": no "
+     "soil layer holds the tiles, so they drain nothing (no tile flow)",
+     {{"hru3.prac", 2, 0, practice_tile_record("  1499.00000", "        ")}},
+     true},
     // Corn planted by HRU 1 (its potential harvest index 0.5 on line 2 of
     // the plant database); the pasture cut by HRU 4 (0.88, line 17).
     {"a planting's target harvest index above 1 only for a crop whose potential harvest index "
@@ -161,9 +289,59 @@ const RelationCase relation_cases[] = {
 TEST_F(InputRelations, EachRelationIsRefusedAtAPairThatDoesNotAgreeAndRunsAtItsBoundary) {
   for (const RelationCase& c : relation_cases) {
     SCOPED_TRACE(c.relation);
-    expect_refused(c.refused, c.message);
+    if (c.warned) {
+      expect_runs(c.refused, c.message);
+    } else {
+      expect_refused(c.refused, c.message);
+    }
     expect_runs(c.boundary);
+    if (c.warned) {
+      EXPECT_EQ(console_.find(c.message), std::string::npos) << console_;
+    }
   }
+}
+
+// The relations of a database record matter where a line names the record:
+// one that no line names is warned (its refusal's words, and that the run
+// goes on without it); a value the model keeps within a band is quoted as
+// the file writes it.
+TEST_F(InputRelations, ARecordNoLineNamesIsWarnedAndValuesAreQuotedAsWritten) {
+  // Industrial (record 4, line 7), which no HRU takes.
+  expect_runs({{"urban.db", 7, 73, "   0.850"}},
+              " Warning: file \"urban.db\", line 7, value \"0.85\": the directly connected "
+              "impervious fraction of the urban area (kept within 0.05-0.99) (columns 73-80) must "
+              "be at most the impervious fraction of the urban area (kept within 0.05-0.99) "
+              "(columns 65-72): 0.84 on line 7 (record 4, which no line of the input set names: "
+              "the run goes on without it)");
+  // The town's medium-density residential: a connected fraction of 1.2,
+  // kept as 0.99, beside an impervious fraction of 0.38.
+  expect_refused({{"urban.db", 3, 73, "   1.200"}},
+                 "\"urban.db\", line 3, value \"1.2\": the directly connected impervious "
+                 "fraction of the urban area (kept within 0.05-0.99) (columns 73-80) must be at "
+                 "most the impervious fraction of the urban area (kept within 0.05-0.99) (columns "
+                 "65-72): 0.38 on line 3 (record 2, named by \"hru6.mgmt\", line 17)");
+}
+
+// A dated planting that can never run because the crop before it grows on
+// (no line ends it, and it is no warm-season annual, which the onset of
+// dormancy ends): warned at the planting; a warm-season annual's, or a
+// planting of the plant growing (which gives it its settings), is not.
+TEST_F(InputRelations, APlantingWhileACropGrowsOnIsWarned) {
+  const std::string warning =
+      " Warning: file \"hru3.mgmt\", line 37, value \"10/1\": HRU 3: the planting runs only on "
+      "its own day, day 274, and only when no crop grows: the crop growing when the rotation "
+      "year begins (plant 3) grows on, as no harvest and kill or kill line ends it before this "
+      "line, so the planting never runs";
+  // HRU 3's wheat growing at the start, its harvest of 15 July (line 33)
+  // made a tillage, and the wheat of 1 October made corn.
+  expect_runs({{"hru3.mgmt", 33, 17, " 6    3"}, {"hru3.mgmt", 37, 20, "   1"}}, warning);
+  // The same wheat sown again.
+  expect_runs({{"hru3.mgmt", 33, 17, " 6    3"}});
+  EXPECT_EQ(console_.find("the planting runs only on its own day"), std::string::npos);
+  // HRU 1's soybean (a warm-season annual legume) harvested by the onset
+  // of dormancy, its harvest of 5 October (line 46) made a tillage.
+  expect_runs({{"hru1.mgmt", 46, 17, " 6    3"}});
+  EXPECT_EQ(console_.find("the planting runs only on its own day"), std::string::npos);
 }
 
 // The lists' relations, each with its case above: a relation added to a
@@ -226,6 +404,12 @@ TEST_F(InputRelations, ARecordThatIsNotThereIsRefusedAtTheLineThatNamesIt) {
        {{"pesticide.db", 4, 1, "  5"}, {"hru1.mgmt", 35, 20, "   4"}},
        "\"hru1.mgmt\", line 35, value \"4\": pesticide number names no record of the pesticide "
        "database \"pesticide.db\" (it holds 1-3 and 5)"},
+      // HRU 1's metolachlor residue in the soil made pesticide 7.
+      {"a pesticide of a soil chemical file",
+       "",
+       {{"wendham.chem", 12, 0, "      7     0.000     0.080      0.00"}},
+       "\"wendham.chem\", line 12, value \"7\": pesticide number names no record of the "
+       "pesticide database \"pesticide.db\" (it holds 1-4)"},
       {"an urban land type",
        "",
        {{"hru6.mgmt", 17, 0, "5               | urban land type"}},
@@ -299,6 +483,14 @@ TEST_F(InputRelations, SettingsThatCanNeverActAreRefusedOrWarned) {
        {{"hru3.mgmt", 31, 2, " 0"}},
        "\"hru3.mgmt\", line 31, value \"0\": the operation (code 3) has no month (columns 2-3) "
        "and no heat-unit fraction above 0 (columns 8-15), so it never runs",
+       true},
+      // HRU 6's street sweeping of 1 May without its month: a kind that
+      // starts by heat units only above 0.0001.
+      {"a street sweeping line of month 0 without a heat-unit fraction",
+       "",
+       {{"hru6.mgmt", 33, 2, " 0"}},
+       "\"hru6.mgmt\", line 33, value \"0\": the operation (code 12) has no month (columns 2-3) "
+       "and no heat-unit fraction above 0.0001 (columns 8-15), so it never runs",
        true},
       // HRU 2's tiles at 1000 mm.
       {"a management tile lag of 0.005 h",

@@ -235,14 +235,23 @@ TEST_P(InputValueRanges, AValueJustOutsideEachFieldsRangeIsRefused) {
   }
 }
 
-// True when the field is one of a pair of values that must agree.
-bool in_a_relation(const FieldRange& f) {
+// True when the field is one of a pair of values that must agree, or one
+// of the fields that a value of a relation of its kind sums (the columns of
+// several fields of its line).
+bool in_a_relation(const FieldRange& f, const RangedFile& kind) {
   const auto same = [&](const FieldRange& g) {
     return std::string_view(g.what) == f.what && g.column == f.column && g.position == f.position;
   };
   for (const molv::FileRelations& list : molv::input_value_relation_lists())
     for (const molv::ValueRelation& r : list.relations)
       if (same(r.first) || same(r.second)) return true;
+  if (kind.relations == nullptr || f.column < 1) return false;
+  const auto within = [&](const FieldRange& g) {
+    return g.column > 0 && g.width > f.width && f.column >= g.column &&
+           f.column + f.width <= g.column + g.width;
+  };
+  for (const molv::ValueRelation& r : kind.relations())
+    if (within(r.first) || within(r.second)) return true;
   return false;
 }
 
@@ -257,7 +266,7 @@ TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
     for (const int line : kind.ends_shown_elsewhere_lines) elsewhere = elsewhere || f.line == line;
     // A value that must agree with another cannot take every end of its
     // range alone: the relations' tests run each pair at its boundary.
-    if (elsewhere || in_a_relation(f)) continue;
+    if (elsewhere || in_a_relation(f, kind)) continue;
     const std::string cls = f.range.allowed;
     bool seen = false;
     for (const std::string& c : classes_seen) seen = seen || c == cls;

@@ -382,8 +382,10 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        "",
        {"fertilizer.db", 5,
         "   5 DAIRYMAN   0.507   0.005   0.531   0.007   0.990 10000.0  1000000.0      0.900"},
-       "\"fertilizer.db\", line 5, value \"1.038\": fertilizer 5: the mineral and organic "
-       "nitrogen fractions (0.507 0.531) add up to more than the whole fertilizer mass"},
+       "\"fertilizer.db\", line 5, value \"0.507\": the mineral nitrogen fraction of the "
+       "fertilizer (columns 14-21) must add up to at most 1 (the whole mass) with the mineral "
+       "phosphorus, organic nitrogen and organic phosphorus fractions of the fertilizer together "
+       "(columns 22-45): 0.543 on line 5 (record 5, named by \"hru4.mgmt\", line 31)"},
       {"fertilizer of -500 kg/ha",
        "",
        {"hru1.mgmt", 33, "  5  1           3    1              -500.0   0.05"},

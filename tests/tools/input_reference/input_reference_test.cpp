@@ -59,8 +59,15 @@ TEST(InputReference, RowsGiveTheLinePlaceQuantityRangeAndMeanings) {
       "below -97: a gap; -97 to 0: no rain |",
       "| each day's line | columns 8-15 | the day's wind speed of a gauge, m/s | from 0 to 100 m/s "
       "(or below -97: a gap) |  |",
-      "\n- the nitrate in the solids at most their total nitrogen\n",
-      "\n- a day's minimum temperature at most its maximum\n",
+      "\n- the nitrate in the solids at most their total nitrogen (the nitrate in the solids, "
+      "mg/kg; the total nitrogen in the solids, mg/kg)\n",
+      "\n- a day's minimum temperature at most its maximum (the day's minimum temperature of a "
+      "gauge, deg C (below -97: a gap); the day's maximum temperature of a gauge, deg C (below "
+      "-97: a gap))\n",
+      "\n- the drain tile depth above the bottom of the soil profile (the drain tile depth, mm (0 "
+      "or less: no tiles); the depth to the bottom of the soil profile (its last layer), mm, of "
+      "the soil file); warned: no soil layer holds the tiles, so they drain nothing (no tile "
+      "flow)\n",
       "\n- the plant of a planting line: a record of the plant database\n",
   };
   for (const char* row : rows) EXPECT_NE(text.find(row), std::string::npos) << row;
