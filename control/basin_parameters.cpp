@@ -28,6 +28,14 @@ namespace vr = value_range;
 constexpr ValueRange share_or_default{-FLT_MAX, 1.0f, "at most 1"};
 constexpr ValueRange flag{0.0f, 1.0f, "0 or 1", true};
 constexpr ValueRange muskingum_x{-FLT_MAX, 0.5f, "at most 0.5 (0 or less: 0.2)"};
+// The reach water quality: 0 mixing only, 1 the kinetics, 2 the daily
+// kinetics with the reach's stored water temperature (hourly routing runs
+// its kinetics for 2 as for 1); no other value names a routine, and a reach
+// without one would drop the N and P it receives.
+constexpr ValueRange instream_method{0.0f, 2.0f,
+                                     "0 (mixing only), 1 (kinetics) or 2 (daily kinetics with the "
+                                     "stored water temperature; hourly routing runs 1)",
+                                     true};
 constexpr FieldRange ranges[] = {
     // Thresholds of the air temperature: within what the air can be.
     free_form_field(4, "the snowfall temperature, deg C", vr::air_temperature),
@@ -99,7 +107,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(60, "the Muskingum weight of the low-flow travel time", vr::any),
     free_form_field(61, "the Muskingum weighting factor X", muskingum_x),
     free_form_field(62, "the channel change flag", flag),
-    free_form_field(63, "the in-stream water-quality method", vr::any),  // a code
+    free_form_field(63, "the in-stream water-quality method", instream_method),
     free_form_field(65, "the fraction of transmission losses to the deep aquifer", vr::fraction),
     // Open water evaporates at most a little more than the potential rate.
     free_form_field(66, "the reach evaporation coefficient (0 or less: 0.6)",
@@ -265,7 +273,6 @@ struct CodeLines {
   int32_t routing_option = 0;
   int32_t channel_routing = 0;
   int32_t cn_update = 0;
-  int32_t instream_kinetics = 0;
   int32_t muskingum_weights = 0;  // line of the second weight
 };
 
@@ -356,7 +363,6 @@ void read_required_lines(BasinLineReader& r, float& soil_evap_comp, float& plant
   r.value(basin_muskingum_x, 61);
   r.value(basin_channel_change_flag, 62);
   r.value(basin_instream_kinetics_flag, 63);
-  code_lines.instream_kinetics = r.line();
   r.name(basin_wq_file_name);  // 64
   r.value(basin_trans_loss_deep_fraction, 65);
   r.value(basin_reach_evap_coef, 66);
@@ -479,8 +485,6 @@ void check_codes(const TextInput& file, const CodeLines& lines, const int32_t& p
   require_code(file, lines.channel_routing, basin_channel_routing_method, 1,
                "channel routing method");
   require_code(file, lines.cn_update, basin_cn_update_method, 2, "daily curve-number method");
-  require_code(file, lines.instream_kinetics, basin_instream_kinetics_flag, 2,
-               "in-stream water-quality method");
   // The storage constant weighs the two travel times by their shares of
   // the weights' sum, which must therefore be positive. Weights both left
   // out have taken their defaults; one given beside the other is not

@@ -95,16 +95,159 @@ constexpr OutflowValue reach_outflow_values[] = {
     {reach_day_slot::gravel_out_t, reach_mon_slot::gravel_out_t},
 };
 
+// What a volume of transferred water carries: N and P by form, algae and
+// their chlorophyll-a, oxygen demand and dissolved oxygen (kg), both
+// bacteria groups as concentration times volume, pesticide (mg) and
+// sediment, in all and by size class (t).
+struct CarriedLoads {
+  float water_m3 = 0.0f;
+  float orgn_kg = 0.0f, nh4_kg = 0.0f, no2_kg = 0.0f, no3_kg = 0.0f;
+  float orgp_kg = 0.0f, minp_kg = 0.0f;
+  float algae_kg = 0.0f, chla_kg = 0.0f;
+  float cbod_kg = 0.0f, dox_kg = 0.0f;
+  float bact_p_m3 = 0.0f, bact_lp_m3 = 0.0f;
+  float pest_mg = 0.0f;
+  float sed_t = 0.0f;
+  float sed_class_t[hyd_slot::sediment_classes] = {};
+
+  void add(const CarriedLoads& o) {
+    water_m3 += o.water_m3;
+    orgn_kg += o.orgn_kg;
+    nh4_kg += o.nh4_kg;
+    no2_kg += o.no2_kg;
+    no3_kg += o.no3_kg;
+    orgp_kg += o.orgp_kg;
+    minp_kg += o.minp_kg;
+    algae_kg += o.algae_kg;
+    chla_kg += o.chla_kg;
+    cbod_kg += o.cbod_kg;
+    dox_kg += o.dox_kg;
+    bact_p_m3 += o.bact_p_m3;
+    bact_lp_m3 += o.bact_lp_m3;
+    pest_mg += o.pest_mg;
+    sed_t += o.sed_t;
+    for (int32_t k = 0; k < hyd_slot::sediment_classes; ++k) sed_class_t[k] += o.sed_class_t[k];
+  }
+};
+
+// Algal biomass (kg) of chlorophyll-a (kg), by the basin's ratio of
+// chlorophyll-a to algae (ug/mg).
+float algae_of_chla_kg(float chla_kg) {
+  const float ratio = basin_wq_chla_algae_ratio > 0.0f ? basin_wq_chla_algae_ratio : 50.0f;
+  return chla_kg * units::g_per_kg / ratio;
+}
+
+// The suspended sediment a reach holds in its water, in all and by class
+// (t).
+Array<float, 1>* const reach_sediment_stores[] = {&ch_sand_storage_t, &ch_silt_storage_t,
+                                                  &ch_clay_storage_t, &ch_smag_storage_t,
+                                                  &ch_lag_storage_t,  &ch_gravel_storage_t};
+// The sediment concentrations of a reservoir's water by class (t/m3).
+Array<float, 1>* const reservoir_sediment_concs[] = {&res_sand_conc_t_m3, &res_silt_conc_t_m3,
+                                                     &res_clay_conc_t_m3, &res_smag_conc_t_m3,
+                                                     &res_lag_conc_t_m3,  &res_gravel_conc_t_m3};
+
+// Takes `taken` m3 (at most what it stores) from the water stored in reach
+// r: the water leaves at the reach's concentrations, which stay, and takes
+// its share of the suspended sediment.
+CarriedLoads take_from_reach_storage(int32_t r, float taken) {
+  CarriedLoads c;
+  const float stored = ch_storage_m3(r);
+  if (!(taken > 0.0f) || !(stored > 0.0f)) return c;
+  const float kg = taken / units::mg_per_l_per_kg_per_m3;  // kg per mg/L
+  c.water_m3 = taken;
+  c.orgn_kg = ch_orgn_mg_l(r) * kg;
+  c.nh4_kg = ch_nh4_mg_l(r) * kg;
+  c.no2_kg = ch_no2_mg_l(r) * kg;
+  c.no3_kg = ch_no3_mg_l(r) * kg;
+  c.orgp_kg = ch_orgp_mg_l(r) * kg;
+  c.minp_kg = ch_minp_mg_l(r) * kg;
+  c.algae_kg = ch_algae_mg_l(r) * kg;
+  c.chla_kg = ch_chla_mg_l(r) * kg;
+  c.cbod_kg = ch_cbod_mg_l(r) * kg;
+  c.dox_kg = ch_do_mg_l(r) * kg;
+  c.bact_p_m3 = ch_bactp(r) * taken;
+  c.bact_lp_m3 = ch_bactlp(r) * taken;
+  c.pest_mg = ch_pest_conc(r) * taken;
+  const float share = std::min(1.0f, taken / stored);
+  c.sed_t = ch_sed_storage_t(r) * share;
+  ch_sed_storage_t(r) -= c.sed_t;
+  for (int32_t k = 0; k < hyd_slot::sediment_classes; ++k) {
+    Array<float, 1>& store = *reach_sediment_stores[k];
+    c.sed_class_t[k] = store(r) * share;
+    store(r) -= c.sed_class_t[k];
+  }
+  ch_storage_m3(r) = taken < stored ? stored - taken : 0.0f;
+  return c;
+}
+
+// Takes `taken` m3 (at most what it holds) from reservoir r: the N, P,
+// chlorophyll-a and pesticide of its water leave in proportion, so that
+// its concentrations stay; the sediment concentrations stay as they are.
+CarriedLoads take_from_reservoir(int32_t r, float taken) {
+  CarriedLoads c;
+  const float volume = res_volume_m3(r);
+  if (!(taken > 0.0f) || !(volume > 0.0f)) return c;
+  const float share = std::min(1.0f, taken / volume);
+  auto part = [share](float& held) {
+    const float moved = held * share;
+    held -= moved;
+    return moved;
+  };
+  c.water_m3 = taken;
+  c.orgn_kg = part(res_orgn_kg(r));
+  c.nh4_kg = part(res_nh3_kg(r));
+  c.no2_kg = part(res_no2_kg(r));
+  c.no3_kg = part(res_no3_kg(r));
+  c.orgp_kg = part(res_orgp_kg(r));
+  c.minp_kg = part(res_minp_kg(r));
+  c.chla_kg = part(res_chla_kg(r));
+  c.algae_kg = algae_of_chla_kg(c.chla_kg);
+  c.pest_mg = part(res_pest_mass_mg(r));
+  c.sed_t = res_sed_conc_t_m3(r) * taken;
+  for (int32_t k = 0; k < hyd_slot::sediment_classes; ++k) {
+    const Array<float, 1>& conc = *reservoir_sediment_concs[k];
+    c.sed_class_t[k] = conc(r) * taken;
+  }
+  res_volume_m3(r) = taken < volume ? volume - taken : 0.0f;
+  return c;
+}
+
 // Takes up to `wanted` m3 from the day's outflow of a reach, held in storage
-// location `location`; returns the water actually taken. The location keeps
-// the rest of its water with its loads in proportion; the reach's output
-// values of the day, and what the route command already added of them to
-// the monthly sums, are brought to the outflow that remains.
-float take_from_reach_outflow(int32_t reach, int32_t location, float wanted) {
+// location `location`, and returns the water actually taken with what it
+// carries. The location keeps the rest of its water with its loads in
+// proportion; the reach's output values of the day, and what the route
+// command already added of them to the monthly sums, are brought to the
+// outflow that remains.
+CarriedLoads take_from_reach_outflow(int32_t reach, int32_t location, float wanted) {
+  CarriedLoads c;
   const float water = hyd_storage(slot_water, location);
-  if (water <= 0.0f || wanted <= 0.0f) return 0.0f;
+  if (water <= 0.0f || wanted <= 0.0f) return c;
   const float taken = std::min(wanted, water);
   const float kept = (water - taken) / water;
+
+  // What leaves is what the location held less what it keeps, slot by slot.
+  auto part = [location, kept](int32_t k) {
+    const float held = hyd_storage(k, location);
+    return held - held * kept;
+  };
+  c.water_m3 = taken;
+  c.orgn_kg = part(hyd_slot::org_n_kg);
+  c.nh4_kg = part(hyd_slot::nh4_kg);
+  c.no2_kg = part(hyd_slot::no2_kg);
+  c.no3_kg = part(hyd_slot::no3_kg);
+  c.orgp_kg = part(hyd_slot::org_p_kg);
+  c.minp_kg = part(hyd_slot::min_p_kg);
+  c.chla_kg = part(hyd_slot::chla_kg);
+  c.algae_kg = algae_of_chla_kg(c.chla_kg);
+  c.cbod_kg = part(hyd_slot::cbod_kg);
+  c.dox_kg = part(hyd_slot::dis_ox_kg);
+  c.bact_p_m3 = hyd_storage(slot_bact_p, location) * taken;
+  c.bact_lp_m3 = hyd_storage(slot_bact_lp, location) * taken;
+  c.pest_mg = part(hyd_slot::pest_sol_mg) + part(hyd_slot::pest_sorb_mg);
+  c.sed_t = part(hyd_slot::sediment_t);
+  for (int32_t k = 0; k < hyd_slot::sediment_classes; ++k)
+    c.sed_class_t[k] = part(hyd_slot::first_sediment_class + k);
 
   for (int32_t k = 1; k <= location_slots; ++k) {
     if (!is_concentration_slot(k)) hyd_storage(k, location) *= kept;
@@ -127,7 +270,65 @@ float take_from_reach_outflow(int32_t reach, int32_t location, float wanted) {
       ch_mon_sums(v.month, reach) += after - before;
     }
   }
-  return taken;
+  return c;
+}
+
+// Concentration of `total` m3 of water made of `stored` m3 at concentration
+// `held` and the water that brings `load` (per_unit: concentration units per
+// unit of load and m3, 1000 for kg into mg/L).
+float mixed(float held, float stored, float load, float per_unit, float total) {
+  return (held * stored + load * per_unit) / total;
+}
+
+// Reach r receives the transferred water: its stored water and what the
+// transfer brings mix, each constituent by its mass.
+void add_to_reach(int32_t r, const CarriedLoads& c) {
+  const float stored = std::max(0.0f, ch_storage_m3(r));
+  const float total = stored + c.water_m3;
+  if (!(total > 0.0f)) return;
+  const float per_kg = units::mg_per_l_per_kg_per_m3;
+  ch_orgn_mg_l(r) = mixed(ch_orgn_mg_l(r), stored, c.orgn_kg, per_kg, total);
+  ch_nh4_mg_l(r) = mixed(ch_nh4_mg_l(r), stored, c.nh4_kg, per_kg, total);
+  ch_no2_mg_l(r) = mixed(ch_no2_mg_l(r), stored, c.no2_kg, per_kg, total);
+  ch_no3_mg_l(r) = mixed(ch_no3_mg_l(r), stored, c.no3_kg, per_kg, total);
+  ch_orgp_mg_l(r) = mixed(ch_orgp_mg_l(r), stored, c.orgp_kg, per_kg, total);
+  ch_minp_mg_l(r) = mixed(ch_minp_mg_l(r), stored, c.minp_kg, per_kg, total);
+  ch_algae_mg_l(r) = mixed(ch_algae_mg_l(r), stored, c.algae_kg, per_kg, total);
+  ch_chla_mg_l(r) = mixed(ch_chla_mg_l(r), stored, c.chla_kg, per_kg, total);
+  ch_cbod_mg_l(r) = mixed(ch_cbod_mg_l(r), stored, c.cbod_kg, per_kg, total);
+  ch_do_mg_l(r) = mixed(ch_do_mg_l(r), stored, c.dox_kg, per_kg, total);
+  ch_bactp(r) = mixed(ch_bactp(r), stored, c.bact_p_m3, 1.0f, total);
+  ch_bactlp(r) = mixed(ch_bactlp(r), stored, c.bact_lp_m3, 1.0f, total);
+  ch_pest_conc(r) = mixed(ch_pest_conc(r), stored, c.pest_mg, 1.0f, total);
+  ch_sed_storage_t(r) += c.sed_t;
+  for (int32_t k = 0; k < hyd_slot::sediment_classes; ++k)
+    (*reach_sediment_stores[k])(r) += c.sed_class_t[k];
+  ch_storage_m3(r) += c.water_m3;
+}
+
+// Reservoir r receives the transferred water with its N, P,
+// chlorophyll-a, pesticide and sediment; the reservoir holds no oxygen
+// demand, dissolved oxygen or bacteria of its own, so those of the water
+// are not kept, as with the reservoir's inflow.
+void add_to_reservoir(int32_t r, const CarriedLoads& c) {
+  const float volume = std::max(0.0f, res_volume_m3(r));
+  const float total = volume + c.water_m3;
+  if (!(total > 0.0f)) return;
+  res_orgn_kg(r) += c.orgn_kg;
+  res_nh3_kg(r) += c.nh4_kg;
+  res_no2_kg(r) += c.no2_kg;
+  res_no3_kg(r) += c.no3_kg;
+  res_orgp_kg(r) += c.orgp_kg;
+  res_minp_kg(r) += c.minp_kg;
+  res_chla_kg(r) += c.chla_kg;
+  res_pest_mass_mg(r) += c.pest_mg;
+  res_pest_conc(r) = res_pest_mass_mg(r) / total;
+  res_sed_conc_t_m3(r) = mixed(res_sed_conc_t_m3(r), volume, c.sed_t, 1.0f, total);
+  for (int32_t k = 0; k < hyd_slot::sediment_classes; ++k) {
+    Array<float, 1>& conc = *reservoir_sediment_concs[k];
+    conc(r) = mixed(conc(r), volume, c.sed_class_t[k], 1.0f, total);
+  }
+  res_volume_m3(r) += c.water_m3;
 }
 
 // A reach, reservoir or transfer row named on a transfer line must be one
@@ -140,6 +341,8 @@ void require_transfer_number(int32_t number, int32_t count, const char* field) {
 }
 
 }  // namespace
+
+TransferObserver transfer_observer = nullptr;
 
 float compute_oxygen_saturation_mg_l(float water_temp_c) {
   const float t = water_temp_c + 273.15f;
@@ -278,25 +481,27 @@ void transfer_water() {
   amount = std::min(amount, available);  // a fraction above 1 takes all there is
   if (amount <= 0.0f) return;
 
-  // The source gives what it has; the destination receives exactly that.
-  float moved = amount;
+  // The source gives what it has with what its water carries; the
+  // destination receives exactly that.
+  if (transfer_observer != nullptr) transfer_observer(TransferMoment::before);
+  CarriedLoads moved;
   if (from_reservoir) {
-    res_volume_m3(source) -= amount;
+    moved = take_from_reservoir(source, amount);
   } else {
     const float stored = std::max(0.0f, ch_storage_m3(source));
+    moved = take_from_reach_storage(source, std::min(amount, stored));
     if (amount > stored) {
       ch_storage_m3(source) = 0.0f;
-      moved = stored + take_from_reach_outflow(source, cmd_transfer_src_hyd(row), amount - stored);
-    } else {
-      ch_storage_m3(source) = stored - amount;
+      moved.add(take_from_reach_outflow(source, cmd_transfer_src_hyd(row), amount - stored));
     }
   }
 
   if (destination_kind == transfer_object::reach) {
-    ch_storage_m3(destination) += moved;
+    add_to_reach(destination, moved);
   } else {
-    res_volume_m3(destination) += moved;
+    add_to_reservoir(destination, moved);
   }
+  if (transfer_observer != nullptr) transfer_observer(TransferMoment::after);
 }
 
 }  // namespace molv

@@ -26,7 +26,21 @@ void add_hydrographs();
 // than the water there is moves. A reach gives first from its storage, then
 // from its outflow of the day, whose location loses its loads in proportion
 // and whose output values are brought to the water that stays downstream.
+// The water moves with what it carries: the N and P forms, algae and
+// chlorophyll-a, oxygen demand, dissolved oxygen, bacteria, pesticide and
+// suspended sediment of the source's water leave in proportion to the water
+// (the source keeps its concentrations) and mix into the destination's
+// water; a reservoir destination keeps those it holds (not the oxygen
+// demand, dissolved oxygen and bacteria).
 void transfer_water();
+
+// A routine that looks at the stores a transfer command works on just
+// before and just after it moves water (the current-command scalars name
+// them). None is set in the program; the tests set one to check the balance
+// of the transfers of whole runs.
+enum class TransferMoment { before, after };
+using TransferObserver = void (*)(TransferMoment);
+extern TransferObserver transfer_observer;
 
 // Code 12: location ic = location inum1 with its dissolved oxygen moved
 // toward saturation: the deficit below saturation is divided by the

@@ -49,6 +49,12 @@
 // leave in proportion to the outflow (its chlorophyll-a is worked from P and
 // carries none).
 //
+// A transfer moves N and P with its water: what its source gave (a reach's
+// water at its concentrations, a reservoir's pools with the algal N and P
+// of its chlorophyll-a) and what the outflow of a source reach gave, the
+// destination received; the next reach and reservoir days start from what
+// the transfer left.
+//
 // Each balance was tried against slips of its store, and failed on them (and
 // no other balance did). Losses: the pothole's nitrate loss applied twice;
 // the recharge delay losing a tenth of its carry; the aquifer's decay
@@ -65,7 +71,10 @@
 // below 0 as 0 instead of limiting its losses; evaporation that dries a
 // reach, and a step holding under a litre, dropping what the water held
 // instead of leaving it on the bed; forms below 1e-6 mg/L stored as 0;
-// hourly routing leaving out the eroded organic N. N and P without water:
+// hourly routing leaving out the eroded organic N; a transfer adding its
+// water to the destination at the destination's concentrations, dropping
+// the loads it takes from the outflow, or leaving a reservoir source the N
+// and P of the water it gives. N and P without water:
 // the daily outflow carrying the eroded N and P past a withdrawal that takes
 // all its water. Gains: the aquifer taking in the day's recharge twice; a filter strip
 // multiplying organic N by 1 plus its removal; reach mixing that weights the
@@ -88,6 +97,7 @@
 #include "land/water/lagged_delivery.hpp"
 #include "routing/reservoir_processes.hpp"
 #include "routing/routed_day_observer.hpp"
+#include "simulation/network_commands.hpp"
 #include "simulation/run_period.hpp"
 #include "state/bank_form.hpp"
 #include "state/command_codes.hpp"
@@ -114,6 +124,7 @@ enum Store : int32_t {
   subbasin_location,
   reach,
   reservoir,
+  transfer,
   store_count
 };
 
@@ -128,7 +139,8 @@ const char* const store_names[store_count] = {"pothole",
                                               "loads after the pond",
                                               "subbasin storage location",
                                               "reach",
-                                              "reservoir"};
+                                              "reservoir",
+                                              "transfer"};
 
 struct StoreRecord {
   double worst = 0.0;        // largest residual, kg
@@ -941,6 +953,93 @@ void check_reservoir_nutrients() {
   start = end;
 }
 
+// --------------------------------------------------------------- transfers
+
+// The stores a transfer works on (the current command's): its source and
+// destination, each a reach or a reservoir, and the location of a source
+// reach's outflow.
+struct TransferStores {
+  bool from_reservoir = false, to_reservoir = false;
+  int32_t source = 0, destination = 0, outflow = 0;
+};
+TransferStores transfer_stores() {
+  TransferStores t;
+  t.from_reservoir = cur_cmd_ic == transfer_object::reservoir;
+  t.to_reservoir = cur_cmd_inum2 == transfer_object::reservoir;
+  t.source = cur_cmd_inum1;
+  t.destination = cur_cmd_inum3;
+  if (!t.from_reservoir) t.outflow = cmd_transfer_src_hyd(cur_cmd_transfer_no);
+  return t;
+}
+
+// N and P (kg) of the water of a reach (at its concentrations) or of a
+// reservoir (its pools, with the algal N and P of its chlorophyll-a, which
+// a transfer carries as algae into a reach).
+struct HeldNP {
+  double n = 0.0, p = 0.0, water = 0.0;
+};
+HeldNP water_body_held(bool reservoir_store, int32_t id) {
+  if (reservoir_store) {
+    const ReservoirHeld r = reservoir_held(id);
+    const double algae = algae_of_chla(dbl(res_chla_kg(id)));
+    return {r.n + dbl(basin_wq_algae_n_frac) * algae, r.p + dbl(basin_wq_algae_p_frac) * algae,
+            dbl(res_volume_m3(id))};
+  }
+  const ReachWater c = reach_water(id);
+  const double m3 = dbl(ch_storage_m3(id));
+  return {water_n(c) * m3 / 1000.0, water_p(c) * m3 / 1000.0, m3};
+}
+
+struct TransferHeld {
+  HeldNP source, destination, outflow;
+};
+TransferHeld transfer_held(const TransferStores& t) {
+  TransferHeld h;
+  h.source = water_body_held(t.from_reservoir, t.source);
+  if (t.from_reservoir != t.to_reservoir || t.source != t.destination)
+    h.destination = water_body_held(t.to_reservoir, t.destination);
+  if (t.outflow > 0) {
+    auto slot = [&t](int32_t k) { return dbl(hyd_storage(k, t.outflow)); };
+    h.outflow = {vector_n(slot), vector_p(slot), slot(hyd_slot::water_m3)};
+  }
+  return h;
+}
+
+TransferHeld transfer_before;
+
+// What the source and the outflow gave, the destination received: N and P
+// move with the water, none made or lost. The reach and reservoir days that
+// follow start from what the transfer left.
+void check_transfer(TransferMoment at) {
+  const TransferStores t = transfer_stores();
+  if (at == TransferMoment::before) {
+    transfer_before = transfer_held(t);
+    return;
+  }
+  const TransferHeld& b = transfer_before;
+  const TransferHeld a = transfer_held(t);
+  ++records[transfer].checked;
+  const double received = a.destination.water - b.destination.water;
+  if (received > 0.0) ++records[transfer].active;
+  records[transfer].moved +=
+      (a.destination.n - b.destination.n) + (a.destination.p - b.destination.p);
+  const double gained_n =
+      (a.source.n + a.destination.n + a.outflow.n) - (b.source.n + b.destination.n + b.outflow.n);
+  const double gained_p =
+      (a.source.p + a.destination.p + a.outflow.p) - (b.source.p + b.destination.p + b.outflow.p);
+  check(transfer, "N", t.source, gained_n,
+        b.source.n + b.destination.n + b.outflow.n + a.source.n + a.destination.n + a.outflow.n);
+  check(transfer, "P", t.source, gained_p,
+        b.source.p + b.destination.p + b.outflow.p + a.source.p + a.destination.p + a.outflow.p);
+  for (const auto& [reservoir_store, id] :
+       {std::pair{t.from_reservoir, t.source}, std::pair{t.to_reservoir, t.destination}}) {
+    if (reservoir_store)
+      reservoir_start[static_cast<std::size_t>(id)] = reservoir_held(id);
+    else
+      reach_start[static_cast<std::size_t>(id)] = reach_water(id);
+  }
+}
+
 // ------------------------------------------------------------------- runs
 
 // Text of an input file given anew: the first `text` becomes `replacement`.
@@ -956,6 +1055,7 @@ enum class ReachEdge {
   drying,                   // evaporation dries reaches that receive little water
   erosion_without_outflow,  // channels erode on days whose outflow the withdrawal takes
   traces,                   // the kinetics leave forms below 1e-6 mg/L
+  transfers,                // transfers move water between reaches and the reservoir
 };
 
 struct Configuration {
@@ -1026,6 +1126,26 @@ std::vector<Edit> erodible_channels() {
        "  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00"}};
 }
 
+// Transfers: from April to September 0.1 of reach 3's water (its storage
+// and outflow) to the reservoir; from October to March 5000 m3 a day of the
+// reservoir's water back to reach 1, routed the next day; and, with
+// `between_reaches`, 0.3 of reach 1's water to reach 2 every month.
+std::vector<Edit> transfers(bool between_reaches) {
+  std::vector<Edit> edits = {{"brenlow.cfg", " finish        0     0",
+                              " transfer      4     1     3     2     1   0.1        1  2\n"
+                              "             4   9  18\n"
+                              " transfer      4     2     1     1     1 5000.        3  3\n"
+                              "            10   3  19\n"
+                              " finish        0     0"}};
+  if (between_reaches) {
+    edits.push_back({"brenlow.cfg", "          reach1.chan  stream.wq\n",
+                     "          reach1.chan  stream.wq\n"
+                     " transfer      4     1     1     1     2   0.3        1  1\n"
+                     "             1  12   6\n"});
+  }
+  return edits;
+}
+
 // Rates of ammonium oxidation, organic N hydrolysis and organic P
 // mineralisation of 30 a day.
 std::vector<Edit> fast_rates() {
@@ -1081,11 +1201,13 @@ class RoutedNutrientBalance : public testing::ExampleRunDirectory,
     watch_hru_days(watch_hru);
     reach_day_observer = check_reach_nutrients;
     reservoir_day_observer = check_reservoir_nutrients;
+    transfer_observer = check_transfer;
     cur_run = 1;
     run_simulation_period();
     watch_hru_days(nullptr);
     reach_day_observer = nullptr;
     reservoir_day_observer = nullptr;
+    transfer_observer = nullptr;
   }
 
   static void expect_balances() {
@@ -1161,6 +1283,10 @@ TEST_P(RoutedNutrientBalance, EveryStoreDayBalances) {
     case ReachEdge::traces:
       EXPECT_GT(tiny_days, 0);
       break;
+    case ReachEdge::transfers:
+      EXPECT_GT(records[transfer].active, 0);
+      EXPECT_GT(records[transfer].moved, 0.0);
+      break;
     case ReachEdge::none:
       break;
   }
@@ -1235,6 +1361,10 @@ INSTANTIATE_TEST_SUITE_P(
         Configuration{"eroded_and_withdrawn_hourly_erodible", "hourly-routing",
                       joined({eroded_and_withdrawn(), erodible_channels()}),
                       ReachEdge::erosion_without_outflow},
+        // Water moves between the reaches and the reservoir, from the
+        // reaches' storage and their outflow, daily and hour by hour.
+        Configuration{"transfers", "", transfers(true), ReachEdge::transfers},
+        Configuration{"transfers_hourly", "hourly-routing", transfers(false), ReachEdge::transfers},
         Configuration{
             "stored_temperature_kinetics_at_fast_rates",
             "channel-options",

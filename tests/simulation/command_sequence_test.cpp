@@ -443,3 +443,186 @@ TEST_F(CommandSequence, TransferLinesThatNameNothingAreInputErrors) {
   set_current_command({4, 1, 1, 3, 2, 0.5f, 1, 1});
   EXPECT_THROW(transfer_water(), InputError);
 }
+
+// ---- Transfer: the water moves with what it carries ----
+
+namespace {
+
+// N and P (kg) the reaches, the reservoir and location 6 hold: the reaches'
+// water at its concentrations, the reservoir's pools and the location's
+// loads (the algae and chlorophyll-a are left out: none is set below).
+struct HeldNP {
+  double n = 0.0, p = 0.0;
+};
+HeldNP held_n_and_p() {
+  auto sum = [](std::initializer_list<float> kg) {
+    double total = 0.0;
+    for (const float x : kg) total += static_cast<double>(x);
+    return total;
+  };
+  HeldNP h;
+  for (int32_t r = 1; r <= 4; ++r) {
+    const double m3 = static_cast<double>(ch_storage_m3(r)) / 1000.0;
+    h.n += sum({ch_orgn_mg_l(r), ch_nh4_mg_l(r), ch_no2_mg_l(r), ch_no3_mg_l(r)}) * m3;
+    h.p += sum({ch_orgp_mg_l(r), ch_minp_mg_l(r)}) * m3;
+  }
+  h.n += sum({res_orgn_kg(1), res_nh3_kg(1), res_no2_kg(1), res_no3_kg(1)});
+  h.p += sum({res_orgp_kg(1), res_minp_kg(1)});
+  h.n += sum({hyd_storage(hyd_slot::org_n_kg, 6), hyd_storage(slot_no3, 6),
+              hyd_storage(hyd_slot::nh4_kg, 6), hyd_storage(hyd_slot::no2_kg, 6)});
+  h.p += sum({hyd_storage(hyd_slot::org_p_kg, 6), hyd_storage(hyd_slot::min_p_kg, 6)});
+  return h;
+}
+
+// Reach r stores `m3` of water of 3 mg/L nitrate, 1 mg/L organic N and 0.5
+// mg/L mineral P.
+void store_reach_water(int32_t r, float m3) {
+  ch_storage_m3(r) = m3;
+  ch_no3_mg_l(r) = 3.0f;
+  ch_orgn_mg_l(r) = 1.0f;
+  ch_minp_mg_l(r) = 0.5f;
+}
+
+}  // namespace
+
+TEST_F(CommandSequence, TransferredWaterTakesItsNAndPFromTheSourceToTheDestination) {
+  struct Case {
+    const char* name;
+    Row command;         // code 4, source kind, source, destination kind, destination, ...
+    float stored;        // m3 in reach 1 (the reach source)
+    float outflow;       // m3 of reach 1's outflow in location 6 (4 kg of nitrate)
+    float source_no3;    // mg/L (reach) or kg (reservoir) of nitrate the source keeps
+    float source_water;  // m3 the source keeps
+    float dest_water;    // m3 the destination holds after
+    float dest_no3;      // mg/L (reach) or kg (reservoir) of nitrate there after
+    float dest_minp;     // mg/L or kg of mineral P there after
+    float outflow_no3;   // kg of nitrate location 6 keeps
+  };
+  // Reach 2 holds 1000 m3 of 0.5 mg/L nitrate; the reservoir 2000 m3 with 4
+  // kg of nitrate and 1 kg of mineral P.
+  const Case cases[] = {
+      // Half of 1000 m3 leaves reach 1 with 1.5 kg nitrate and 0.25 kg P:
+      // reach 2 holds 0.5 + 1.5 = 2 kg in 1500 m3.
+      {"reach storage to a reach",
+       {4, 1, 1, 1, 2, 0.5f, 1, 1},
+       1000.0f,
+       0.0f,
+       3.0f,
+       500.0f,
+       1500.0f,
+       2.0f / 1.5f,
+       0.25f / 1.5f,
+       4.0f},
+      // All 200 m3 stored (0.6 kg nitrate, 0.1 kg P) and 432 of the 864 m3
+      // flowing out (2 of its 4 kg of nitrate): 1000 + 632 m3 with 0.5 +
+      // 0.6 + 2 = 3.1 kg.
+      {"reach storage and outflow to a reach",
+       {4, 1, 1, 1, 2, 632.0f, 3, 1},
+       200.0f,
+       864.0f,
+       3.0f,
+       0.0f,
+       1632.0f,
+       3.1f / 1.632f,
+       0.1f / 1.632f,
+       2.0f},
+      // The same 632 m3 into the reservoir: 4 + 0.6 + 2 = 6.6 kg of
+      // nitrate, 1 + 0.1 = 1.1 kg of P.
+      {"reach storage and outflow to the reservoir",
+       {4, 1, 1, 2, 1, 632.0f, 3, 1},
+       200.0f,
+       864.0f,
+       3.0f,
+       0.0f,
+       2632.0f,
+       6.6f,
+       1.1f,
+       2.0f},
+      // A quarter of the reservoir (500 of 2000 m3) leaves with 1 kg nitrate
+      // and 0.25 kg P: reach 2 holds 0.5 + 1 = 1.5 kg in 1500 m3.
+      {"reservoir to a reach",
+       {4, 2, 1, 1, 2, 500.0f, 3, 1},
+       0.0f,
+       0.0f,
+       3.0f,
+       1500.0f,
+       1500.0f,
+       1.0f,
+       0.25f / 1.5f,
+       4.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    molv::testing::start_from_pristine_state();
+    set_transfer_source(0.0f, c.outflow, 1, 12);
+    store_reach_water(1, c.stored);
+    ch_storage_m3(2) = 1000.0f;
+    ch_no3_mg_l(2) = 0.5f;
+    res_volume_m3(1) = 2000.0f;
+    res_no3_kg(1) = 4.0f;
+    res_minp_kg(1) = 1.0f;
+    cur_month = 5;
+    const HeldNP before = held_n_and_p();
+    set_current_command(c.command);
+    transfer_water();
+    const HeldNP after = held_n_and_p();
+    EXPECT_NEAR(after.n, before.n, 1e-5);
+    EXPECT_NEAR(after.p, before.p, 1e-5);
+
+    const bool from_reservoir = c.command.ic == 2;
+    EXPECT_FLOAT_EQ(from_reservoir ? res_volume_m3(1) : ch_storage_m3(1), c.source_water);
+    EXPECT_FLOAT_EQ(from_reservoir ? res_no3_kg(1) : ch_no3_mg_l(1), c.source_no3);
+    if (c.command.inum2 == 1) {
+      EXPECT_FLOAT_EQ(ch_storage_m3(2), c.dest_water);
+      EXPECT_NEAR(ch_no3_mg_l(2), c.dest_no3, 1e-5f);
+      EXPECT_NEAR(ch_minp_mg_l(2), c.dest_minp, 1e-6f);
+    } else {
+      EXPECT_FLOAT_EQ(res_volume_m3(1), c.dest_water);
+      EXPECT_NEAR(res_no3_kg(1), c.dest_no3, 1e-5f);
+      EXPECT_NEAR(res_minp_kg(1), c.dest_minp, 1e-6f);
+    }
+    EXPECT_NEAR(hyd_storage(slot_no3, 6), c.outflow_no3, 1e-6f);
+  }
+}
+
+TEST_F(CommandSequence, TransferredWaterTakesItsSedimentPesticideAndBacteria) {
+  // Reach 1: 1000 m3 holding 2 t of suspended sediment (0.5 t of it sand),
+  // 30 mg/m3 of pesticide and persistent bacteria at 100; 400 m3 go to
+  // reach 2, which holds 600 m3 of none: 0.8 t (0.2 t sand) and 12000 mg
+  // reach it, 12000 / 1000 = 12 mg/m3, and bacteria at 100 x 400 / 1000 =
+  // 40.
+  set_transfer_source(1000.0f, 0.0f, 1, 12);
+  ch_sed_storage_t(1) = 2.0f;
+  ch_sand_storage_t(1) = 0.5f;
+  ch_pest_conc(1) = 30.0f;
+  ch_bactp(1) = 100.0f;
+  ch_storage_m3(2) = 600.0f;
+  cur_month = 5;
+  set_current_command({4, 1, 1, 1, 2, 400.0f, 3, 1});
+  transfer_water();
+  EXPECT_FLOAT_EQ(ch_sed_storage_t(1), 1.2f);
+  EXPECT_FLOAT_EQ(ch_sand_storage_t(1), 0.3f);
+  EXPECT_FLOAT_EQ(ch_pest_conc(1), 30.0f);
+  EXPECT_FLOAT_EQ(ch_bactp(1), 100.0f);
+  EXPECT_FLOAT_EQ(ch_sed_storage_t(2), 0.8f);
+  EXPECT_FLOAT_EQ(ch_sand_storage_t(2), 0.2f);
+  EXPECT_FLOAT_EQ(ch_pest_conc(2), 12.0f);
+  EXPECT_FLOAT_EQ(ch_bactp(2), 40.0f);
+
+  // Half of a reservoir of 2000 m3 at 0.001 t/m3 of sediment and 600 mg of
+  // pesticide goes to reach 3, empty: 1 t and 300 mg in 1000 m3; the
+  // reservoir keeps its sediment concentration and 300 mg.
+  molv::testing::start_from_pristine_state();
+  set_transfer_source(0.0f, 0.0f, 1, 12);
+  res_volume_m3(1) = 2000.0f;
+  res_sed_conc_t_m3(1) = 0.001f;
+  res_pest_mass_mg(1) = 600.0f;
+  cur_month = 5;
+  set_current_command({4, 2, 1, 1, 3, 0.5f, 1, 1});
+  transfer_water();
+  EXPECT_FLOAT_EQ(res_sed_conc_t_m3(1), 0.001f);
+  EXPECT_FLOAT_EQ(res_pest_mass_mg(1), 300.0f);
+  EXPECT_FLOAT_EQ(ch_storage_m3(3), 1000.0f);
+  EXPECT_FLOAT_EQ(ch_sed_storage_t(3), 1.0f);
+  EXPECT_FLOAT_EQ(ch_pest_conc(3), 0.3f);
+}
