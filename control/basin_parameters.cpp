@@ -153,7 +153,11 @@ constexpr FieldRange ranges[] = {
                     vr::any),
     free_form_field(102, "the velocity below which a reach neither deposits nor erodes, m/s",
                     vr::non_negative),
-    free_form_field(103, "the carbon model flag (not 0: on)", vr::any),
+    free_form_field(103,
+                    "the carbon model flag (0: off; 1: on, with the update of the tillage "
+                    "factor of the layers each tillage or biological mixing reaches; any "
+                    "other value: on, without that update)",
+                    vr::any),
 };
 // A Muskingum weight given beside a positive one.
 constexpr ValueRange given_weight{0.0f, FLT_MAX, "0 or more when the other weight is given"};

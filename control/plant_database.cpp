@@ -34,9 +34,21 @@ namespace vr = value_range;
 constexpr ValueRange land_cover_type{1.0f, 7.0f, "a land-cover type from 1 to 7", true};
 // Stored as a whole number of years (the fraction cut off).
 constexpr ValueRange tree_years{0.0f, 2.0e9f, "from 0 to 2e9 years", false};
-// Stored in kg/ha: a thousand times the t/ha written must stay a 4-byte real.
-constexpr ValueRange tree_biomass_t_ha{0.0f, 3.0e35f, "from 0 to 3e35 t/ha", false};
+// The densest stands (coast redwood) hold some 3500 t/ha of biomass.
+constexpr ValueRange tree_biomass_t_ha{
+    0.0f, 5000.0f, "from 0 to 5000 t/ha (more than the densest forests)", false};
+// The tallest trees reach 116 m.
+constexpr ValueRange canopy_height_m{0.0f, 120.0f, "from 0 to 120 m (above the tallest trees)",
+                                     false};
+// A vapour pressure deficit is at most the saturation vapour pressure of
+// the hottest air (19.9 kPa at 60 deg C).
+constexpr ValueRange vapour_pressure_deficit_kpa{
+    0.0f, 20.0f, "from 0 to 20 kPa (the saturation vapour pressure of the hottest air)", false};
 constexpr ValueRange at_most_one{-FLT_MAX, 1.0f, "1 or less", false};
+// A plant stores at most the energy it intercepts: 1 MJ/m2 is 1e4 MJ/ha,
+// 570 kg/ha of dry matter at its 17.5 MJ/kg.
+constexpr ValueRange radiation_use_efficiency{
+    0.0f, 570.0f, "from 0 to 570 (kg/ha)/(MJ/m2) (all the intercepted energy stored)", false};
 
 // The fields of a record, line by line: line 1 from its third value
 // (the id is checked against the plant tables and the code is text), lines
@@ -50,7 +62,8 @@ constexpr FieldRange ranges[] = {
     // line 1
     free_form_field(0, "the land-cover type", land_cover_type, 3),
     // line 2
-    free_form_field(0, "the radiation-use efficiency, (kg/ha)/(MJ/m2)", vr::non_negative, 1),
+    free_form_field(0, "the radiation-use efficiency, (kg/ha)/(MJ/m2)", radiation_use_efficiency,
+                    1),
     free_form_field(0, "the potential harvest index (above 1.001: from the whole biomass)",
                     vr::non_negative, 2),
     free_form_field(0, "the maximum leaf area index (kept within 0-10)", vr::any, 3),
@@ -61,7 +74,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(0, "the leaf-area fraction of the second leaf-area point", vr::fraction, 7),
     free_form_field(0, "the growing-season fraction at which the leaf area declines", vr::fraction,
                     8),
-    free_form_field(0, "the maximum canopy height, m", vr::non_negative, 9),
+    free_form_field(0, "the maximum canopy height, m", canopy_height_m, 9),
     free_form_field(0, "the maximum rooting depth, m", vr::non_negative, 10),
     // line 3; thresholds of the air temperature, within what the air can be
     free_form_field(0, "the optimal temperature of growth, deg C", vr::air_temperature, 1),
@@ -79,7 +92,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(0, "the minimum USLE cover factor (kept within 0.001-1)", vr::any, 2),
     free_form_field(0, "the maximum stomatal conductance", vr::non_negative, 3),
     free_form_field(0, "the vapour pressure deficit of the conductance point, kPa",
-                    vr::non_negative, 4),
+                    vapour_pressure_deficit_kpa, 4),
     free_form_field(0, "the fraction of the maximum conductance left at that deficit", vr::fraction,
                     5),
     free_form_field(0, "the sixth value of the line (not used)", vr::any, 6),

@@ -9,8 +9,8 @@
 namespace molv {
 
 // The plant, fertilizer and urban databases, the management and scheduled
-// operations files and the temperature gauge files, each with its readers'
-// list.
+// operations files, the temperature gauge files, the subbasin file and the
+// pond and wetland file, each with its readers' list.
 std::span<const FileRelations> input_value_relation_lists();
 
 }  // namespace molv

@@ -26,18 +26,20 @@ namespace vr = value_range;
 // less is 1 day and a half-life of 0 or less is 365 days: every value of
 // those lines has a meaning.
 constexpr FieldRange ranges[] = {
-    free_form_field(2, "the initial water in the shallow aquifer, mm", vr::non_negative),
-    free_form_field(3, "the initial water in the deep aquifer, mm (0 or less: 1000)", vr::any),
+    free_form_field(2, "the initial water in the shallow aquifer, mm", vr::aquifer_water),
+    free_form_field(3, "the initial water in the deep aquifer, mm (0 or less: 1000)",
+                    vr::aquifer_water_or_default),
     free_form_field(4, "the groundwater delay, days (1e-6 or less: 1)", vr::any),
     free_form_field(5, "the baseflow recession constant, 1/day", vr::non_negative),
-    free_form_field(6, "the shallow water needed for return flow, mm", vr::non_negative),
+    free_form_field(6, "the shallow water needed for return flow, mm", vr::aquifer_water),
     free_form_field(7, "the revap coefficient (a share of the potential ET)", vr::fraction),
-    free_form_field(8, "the shallow water needed for revap, mm", vr::non_negative),
+    free_form_field(8, "the shallow water needed for revap, mm", vr::aquifer_water),
     free_form_field(9, "the fraction of recharge to the deep aquifer", vr::fraction),
     free_form_field(10, "the initial water-table height, m", vr::non_negative),
     free_form_field(11, "the specific yield of the shallow aquifer", vr::fraction),
-    free_form_field(12, "the nitrate in the shallow aquifer, mg/L", vr::non_negative),
-    free_form_field(13, "the soluble phosphorus in groundwater flow, mg/L", vr::non_negative),
+    free_form_field(12, "the nitrate in the shallow aquifer, mg/L", vr::concentration_in_water),
+    free_form_field(13, "the soluble phosphorus in groundwater flow, mg/L",
+                    vr::concentration_in_water),
     free_form_field(14, "the half-life of nitrate in the shallow aquifer, days (0 or less: 365)",
                     vr::any),
 };

@@ -44,7 +44,7 @@ constexpr FieldRange ranges[] = {
                     "length and the soil's conductivity)",
                     vr::any),
     free_form_field(7, "the sediment concentration of lateral and groundwater flow, mg/L",
-                    vr::non_negative),
+                    vr::sediment_in_water),
     free_form_field(
         8, "the slope length of lateral subsurface flow, m (0 or less: the slope length)", vr::any),
     free_form_field(9, "the maximum canopy water storage, mm", vr::non_negative),
@@ -66,7 +66,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(20, "the maximum volume of the pothole, mm", vr::non_negative),
     free_form_field(21, "the initial volume of the pothole, mm", vr::non_negative),
     free_form_field(22, "the equilibrium sediment concentration of pothole water, mg/L",
-                    vr::non_negative),
+                    vr::sediment_in_water),
     free_form_field(23, "the fraction of the pothole's nitrate lost per day", vr::fraction),
     free_form_field(24, "the depth to the impervious layer, mm (0 or less: the basin value)",
                     vr::any),

@@ -101,4 +101,11 @@ std::string object_input_files_text(std::string_view object, int32_t number) {
   return text;
 }
 
+std::string basin_input_files_text() {
+  std::string text;
+  add_file(text, basin_file_name, "basin");
+  add_file(text, basin_wq_file_name, "watershed water quality");
+  return text;
+}
+
 }  // namespace molv

@@ -33,4 +33,9 @@ void note_reservoir_input_files(int32_t r, std::string_view reservoir_file,
 // ends with its subbasin file. Empty for an object without files noted.
 std::string object_input_files_text(std::string_view object, int32_t number);
 
+// The files whose values every object's day takes, as a checks' message
+// names them: `"brenlow.bas" (basin), "watershed.wq" (watershed water
+// quality)`; a file not named is left out.
+std::string basin_input_files_text();
+
 }  // namespace molv

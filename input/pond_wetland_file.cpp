@@ -8,10 +8,12 @@
 #include <string>
 #include <utility>
 
+#include "control/shared/units.hpp"
 #include "control/shared/value_range.hpp"
 #include "control/shared/value_relations.hpp"
 #include "input/input_warning.hpp"
 #include "input/pond_wetland_volumes.hpp"
+#include "input/subbasin_file.hpp"
 #include "input/subbasin_hrus.hpp"
 #include "state/model_state.hpp"
 
@@ -103,9 +105,10 @@ constexpr FieldRange ranges[] = {
                     "principal volume)",
                     vr::any),
     free_form_field(8, "the initial pond volume, 10^4 m3", vr::non_negative),
-    free_form_field(9, "the initial sediment concentration of the pond, mg/L", vr::non_negative),
+    free_form_field(9, "the initial sediment concentration of the pond, mg/L",
+                    vr::sediment_in_water),
     free_form_field(10, "the equilibrium sediment concentration of the pond, mg/L",
-                    vr::non_negative),
+                    vr::sediment_in_water),
     free_form_field(11, "the hydraulic conductivity of the pond bottom, mm/h", vr::non_negative),
     free_form_field(12, "the last month of the lowered-target season", season_month),
     free_form_field(13, "the first month of the lowered-target season", season_month),
@@ -120,13 +123,14 @@ constexpr FieldRange ranges[] = {
                     vr::non_negative),
     free_form_field(19, "the pond chlorophyll-a coefficient (0 or less: 1)", vr::any),
     free_form_field(20, "the pond Secchi-depth coefficient (0 or less: 1)", vr::any),
-    free_form_field(21, "the initial nitrate concentration of the pond, mg/L", vr::non_negative),
+    free_form_field(21, "the initial nitrate concentration of the pond, mg/L",
+                    vr::concentration_in_water),
     free_form_field(22, "the initial soluble phosphorus concentration of the pond, mg/L",
-                    vr::non_negative),
+                    vr::concentration_in_water),
     free_form_field(23, "the initial organic nitrogen concentration of the pond, mg/L",
-                    vr::non_negative),
+                    vr::concentration_in_water),
     free_form_field(24, "the initial organic phosphorus concentration of the pond, mg/L",
-                    vr::non_negative),
+                    vr::concentration_in_water),
     free_form_field(26, "the first month of the nutrient settling season", season_month),
     free_form_field(27, "the last month of the nutrient settling season", season_month),
     free_form_field(29, "the fraction of the land draining into the wetland", vr::fraction),
@@ -149,9 +153,9 @@ constexpr FieldRange ranges[] = {
     free_form_field(34, "the initial wetland volume, 10^4 m3 (0 or less: the normal volume)",
                     vr::any),
     free_form_field(35, "the initial sediment concentration of the wetland, mg/L",
-                    vr::non_negative),
+                    vr::sediment_in_water),
     free_form_field(36, "the equilibrium sediment concentration of the wetland, mg/L",
-                    vr::non_negative),
+                    vr::sediment_in_water),
     free_form_field(37, "the hydraulic conductivity of the wetland bottom, mm/h", vr::non_negative),
     free_form_field(38, "the wetland phosphorus settling rate in the season, m/year",
                     vr::non_negative),
@@ -163,19 +167,64 @@ constexpr FieldRange ranges[] = {
                     vr::non_negative),
     free_form_field(42, "the wetland chlorophyll-a coefficient (0 or less: 1)", vr::any),
     free_form_field(43, "the wetland Secchi-depth coefficient (0 or less: 1)", vr::any),
-    free_form_field(44, "the initial nitrate concentration of the wetland, mg/L", vr::non_negative),
+    free_form_field(44, "the initial nitrate concentration of the wetland, mg/L",
+                    vr::concentration_in_water),
     free_form_field(45, "the initial soluble phosphorus concentration of the wetland, mg/L",
-                    vr::non_negative),
+                    vr::concentration_in_water),
     free_form_field(46, "the initial organic nitrogen concentration of the wetland, mg/L",
-                    vr::non_negative),
+                    vr::concentration_in_water),
     free_form_field(47, "the initial organic phosphorus concentration of the wetland, mg/L",
-                    vr::non_negative),
+                    vr::concentration_in_water),
     // Open water evaporates at most a little more than the potential rate.
     free_form_field(48, "the pond evaporation coefficient (0 or less: 0.6)",
                     vr::evaporation_coefficient_or_default),
     free_form_field(49, "the wetland evaporation coefficient (0 or less: 0.6)",
                     vr::evaporation_coefficient_or_default),
 };
+
+// A pond or wetland lies within its subbasin: a surface area given (above
+// 0) is at most the subbasin's area (km2, line 2 of the subbasin file).
+constexpr std::size_t pond_principal_area_field = 1;
+constexpr std::size_t pond_emergency_area_field = 3;
+constexpr std::size_t wetland_normal_area_field = 25;
+constexpr std::size_t wetland_maximum_area_field = 27;
+static_assert(ranges[pond_principal_area_field].line == 4);
+static_assert(ranges[pond_emergency_area_field].line == 6);
+static_assert(ranges[wetland_normal_area_field].line == 30);
+static_assert(ranges[wetland_maximum_area_field].line == 32);
+constexpr FieldRange subbasin_area = free_form_field(2, "the subbasin area, km2", vr::any);
+constexpr ValueRelation area_relation(const char* description, std::size_t area_field) {
+  return {.description = description,
+          .first = ranges[area_field],
+          .second = subbasin_area,
+          .agreement = Agreement::at_most,
+          .requirement = "must be at most the hectares of",
+          .second_file_kind = "subbasin file"};
+}
+constexpr ValueRelation relations[] = {
+    area_relation("the pond's surface area at the principal spillway within its subbasin's area",
+                  pond_principal_area_field),
+    area_relation("the pond's surface area at the emergency spillway within its subbasin's area",
+                  pond_emergency_area_field),
+    area_relation("the wetland's surface area at the normal level within its subbasin's area",
+                  wetland_normal_area_field),
+    area_relation("the wetland's surface area at the maximum level within its subbasin's area",
+                  wetland_maximum_area_field),
+};
+
+// Holds each area given to the area of subbasin s, as the subbasin file
+// reader has set it before it reads this file (an area of 0 or less there
+// is taken as 1 km2); a subbasin without an area yet holds nothing to.
+void check_areas(const TextInput& f, const PondWetlandInput& v, const int32_t& s) {
+  if (s < 1 || s > sub_area_km2.extent(1) || !(sub_area_km2(s) > 0.0f)) return;
+  const float areas[] = {v.pnd_norm_area, v.pnd_max_area, v.wet_norm_area, v.wet_max_area};
+  static_assert(std::size(areas) == std::size(relations));
+  for (std::size_t k = 0; k < std::size(relations); ++k) {
+    if (!(areas[k] > 0.0f)) continue;
+    check_relation(f.name(), relations[k], areas[k], sub_area_km2(s) * units::ha_per_km2,
+                   {.second_file = subbasin_file.name(), .second_written = sub_area_km2(s)});
+  }
+}
 
 // Where one value of the file goes: a real or an integer.
 struct FileValue {
@@ -380,12 +429,14 @@ void copy_onto_hru(const PondWetlandInput& v, const int32_t& h) {
 }  // namespace
 
 std::span<const FieldRange> pond_wetland_file_ranges() { return ranges; }
+std::span<const ValueRelation> pond_wetland_file_relations() { return relations; }
 
 void read_pond_wetland_file() {
   TextInput& f = pond_wetland_file;
   PondWetlandInput v;
   if (f.is_open()) {
     read_file_lines(f, v);
+    check_areas(f, v, cur_index);
     warn_of_settings_that_never_act(f, v);
   }
   complete_pond_wetland_input(v);

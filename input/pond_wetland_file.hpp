@@ -10,6 +10,7 @@
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -43,10 +44,14 @@ extern TextInput pond_wetland_file;
 void read_pond_wetland_file();
 
 // The ranges of the file's values, line by line: drainage fractions 0 to 1;
-// initial pond volume, concentrations, conductivities and settling rates 0
-// or more; season months 1 to 12, or 0 for none. Areas and level volumes,
+// initial pond volume, conductivities and settling rates 0 or more;
+// nutrient concentrations 0 to 1e6 mg/L and sediment 0 to 2.65e6 mg/L;
+// season months 1 to 12, or 0 for none. Areas and level volumes,
 // the wetland's initial volume, the target days and the coefficients take
 // any value (0 or less: their defaults).
 std::span<const FieldRange> pond_wetland_file_ranges();
+// The values that must agree: each surface area given (above 0) at most the
+// area of the subbasin the pond or wetland lies in.
+std::span<const ValueRelation> pond_wetland_file_relations();
 
 }  // namespace molv

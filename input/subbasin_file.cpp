@@ -14,6 +14,7 @@
 #include "control/shared/numeric.hpp"
 #include "control/shared/record_references.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "input/groundwater_file.hpp"
 #include "input/hru_general_file.hpp"
 #include "input/input_warning.hpp"
@@ -140,6 +141,51 @@ constexpr FieldRange ranges[] = {
     fixed_field(0, 92, 4, "the pothole flag", vr::any),
 };
 static_assert(std::size(ranges) == field::pothole_flag + 1);
+
+// The subbasin's elevation is the mean of its area, whose parts its bands
+// hold: it lies within the elevations of the bands that hold a share of the
+// area (those before the first negative share, whose share is above 0). A
+// band outside them would lapse the weather of the gauge to heights the
+// subbasin does not reach.
+constexpr FieldRange lowest_band = fixed_field(
+    16, 1, 8, "the elevation of the lowest band that holds a share of the area, m", vr::any);
+constexpr FieldRange highest_band = fixed_field(
+    16, 1, 8, "the elevation of the highest band that holds a share of the area, m", vr::any);
+constexpr FieldRange mean_elevation = free_form_field(6, "the subbasin's elevation, m", vr::any);
+constexpr ValueRelation relations[] = {
+    {.description = "the lowest elevation band at most the subbasin's elevation",
+     .first = lowest_band,
+     .second = mean_elevation,
+     .agreement = Agreement::at_most,
+     .requirement = "must be at most"},
+    {.description = "the highest elevation band at least the subbasin's elevation",
+     .first = highest_band,
+     .second = mean_elevation,
+     .agreement = Agreement::at_least,
+     .requirement = "must be at least"},
+};
+constexpr std::size_t lowest_band_relation = 0;
+constexpr std::size_t highest_band_relation = 1;
+
+// Holds the bands in use (the first band's elevation and share above 0) to
+// the subbasin's elevation.
+void check_band_elevations(const TextInput& f, const int32_t& s, const int32_t& band_line) {
+  if (!(sub_band_elev_m(1, s) > 0.0f && sub_band_fraction(1, s) > 0.0f)) return;
+  int32_t lowest = 1;
+  int32_t highest = 1;
+  for (int32_t b = 2; b <= 10 && sub_band_fraction(b, s) >= 0.0f; ++b) {
+    if (!(sub_band_fraction(b, s) > 0.0f)) continue;
+    if (sub_band_elev_m(b, s) < sub_band_elev_m(lowest, s)) lowest = b;
+    if (sub_band_elev_m(b, s) > sub_band_elev_m(highest, s)) highest = b;
+  }
+  const int32_t elevation_line = ranges[field::elevation].line;
+  check_relation(f.name(), relations[lowest_band_relation], sub_band_elev_m(lowest, s),
+                 sub_elevation_m(s),
+                 {.first_line = band_line, .second_line = elevation_line, .first_item = lowest});
+  check_relation(f.name(), relations[highest_band_relation], sub_band_elev_m(highest, s),
+                 sub_elevation_m(s),
+                 {.first_line = band_line, .second_line = elevation_line, .first_item = highest});
+}
 
 void check(const TextInput& f, const field::Index& k, const float& value) {
   check_range(f.name(), ranges[k], value, 1, f.line_number());
@@ -405,6 +451,7 @@ void check_runoff_paths(const TextInput& f, const int32_t& first_hru,
 
 std::span<const FieldRange> subbasin_file_ranges() { return ranges; }
 const FieldRange& subbasin_hru_count_field() { return ranges[field::hru_count]; }
+std::span<const ValueRelation> subbasin_file_relations() { return relations; }
 
 void read_subbasin_file() {
   TextInput& f = subbasin_file;
@@ -487,10 +534,12 @@ void read_subbasin_file() {
   f.skip_lines(2);
   f.read_fixed(band_line, std::span<float>(&sub_band_elev_m(1, s), 10));
   check(f, field::band_elevation, std::span<const float>(&sub_band_elev_m(1, s), 10));
+  const int32_t band_elevation_line = f.line_number();
   f.skip_lines(1);
   f.read_fixed(band_line, std::span<float>(&sub_band_fraction(1, s), 10));
   check(f, field::band_fraction, std::span<const float>(&sub_band_fraction(1, s), 10));
   const int32_t band_fraction_line = f.line_number();
+  check_band_elevations(f, s, band_elevation_line);
   f.skip_lines(1);
   f.read_fixed(band_line, std::span<float>(band_snow_mm));
   check(f, field::band_snow, band_snow_mm);

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -13,5 +14,8 @@ namespace molv {
 std::span<const FieldRange> subbasin_file_ranges();
 // The field of the HRU count (line 53).
 const FieldRange& subbasin_hru_count_field();
+// The values of the subbasin file that must agree: its elevation within
+// those of its elevation bands.
+std::span<const ValueRelation> subbasin_file_relations();
 
 }  // namespace molv

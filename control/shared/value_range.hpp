@@ -70,6 +70,23 @@ inline constexpr ValueRange bulk_density{0.0f, mineral_density_g_cm3,
                                          "from 0 to 2.65 g/cm3 (the density of quartz)"};
 inline constexpr ValueRange bulk_density_or_default{-FLT_MAX, mineral_density_g_cm3,
                                                     "at most 2.65 g/cm3 (the density of quartz)"};
+// A litre of water weighs 1e6 mg: what it carries in solution is less.
+inline constexpr float water_mg_per_litre = 1.0e6f;
+inline constexpr ValueRange concentration_in_water{0.0f, water_mg_per_litre,
+                                                   "from 0 to 1e6 mg/L (a litre of water weighs "
+                                                   "1e6 mg)"};
+// Sediment in water at most fills the litre with grains of the density of
+// quartz, 2.65 g/cm3.
+inline constexpr float solid_sediment_mg_l = 2.65e6f;
+inline constexpr ValueRange sediment_in_water{
+    0.0f, solid_sediment_mg_l, "from 0 to 2.65e6 mg/L (a litre of sediment of 2.65 g/cm3)"};
+// The water an aquifer holds is at most 1e6 mm, a kilometre of water: the
+// pores of an aquifer some kilometres thick, more than any holds.
+inline constexpr float largest_aquifer_water_mm = 1.0e6f;
+inline constexpr ValueRange aquifer_water{0.0f, largest_aquifer_water_mm,
+                                          "from 0 to 1e6 mm (a kilometre of water)"};
+inline constexpr ValueRange aquifer_water_or_default{-FLT_MAX, largest_aquifer_water_mm,
+                                                     "at most 1e6 mm (a kilometre of water)"};
 // The coldest (-89.2 deg C) and hottest (56.7 deg C) air measured at the
 // Earth's surface lie within; a temperature threshold of snow, of snow
 // melt or of a plant's growth is an air temperature too.

@@ -85,6 +85,15 @@ float water_deficit_harvest_index(float hi_today, float hi_min, float et_sum_mm,
   return std::min(hi_potential, hiad);
 }
 
+// The layer that holds the root bottom measures its top as x - dz, above
+// the surface when the layer is thicker than the root depth, and its share
+// grows as exp(-11.7 x2) with it. At an exponent of 80 that layer already
+// holds all the roots but a part in 1e34; the exponent is held there, so that
+// a layer many times thicker than the roots (a last layer reaching 15 m
+// below roots of 1.6 m) keeps a finite share instead of an infinite one that
+// the normalising turns into NaN.
+constexpr float largest_root_exponent = 80.0f;
+
 void compute_root_fraction_by_layer() {
   const int32_t j = cur_hru;
   const int32_t n = crop::layer_count(j);
@@ -106,7 +115,8 @@ void compute_root_fraction_by_layer() {
     const float x1 = x / rd;
     const float x2 = (x - dz) / rd;
     const float share =
-        (0.022f * (x1 - x2) + 0.0982906f * (std::exp(-11.7f * x2) - std::exp(-11.7f * x1))) /
+        (0.022f * (x1 - x2) + 0.0982906f * (std::exp(std::min(-11.7f * x2, largest_root_exponent)) -
+                                            std::exp(-11.7f * x1))) /
         0.12029f;
     sol_root_fraction(l) = share;
     total += share;

@@ -441,10 +441,16 @@ TEST_F(PondWetlandFile, ValuesOutsideTheirRangesAreRefusedNamingTheRange) {
   const Case cases[] = {
       {3, "1.5", "the fraction of the land draining into the pond must be a fraction from 0 to 1"},
       {29, "-0.1", "draining into the wetland must be a fraction from 0 to 1"},
-      {9, "-30", "the initial sediment concentration of the pond, mg/L must be 0 or more"},
+      {9, "-30", "the initial sediment concentration of the pond, mg/L must be from 0 to 2.65e6"},
+      {36, "2700000",
+       "the equilibrium sediment concentration of the wetland, mg/L must be from 0 "
+       "to 2.65e6 mg/L (a litre of sediment of 2.65 g/cm3)"},
       {37, "-0.2", "the hydraulic conductivity of the wetland bottom, mm/h must be 0 or more"},
       {16, "-6", "settling rate out of the season, m/year must be 0 or more"},
-      {44, "-0.8", "the initial nitrate concentration of the wetland, mg/L must be 0 or more"},
+      {44, "-0.8", "the initial nitrate concentration of the wetland, mg/L must be from 0 to 1e6"},
+      {23, "1100000",
+       "the initial organic nitrogen concentration of the pond, mg/L must be from 0 "
+       "to 1e6 mg/L (a litre of water weighs 1e6 mg)"},
       {13, "13", "must be a month from 1 to 12, or 0 (none)"},
   };
   for (const Case& c : cases) {

@@ -137,5 +137,71 @@ TEST(ValueChecks, HruCheckTakesEveryValueOfItsOwnHruOnly) {
   }
 }
 
+// A stopped HRU day names the first of the HRU's own values out of the
+// numbers, so that the process behind it can be found: the pools of the
+// HRU first, then those of its soil layers from the top; none when they
+// are all finite.
+TEST(ValueChecks, AStoppedHruDayNamesTheFirstOfItsOwnValuesOutOfTheNumbers) {
+  testing::ensure_state_allocated();
+  cur_index = 309;
+  cur_year = 2001;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const int32_t h = 2;
+  hru_mon_sums.fill(0.0f);
+  hru_mon_wtr_sums.fill(0.0f);
+  hru_soil_layer_count(h) = 5;
+  ASSERT_GE(sol_no3.extent(1), 6);
+  struct Case {
+    const char* what;
+    void (*spoil)();
+    const char* named;  // "" : no value named
+  };
+  const Case cases[] = {
+      {"every value finite", [] {}, ""},
+      {"the fresh N of the deepest layer",
+       [] { sol_fon(5, 2) = std::numeric_limits<float>::quiet_NaN(); },
+       "; the first of the HRU's own values out of them: the fresh organic N of soil layer 5 "
+       "(NaN); "},
+      {"the residue of layer 2 above the fresh N of layer 5",
+       [] {
+         sol_fon(5, 2) = std::numeric_limits<float>::quiet_NaN();
+         sol_rsd(2, 2) = std::numeric_limits<float>::infinity();
+       },
+       "the residue of soil layer 2 (+infinity); "},
+      {"a layer below the HRU's last is none of its own",
+       [] { sol_no3(6, 2) = std::numeric_limits<float>::quiet_NaN(); }, ""},
+      {"the foliage bacteria before any soil layer",
+       [] {
+         sol_no3(1, 2) = std::numeric_limits<float>::quiet_NaN();
+         hru_bact_p_foliage(2) = -std::numeric_limits<float>::infinity();
+       },
+       "values out of them: the persistent bacteria on the foliage (-infinity); "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sol_fon.fill(0.0f);
+    sol_rsd.fill(0.0f);
+    sol_no3.fill(0.0f);
+    hru_bact_p_foliage.fill(0.0f);
+    c.spoil();
+    hru_mon_sums(52, h) = nan;
+    try {
+      check_hru_day_values(h);
+      ADD_FAILURE() << "no error";
+    } catch (const NonFiniteValueError& e) {
+      const std::string m = e.what();
+      if (*c.named == '\0')
+        EXPECT_EQ(m.find("own values"), std::string::npos) << m;
+      else
+        EXPECT_NE(m.find(c.named), std::string::npos) << m;
+    }
+    hru_mon_sums(52, h) = 0.0f;
+  }
+  sol_fon.fill(0.0f);
+  sol_rsd.fill(0.0f);
+  sol_no3.fill(0.0f);
+  hru_bact_p_foliage.fill(0.0f);
+}
+
 }  // namespace
 }  // namespace molv

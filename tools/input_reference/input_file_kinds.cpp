@@ -264,6 +264,7 @@ const InputFileKind kinds[] = {
      // (the cases of the physical bounds); the HRU count must agree with the
      // HRU lines listed (its ends are shown by the prepass's tests).
      .ends_shown_elsewhere_lines = {5, 53},
+     .relations = subbasin_file_relations,
      .references = subbasin_references},
     // The pothole HRU; its share of the subbasin must agree with the shares
     // of the subbasin's other HRUs.
@@ -347,7 +348,8 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "sub2.pond",
      .ranges = pond_wetland_file_ranges,
-     .edited_by_range_tests = true},
+     .edited_by_range_tests = true,
+     .relations = pond_wetland_file_relations},
     {.name = "WaterUseFile",
      .title = "Water use file",
      .variant = "",

@@ -277,6 +277,47 @@ const RelationCase relation_cases[] = {
      "the season's water use) (columns 45-50) may be above 1 only where so is the crop's "
      "potential harvest index (value 2 of the line): 0.88 on line 17 of \"plants.db\"",
      {{"hru4.mgmt", 33, 45, "  1.00"}}},
+    // Subbasin 2, 352 m, has bands at 322, 356 and 394 m holding 0.3,
+    // 0.45 and 0.25 of its area.
+    {"the lowest elevation band at most the subbasin's elevation",
+     {{"sub2.subb", 16, 1, "3000.0003500.0004000.000"}},
+     "\"sub2.subb\", line 16, value \"3000\": the elevation of the lowest band that holds a "
+     "share of the area, m (columns 1-8) must be at most the subbasin's elevation, m: 352 on "
+     "line 6",
+     {{"sub2.subb", 16, 1, " 352.000"}}},
+    // A band of no share (the third) is none of the subbasin's.
+    {"the highest elevation band at least the subbasin's elevation",
+     {{"sub2.subb", 16, 9, " 351.900"}, {"sub2.subb", 18, 17, "   0.000"}},
+     "\"sub2.subb\", line 16, value \"351.9\": the elevation of the highest band that holds a "
+     "share of the area, m (columns 9-16) must be at least the subbasin's elevation, m: 352 on "
+     "line 6",
+     {{"sub2.subb", 16, 9, " 352.000"}, {"sub2.subb", 18, 17, "   0.000"}}},
+    // Subbasin 2 covers 27.4 km2; its pond 1.6 and 2.1 ha, its wetland
+    // 3.5 and 5.2 ha.
+    {"the pond's surface area at the principal spillway within its subbasin's area",
+     {{"sub2.pond", 4, 0, "2740.1          | pond area"}},
+     "\"sub2.pond\", line 4, value \"2740.1\": the pond surface area at the principal "
+     "spillway, ha (0 or less: 0.08 x the principal volume) must be at most the hectares of "
+     "the subbasin area, km2: 27.4 on line 2 of \"sub2.subb\"",
+     {{"sub2.pond", 4, 0, "2740.0          | pond area"}}},
+    {"the pond's surface area at the emergency spillway within its subbasin's area",
+     {{"sub2.pond", 6, 0, "11084.0         | pond area"}},
+     "\"sub2.pond\", line 6, value \"11084\": the pond surface area at the emergency "
+     "spillway, ha (0 or less: 1.5 x the principal area) must be at most the hectares of the "
+     "subbasin area, km2: 27.4 on line 2 of \"sub2.subb\"",
+     {{"sub2.pond", 6, 0, "2740.0          | pond area"}}},
+    {"the wetland's surface area at the normal level within its subbasin's area",
+     {{"sub2.pond", 30, 0, "2741.0          | wetland area"}},
+     "\"sub2.pond\", line 30, value \"2741\": the wetland surface area at the normal level, "
+     "ha (0 or less: 0.08 x the normal volume) must be at most the hectares of the subbasin "
+     "area, km2: 27.4 on line 2 of \"sub2.subb\"",
+     {{"sub2.pond", 30, 0, "2740.0          | wetland area"}}},
+    {"the wetland's surface area at the maximum level within its subbasin's area",
+     {{"sub2.pond", 32, 0, "2740.5          | wetland area"}},
+     "\"sub2.pond\", line 32, value \"2740.5\": the wetland surface area at the maximum "
+     "level, ha (0 or less: 1.5 x the normal area) must be at most the hectares of the "
+     "subbasin area, km2: 27.4 on line 2 of \"sub2.subb\"",
+     {{"sub2.pond", 32, 0, "2740.0          | wetland area"}}},
     // Gauge 2's 3 January: read through before the first day.
     {"a day's minimum temperature at most its maximum",
      {{"gauges.tmp", 7, 18, "-13.0-12.9"}},

@@ -483,10 +483,10 @@ TEST_F(RepeatedRecordRanges, AValueOutsideItsRangeIsRefusedOnItsRecordsLine) {
        "less: 98) (columns 61-66) must be 100 or less"},
       {"septic.db", fixed_field(15, 37, 8, "", any), "-60.000",
        "\"septic.db\", line 15, value \"-60\": the ammonium concentration of the effluent "
-       "(columns 37-44) must be 0 or more"},
+       "(columns 37-44) must be from 0 to 1e6 mg/L"},
       {"septic.db", fixed_field(16, 5, 8, "", any), "-3.000",
        "\"septic.db\", line 16, value \"-3\": the organic phosphorus concentration of the "
-       "effluent (columns 5-12) must be 0 or more"},
+       "effluent (columns 5-12) must be from 0 to 1e6 mg/L"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " line " + std::to_string(c.field.line));

@@ -338,20 +338,27 @@ TEST_F(RefusedRun, ErrorsGoToTheStandardErrorStreamAndTheRestToTheStandardOutput
       {"an HRU's bacteria driven to infinity",
        [](RefusedRun& r) { r.edit("brenlow.bas", 53, "0.0", "8.0"); }, 1, "",
        " Error: on day 119 of year 2001, HRU 4: value 63 (\"bact p\") of its HRU table sums is "
-       "+infinity; the input drives the model outside the numbers it can hold; its input files: "
+       "+infinity; the first of the HRU's own values out of them: the persistent bacteria in the "
+       "soil solution (NaN); the input drives the model outside the numbers it can hold; its "
+       "input files: "
        "\"hru4.gen\" (HRU general), \"ashcombe.soil\" (soil), \"ashcombe.chem\" (soil "
        "chemical), \"hru4.mgmt\" (management), \"sub2.gwat\" (groundwater), \"sub2.subb\" "
-       "(subbasin)\n"},
+       "(subbasin); the basin-wide input files: \"brenlow.bas\" (basin), \"watershed.wq\" "
+       "(watershed water quality)\n"},
       {"a reach's sediment driven to infinity",
        [](RefusedRun& r) { r.edit("brenlow.bas", 24, "1.5", "2147483648"); }, 1, "",
        " Error: on day 104 of year 2001, reach 2: value 6 (\"sed out t\") of its day values of "
        "the reach table is +infinity; the input drives the model outside the numbers it can "
-       "hold; its input files: \"reach2.chan\" (reach), \"stream.wq\" (stream water quality)\n"},
+       "hold; its input files: \"reach2.chan\" (reach), \"stream.wq\" (stream water quality); "
+       "the basin-wide input files: \"brenlow.bas\" (basin), \"watershed.wq\" (watershed "
+       "water quality)\n"},
       {"a reservoir's seepage driven to NaN",
        [](RefusedRun& r) { r.edit("millpond.resv", 13, "0.5", "1e35"); }, 1, "",
        " Error: on day 1 of year 2001, reservoir 1: value 18 (\"seep m3\") of its day values of "
        "the reservoir table is NaN; the input drives the model outside the numbers it can hold; "
-       "its input files: \"millpond.resv\" (reservoir), \"millpond.wq\" (lake water quality)\n"},
+       "its input files: \"millpond.resv\" (reservoir), \"millpond.wq\" (lake water quality); "
+       "the basin-wide input files: \"brenlow.bas\" (basin), \"watershed.wq\" (watershed "
+       "water quality)\n"},
       {"a subbasin area of 0, warned of",
        [](RefusedRun& r) { r.edit("sub3.subb", 2, "12.3", "0.0"); }, 0,
        " Warning: file \"sub3.subb\", line 2, value \"0\": a subbasin area of 0 or less is taken "

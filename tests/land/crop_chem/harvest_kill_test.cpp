@@ -290,4 +290,68 @@ TEST_F(HarvestKill, WholePlantCropAndSkippedYears) {
   EXPECT_NEAR(profile_total(sol_rsd, j), 12000.0f, 0.05f);
 }
 
+// The roots' shares of the layers, from the depth distribution of the
+// roots: a profile whose last layer, holding the root bottom, is many times
+// thicker than the roots are deep. Its share grows as exp(11.7 (dz - x) /
+// rd) and would be infinite (NaN once normalised); it takes all the roots
+// but a part in 1e34, and the layers above keep their tiny shares.
+TEST_F(HarvestKill, RootSharesStayFiniteAboveALayerFarThickerThanTheRoots) {
+  const int32_t j = crop_hru;
+  using molv::testing::set_profile;
+  struct Case {
+    const char* what;
+    float bottoms_mm[3];
+    float root_depth_mm;
+    float shares[3];
+    float tolerance;
+  };
+  // Layer 1: x1 = 10/1000, x2 = 0: (0.022 x 0.01 + 0.0982906 x (1 -
+  // exp(-0.117))) / 0.12029 = 0.092050; layer 2 (x1 = 0.25, x2 = 0.01):
+  // 0.726936. A root bottom at 1000 mm in a third layer of 1000 mm exactly
+  // gives it x1 = 1, x2 = 0.25: (0.022 x 0.75 + 0.0982906 x (exp(-2.925) -
+  // exp(-11.7))) / 0.12029 = 0.181012; the three sum to 1 within 2e-6.
+  const Case cases[] = {
+      {"a last layer of ordinary thickness",
+       {10.0f, 250.0f, 1000.0f},
+       1000.0f,
+       {0.092050f, 0.726936f, 0.181012f},
+       1.0e-5f},
+      // x2 = (1000 - 14750) / 1000 = -13.75 in the 15-m layer.
+      {"a last layer reaching 15 m below roots of 1 m",
+       {10.0f, 250.0f, 15000.0f},
+       1000.0f,
+       {0.0f, 0.0f, 1.0f},
+       1.0e-30f},
+      // x2 = (260 - 49750) / 260 = -190 in a layer reaching the deepest soil.
+      {"a last layer reaching 50 m below roots of 260 mm",
+       {10.0f, 250.0f, 50000.0f},
+       260.0f,
+       {0.0f, 0.0f, 1.0f},
+       1.0e-30f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_profile(j, {c.bottoms_mm[0], c.bottoms_mm[1], c.bottoms_mm[2]});
+    hru_root_depth_mm(j) = c.root_depth_mm;
+    compute_root_fraction_by_layer();
+    for (int l = 1; l <= 3; ++l) {
+      ASSERT_TRUE(std::isfinite(sol_root_fraction(l))) << "layer " << l;
+      EXPECT_NEAR(sol_root_fraction(l), c.shares[l - 1], c.tolerance) << "layer " << l;
+    }
+  }
+  // A kill over the 15-m layer puts the dead plant's residue and N into the
+  // soil, finite and whole.
+  set_mature_crop();
+  set_profile(j, {10.0f, 250.0f, 15000.0f});
+  hru_root_depth_mm(j) = 1000.0f;
+  const float n_before = hru_plant_n_kg_ha(j) + soil_n();
+  apply_kill_operation();
+  for (int l = 1; l <= 3; ++l) {
+    EXPECT_TRUE(std::isfinite(sol_rsd(l, j))) << "layer " << l;
+    EXPECT_TRUE(std::isfinite(sol_fon(l, j))) << "layer " << l;
+  }
+  EXPECT_NEAR(profile_total(sol_rsd, j), 12000.0f, 0.05f);
+  EXPECT_NEAR(soil_n(), n_before, 1.0e-3f);
+}
+
 }  // namespace

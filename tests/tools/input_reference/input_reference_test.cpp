@@ -46,8 +46,10 @@ TEST(InputReference, DocumentIsWhatTheRangeTablesGive) {
 TEST(InputReference, RowsGiveTheLinePlaceQuantityRangeAndMeanings) {
   const std::string text = molv::input_reference_text();
   const char* rows[] = {
-      "| 2 | value 1 | the initial water in the shallow aquifer, mm | 0 or more |  |",
-      "| 3 | value 1 | the initial water in the deep aquifer, mm | any value | 0 or less: 1000 |",
+      "| 2 | value 1 | the initial water in the shallow aquifer, mm | from 0 to 1e6 mm (a "
+      "kilometre of water) |  |",
+      "| 3 | value 1 | the initial water in the deep aquifer, mm | at most 1e6 mm (a kilometre of "
+      "water) | 0 or less: 1000 |",
       "| 6 | value 1 | the Manning n of the main channel | any value | kept within 0.01-0.7 |",
       "| 30 | value 1 | the depth of the active bed layer, m | any value | default 0.03 |",
       "| 2 | columns 13-19 | the latitude of the weather station |",
