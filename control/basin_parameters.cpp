@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "control/database_records.hpp"
@@ -13,7 +14,9 @@
 #include "control/shared/numeric.hpp"
 #include "control/shared/random_draws.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "control/watershed_water_quality.hpp"
+#include "input/input_warning.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -36,6 +39,23 @@ constexpr ValueRange instream_method{0.0f, 2.0f,
                                      "0 (mixing only), 1 (kinetics) or 2 (daily kinetics with the "
                                      "stored water temperature; hourly routing runs 1)",
                                      true};
+// The method codes: each names a routine, and the code lines are checked
+// together once the file is read (a code outside them is refused there), so
+// their ranges here only say what each code selects.
+constexpr ValueRange pet_method_code{
+    -FLT_MAX, FLT_MAX,
+    "0 (Priestley-Taylor), 1 (Penman-Monteith), 2 (Hargreaves) or 3 (read from the PET file)"};
+constexpr ValueRange routing_option_code{
+    -FLT_MAX, FLT_MAX,
+    "0 (daily rain, curve number, daily routing), 1 (daily rain, Green & Ampt, daily routing), "
+    "2 (sub-daily rain, Green & Ampt, daily routing) or 3 (sub-daily rain, Green & Ampt, "
+    "hourly routing)"};
+constexpr ValueRange channel_routing_code{-FLT_MAX, FLT_MAX,
+                                          "0 (variable storage) or 1 (Muskingum)"};
+constexpr ValueRange cn_method_code{
+    -FLT_MAX, FLT_MAX,
+    "0 (from soil water), 1 (from plant evapotranspiration) or 2 (as 1, with tile, "
+    "lateral and percolation terms and a cap)"};
 constexpr FieldRange ranges[] = {
     // Thresholds of the air temperature: within what the air can be.
     free_form_field(4, "the snowfall temperature, deg C", vr::air_temperature),
@@ -46,7 +66,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(9, "the snow water of complete cover, mm (0 or less: 1)", vr::any),
     free_form_field(10, "the fraction of that water at 50 % cover (0 or less: 0.5)",
                     share_or_default),
-    free_form_field(11, "the PET method", vr::any),  // a code, checked with the others
+    free_form_field(11, "the PET method", pet_method_code),
     free_form_field(13, "the soil evaporation compensation factor", vr::fraction),
     free_form_field(14, "the plant uptake compensation factor", vr::fraction),
     free_form_field(15, "the leaf area index that stops evaporation (0 or less: 3)", vr::any),
@@ -54,7 +74,7 @@ constexpr FieldRange ranges[] = {
                     "the initial soil water, a fraction of field capacity (0 or less: from the "
                     "annual rainfall)",
                     share_or_default),
-    free_form_field(18, "the rainfall, runoff and routing option", vr::any),  // a code
+    free_form_field(18, "the rainfall, runoff and routing option", routing_option_code),
     free_form_field(19, "the soil crack flow flag", flag),
     free_form_field(20, "the surface runoff lag coefficient (0 or less: 4)", vr::any),
     free_form_field(21, "the half-hour rainfall adjustment (0 or less: 1)", vr::any),
@@ -100,7 +120,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(55, "the growth of less persistent bacteria on foliage, 1/day",
                     vr::non_negative),
     fixed_field(56, 1, 4, "the fixed half-hour rainfall flag (not 0: fixed)", vr::any),
-    free_form_field(58, "the channel routing method", vr::any),  // a code
+    free_form_field(58, "the channel routing method", channel_routing_code),
     // Both weights 0 or less: 0.75 and 0.25; a weight given beside a
     // positive one is held to 0 or more (given_weight below).
     free_form_field(59, "the Muskingum weight of the bankfull travel time", vr::any),
@@ -113,8 +133,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(66, "the reach evaporation coefficient (0 or less: 0.6)",
                     vr::evaporation_coefficient_or_default),
     free_form_field(67, "the routed pesticide", vr::any),  // an id, checked below
-    // a code, checked with the others (below 0: 0)
-    free_form_field(68, "the daily curve-number method", vr::any),
+    free_form_field(68, "the daily curve-number method (below 0: 0)", cn_method_code),
     free_form_field(69, "the default curve-number coefficient (0 or less: 1)", vr::any),
     free_form_field(70, "the denitrification rate coefficient (0 or less: 1.4)", vr::any),
     free_form_field(71, "the soil-water threshold of denitrification (0 or less: 1.1)", vr::any),
@@ -171,6 +190,41 @@ constexpr const FieldRange& field_on(const int32_t& line) {
   for (const FieldRange& f : ranges)
     if (f.line == line) return f;
   return ranges[0];  // not reached: every value line has its field
+}
+
+// The values of the basin file that must agree. A pool of bacteria decays
+// at its die-off less its growth: a growth above the die-off makes the pool
+// multiply every day.
+constexpr const char* bacteria_multiply =
+    "the bacteria multiply every day (a net decay below 0) beyond the minimum daily loss";
+constexpr ValueRelation relations[] = {
+    {"the growth of persistent bacteria in soil solution at most their die-off", field_on(41),
+     field_on(40), Agreement::at_most, "should be at most", "", bacteria_multiply},
+    {"the growth of less persistent bacteria in soil solution at most their die-off", field_on(43),
+     field_on(42), Agreement::at_most, "should be at most", "", bacteria_multiply},
+    {"the growth of persistent bacteria adsorbed to soil at most their die-off", field_on(45),
+     field_on(44), Agreement::at_most, "should be at most", "", bacteria_multiply},
+    {"the growth of less persistent bacteria adsorbed to soil at most their die-off", field_on(47),
+     field_on(46), Agreement::at_most, "should be at most", "", bacteria_multiply},
+    {"the growth of persistent bacteria on foliage at most their die-off", field_on(53),
+     field_on(52), Agreement::at_most, "should be at most", "", bacteria_multiply},
+    {"the growth of less persistent bacteria on foliage at most their die-off", field_on(55),
+     field_on(54), Agreement::at_most, "should be at most", "", bacteria_multiply},
+};
+
+void check_bacteria_rates(const TextInput& file) {
+  const float* const growth_and_die_off[][2] = {
+      {&basin_bactp_soln_growth, &basin_bactp_soln_die_off},
+      {&basin_bactlp_soln_growth, &basin_bactlp_soln_die_off},
+      {&basin_bactp_sorbed_growth, &basin_bactp_sorbed_die_off},
+      {&basin_bactlp_sorbed_growth, &basin_bactlp_sorbed_die_off},
+      {&basin_bactp_foliage_growth, &basin_bactp_foliage_die_off},
+      {&basin_bactlp_foliage_growth, &basin_bactlp_foliage_die_off},
+  };
+  static_assert(std::size(growth_and_die_off) == std::size(relations));
+  for (std::size_t k = 0; k < std::size(relations); ++k)
+    check_or_warn_relation(file.name(), relations[k], *growth_and_die_off[k][0],
+                           *growth_and_die_off[k][1]);
 }
 
 // Reads the lines of the basin file one kind at a time. In the required
@@ -544,6 +598,7 @@ void form_derived_values() {
 }  // namespace
 
 std::span<const FieldRange> basin_parameter_ranges() { return ranges; }
+std::span<const ValueRelation> basin_parameter_relations() { return relations; }
 
 void read_basin_parameters() {
   if (!basin_file.is_open()) {
@@ -577,6 +632,7 @@ void read_basin_parameters() {
   watershed_wq_file.open(basin_wq_file_name.trimmed(),
                          {basin_file.name(), basin_line::water_quality_file_name});
 
+  check_bacteria_rates(basin_file);
   form_derived_values();
   basin_file.close();
 }

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -38,5 +39,7 @@ void read_basin_parameters();
 
 // The ranges of the basin file's values, line by line.
 std::span<const FieldRange> basin_parameter_ranges();
+// The values of the basin file that must agree.
+std::span<const ValueRelation> basin_parameter_relations();
 
 }  // namespace molv

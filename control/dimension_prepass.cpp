@@ -658,8 +658,13 @@ void count_hru_file_dimensions(TextInput& subbasin_file, const int32_t& hru_coun
     subbasin_file.read_fixed(entry_layout, hru, mgt, soil, chem);
     count_hru_entry(mgt, soil, chem, subbasin_file);
   }
+  // A line after the count holds an HRU line the count leaves out when its
+  // first name (columns 1-13, the HRU general file) names a file of the
+  // folder; any other line (a comment, a final Ctrl-Z, blanks) is not read.
   while (subbasin_file.try_peek_line(next) == ReadStatus::ok) {
-    if (next.find_first_not_of(" \t\r") != std::string_view::npos)
+    FixedText<13> first_name(next.substr(0, std::min<std::size_t>(next.size(), 13)));
+    lowercase_and_left_adjust(first_name);
+    if (input_file_exists(first_name.trimmed()))
       raise_input_error(subbasin_file.name(), subbasin_hru_count_field().line, as_text(hru_count),
                         "the number of HRUs is less than the file lists: line " +
                             as_text(subbasin_file.line_number() + 1) +

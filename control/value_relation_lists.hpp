@@ -8,9 +8,8 @@
 
 namespace molv {
 
-// The plant, fertilizer and urban databases, the management and scheduled
-// operations files, the temperature gauge files, the subbasin file and the
-// pond and wetland file, each with its readers' list.
+// Every kind of input file that holds values that must agree, each with its
+// reader's list.
 std::span<const FileRelations> input_value_relation_lists();
 
 }  // namespace molv

@@ -10,7 +10,9 @@
 #include <span>
 
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "input/hru_file_reads.hpp"
+#include "input/input_warning.hpp"
 #include "input/scheduled_operations_file.hpp"
 #include "input/tolerant_line_reads.hpp"
 #include "state/model_state.hpp"
@@ -143,6 +145,32 @@ void read_values(TextInput& in, const int32_t& j, float& soil_evap_comp, float& 
   }
 }
 
+// The values of the file that must agree. A pothole holds at most its
+// maximum volume: the water above it spills on the first day.
+constexpr std::size_t pothole_max_volume_field = 17;
+constexpr std::size_t pothole_volume_field = 18;
+static_assert(ranges[pothole_volume_field].line == 21 &&
+              ranges[pothole_max_volume_field].line == 20);
+constexpr std::size_t pothole_inflow_field = 13;
+static_assert(ranges[pothole_inflow_field].line == 15);
+// The pothole that takes an HRU's runoff: the HRU's own for the subbasin's
+// first special HRU, the flagged regular HRU's for the regular HRUs, none
+// otherwise (set from the subbasin file's HRU lines).
+constexpr FieldRange pothole_of_hru_field = free_form_field(
+    0,
+    "the HRU whose pothole takes the runoff (0: none; the first special HRU its own, a regular "
+    "HRU the flagged regular line's)",
+    vr::any);
+constexpr ValueRelation relations[] = {
+    {"the fraction of the runoff routed into a pothole 0 where no pothole takes the HRU's runoff",
+     ranges[pothole_inflow_field], pothole_of_hru_field, Agreement::zero_unless_second_above_bound,
+     "should be 0 where no pothole takes the HRU's runoff, as", "subbasin file",
+     "none of the runoff is routed"},
+    {"the initial volume of the pothole at most its maximum volume", ranges[pothole_volume_field],
+     ranges[pothole_max_volume_field], Agreement::at_most, "should be at most", "",
+     "the water above the maximum spills on the first day"},
+};
+
 // USLE topographic factor from the slope steepness s (m/m) and the slope
 // length (m): (L / 22.128)^m x (65.41 sin^2 + 4.56 sin + 0.065), with
 // m = 0.6 (1 - exp(-35.835 s)) and sin the sine of the slope angle.
@@ -155,6 +183,14 @@ float usle_topographic_factor(const float& slope, const float& slope_length_m) {
 }  // namespace
 
 std::span<const FieldRange> hru_general_file_ranges() { return ranges; }
+std::span<const ValueRelation> hru_general_file_relations() { return relations; }
+
+void check_pothole_of_hru(std::string_view general_file, const int32_t& h,
+                          std::string_view subbasin_file) {
+  check_or_warn_relation(general_file, relations[0], pot_inflow_fraction(h),
+                         static_cast<float>(hru_pothole_hru(h)),
+                         {.second_line = -1, .second_file = subbasin_file});
+}
 
 void read_hru_general_file() {
   TextInput& in = hru_general_file;
@@ -164,6 +200,8 @@ void read_hru_general_file() {
   float soil_evap_comp = 0.0f;
   float plant_uptake_comp = 0.0f;
   read_values(in, j, soil_evap_comp, plant_uptake_comp);
+  if (hru_pothole_hru(j) == j && in.is_open())
+    check_or_warn_relation(in.name(), relations[1], pot_volume_m3(j), pot_max_volume_m3(j));
 
   if (soil_evap_comp > 0.0001f) hru_soil_evap_comp(j) = soil_evap_comp;
   if (plant_uptake_comp > 0.0001f) hru_plant_uptake_comp(j) = plant_uptake_comp;

@@ -4,10 +4,13 @@
 // one HRU, with the HRU's area and its USLE topographic factor.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -45,6 +48,13 @@ void read_hru_general_file();
 // A value outside its range ends the run naming the file, the line and the
 // value.
 std::span<const FieldRange> hru_general_file_ranges();
+// The values of the HRU general file that must agree.
+std::span<const ValueRelation> hru_general_file_relations();
+// Holds HRU h's share of the runoff routed into a pothole (read from its
+// HRU general file) to the pothole that takes its runoff, known once every
+// HRU line of the subbasin file is read: warned where none does.
+void check_pothole_of_hru(std::string_view general_file, const int32_t& h,
+                          std::string_view subbasin_file);
 
 // The band the reader keeps the average slope within, whatever the file
 // gives (a value outside is taken at the nearer end), m/m.

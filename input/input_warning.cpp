@@ -28,7 +28,7 @@ void report_input_warning(std::string_view file, int32_t line, std::string_view 
 
 bool warn_unless_agreed(std::string_view file, const ValueRelation& relation, float first,
                         float second, const RelationPlace& place, std::string_view object) {
-  if (values_agree(relation.agreement, first, second)) return true;
+  if (values_agree(relation, first, second, place.bound)) return true;
   const RelationMessage m = relation_message(file, relation, first, second, place);
   std::string detail;
   if (!object.empty()) {
@@ -40,6 +40,14 @@ bool warn_unless_agreed(std::string_view file, const ValueRelation& relation, fl
   detail += relation.instead;
   report_input_warning(file, m.line, m.value, detail);
   return false;
+}
+
+void check_or_warn_relation(std::string_view file, const ValueRelation& relation, float first,
+                            float second, const RelationPlace& place) {
+  if (*relation.instead == '\0')
+    check_relation(file, relation, first, second, place);
+  else
+    warn_unless_agreed(file, relation, first, second, place);
 }
 
 }  // namespace molv

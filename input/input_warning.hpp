@@ -40,6 +40,12 @@ bool warn_unless_agreed(std::string_view file, const ValueRelation& relation, fl
                         float second, const RelationPlace& place = {},
                         std::string_view object = {});
 
+// Holds a pair of values to its relation: refused as check_relation does
+// where the relation gives the model no meaning for a pair that does not
+// agree, warned as warn_unless_agreed does where it does.
+void check_or_warn_relation(std::string_view file, const ValueRelation& relation, float first,
+                            float second, const RelationPlace& place = {});
+
 // The text of such a warning, as write_input_warning writes it.
 std::string compose_input_warning(std::string_view file, int32_t line, std::string_view value,
                                   std::string_view detail);

@@ -63,6 +63,11 @@ void note_subbasin_input_file(int32_t s, std::string_view subbasin_file) {
   if (FixedText<13>* file = place_of(subbasin_files, s, max_subbasins)) *file = subbasin_file;
 }
 
+std::string subbasin_input_file(int32_t s) {
+  const FixedText<13>* file = noted(subbasin_files, s);
+  return file == nullptr ? std::string() : file->str();
+}
+
 void note_reach_input_files(int32_t r, std::string_view reach_file,
                             std::string_view water_quality_file) {
   if (PairOfFiles* files = place_of(reach_files, r, reach_slots()))

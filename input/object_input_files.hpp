@@ -21,6 +21,8 @@ struct HruInputFileNames {
 };
 void note_hru_input_files(int32_t h, const HruInputFileNames& names);
 void note_subbasin_input_file(int32_t s, std::string_view subbasin_file);
+// The subbasin file noted for subbasin s ("" when none is).
+std::string subbasin_input_file(int32_t s);
 // The water-quality file may be blank (none).
 void note_reach_input_files(int32_t r, std::string_view reach_file,
                             std::string_view water_quality_file);

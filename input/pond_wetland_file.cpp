@@ -201,7 +201,7 @@ constexpr ValueRelation area_relation(const char* description, std::size_t area_
           .requirement = "must be at most the hectares of",
           .second_file_kind = "subbasin file"};
 }
-constexpr ValueRelation relations[] = {
+constexpr ValueRelation area_relations[] = {
     area_relation("the pond's surface area at the principal spillway within its subbasin's area",
                   pond_principal_area_field),
     area_relation("the pond's surface area at the emergency spillway within its subbasin's area",
@@ -218,10 +218,10 @@ constexpr ValueRelation relations[] = {
 void check_areas(const TextInput& f, const PondWetlandInput& v, const int32_t& s) {
   if (s < 1 || s > sub_area_km2.extent(1) || !(sub_area_km2(s) > 0.0f)) return;
   const float areas[] = {v.pnd_norm_area, v.pnd_max_area, v.wet_norm_area, v.wet_max_area};
-  static_assert(std::size(areas) == std::size(relations));
-  for (std::size_t k = 0; k < std::size(relations); ++k) {
+  static_assert(std::size(areas) == std::size(area_relations));
+  for (std::size_t k = 0; k < std::size(area_relations); ++k) {
     if (!(areas[k] > 0.0f)) continue;
-    check_relation(f.name(), relations[k], areas[k], sub_area_km2(s) * units::ha_per_km2,
+    check_relation(f.name(), area_relations[k], areas[k], sub_area_km2(s) * units::ha_per_km2,
                    {.second_file = subbasin_file.name(), .second_written = sub_area_km2(s)});
   }
 }
@@ -316,7 +316,6 @@ void read_file_lines(TextInput& f, PondWetlandInput& v) {
 // Settings the file holds that can never act, which the run takes as given:
 // a pond runs only where more than 0.01 of the land drains into it, and a
 // settling season runs from its first month to its last within the year.
-constexpr float least_pond_drain_fraction = 0.01f;
 constexpr std::size_t pond_drain_field = 0;
 constexpr std::size_t settle_season_first_field = 22;
 constexpr std::size_t settle_season_last_field = 23;
@@ -339,6 +338,62 @@ void warn_of_settings_that_never_act(const TextInput& f, const PondWetlandInput&
                              std::to_string(ranges[settle_season_last_field].line) +
                              "): the season never applies, and the settling rates out of the "
                              "season apply all year");
+  }
+}
+
+// The values of the file that must agree. The pond and the wetland each
+// take a share of the land: together at most the whole of it, or land
+// would drain into both. The upper level of each lies above its lower one:
+// with its area or volume (both given) at or below the lower level's, the
+// area-volume relation takes the exponent 0.9 through the lower level's
+// point (checked for a pond or wetland that runs).
+constexpr std::size_t wetland_drain_field = 24;
+static_assert(ranges[wetland_drain_field].line == 29);
+constexpr ValueRelation level_and_share_relations[] = {
+    {"the land draining into the pond and into the wetland together at most the whole land",
+     ranges[wetland_drain_field], ranges[pond_drain_field], Agreement::sum_at_most_one,
+     "must be at most 1 less"},
+    {"the pond volume at the emergency spillway above the volume at the principal spillway (both "
+     "given)",
+     ranges[4], ranges[2], Agreement::above_where_both_positive, "should be above", "",
+     "the pond's surface area follows its principal spillway's point alone (exponent 0.9)"},
+    {"the pond surface area at the emergency spillway above the area at the principal spillway "
+     "(both given)",
+     ranges[3], ranges[1], Agreement::above_where_both_positive, "should be above", "",
+     "the pond's surface area follows its principal spillway's point alone (exponent 0.9)"},
+    {"the wetland volume at the maximum level above the volume at the normal level (both given)",
+     ranges[28], ranges[26], Agreement::above_where_both_positive, "should be above", "",
+     "the wetland's surface area follows its normal level's point alone (exponent 0.9)"},
+    {"the wetland surface area at the maximum level above the area at the normal level (both "
+     "given)",
+     ranges[27], ranges[25], Agreement::above_where_both_positive, "should be above", "",
+     "the wetland's surface area follows its normal level's point alone (exponent 0.9)"},
+};
+static_assert(ranges[28].line == 33 && ranges[27].line == 32 && ranges[4].line == 7);
+
+// Every relation of the file: the areas within the subbasin, then the
+// shares of the land and the levels.
+constexpr auto relations = [] {
+  std::array<ValueRelation, std::size(area_relations) + std::size(level_and_share_relations)> t{};
+  std::size_t k = 0;
+  for (const ValueRelation& r : area_relations) t[k++] = r;
+  for (const ValueRelation& r : level_and_share_relations) t[k++] = r;
+  return t;
+}();
+
+void check_relations(const TextInput& f, const PondWetlandInput& v) {
+  const std::string_view file = f.name();
+  // Special project 2 runs no wetland.
+  const bool wetland_runs = v.wet_drain_frac > 0.0f && special_project_code != 2;
+  const auto& r = level_and_share_relations;
+  if (wetland_runs) check_or_warn_relation(file, r[0], v.wet_drain_frac, v.pnd_drain_frac);
+  if (v.pnd_drain_frac > least_pond_drain_fraction) {
+    check_or_warn_relation(file, r[1], v.pnd_emergency_volume, v.pnd_principal_volume);
+    check_or_warn_relation(file, r[2], v.pnd_max_area, v.pnd_norm_area);
+  }
+  if (wetland_runs) {
+    check_or_warn_relation(file, r[3], v.wet_max_volume, v.wet_normal_volume);
+    check_or_warn_relation(file, r[4], v.wet_max_area, v.wet_norm_area);
   }
 }
 
@@ -430,6 +485,7 @@ void copy_onto_hru(const PondWetlandInput& v, const int32_t& h) {
 
 std::span<const FieldRange> pond_wetland_file_ranges() { return ranges; }
 std::span<const ValueRelation> pond_wetland_file_relations() { return relations; }
+const FieldRange& pond_drain_fraction_field() { return ranges[pond_drain_field]; }
 
 void read_pond_wetland_file() {
   TextInput& f = pond_wetland_file;
@@ -438,6 +494,7 @@ void read_pond_wetland_file() {
     read_file_lines(f, v);
     check_areas(f, v, cur_index);
     warn_of_settings_that_never_act(f, v);
+    check_relations(f, v);
   }
   complete_pond_wetland_input(v);
   const SubbasinHruRange hrus = current_subbasin_hrus();

@@ -51,7 +51,12 @@ void read_pond_wetland_file();
 // any value (0 or less: their defaults).
 std::span<const FieldRange> pond_wetland_file_ranges();
 // The values that must agree: each surface area given (above 0) at most the
-// area of the subbasin the pond or wetland lies in.
+// area of the subbasin the pond or wetland lies in, the shares of the land
+// and the levels of the pond and of the wetland.
 std::span<const ValueRelation> pond_wetland_file_relations();
+// The field of the fraction of the land draining into the pond (line 3),
+// and the fraction above which a pond runs.
+const FieldRange& pond_drain_fraction_field();
+inline constexpr float least_pond_drain_fraction = 0.01f;
 
 }  // namespace molv

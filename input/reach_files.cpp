@@ -13,6 +13,8 @@
 
 #include "control/shared/input_error.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
+#include "input/input_warning.hpp"
 #include "input/tolerant_line_reads.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
@@ -178,6 +180,24 @@ void read_optional_reach_lines(TextInput& in, const int32_t& i,
 std::span<const FieldRange> reach_file_ranges() { return reach_ranges; }
 std::span<const FieldRange> stream_water_quality_file_ranges() { return stream_quality_ranges; }
 
+// The values of the reach file that must agree. The banks of a channel of
+// the bankfull depth and side slope given leave a bottom only where the top
+// width is more than twice the side slope times the depth; otherwise the
+// channel's hydraulic table takes a bottom half the top width and the side
+// slope that meets the top width.
+constexpr std::size_t side_slope_field = 13;
+static_assert(reach_ranges[side_slope_field].line == 15);
+constexpr ValueRelation reach_relations[] = {
+    {"the bankfull width above twice the side slope times the bankfull depth (a channel with a "
+     "bottom)",
+     reach_ranges[0], reach_ranges[1], Agreement::above_second_times_bound,
+     "should be above twice the bank side slope times", "",
+     "the channel takes a bottom half the top width, and the side slope that meets the top "
+     "width"},
+};
+
+std::span<const ValueRelation> reach_file_relations() { return reach_relations; }
+
 void read_reach_routing_file() {
   TextInput& in = reach_file;
   const int32_t i = checked_reach_number(in);
@@ -215,6 +235,11 @@ void read_reach_routing_file() {
   if (ch_length_km(i) <= 0.0f) ch_length_km(i) = 0.001f;
   if (ch_width_depth_ratio(i) <= 0.0f) ch_width_depth_ratio(i) = 3.5f;
   if (ch_side_slope(i) <= 0.000001f) ch_side_slope(i) = 2.0f;
+  const std::string slope_text = "the side slope: " + real_value_text(ch_side_slope(i)) +
+                                 " (line " + std::to_string(reach_ranges[side_slope_field].line) +
+                                 "; 0 or less: 2)";
+  check_or_warn_relation(in.name(), reach_relations[0], ch_width_m(2, i), ch_bankfull_depth_m(i),
+                         {.bound = 2.0f * ch_side_slope(i), .bound_text = slope_text});
   if (ch_sed_routing_method(i) <= 0) ch_sed_routing_method(i) = 0;
 
   if (ch_bank_d50_um(i) <= 0.000001f) ch_bank_d50_um(i) = 50.0f;

@@ -8,6 +8,7 @@
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -59,6 +60,8 @@ void read_stream_water_quality_file();
 // The ranges of the two files' values, line by line. A value outside its
 // range ends the run naming the file, the line and the value.
 std::span<const FieldRange> reach_file_ranges();
+// The values of the reach file that must agree.
+std::span<const ValueRelation> reach_file_relations();
 std::span<const FieldRange> stream_water_quality_file_ranges();
 
 // The bands the reach reader keeps values within, whatever the file gives

@@ -20,6 +20,7 @@
 #include "control/shared/random_draws.hpp"
 #include "control/shared/text_format.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "input/input_warning.hpp"
 #include "input/tolerant_line_reads.hpp"
 #include "state/model_state.hpp"
@@ -111,6 +112,83 @@ constexpr std::size_t subbasin = 0, start_month = 1, start_year = 2, spillways =
                       nonflood_begin = 17, nonflood_end = 18, target_days = 19, target_storage = 20,
                       withdrawal = 22, last_values = 24;
 }  // namespace reservoir_field
+
+// The values of a reservoir file that must agree, each with a meaning the
+// model gives a pair that does not (warned, and run as the model takes
+// it). The emergency spillway lies above the principal one: with its area
+// or volume (both given) at or below the principal's, the area-volume
+// relation takes the exponent 0.9 through the principal spillway's point.
+// A month's outflow is raised to its smallest and then held to its largest
+// (one above 0), so a smallest above the largest never applies.
+constexpr ValueRelation reservoir_relations[] = {
+    {"the volume at the emergency spillway above the volume at the principal spillway (both "
+     "given)",
+     reservoir_ranges[reservoir_field::spillways + 1],
+     reservoir_ranges[reservoir_field::spillways + 3], Agreement::above_where_both_positive,
+     "should be above", "",
+     "the surface area follows the principal spillway's point alone (exponent 0.9)"},
+    {"the surface area at the emergency spillway above the surface area at the principal "
+     "spillway (both given)",
+     reservoir_ranges[reservoir_field::spillways], reservoir_ranges[reservoir_field::spillways + 2],
+     Agreement::above_where_both_positive, "should be above", "",
+     "the surface area follows the principal spillway's point alone (exponent 0.9)"},
+    {"a month's smallest daily outflow at most its largest (one above 0)",
+     reservoir_ranges[reservoir_field::smallest_outflow],
+     reservoir_ranges[reservoir_field::largest_outflow], Agreement::at_most_where_second_positive,
+     "should be at most", "",
+     "the month's outflow is held to the largest, and the smallest never applies"},
+};
+
+// A reservoir operates from the first day of its first month and year of
+// operation (month 0: January); one whose first day lies after the run's
+// last day never operates, and passes its inflow through unchanged all
+// run: warned, at the year's line (or the month's, within the last year).
+// cur_year is the first year of the run while the input is read.
+void warn_of_start_after_run(const TextInput& in, const int32_t& i) {
+  if (num_sim_years < 1) return;
+  const int32_t last_year = cur_year + num_sim_years - 1;
+  const bool leap = last_year % 4 == 0;
+  const int32_t last_day = last_year_end_day >= 1 ? last_year_end_day : (leap ? 366 : 365);
+  const int32_t month = std::clamp(res_start_month(i), 1, 12);
+  const int32_t first_day = leap_month_cumdays(month) + 1 - (month > 2 && !leap ? 1 : 0);
+  const int32_t year = res_start_year(i);
+  if (year < last_year || (year == last_year && first_day <= last_day)) return;
+  const std::string run_end = "the run's last day (day " + std::to_string(last_day) + " of " +
+                              std::to_string(last_year) + ")";
+  const std::string never =
+      ": the reservoir never operates, and its inflow passes through "
+      "unchanged";
+  if (year > last_year)
+    report_input_warning(in.name(), reservoir_ranges[reservoir_field::start_year].line,
+                         std::to_string(year),
+                         "the first year of operation lies after " + run_end + never);
+  else
+    report_input_warning(in.name(), reservoir_ranges[reservoir_field::start_month].line,
+                         std::to_string(res_start_month(i)),
+                         "the first month of operation, in " + std::to_string(year) +
+                             ", begins after " + run_end + never);
+}
+
+// Holds the values read to the relations of the reservoir file (a value
+// the file does not reach is 0: no pair).
+void check_reservoir_relations(const TextInput& in, const int32_t& i) {
+  const std::string_view file = in.name();
+  check_or_warn_relation(file, reservoir_relations[0], res_emergency_volume_m3(i),
+                         res_principal_volume_m3(i));
+  check_or_warn_relation(file, reservoir_relations[1], res_emergency_area_ha(i),
+                         res_principal_area_ha(i));
+  for (int32_t m = 1; m <= 12; ++m) {
+    const int32_t half = m <= 6 ? 0 : 1;
+    const int32_t item = m <= 6 ? m : m - 6;
+    check_or_warn_relation(
+        file, reservoir_relations[2], res_min_daily_outflow_m3(m, i),
+        res_max_daily_outflow_m3(m, i),
+        {.first_line = reservoir_ranges[reservoir_field::smallest_outflow + half].line,
+         .second_line = reservoir_ranges[reservoir_field::largest_outflow + half].line,
+         .first_item = item,
+         .second_item = item});
+  }
+}
 
 // The lake water-quality file. The settling of nutrients and the start
 // concentrations cannot be negative (a negative settling would make N and
@@ -267,6 +345,7 @@ void read_monthly_outflow_records(TextInput& outflow, const int32_t& i) {
 }  // namespace
 
 std::span<const FieldRange> reservoir_file_ranges() { return reservoir_ranges; }
+std::span<const ValueRelation> reservoir_file_relations() { return reservoir_relations; }
 std::span<const FieldRange> lake_water_quality_file_ranges() { return lake_quality_ranges; }
 std::span<const FieldRange> reservoir_monthly_outflow_file_ranges() {
   return {&measured_monthly_outflow, 1};
@@ -297,6 +376,8 @@ void read_reservoir_file() {
   float particle_size_um = 0.0f;
   OutflowFileNames names;
   read_reservoir_lines(in, i, particle_size_um, names);
+  check_reservoir_relations(in, i);
+  warn_of_start_after_run(in, i);
 
   if (res_subbasin(i) <= 0) res_subbasin(i) = 1;
   if (res_target_days(i) <= 0) res_target_days(i) = 15;

@@ -10,6 +10,7 @@
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -75,6 +76,8 @@ void apply_reservoir_quality_defaults();
 // file, the line and the value.
 std::span<const FieldRange> reservoir_file_ranges();
 std::span<const FieldRange> lake_water_quality_file_ranges();
+// The values of the reservoir file that must agree.
+std::span<const ValueRelation> reservoir_file_relations();
 // The monthly outflow file of outflow method 1 (one line of twelve months a
 // year).
 std::span<const FieldRange> reservoir_monthly_outflow_file_ranges();

@@ -9,6 +9,7 @@
 
 #include "control/shared/input_error.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"
 
@@ -79,6 +80,20 @@ const std::array<SepticLine, 16>& septic_lines() {
   return lines;
 }
 static_assert(std::size(ranges) == 17);
+static_assert(ranges[1].line == 4 && ranges[2].line == 5);
+
+// The values of the file that must agree with the soil the systems drain
+// into: the biozone lies within the HRU's soil profile (its top and its
+// thickness together at most the profile's depth). One that reaches below
+// the profile places no boundary there, and the biozone is the profile's
+// deepest layer.
+constexpr ValueRelation relations[] = {
+    {"the biozone within the soil profile (its top and its thickness together at most the depth "
+     "of the profile)",
+     ranges[1], ranges[2], Agreement::sum_at_most_bound,
+     "should lie within the soil profile, added to", "",
+     "the biozone is the profile's deepest layer"},
+};
 
 // Line 3: the septic database record of the HRU's systems, a record number
 // of the septic database that has been read.
@@ -102,6 +117,17 @@ void read_septic_record(TextInput& f, int32_t h) {
 }  // namespace
 
 std::span<const FieldRange> septic_file_ranges() { return ranges; }
+std::span<const ValueRelation> septic_file_relations() { return relations; }
+
+void check_biozone_within_profile(std::string_view soil_file_name, const int32_t& h,
+                                  const float& profile_depth_mm) {
+  if (sep_biozone_depth_mm(h) <= 0.0f) return;
+  const std::string bound_text = "the soil profile of \"" + std::string(soil_file_name) +
+                                 "\" ends at " + real_value_text(profile_depth_mm) + " mm";
+  check_or_warn_relation(septic_file.name(), relations[0], sep_biozone_depth_mm(h),
+                         sep_biozone_thickness_mm(h),
+                         {.bound = profile_depth_mm, .bound_text = bound_text});
+}
 
 void read_septic_file() {
   TextInput& f = septic_file;

@@ -3,10 +3,13 @@
 // nitrogen processes.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -32,5 +35,12 @@ void read_septic_file();
 // 3 is held to the records of the septic database read). A value outside
 // its range ends the run naming the file, the line and the value.
 std::span<const FieldRange> septic_file_ranges();
+// The values of the septic file that must agree (with the soil of the HRU).
+std::span<const ValueRelation> septic_file_relations();
+// Holds the septic biozone of HRU h (read, with its defaults) within the
+// HRU's soil profile of the depth given, read from the soil file named:
+// warned when it reaches below it.
+void check_biozone_within_profile(std::string_view soil_file_name, const int32_t& h,
+                                  const float& profile_depth_mm);
 
 }  // namespace molv

@@ -12,6 +12,9 @@
 
 #include "control/shared/input_error.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
+#include "input/input_warning.hpp"
+#include "input/septic_file.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {
@@ -128,6 +131,16 @@ enum SoilField : std::size_t {
 };
 static_assert(std::size(ranges) == spare_line_field + 1);
 
+// The values of the soil file that must agree. The roots grow within the
+// profile: a maximum rooting depth below its deepest layer places no layer
+// boundary and reaches no deeper than the profile's bottom.
+constexpr ValueRelation relations[] = {
+    {"the maximum rooting depth within the profile (at most the depth of its deepest layer)",
+     ranges[root_depth_field], ranges[depth_field], Agreement::at_most,
+     "should be at most, in the deepest layer,", "",
+     "the roots reach no deeper than the profile's bottom"},
+};
+
 constexpr int32_t depth_line = ranges[depth_field].line;
 constexpr int32_t sand_line = ranges[sand_field].line;
 
@@ -150,6 +163,7 @@ void check_texture_sums(const TextInput& in, const int32_t& j, const int32_t& n)
 }  // namespace
 
 std::span<const FieldRange> soil_file_ranges() { return ranges; }
+std::span<const ValueRelation> soil_file_relations() { return relations; }
 
 const Format& soil_layer_line_layout() {
   static int32_t fields = -1;
@@ -283,6 +297,10 @@ void read_soil_file() {
                         "the depth of a layer bottom must be greater than that of the layer above");
   }
   hru_soil_layer_count(j) = n;
+  if (n >= 1)
+    check_or_warn_relation(
+        in.name(), relations[0], hru_max_root_depth_mm(j), sol_depth_mm(n, j),
+        {.first_line = ranges[root_depth_field].line, .second_line = depth_line, .second_item = n});
 
   // Lines 9 to 16: one value per layer, each held to its range.
   const auto layers = static_cast<std::size_t>(n);
@@ -353,6 +371,7 @@ void read_soil_file() {
 
   // Septic biozone: boundaries at its top and bottom; the biozone is the
   // layer that ends at its bottom.
+  check_biozone_within_profile(in.name(), j, sol_depth_mm(hru_soil_layer_count(j), j));
   if (sep_biozone_depth_mm(j) > 0.0f) {
     float top = sep_biozone_depth_mm(j);
     float bottom = sep_biozone_depth_mm(j) + sep_biozone_thickness_mm(j);

@@ -12,6 +12,7 @@
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -42,6 +43,8 @@ void read_soil_file();
 // its range ends the run naming the file, the line, the layer's columns and
 // the value.
 std::span<const FieldRange> soil_file_ranges();
+// The values of the soil file that must agree.
+std::span<const ValueRelation> soil_file_relations();
 
 // The bands the soil reader keeps values within, whatever the file gives (a
 // value outside is taken at the nearer end): the available water capacity

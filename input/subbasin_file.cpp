@@ -152,7 +152,7 @@ constexpr FieldRange lowest_band = fixed_field(
 constexpr FieldRange highest_band = fixed_field(
     16, 1, 8, "the elevation of the highest band that holds a share of the area, m", vr::any);
 constexpr FieldRange mean_elevation = free_form_field(6, "the subbasin's elevation, m", vr::any);
-constexpr ValueRelation relations[] = {
+constexpr ValueRelation band_relations[] = {
     {.description = "the lowest elevation band at most the subbasin's elevation",
      .first = lowest_band,
      .second = mean_elevation,
@@ -179,13 +179,82 @@ void check_band_elevations(const TextInput& f, const int32_t& s, const int32_t& 
     if (sub_band_elev_m(b, s) > sub_band_elev_m(highest, s)) highest = b;
   }
   const int32_t elevation_line = ranges[field::elevation].line;
-  check_relation(f.name(), relations[lowest_band_relation], sub_band_elev_m(lowest, s),
+  check_relation(f.name(), band_relations[lowest_band_relation], sub_band_elev_m(lowest, s),
                  sub_elevation_m(s),
                  {.first_line = band_line, .second_line = elevation_line, .first_item = lowest});
-  check_relation(f.name(), relations[highest_band_relation], sub_band_elev_m(highest, s),
+  check_relation(f.name(), band_relations[highest_band_relation], sub_band_elev_m(highest, s),
                  sub_elevation_m(s),
                  {.first_line = band_line, .second_line = elevation_line, .first_item = highest});
 }
+
+// The values of the file that must agree with the values they change. A
+// month's change of temperature and of radiation is added to every day's
+// value of the month, measured or generated, and nothing bounds the
+// result: held here to the bounds a measured value is held to, the air
+// temperatures within -90 to 60 deg C and the radiation at most that at
+// the top of the atmosphere, for the month's means of the subbasin's
+// weather statistics. (A rainfall change of -100 % or less gives no rain
+// and the humidity is held within 0.01 to 0.99: those changes need no
+// bound.)
+namespace wsr = weather_statistics_range;
+static_assert(ranges[field::temp_change_jul].line == ranges[field::temp_change_jan].line + 2);
+static_assert(ranges[field::solar_change_jul].line == ranges[field::solar_change_jan].line + 2);
+constexpr ValueRelation weather_change_relations[] = {
+    {"a month's change of temperature and its mean daily maximum temperature together at most "
+     "60 deg C",
+     ranges[field::temp_change_jan], wsr::shared_monthly_fields[0], Agreement::sum_at_most_bound,
+     "must be at most 60 deg C (the hottest air measured) less", "weather statistics", "",
+     vr::hottest_air_c},
+    {"a month's change of temperature and its mean daily minimum temperature together at least "
+     "-90 deg C",
+     ranges[field::temp_change_jan], wsr::shared_monthly_fields[1], Agreement::sum_at_least_bound,
+     "must be at least -90 deg C (the coldest air measured) less", "weather statistics", "",
+     vr::coldest_air_c},
+    {"a month's change of radiation and its mean daily radiation together at most the month's "
+     "mean at the top of the atmosphere",
+     ranges[field::solar_change_jan], wsr::solar_mean_field, Agreement::sum_at_most_bound,
+     "must be at most the month's mean radiation at the top of the atmosphere less",
+     "weather statistics"},
+};
+
+// Holds the monthly changes of the subbasin's weather to the relations,
+// against the weather statistics of the file named (read).
+void check_weather_changes(const TextInput& f, const int32_t& s, std::string_view statistics) {
+  const std::string at_latitude = "the top of the atmosphere at the latitude of subbasin " +
+                                  std::to_string(s) + ", " + real_value_text(sub_latitude_deg(s)) +
+                                  " degrees: ";
+  for (int32_t m = 1; m <= 12; ++m) {
+    const int32_t half = m <= 6 ? 0 : 1;
+    const int32_t item = m <= 6 ? m : m - 6;
+    const RelationPlace temperature{.first_line = ranges[field::temp_change_jan + half].line,
+                                    .first_item = item,
+                                    .second_item = m,
+                                    .second_file = statistics};
+    check_relation(f.name(), weather_change_relations[0], sub_temp_change_c(s, m),
+                   wgn_tmax_mean(m, s), temperature);
+    check_relation(f.name(), weather_change_relations[1], sub_temp_change_c(s, m),
+                   wgn_tmin_mean(m, s), temperature);
+    const float top = monthly_top_of_atmosphere_mj_m2(m, sub_lat_sin(s), sub_lat_cos(s));
+    const std::string top_text = at_latitude + real_value_text(top) + " MJ/m2";
+    check_relation(f.name(), weather_change_relations[2], sub_solar_change(s, m),
+                   wgn_solar_mean(m, s),
+                   {.first_line = ranges[field::solar_change_jan + half].line,
+                    .first_item = item,
+                    .second_item = m,
+                    .second_file = statistics,
+                    .bound = top,
+                    .bound_text = top_text});
+  }
+}
+
+// Every relation of the file: the bands, then the monthly changes.
+constexpr auto relations = [] {
+  std::array<ValueRelation, std::size(band_relations) + std::size(weather_change_relations)> t{};
+  std::size_t k = 0;
+  for (const ValueRelation& r : band_relations) t[k++] = r;
+  for (const ValueRelation& r : weather_change_relations) t[k++] = r;
+  return t;
+}();
 
 void check(const TextInput& f, const field::Index& k, const float& value) {
   check_range(f.name(), ranges[k], value, 1, f.line_number());
@@ -451,6 +520,8 @@ void check_runoff_paths(const TextInput& f, const int32_t& first_hru,
 
 std::span<const FieldRange> subbasin_file_ranges() { return ranges; }
 const FieldRange& subbasin_hru_count_field() { return ranges[field::hru_count]; }
+const FieldRange& subbasin_temperature_change_field() { return ranges[field::temp_change_jan]; }
+const FieldRange& subbasin_solar_change_field() { return ranges[field::solar_change_jan]; }
 std::span<const ValueRelation> subbasin_file_relations() { return relations; }
 
 void read_subbasin_file() {
@@ -647,6 +718,8 @@ void read_subbasin_file() {
   }
 
   check_area_shares(f, num_hrus + 1, places);
+  for (std::size_t k = 0; k < places.size(); ++k)
+    check_pothole_of_hru(places[k].general, num_hrus + 1 + static_cast<int32_t>(k), f.name());
   check_runoff_paths(f, num_hrus + 1, places, trib_length_km, trib_length_line);
   apply_subbasin_defaults(s);
   check_band_fractions(f, s, band_fraction_line);
@@ -665,6 +738,7 @@ void read_subbasin_file() {
   // The weather statistics need the HRU numbers and the soil layers; the
   // lapse rate is stored per wet day.
   read_weather_generator_file();
+  check_weather_changes(f, s, wgn_name.trimmed());
   if (sub_wet_days_per_year(s) > 0.0f) sub_precip_lapse(s) /= sub_wet_days_per_year(s);
   read_pond_wetland_file();
   read_water_use_file();

@@ -14,8 +14,15 @@ namespace molv {
 std::span<const FieldRange> subbasin_file_ranges();
 // The field of the HRU count (line 53).
 const FieldRange& subbasin_hru_count_field();
+// The field of the monthly changes of temperature, January to June (line
+// 41; July to December on line 43, in the same columns).
+const FieldRange& subbasin_temperature_change_field();
+// The field of the monthly changes of solar radiation, January to June
+// (line 45; July to December on line 47).
+const FieldRange& subbasin_solar_change_field();
 // The values of the subbasin file that must agree: its elevation within
-// those of its elevation bands.
+// those of its elevation bands, and the monthly changes of its weather with
+// the values they change (the weather statistics it names).
 std::span<const ValueRelation> subbasin_file_relations();
 
 }  // namespace molv

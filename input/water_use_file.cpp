@@ -7,7 +7,9 @@
 #include <tuple>
 
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 #include "input/input_warning.hpp"
+#include "input/pond_wetland_file.hpp"
 #include "input/subbasin_hrus.hpp"
 #include "state/model_state.hpp"
 
@@ -50,6 +52,19 @@ constexpr FieldRange ranges[] = {
                 vr::any),
 };
 
+// The values of the file that must agree with the subbasin it lies in: a
+// pond withdrawal needs a pond that runs (more than 0.01 of the land
+// draining into it). Without one nothing is taken from it; water given to
+// it stays there, in a pond that never runs.
+const ValueRelation relations[] = {
+    {"a month's pond withdrawal 0 where the subbasin's pond does not run", ranges[0],
+     pond_drain_fraction_field(), Agreement::zero_unless_second_above_bound,
+     "should be 0 where no pond runs (one runs where more than 0.01 of the land drains into "
+     "it), as",
+     "pond and wetland file", "nothing is taken from the pond, and water given to it stays there",
+     least_pond_drain_fraction},
+};
+
 // Reads one line of six monthly withdrawals into `months` and holds them to
 // the line's range. False at the end of the file; a value that cannot be
 // converted is reported and the line counts as read.
@@ -68,6 +83,7 @@ bool read_half_year(TextInput& f, const std::span<float> months, const FieldRang
 }  // namespace
 
 std::span<const FieldRange> water_use_file_ranges() { return ranges; }
+std::span<const ValueRelation> water_use_file_relations() { return relations; }
 
 void read_water_use_file() {
   TextInput& f = water_use_file;
@@ -92,6 +108,26 @@ void read_water_use_file() {
   }
 
   const SubbasinHruRange hrus = current_subbasin_hrus();
+  // The pond of the subbasin, as its file gave it to every HRU (none: no
+  // pond file).
+  if (f.is_open() && hrus.first <= hrus.last) {
+    const float pond_fraction = hru_pond_drain_frac(hrus.first);
+    for (int32_t m = 1; m <= 12; ++m) {
+      const RelationPlace place{
+          .first_line = ranges[m <= 6 ? 0 : 1].line,
+          .second_line = pond_wetland_file.name().empty() ? -1 : 0,
+          .first_item = m <= 6 ? m : m - 6,
+          .second_file = pond_wetland_file.name(),
+          .bound_text = pond_wetland_file.name().empty()
+                            ? "the subbasin file names no pond and wetland file"
+                            : ""};
+      const float withdrawal = pond[static_cast<std::size_t>(m - 1)];
+      if (!values_agree(relations[0], withdrawal, pond_fraction)) {
+        check_or_warn_relation(f.name(), relations[0], withdrawal, pond_fraction, place);
+        break;  // the first month names the pond that does not run
+      }
+    }
+  }
   for (int32_t h = hrus.first; h <= hrus.last; ++h) {
     for (int32_t m = 1; m <= 12; ++m) {
       hru_wuse_pond_1e4_m3(m, h) = pond[m - 1];

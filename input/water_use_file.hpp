@@ -7,6 +7,7 @@
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -32,5 +33,8 @@ void read_water_use_file();
 // by side. Every withdrawal has a meaning (a negative one gives water), so
 // no value is refused; the table is the file's layout in one place.
 std::span<const FieldRange> water_use_file_ranges();
+// The values of the water use file that must agree (with the subbasin's
+// pond).
+std::span<const ValueRelation> water_use_file_relations();
 
 }  // namespace molv

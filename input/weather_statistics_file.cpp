@@ -12,6 +12,8 @@
 #include "control/shared/random_draws.hpp"
 #include "control/shared/solar_geometry.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
+#include "input/subbasin_file.hpp"
 #include "input/subbasin_hrus.hpp"
 #include "state/model_state.hpp"
 
@@ -39,7 +41,7 @@ constexpr FieldRange station_ranges[] = {
 };
 constexpr FieldRange later_monthly_ranges[] = {
     fixed_field(15, 1, 6, "the maximum half-hour rainfall of the month, mm", vr::non_negative),
-    fixed_field(16, 1, 6, "the mean daily solar radiation of the month, MJ/m2", vr::non_negative),
+    wsr::solar_mean_field,
     fixed_field(17, 1, 6, "the mean dew-point temperature of the month, deg C",
                 vr::air_temperature),
     fixed_field(18, 1, 6, "the mean daily wind speed of the month, m/s", vr::wind_speed),
@@ -61,7 +63,19 @@ constexpr auto ranges = [] {
 constexpr std::size_t station_fields = 3;
 constexpr std::size_t wet_days_field = 12;
 constexpr std::size_t solar_field = 14;
+constexpr std::size_t dew_point_field = 15;
+constexpr std::size_t tmax_field = station_fields;
 static_assert(std::size(ranges) == 17);
+static_assert(ranges[dew_point_field].line == 17 && ranges[tmax_field].line == 5);
+
+// The values of the file that must agree. Air holds no more vapour than
+// saturates it at its temperature: a month's mean dew point lies at or
+// below its mean daily maximum temperature (above it, the mean humidity
+// the generator draws around is beyond saturated air).
+constexpr ValueRelation relations[] = {
+    {"a month's mean dew point at most its mean daily maximum temperature", ranges[dew_point_field],
+     ranges[tmax_field], Agreement::at_most, "must be at most"},
+};
 
 // Line of the wet-after-wet probabilities, named when they cannot be used.
 constexpr int32_t wet_after_wet_line = 13;
@@ -111,29 +125,34 @@ int32_t correction_seed(const int32_t& s) {
 // month, of the radiation at the top of the atmosphere at the subbasin's
 // latitude (of sine and cosine given).
 void check_monthly_radiation(const TextInput& f, std::span<const float> means, const float& sin_lat,
-                             const float& cos_lat) {
+                             const float& cos_lat, const std::string& latitude_text) {
   const FieldRange& field = ranges[solar_field];
   for (int32_t m = 1; m <= 12 && m <= static_cast<int32_t>(means.size()); ++m) {
-    const int32_t first = leap_month_cumdays(m) + 1;
-    const int32_t last = leap_month_cumdays(m + 1);
-    float sum = 0.0f;
-    for (int32_t d = first; d <= last; ++d)
-      sum += extraterrestrial_radiation_mj_m2(
-          sun_of_day(static_cast<float>(d), sin_lat, cos_lat).max_radiation_mj_m2);
-    const float top = last >= first ? sum / static_cast<float>(last - first + 1) : 0.0f;
+    const float top = monthly_top_of_atmosphere_mj_m2(m, sin_lat, cos_lat);
     const float mean = means[static_cast<std::size_t>(m - 1)];
     if (mean <= top) continue;
     raise_input_error(f.name(), field.line, real_text(mean),
                       std::string(field.what) + " (" + field_place_text(field, m) +
                           ") must be at most the month's mean radiation at the top of the "
-                          "atmosphere at the subbasin's latitude, " +
-                          real_text(top) + " MJ/m2");
+                          "atmosphere at " +
+                          latitude_text + ", " + real_text(top) + " MJ/m2");
   }
 }
 
 }  // namespace
 
 std::span<const FieldRange> weather_statistics_file_ranges() { return ranges; }
+
+float monthly_top_of_atmosphere_mj_m2(int32_t m, float sin_lat, float cos_lat) {
+  const int32_t first = leap_month_cumdays(m) + 1;
+  const int32_t last = leap_month_cumdays(m + 1);
+  float sum = 0.0f;
+  for (int32_t d = first; d <= last; ++d)
+    sum += extraterrestrial_radiation_mj_m2(
+        sun_of_day(static_cast<float>(d), sin_lat, cos_lat).max_radiation_mj_m2);
+  return last >= first ? sum / static_cast<float>(last - first + 1) : 0.0f;
+}
+std::span<const ValueRelation> weather_statistics_file_relations() { return relations; }
 
 bool chain_from_wet_days(const float& wet_after_dry, const float& wet_after_wet) {
   return wet_after_dry >= wet_after_wet || wet_after_dry <= 0.0f;
@@ -248,16 +267,30 @@ void read_weather_generator_file() {
     if (field == station_fields + 1) {
       check_temperature_means(f, months_of(wgn_tmax_mean), months_of(wgn_tmin_mean));
     }
+    if (field == dew_point_field) {
+      for (int32_t m = 1; m <= 12; ++m)
+        check_relation(f.name(), relations[0], wgn_dewpoint_mean(m, s), wgn_tmax_mean(m, s),
+                       {.first_item = m, .second_item = m});
+    }
     ++field;
   }
 
   // Latitude: a subbasin latitude below 0.0001 (none given, or south of the
   // equator) is replaced by the station's.
-  if (sub_latitude_deg(s) < 1.0e-4f) sub_latitude_deg(s) = wgn_latitude_deg(s);
+  const bool station_latitude = sub_latitude_deg(s) < 1.0e-4f;
+  if (station_latitude) sub_latitude_deg(s) = wgn_latitude_deg(s);
   const float lat_rad = sub_latitude_deg(s) / 57.296f;
   sub_lat_sin(s) = std::sin(lat_rad);
   sub_lat_cos(s) = std::cos(lat_rad);
-  check_monthly_radiation(f, months_of(wgn_solar_mean), sub_lat_sin(s), sub_lat_cos(s));
+  // The latitude the radiation is held to, as a message names it.
+  std::string latitude_text = "the latitude of subbasin " + std::to_string(s) + ", " +
+                              real_text(sub_latitude_deg(s)) + " degrees";
+  if (station_latitude)
+    latitude_text += " (the station's, line 2: the subbasin file gives less than 0.0001)";
+  else if (!subbasin_file.name().empty())
+    latitude_text += " (line 5 of \"" + std::string(subbasin_file.name()) + "\")";
+  check_monthly_radiation(f, months_of(wgn_solar_mean), sub_lat_sin(s), sub_lat_cos(s),
+                          latitude_text);
 
   // Shortest day length of the year (h); none inside the polar circles.
   const float t = 0.4348f * std::fabs(std::tan(lat_rad));

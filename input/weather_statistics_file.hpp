@@ -10,11 +10,13 @@
 
 #include <array>
 #include <cfloat>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/value_range.hpp"
+#include "control/shared/value_relations.hpp"
 
 namespace molv {
 
@@ -64,7 +66,15 @@ inline constexpr std::array<FieldRange, 10> shared_monthly_fields{
     fixed_field(13, 1, 6, "the probability of a wet day after a wet day", value_range::probability),
     fixed_field(14, 1, 6, "the mean number of wet days in the month", wet_days),
 };
+// Line 16 of the weather-generator file.
+inline constexpr FieldRange solar_mean_field = fixed_field(
+    16, 1, 6, "the mean daily solar radiation of the month, MJ/m2", value_range::non_negative);
 }  // namespace weather_statistics_range
+
+// The mean, over the days of month m (1 to 12, of a year of 366 days), of
+// the daily radiation at the top of the atmosphere at a latitude of sine
+// and cosine given, MJ/m2.
+float monthly_top_of_atmosphere_mj_m2(int32_t m, float sin_lat, float cos_lat);
 
 // Reads the open weather-generator file of subbasin cur_index (18 lines,
 // every one required: a title, three (12X,F7.2) lines and fourteen lines of
@@ -80,6 +90,8 @@ void read_weather_generator_file();
 // The ranges of the weather-generator file's values, line by line (the
 // monthly lines: the January value's columns and the width of each month).
 std::span<const FieldRange> weather_statistics_file_ranges();
+// The values of the file that must agree.
+std::span<const ValueRelation> weather_statistics_file_relations();
 
 // True when a month's wet-day chain is built from its mean number of wet
 // days: its probabilities give no chain (P(W|D) of 0 or less, or not

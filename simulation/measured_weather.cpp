@@ -16,6 +16,8 @@
 #include "control/shared/value_range.hpp"
 #include "control/shared/value_relations.hpp"
 #include "input/input_warning.hpp"
+#include "input/object_input_files.hpp"
+#include "input/subbasin_file_ranges.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/subdaily_rainfall.hpp"
 #include "simulation/weather_generator.hpp"
@@ -86,14 +88,38 @@ constexpr FieldRange temperature_ranges[] = {
 // A day's minimum temperature of a gauge lies at or below its maximum
 // (checked where neither is a gap): the day's range of temperature, and the
 // energy of the potential evapotranspiration with it, is never negative.
-constexpr ValueRelation temperature_relations[] = {
+//
+// A subbasin's change of temperature of the month is added to every day's
+// maximum and minimum of its gauge: the values after the change are held to
+// the bounds of an air temperature, as the values read are.
+const ValueRelation temperature_relations[] = {
     {"a day's minimum temperature at most its maximum", temperature_ranges[2],
      temperature_ranges[1], Agreement::at_most, "must be at most"},
+    {"a day's maximum temperature and its subbasin's change of temperature of the month together "
+     "at most 60 deg C",
+     temperature_ranges[1], subbasin_temperature_change_field(), Agreement::sum_at_most_bound,
+     "must be at most 60 deg C (the hottest air measured) less", "subbasin file", "",
+     vr::hottest_air_c},
+    {"a day's minimum temperature and its subbasin's change of temperature of the month together "
+     "at least -90 deg C",
+     temperature_ranges[2], subbasin_temperature_change_field(), Agreement::sum_at_least_bound,
+     "must be at least -90 deg C (the coldest air measured) less", "subbasin file", "",
+     vr::coldest_air_c},
 };
 constexpr FieldRange solar_radiation_ranges[] = {
     fixed_field(0, 8, 8,
                 "the day's solar radiation of a gauge, MJ/m2 (below -97: a gap; -97 to 0: none)",
                 vr::any),
+};
+// A subbasin's change of radiation of the month is added to every day's
+// radiation of its gauge: the value after the change is held, as the value
+// read is, to the day's radiation at the top of the atmosphere over the
+// subbasin.
+const ValueRelation solar_radiation_relations[] = {
+    {"a day's radiation and its subbasin's change of radiation of the month together at most "
+     "the day's radiation at the top of the atmosphere",
+     solar_radiation_ranges[0], subbasin_solar_change_field(), Agreement::sum_at_most_bound,
+     "must be at most the day's radiation at the top of the atmosphere less", "subbasin file"},
 };
 constexpr FieldRange humidity_ranges[] = {
     fixed_field(0, 8, 8,
@@ -688,7 +714,25 @@ void check_radiation_of_day(const TextInput& f) {
     if (v < missing_limit) continue;
     const SunOfDay sun = sun_of_day(static_cast<float>(cur_day), sub_lat_sin(s), sub_lat_cos(s));
     const float top = extraterrestrial_radiation_mj_m2(sun.max_radiation_mj_m2);
-    if (v <= top + low_sun_allowance_mj_m2) continue;
+    const float bound = top + low_sun_allowance_mj_m2;
+    const float change = sub_solar_change(s, cur_month);
+    if (v <= bound && values_agree(solar_radiation_relations[0], v, change, bound)) continue;
+    if (v <= bound) {
+      const std::string subbasin_file = subbasin_input_file(s);
+      const std::string top_text =
+          "the top of the atmosphere over subbasin " + std::to_string(s) + ": " + real_text(top) +
+          " MJ/m2 (latitude " + real_text(sub_latitude_deg(s)) + " degrees, day " +
+          std::to_string(cur_day) + "), and " + real_text(low_sun_allowance_mj_m2) +
+          " MJ/m2 more for the light of a low or set sun";
+      check_relation(f.name(), solar_radiation_relations[0], v, change,
+                     {.first_line = f.line_number(),
+                      .second_line = subbasin_solar_change_field().line + (cur_month <= 6 ? 0 : 2),
+                      .first_item = g,
+                      .second_item = cur_month <= 6 ? cur_month : cur_month - 6,
+                      .second_file = subbasin_file,
+                      .bound = bound,
+                      .bound_text = top_text});
+    }
     const FieldRange& field = solar_radiation_ranges[0];
     raise_input_error(f.name(), f.line_number(), real_text(v),
                       std::string(field.what) + " (" + field_place_text(field, g) +
@@ -794,6 +838,9 @@ std::span<const FieldRange> subdaily_precipitation_file_ranges() {
 std::span<const FieldRange> temperature_file_ranges() { return temperature_ranges; }
 std::span<const ValueRelation> temperature_file_relations() { return temperature_relations; }
 std::span<const FieldRange> solar_radiation_file_ranges() { return solar_radiation_ranges; }
+std::span<const ValueRelation> solar_radiation_file_relations() {
+  return solar_radiation_relations;
+}
 std::span<const FieldRange> humidity_file_ranges() { return humidity_ranges; }
 std::span<const FieldRange> wind_speed_file_ranges() { return wind_speed_ranges; }
 std::span<const FieldRange> pet_file_ranges() { return pet_ranges; }
@@ -904,6 +951,33 @@ void read_measured_precipitation() {
   }
 }
 
+// The day's measured maximum and minimum of gauge g, taken by subbasin s,
+// held with the subbasin's change of temperature of the month to the
+// bounds of an air temperature; a pair that breaks them is named at the
+// gauge file's line of the day.
+void check_changed_temperatures(const int32_t& s, const int32_t& g, const float& tx,
+                                const float& tn) {
+  const float change = sub_temp_change_c(s, cur_month);
+  if (values_agree(temperature_relations[1], tx, change) &&
+      values_agree(temperature_relations[2], tn, change))
+    return;
+  for (int32_t f = 1; f <= num_tmp_files; ++f) {
+    const GaugeColumns cols = gauges_of_file(f, num_tmp_files, tmp_gages_per_file, num_tmp_gages);
+    if (g < cols.first || g > cols.last) continue;
+    const TextInput& file = files.tmp[static_cast<std::size_t>(f - 1)];
+    const std::string subbasin_file = subbasin_input_file(s);
+    const FieldRange& change_field = subbasin_temperature_change_field();
+    const int32_t k = g - cols.first + 1;  // the gauge's place in its file
+    const RelationPlace place{.first_line = file.line_number(),
+                              .second_line = change_field.line + (cur_month <= 6 ? 0 : 2),
+                              .first_item = 2 * k - 1,
+                              .second_item = cur_month <= 6 ? cur_month : cur_month - 6,
+                              .second_file = subbasin_file};
+    check_relation(file.name(), temperature_relations[1], tx, change, place);
+    check_relation(file.name(), temperature_relations[2], tn, change, place);
+  }
+}
+
 void read_measured_temperature() {
   read_temperature_records([](int32_t f) -> int32_t& { return tmp_file_first_call(f); });
 
@@ -922,6 +996,7 @@ void read_measured_temperature() {
     if (is_measured_pair(tx, tn)) {
       hru_tmax(j) = tx;
       hru_tmin(j) = tn;
+      check_changed_temperatures(s, g, tx, tn);
     } else if (s == cached_subbasin) {
       hru_tmax(j) = cached_tmax;
       hru_tmin(j) = cached_tmin;
@@ -976,9 +1051,23 @@ void check_weather_records_of_day(WeatherReadThrough& through, bool gauges) {
     if (precip_source == weather_source::measured)
       read_precipitation_records(
           [&through](int32_t f) -> int32_t& { return through.pcp_first_call[f - 1]; });
-    if (temperature_source == weather_source::measured)
+    if (temperature_source == weather_source::measured) {
       read_temperature_records(
           [&through](int32_t f) -> int32_t& { return through.tmp_first_call[f - 1]; });
+      // Each measured pair with its subbasin's change of temperature of the
+      // month, as the day's HRUs take it.
+      const int32_t nh = hru_count();
+      int32_t checked_subbasin = 0;
+      for (int32_t j = 1; j <= nh; ++j) {
+        const int32_t s = subbasin_of(j);
+        if (s == checked_subbasin) continue;
+        checked_subbasin = s;
+        const int32_t g = checked_gauge(sub_tmp_gage(s), s, GaugeKind::temperature);
+        const float tx = work.pairs[2 * static_cast<std::size_t>(g)];
+        const float tn = work.pairs[2 * static_cast<std::size_t>(g) + 1];
+        if (is_measured_pair(tx, tn)) check_changed_temperatures(s, g, tx, tn);
+      }
+    }
     if (solar_source == weather_source::measured) {
       size_work_arrays();
       read_single_gauge_file(files.solar, through.solar_first_call, num_solar_gages,

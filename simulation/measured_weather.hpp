@@ -143,6 +143,7 @@ std::span<const FieldRange> temperature_file_ranges();
 // summing to 0); a record that does not ends the run, naming the file, the
 // line and both values.
 std::span<const ValueRelation> temperature_file_relations();
+std::span<const ValueRelation> solar_radiation_file_relations();
 std::span<const FieldRange> solar_radiation_file_ranges();
 std::span<const FieldRange> humidity_file_ranges();
 std::span<const FieldRange> wind_speed_file_ranges();

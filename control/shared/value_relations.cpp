@@ -56,14 +56,41 @@ bool values_agree(Agreement agreement, float first, float second) {
       return first + second <= 1.0f + share_sum_slack;
     case Agreement::sixteen_times_below:
       return 16.0f * first < second;
+    case Agreement::above_where_both_positive:
+      return !(first > 0.0f && second > 0.0f) || first > second;
+    case Agreement::at_most_where_second_positive:
+      return !(second > 0.0f) || first <= second;
+    case Agreement::sum_at_most_bound:
+    case Agreement::sum_at_least_bound:
+    case Agreement::zero_unless_second_above_bound:
+    case Agreement::above_second_times_bound:
+      return false;  // their bound is the relation's
   }
   return false;
+}
+
+bool values_agree(const ValueRelation& relation, float first, float second,
+                  std::optional<float> bound) {
+  const float b = bound.value_or(relation.bound);
+  switch (relation.agreement) {
+    case Agreement::sum_at_most_bound:
+      return first + second <= b;
+    case Agreement::sum_at_least_bound:
+      return first + second >= b;
+    case Agreement::zero_unless_second_above_bound:
+      return first == 0.0f || second > b;
+    case Agreement::above_second_times_bound:
+      return first > second * b;
+    default:
+      return values_agree(relation.agreement, first, second);
+  }
 }
 
 RelationMessage relation_message(std::string_view file, const ValueRelation& relation, float first,
                                  float second, const RelationPlace& place) {
   const int32_t first_line = place.first_line > 0 ? place.first_line : relation.first.line;
-  const int32_t second_line = place.second_line > 0 ? place.second_line : relation.second.line;
+  // A line below 0: the second value stands on no line (none was read).
+  const int32_t second_line = place.second_line != 0 ? place.second_line : relation.second.line;
   const float first_shown = place.first_written.value_or(first);
   const float second_shown = place.second_written.value_or(second);
   std::string detail = field_text(relation.first, place.first_item);
@@ -79,12 +106,17 @@ RelationMessage relation_message(std::string_view file, const ValueRelation& rel
     detail += place.second_file;
     detail += "\"";
   }
+  if (!place.bound_text.empty()) {
+    detail += " (";
+    detail += place.bound_text;
+    detail += ")";
+  }
   return {first_line, value_text(relation.first, first_shown), detail};
 }
 
 void check_relation(std::string_view file, const ValueRelation& relation, float first, float second,
                     const RelationPlace& place) {
-  if (values_agree(relation.agreement, first, second)) return;
+  if (values_agree(relation, first, second, place.bound)) return;
   const RelationMessage m = relation_message(file, relation, first, second, place);
   raise_input_error(file, m.line, m.value, m.detail);
 }

@@ -45,6 +45,20 @@ enum class Agreement {
   // 16 x first < second (a channel of side slopes of 1 in 8 on each side,
   // first deep, that leaves a bottom within a top width of second)
   sixteen_times_below,
+  // first > second wherever both are above 0 (a value of 0 or less of
+  // either takes a default from the other: the upper of two levels)
+  above_where_both_positive,
+  // first <= second wherever second is above 0 (0 or less: no limit)
+  at_most_where_second_positive,
+  // first + second <= bound, or >= bound (a change added to the value it
+  // changes, held to the bounds of that value)
+  sum_at_most_bound,
+  sum_at_least_bound,
+  // first = 0 unless second is above bound (a value for a process that
+  // runs only where the second is above its threshold)
+  zero_unless_second_above_bound,
+  // first > second x bound (a width above what the sides of a depth take)
+  above_second_times_bound,
 };
 
 // One pair of values that must agree: the fields as they stand in their
@@ -66,10 +80,14 @@ struct ValueRelation {
   // what it then does ("no soil layer holds the tiles, which drain
   // nothing"); such a pair is warned, not refused. "": refused.
   const char* instead = "";
+  // The bound of the agreements that have one (sum_at_most_bound and the
+  // others after it), where the check is not given its own.
+  float bound = 0.0f;
 };
 
 // Where the two values of a pair were read: the lines (0: the tables'
-// lines), the item of a field repeated along its line, and the file of the
+// lines; below 0: a value that no line gives, such as that of a file not
+// named), the item of a field repeated along its line, and the file of the
 // second value when it is another than the first's.
 struct RelationPlace {
   int32_t first_line = 0;
@@ -82,6 +100,11 @@ struct RelationPlace {
   // message quotes what the file holds.
   std::optional<float> first_written = {};
   std::optional<float> second_written = {};
+  // The bound of the agreement where it is not the relation's own (one
+  // that varies with the month and the latitude), and what it is, as the
+  // message ends with it ("" : nothing).
+  std::optional<float> bound = {};
+  std::string_view bound_text = {};
 };
 
 // The line, the value and the words of a message about a pair that does not
@@ -98,8 +121,11 @@ RelationMessage relation_message(std::string_view file, const ValueRelation& rel
 // The shortest text that reads back as the value ("0.95"), for a message.
 std::string real_value_text(float value);
 
-// True when the pair agrees (a NaN agrees with nothing).
+// True when the pair agrees (a NaN agrees with nothing); the agreements of
+// a bound take the relation's, or the one given.
 bool values_agree(Agreement agreement, float first, float second);
+bool values_agree(const ValueRelation& relation, float first, float second,
+                  std::optional<float> bound = {});
 
 // Ends the run (InputError) when `first` and `second` do not agree as the
 // relation asks (a warned relation as well: its reader calls

@@ -690,6 +690,9 @@ TEST_F(SmallInputSet, HruCountThatDiffersFromTheHruLinesListed) {
       {2, 2, "less than the file lists: line 63 holds an HRU line beyond the count"},
       {4, 2, "more than the file lists, 3 (1 special and 2 regular HRU lines from line 62)"},
   };
+  // The HRU general file the lines name: a line beyond the count names a
+  // file of the folder.
+  write("h.hru", {"HRU"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hru_count);
     // a special HRU line, then the regular lines
@@ -701,6 +704,32 @@ TEST_F(SmallInputSet, HruCountThatDiffersFromTheHruLinesListed) {
     EXPECT_EQ(e.value(), std::to_string(c.hru_count));
     EXPECT_NE(e.detail().find(c.detail), std::string::npos) << e.detail();
   }
+}
+
+// After the count's HRU lines, a line is an HRU line the count leaves out
+// only where its first name is a file of the folder: a comment, a final
+// Ctrl-Z or a first name of no file is not read.
+TEST_F(SmallInputSet, LinesAfterTheCountedHruLinesThatNameNoFile) {
+  const std::string entry = hru_line("h.hru", "h1.mgt", "a.sol", "a.chm");
+  write("h.hru", {"HRU"});
+  for (const std::string& after :
+       {std::string("HRU lines written 2026"), std::string("\x1a"),
+        hru_line("gone.hru", "h1.mgt", "a.sol", "a.chm"), std::string("  \t")}) {
+    SCOPED_TRACE(after);
+    std::vector<std::string> lines = subbasin_file(2, {entry}, {entry});
+    lines.push_back(after);
+    write("s1.sub", lines);
+    count_dimensions_prepass();
+    EXPECT_EQ(max_hrus, 2);
+  }
+  // Its first name in capitals and shifted right is the file all the same.
+  std::vector<std::string> lines = subbasin_file(2, {entry}, {entry});
+  lines.push_back("  H.HRU");
+  write("s1.sub", lines);
+  const InputError e = expect_input_error([] { count_dimensions_prepass(); });
+  EXPECT_EQ(e.line(), 53);
+  EXPECT_NE(e.detail().find("line 63 holds an HRU line beyond the count"), std::string::npos)
+      << e.detail();
 }
 
 TEST_F(SmallInputSet, HruCountBelowTheSpecialHrus) {

@@ -79,7 +79,10 @@ class ReservoirFiles : public testing::ScratchDirectory {
     init_arrays_part2();
     init_arrays_part3();
     init_scalars();
+    // A run of 2001 to 2003: the first year stands in cur_year while the
+    // input is read.
     num_sim_years = 3;
+    cur_year = 2001;
     cur_index = 1;
     input_std_file.open("input.std");
   }

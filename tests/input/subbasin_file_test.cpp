@@ -126,13 +126,16 @@ std::vector<std::string> subbasin_lines(const SubbasinInput& s) {
   l.push_back("Climate change");
   l.push_back(s.co2);
   // Lines 36 to 51: rain, temperature, solar and humidity changes; each
-  // half year's six values start at a number that names its table and line.
+  // half year's six values start at a number that names its table and line
+  // (the solar changes below 0: more radiation than the top of the
+  // atmosphere gives is refused).
   for (int t = 0; t < 4; ++t) {
+    const float sign = t == 2 ? -1.0f : 1.0f;
     l.push_back("  January to June");
-    l.push_back(six_values(static_cast<float>(10 * t + 1)));
+    l.push_back(six_values(sign * static_cast<float>(10 * t + 1)));
     l.push_back("  July to December");
     l.push_back(t == 0 && !s.line39.empty() ? s.line39
-                                            : six_values(static_cast<float>(10 * t + 7)));
+                                            : six_values(sign * static_cast<float>(10 * t + 7)));
   }
   l.push_back("HRUs");
   l.push_back(s.hru_count);
@@ -165,7 +168,7 @@ std::string hru_general_text(const float& area_fraction) {
                      "800.0",
                      "1.5",
                      "1.6",
-                     "0.25",
+                     "0.0",  // no runoff routed into a pothole: not every HRU has one
                      "0.0",
                      "0.0",
                      "Pothole section",
@@ -403,7 +406,7 @@ TEST_F(SubbasinFile, SubbasinValuesAndDefaults) {
          EXPECT_FLOAT_EQ(sub_rain_change_pct(j, 1), 1.0f);
          EXPECT_FLOAT_EQ(sub_rain_change_pct(j, 12), 12.0f);
          EXPECT_FLOAT_EQ(sub_temp_change_c(j, 6), 16.0f);
-         EXPECT_FLOAT_EQ(sub_solar_change(j, 7), 27.0f);
+         EXPECT_FLOAT_EQ(sub_solar_change(j, 7), -27.0f);
          EXPECT_FLOAT_EQ(sub_humidity_change(j, 12), 42.0f);
          EXPECT_FLOAT_EQ(sub_hargreaves_coef(j), 0.0023f);
          EXPECT_FLOAT_EQ(sub_cn_et_coef(j), 1.0f);

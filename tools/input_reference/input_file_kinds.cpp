@@ -77,7 +77,8 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "brenlow.bas",
      .ranges = basin_parameter_ranges,
-     .edited_by_range_tests = true},
+     .edited_by_range_tests = true,
+     .relations = basin_parameter_relations},
     {.name = "WatershedWaterQualityFile",
      .title = "Watershed water-quality file",
      .variant = "",
@@ -274,7 +275,8 @@ const InputFileKind kinds[] = {
      .file = "hru1.gen",
      .ranges = hru_general_file_ranges,
      .edited_by_range_tests = true,
-     .ends_shown_elsewhere_lines = {2}},
+     .ends_shown_elsewhere_lines = {2},
+     .relations = hru_general_file_relations},
     {.name = "ManagementFileHeader",
      .title = "Management file: the header",
      .variant = "",
@@ -306,7 +308,8 @@ const InputFileKind kinds[] = {
      .edited_by_range_tests = true,
      // The depth of the first layer lies above the second's; the deepest
      // depth is run on the last layer (the cases of the physical bounds).
-     .ends_shown_elsewhere_lines = {8}},
+     .ends_shown_elsewhere_lines = {8},
+     .relations = soil_file_relations},
     // The pesticide line of the Wendham chemistry for the repeated record
     // (the layer lines are lines 4 to 7 of their own).
     {.name = "SoilChemicalFile",
@@ -342,7 +345,8 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "hru7.septic",
      .ranges = septic_file_ranges,
-     .edited_by_range_tests = true},
+     .edited_by_range_tests = true,
+     .relations = septic_file_relations},
     {.name = "PondWetlandFile",
      .title = "Pond and wetland file",
      .variant = "",
@@ -354,7 +358,8 @@ const InputFileKind kinds[] = {
      .title = "Water use file",
      .variant = "",
      .file = "sub3.wuse",
-     .ranges = water_use_file_ranges},
+     .ranges = water_use_file_ranges,
+     .relations = water_use_file_relations},
     // generated-weather holds no statistics of its own: it generates all
     // its weather from the example's station.wgen.
     {.name = "WeatherStatisticsFile",
@@ -365,7 +370,8 @@ const InputFileKind kinds[] = {
      .note = "A monthly line holds the values of the twelve months side by side.",
      .edited_by_range_tests = true,
      .ends_shown_elsewhere_lines = {5, 6},
-     .lines_used_beside_others = {14}},
+     .lines_used_beside_others = {14},
+     .relations = weather_statistics_file_relations},
     // The forecast file's first region block: its number on line 4, its ten
     // monthly lines on lines 5 to 14.
     {.name = "ForecastStatistics",
@@ -386,7 +392,8 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "reach1.chan",
      .ranges = reach_file_ranges,
-     .edited_by_range_tests = true},
+     .edited_by_range_tests = true,
+     .relations = reach_file_relations},
     {.name = "StreamWaterQualityFile",
      .title = "Stream water-quality file",
      .variant = "",
@@ -398,7 +405,8 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "millpond.resv",
      .ranges = reservoir_file_ranges,
-     .edited_by_range_tests = true},
+     .edited_by_range_tests = true,
+     .relations = reservoir_file_relations},
     {.name = "LakeWaterQualityFile",
      .title = "Lake water-quality file",
      .variant = "",
@@ -464,7 +472,8 @@ const InputFileKind kinds[] = {
              "sun up to about 0.6 degrees below the horizon, the sky scatters twilight down to "
              "about 6 degrees below, a pyranometer's zero offset adds some tenths of a MJ/m2 a "
              "day), so radiation measured in a polar night is taken.",
-     .repeated_line = "each day's line"},
+     .repeated_line = "each day's line",
+     .relations = solar_radiation_file_relations},
     {.name = "HumidityFile",
      .title = "Relative humidity gauge file",
      .variant = "",

@@ -19,7 +19,7 @@
 namespace {
 
 // One edit: `text` written over the columns from `column` of the line (0:
-// the whole line replaced).
+// the whole line replaced); line 0: a file written whole.
 struct Edit {
   const char* file;
   int line;
@@ -34,6 +34,11 @@ constexpr int last_day_line = 11;
 class InputRelations : public molv::testing::ExampleRunDirectory {
  protected:
   void apply(const Edit& e) {
+    // Line 0: a file of its own, written whole.
+    if (e.line == 0) {
+      write_file(e.file, e.text);
+      return;
+    }
     std::string text = read_file(e.file);
     std::size_t begin = 0;
     for (int l = 1; l < e.line; ++l) {
@@ -100,6 +105,16 @@ struct RelationCase {
   std::vector<Edit> boundary;
   bool warned = false;
 };
+
+// The example with its radiation measured at one gauge ("solar.slr", 10
+// MJ/m2 on 1 January 2001), and an edit besides.
+std::vector<Edit> measured_radiation(const Edit& besides) {
+  return {{"file.cio", 25, 0, "1               | solar radiation: 1 measured, 2 generated"},
+          {"file.cio", 26, 0, "1               | number of solar-radiation gauges"},
+          {"file.cio", 42, 0, "solar.slr      | solar-radiation file (none: generated)"},
+          {"solar.slr", 0, 0, "Solar radiation\n2001  1  10.000\n"},
+          besides};
+}
 
 // A practice record of HRU 3 (line 2 of "hru3.prac"): tiles at `depth` mm,
 // drained in 24 h, with a lag of 96 h and the impervious layer at
@@ -325,6 +340,262 @@ const RelationCase relation_cases[] = {
      "(below -97: a gap) (columns 23-27) must be at most the day's maximum temperature of a "
      "gauge, deg C (below -97: a gap) (columns 18-22): -13 on line 7",
      {{"gauges.tmp", 5, 18, "-14.8-14.8"}}},
+    // The Brenlow basin's bacteria grow at 0 a day in every pool, and die
+    // off at 0.03 (persistent in solution and on foliage), 0.025 (persistent,
+    // adsorbed), 0.8, 0.65 and 0.7 (less persistent).
+    {"the growth of persistent bacteria in soil solution at most their die-off",
+     {{"brenlow.bas", 41, 0, "0.9             | growth"}},
+     " Warning: file \"brenlow.bas\", line 41, value \"0.9\": the growth of persistent bacteria in "
+     "soil solution, 1/day "
+     "should be at most the die-off of persistent bacteria in soil solution, 1/day: 0.03 on line "
+     "40: the bacteria multiply every "
+     "day (a net decay below 0) beyond the minimum daily loss",
+     {{"brenlow.bas", 41, 0, "0.030             | growth"}},
+     true},
+    {"the growth of less persistent bacteria in soil solution at most their die-off",
+     {{"brenlow.bas", 43, 0, "0.9             | growth"}},
+     " Warning: file \"brenlow.bas\", line 43, value \"0.9\": the growth of less persistent "
+     "bacteria in soil solution, 1/day "
+     "should be at most the die-off of less persistent bacteria in soil solution, 1/day: 0.8 on "
+     "line 42: the bacteria multiply every "
+     "day (a net decay below 0) beyond the minimum daily loss",
+     {{"brenlow.bas", 43, 0, "0.80             | growth"}},
+     true},
+    {"the growth of persistent bacteria adsorbed to soil at most their die-off",
+     {{"brenlow.bas", 45, 0, "0.9             | growth"}},
+     " Warning: file \"brenlow.bas\", line 45, value \"0.9\": the growth of persistent bacteria "
+     "adsorbed to soil, 1/day "
+     "should be at most the die-off of persistent bacteria adsorbed to soil, 1/day: 0.025 on line "
+     "44: the bacteria multiply every "
+     "day (a net decay below 0) beyond the minimum daily loss",
+     {{"brenlow.bas", 45, 0, "0.025             | growth"}},
+     true},
+    {"the growth of less persistent bacteria adsorbed to soil at most their die-off",
+     {{"brenlow.bas", 47, 0, "0.9             | growth"}},
+     " Warning: file \"brenlow.bas\", line 47, value \"0.9\": the growth of less persistent "
+     "bacteria adsorbed to soil, 1/day "
+     "should be at most the die-off of less persistent bacteria adsorbed to soil, 1/day: 0.65 on "
+     "line 46: the bacteria multiply every "
+     "day (a net decay below 0) beyond the minimum daily loss",
+     {{"brenlow.bas", 47, 0, "0.65             | growth"}},
+     true},
+    {"the growth of persistent bacteria on foliage at most their die-off",
+     {{"brenlow.bas", 53, 0, "0.9             | growth"}},
+     " Warning: file \"brenlow.bas\", line 53, value \"0.9\": the growth of persistent bacteria on "
+     "foliage, 1/day "
+     "should be at most the die-off of persistent bacteria on foliage, 1/day: 0.03 on line 52: the "
+     "bacteria multiply every "
+     "day (a net decay below 0) beyond the minimum daily loss",
+     {{"brenlow.bas", 53, 0, "0.030             | growth"}},
+     true},
+    {"the growth of less persistent bacteria on foliage at most their die-off",
+     {{"brenlow.bas", 55, 0, "0.9             | growth"}},
+     " Warning: file \"brenlow.bas\", line 55, value \"0.9\": the growth of less persistent "
+     "bacteria on foliage, 1/day "
+     "should be at most the die-off of less persistent bacteria on foliage, 1/day: 0.7 on line 54: "
+     "the bacteria multiply every "
+     "day (a net decay below 0) beyond the minimum daily loss",
+     {{"brenlow.bas", 55, 0, "0.70             | growth"}},
+     true},
+    // Subbasin 1 takes gauge 1, whose 1 January 2001 is made 35.0 deg C at
+    // most and -70.0 at least.
+    {"a day's maximum temperature and its subbasin's change of temperature of the month together "
+     "at most 60 deg C",
+     {{"gauges.tmp", 5, 8, " 35.0"}, {"sub1.subb", 41, 1, "  30.000"}},
+     "\"gauges.tmp\", line 5, value \"35\": the day's maximum temperature of a gauge, deg C "
+     "(below -97: a gap) (columns 8-12) must be at most 60 deg C (the hottest air measured) "
+     "less the change of temperature, deg C (columns 1-8): 30 on line 41 of \"sub1.subb\"",
+     {{"gauges.tmp", 5, 8, " 35.0"}, {"sub1.subb", 41, 1, "  25.000"}}},
+    {"a day's minimum temperature and its subbasin's change of temperature of the month together "
+     "at least -90 deg C",
+     {{"gauges.tmp", 5, 13, "-70.0"}, {"sub1.subb", 41, 1, " -25.000"}},
+     "\"gauges.tmp\", line 5, value \"-70\": the day's minimum temperature of a gauge, deg C "
+     "(below -97: a gap) (columns 13-17) must be at least -90 deg C (the coldest air measured) "
+     "less the change of temperature, deg C (columns 1-8): -25 on line 41 of \"sub1.subb\"",
+     {{"gauges.tmp", 5, 13, "-70.0"}, {"sub1.subb", 41, 1, " -20.000"}}},
+    // Radiation measured at one gauge: 10 MJ/m2 on 1 January, when the top
+    // of the atmosphere gives 11.67 to 11.72 over the subbasins, and 1
+    // MJ/m2 more is the light of a low sun: 12.67 to 12.72.
+    {"a day's radiation and its subbasin's change of radiation of the month together at most "
+     "the day's radiation at the top of the atmosphere",
+     measured_radiation({"sub1.subb", 45, 1, "   3.000"}),
+     "\"solar.slr\", line 2, value \"10\": the day's solar radiation of a gauge, MJ/m2 (below "
+     "-97: a gap; -97 to 0: none) (columns 8-15) must be at most the day's radiation at the top "
+     "of the atmosphere less the change of solar radiation, MJ/m2 (columns 1-8): 3 on line 45 "
+     "of \"sub1.subb\" (the top of the atmosphere over subbasin 1: 11.6",
+     measured_radiation({"sub1.subb", 45, 1, "   2.500"})},
+    // Subbasin 1 takes the Brenlow statistics: June's mean maximum 24.9
+    // deg C, January's mean minimum -11.6 deg C and mean radiation 6.5
+    // MJ/m2 (the top of the atmosphere gives about 14 at 43.24 degrees).
+    {"a month's change of temperature and its mean daily maximum temperature together at most "
+     "60 deg C",
+     {{"sub1.subb", 41, 41, "  40.000"}},
+     "\"sub1.subb\", line 41, value \"40\": the change of temperature, deg C (columns 41-48) "
+     "must be at most 60 deg C (the hottest air measured) less the mean daily maximum "
+     "temperature of the month, deg C (columns 31-36): 24.9 on line 5 of \"station.wgen\"",
+     {{"sub1.subb", 41, 41, "  35.000"}}},
+    {"a month's change of temperature and its mean daily minimum temperature together at least "
+     "-90 deg C",
+     {{"sub1.subb", 41, 1, " -80.000"}},
+     "\"sub1.subb\", line 41, value \"-80\": the change of temperature, deg C (columns 1-8) "
+     "must be at least -90 deg C (the coldest air measured) less the mean daily minimum "
+     "temperature of the month, deg C (columns 1-6): -11.6 on line 6 of \"station.wgen\"",
+     // Gauge 1's minimum of the run's day raised to -10 deg C, which the
+     // change takes to -88.
+     {{"sub1.subb", 41, 1, " -78.000"}, {"gauges.tmp", 5, 13, "-10.0"}}},
+    {"a month's change of radiation and its mean daily radiation together at most the month's "
+     "mean at the top of the atmosphere",
+     {{"sub1.subb", 45, 1, "  50.000"}},
+     "\"sub1.subb\", line 45, value \"50\": the change of solar radiation, MJ/m2 (columns 1-8) "
+     "must be at most the month's mean radiation at the top of the atmosphere less the mean "
+     "daily solar radiation of the month, MJ/m2 (columns 1-6): 6.5 on line 16 of "
+     "\"station.wgen\" (the top of the atmosphere at the latitude of subbasin 1, 43.24 "
+     "degrees: ",
+     {{"sub1.subb", 45, 1, "   5.000"}}},
+    // HRU 2, the regular HRU of subbasin 1, whose line is not flagged: no
+    // pothole takes its runoff; HRU 1, the first special HRU, has its own.
+    {"the fraction of the runoff routed into a pothole 0 where no pothole takes the HRU's runoff",
+     {{"hru2.gen", 15, 0, "0.5             | fraction into the pothole"}},
+     " Warning: file \"hru2.gen\", line 15, value \"0.5\": the fraction of the HRU's runoff "
+     "routed into the pothole should be 0 where no pothole takes the HRU's runoff, as the HRU "
+     "whose "
+     "pothole takes the runoff (0: none; the first special HRU its own, a regular HRU the "
+     "flagged regular line's): 0 of \"sub1.subb\": none of the runoff is routed",
+     {{"hru1.gen", 15, 0, "0.5             | fraction into the pothole"}},
+     true},
+    // The pothole of HRU 1: 10 mm at the start, 60 mm at most.
+    {"the initial volume of the pothole at most its maximum volume",
+     {{"hru1.gen", 21, 0, "70.0            | initial pothole volume, mm"}},
+     " Warning: file \"hru1.gen\", line 21, value \"70\": the initial volume of the pothole, mm "
+     "should be at most the maximum volume of the pothole, mm: 60 on line 20: the water above "
+     "the maximum spills on the first day",
+     {{"hru1.gen", 21, 0, "60.0            | initial pothole volume, mm"}},
+     true},
+    // HRU 1's Wendham soil: roots to 1500 mm in a profile of 1700.
+    {"the maximum rooting depth within the profile (at most the depth of its deepest layer)",
+     {{"wendham.soil", 4, 29, "     1800.00"}},
+     " Warning: file \"wendham.soil\", line 4, value \"1800\": the maximum rooting depth, mm "
+     "(0.001 or less: the profile's depth) (columns 29-40) should be at most, in the deepest "
+     "layer, the depth to the bottom of the layer, mm (columns 76-87): 1700 on line 8: the "
+     "roots reach no deeper than the profile's bottom",
+     {{"wendham.soil", 4, 29, "     1700.00"}},
+     true},
+    // HRU 7's biozone from 600 mm, 50 mm thick, in the Ashcombe soil of
+    // 1500 mm.
+    {"the biozone within the soil profile (its top and its thickness together at most the depth "
+     "of the profile)",
+     {{"hru7.septic", 5, 0, "1000.0          | biozone thickness, mm"}},
+     " Warning: file \"hru7.septic\", line 4, value \"600\": the depth to the top of the "
+     "biozone, mm (1e-6 or less: 600) should lie within the soil profile, added to the "
+     "thickness of the biozone, mm (1e-6 or less: 20): 1000 on line 5 (the soil profile of "
+     "\"ashcombe.soil\" ends at 1500 mm): the biozone is the profile's deepest layer",
+     {{"hru7.septic", 5, 0, "900.0           | biozone thickness, mm"}},
+     true},
+    // January of the Brenlow statistics: mean maximum -2.8 deg C.
+    {"a month's mean dew point at most its mean daily maximum temperature",
+     {{"station.wgen", 17, 1, "  30.0"}},
+     "\"station.wgen\", line 17, value \"30\": the mean dew-point temperature of the month, deg "
+     "C (columns 1-6) must be at most the mean daily maximum temperature of the month, deg C "
+     "(columns 1-6): -2.8 on line 5",
+     {{"station.wgen", 17, 1, " -2.80"}}},
+    // Subbasin 2's pond drains 0.18 of its land, its wetland 0.12; the
+    // pond's spillways at 1.6 ha and 2.4 (principal), 2.1 ha and 3.6
+    // (emergency); the wetland's levels at 3.5 ha and 1.8 (normal), 5.2 ha
+    // and 3.4 (maximum), volumes in 10^4 m3.
+    {"the land draining into the pond and into the wetland together at most the whole land",
+     {{"sub2.pond", 3, 0, "0.7             | pond fraction"},
+      {"sub2.pond", 29, 0, "0.6             | wetland fraction"}},
+     "\"sub2.pond\", line 29, value \"0.6\": the fraction of the land draining into the "
+     "wetland must be at most 1 less the fraction of the land draining into the pond: 0.7 on "
+     "line 3",
+     {{"sub2.pond", 3, 0, "0.75            | pond fraction"},
+      {"sub2.pond", 29, 0, "0.25            | wetland fraction"}}},
+    {"the pond volume at the emergency spillway above the volume at the principal spillway (both "
+     "given)",
+     {{"sub2.pond", 7, 0, "2.4             | emergency volume"}},
+     " Warning: file \"sub2.pond\", line 7, value \"2.4\": the pond volume at the emergency "
+     "spillway, 10^4 m3 (0 or less: 1.11 x the principal volume) should be above the pond "
+     "volume at the principal spillway, 10^4 m3 (0 or less: 0.9 x the emergency volume): 2.4 "
+     "on line 5: the pond's surface area follows its principal spillway's point alone "
+     "(exponent 0.9)",
+     {{"sub2.pond", 7, 0, "2.41            | emergency volume"}},
+     true},
+    {"the pond surface area at the emergency spillway above the area at the principal spillway "
+     "(both given)",
+     {{"sub2.pond", 6, 0, "1.0             | emergency area"}},
+     " Warning: file \"sub2.pond\", line 6, value \"1\": the pond surface area at the "
+     "emergency spillway, ha (0 or less: 1.5 x the principal area) should be above the pond "
+     "surface area at the principal spillway, ha (0 or less: 0.08 x the principal volume): 1.6 "
+     "on line 4: the pond's surface area follows its principal spillway's point alone "
+     "(exponent 0.9)",
+     {{"sub2.pond", 6, 0, "1.7             | emergency area"}},
+     true},
+    {"the wetland volume at the maximum level above the volume at the normal level (both given)",
+     {{"sub2.pond", 33, 0, "1.5             | maximum volume"}},
+     " Warning: file \"sub2.pond\", line 33, value \"1.5\": the wetland volume at the maximum "
+     "level, 10^4 m3 (0 or less: 1.11 x the normal volume) should be above the wetland volume "
+     "at the normal level, 10^4 m3 (0 or less: 0.9 x the maximum volume): 1.8 on line 31: the "
+     "wetland's surface area follows its normal level's point alone (exponent 0.9)",
+     {{"sub2.pond", 33, 0, "1.9             | maximum volume"}},
+     true},
+    {"the wetland surface area at the maximum level above the area at the normal level (both "
+     "given)",
+     {{"sub2.pond", 32, 0, "3.5             | maximum area"}},
+     " Warning: file \"sub2.pond\", line 32, value \"3.5\": the wetland surface area at the "
+     "maximum level, ha (0 or less: 1.5 x the normal area) should be above the wetland surface "
+     "area at the normal level, ha (0 or less: 0.08 x the normal volume): 3.5 on line 30: the "
+     "wetland's surface area follows its normal level's point alone (exponent 0.9)",
+     {{"sub2.pond", 32, 0, "3.6             | maximum area"}},
+     true},
+    // Subbasin 3 names no pond and wetland file.
+    {"a month's pond withdrawal 0 where the subbasin's pond does not run",
+     {{"sub3.wuse", 4, 11, "     0.500"}},
+     " Warning: file \"sub3.wuse\", line 4, value \"0.5\": the pond withdrawal of months 1 to "
+     "6, 10^4 m3 a day (below 0: added) (columns 11-20) should be 0 where no pond runs (one "
+     "runs where more than 0.01 of the land drains into it), as the fraction of the land "
+     "draining into the pond: 0 (the subbasin file names no pond and wetland file): nothing is "
+     "taken from the pond, and water given to it stays there",
+     {{"sub3.wuse", 4, 11, "     0.000"}},
+     true},
+    // Reach 1: 6.5 m wide, 0.9 m deep, banks of side slope 2.
+    {"the bankfull width above twice the side slope times the bankfull depth (a channel with a "
+     "bottom)",
+     {{"reach1.chan", 2, 0, "3.0             | bankfull width, m"}},
+     " Warning: file \"reach1.chan\", line 2, value \"3\": the bankfull width of the main "
+     "channel, m should be above twice the bank side slope times the bankfull depth of the main "
+     "channel, m: 0.9 on line 3 (the side slope: 2 (line 15; 0 or less: 2)): the channel takes "
+     "a bottom half the top width, and the side slope that meets the top width",
+     {{"reach1.chan", 2, 0, "3.61            | bankfull width, m"}},
+     true},
+    // The Millpond's spillways: 30 ha and 150 (principal), 38 ha and 210
+    // (emergency), volumes in 10^4 m3; 0.05 to 14 m3/s of outflow a day
+    // all year.
+    {"the volume at the emergency spillway above the volume at the principal spillway (both "
+     "given)",
+     {{"millpond.resv", 6, 0, "100.0           | emergency volume"}},
+     " Warning: file \"millpond.resv\", line 6, value \"100\": the volume at the emergency "
+     "spillway, 10^4 m3 (0 or less: the default) should be above the volume at the principal "
+     "spillway, 10^4 m3 (0 or less: the default): 150 on line 8: the surface area follows the "
+     "principal spillway's point alone (exponent 0.9)",
+     {{"millpond.resv", 6, 0, "150.1           | emergency volume"}},
+     true},
+    {"the surface area at the emergency spillway above the surface area at the principal "
+     "spillway (both given)",
+     {{"millpond.resv", 5, 0, "20.0            | emergency area"}},
+     " Warning: file \"millpond.resv\", line 5, value \"20\": the surface area at the "
+     "emergency spillway, ha (0 or less: the default) should be above the surface area at the "
+     "principal spillway, ha (0 or less: the default): 30 on line 7: the surface area follows "
+     "the principal spillway's point alone (exponent 0.9)",
+     {{"millpond.resv", 5, 0, "30.1            | emergency area"}},
+     true},
+    {"a month's smallest daily outflow at most its largest (one above 0)",
+     {{"millpond.resv", 22, 0, "0.050 0.050 0.050 0.050 0.050 15.000"}},
+     " Warning: file \"millpond.resv\", line 22, value \"15\": the smallest daily outflow of "
+     "the month, m3/s (value 6 of the line) should be at most the largest daily outflow of the "
+     "month, m3/s (0 or less: no limit) (value 6 of the line): 14 on line 18: the month's "
+     "outflow is held to the largest, and the smallest never applies",
+     {{"millpond.resv", 22, 0, "0.050 0.050 0.050 0.050 0.050 14.000"}},
+     true},
 };
 
 TEST_F(InputRelations, EachRelationIsRefusedAtAPairThatDoesNotAgreeAndRunsAtItsBoundary) {
@@ -409,6 +680,26 @@ TEST_F(InputRelations, GaugeTemperaturesAreHeldPairByPair) {
                  "temperature of a gauge, deg C (below -97: a gap) (columns 8-12): -20 on line 7");
   // A gap of the maximum beside a minimum above anything: generated.
   expect_runs({{"gauges.tmp", 5, 8, "-99.0 10.0"}});
+}
+
+// A day's gauge temperatures take the change of their own month: 1 July
+// 2001 (line 186) with July's change, on line 43, and with none of January.
+TEST_F(InputRelations, AGaugeDayTakesTheChangeOfItsMonth) {
+  expect_refused({{"gauges.tmp", 186, 8, " 35.0"}, {"sub1.subb", 43, 1, "  30.000"}},
+                 "\"gauges.tmp\", line 186, value \"35\": the day's maximum temperature of a "
+                 "gauge, deg C (below -97: a gap) (columns 8-12) must be at most 60 deg C (the "
+                 "hottest air measured) less the change of temperature, deg C (columns 1-8): 30 on "
+                 "line 43 of \"sub1.subb\"");
+  // The same day with January's change of 30 deg C: -3 deg C on 1 January
+  // is 27, and 35 in July stays 35.
+  copy_example();
+  apply({"gauges.tmp", 186, 8, " 35.0"});
+  apply({"sub1.subb", 41, 1, "  30.000"});
+  apply({"file.cio", 8, 0, "1               | years simulated"});
+  apply({"file.cio", 11, 0, "182             | last day"});
+  record_inputs();
+  EXPECT_EQ(run_molv(), 0) << console_;
+  expect_inputs_kept_and_no_non_finite_numbers();
 }
 
 // A number naming a record that the database (or the forecast file) does
@@ -498,6 +789,23 @@ TEST_F(InputRelations, ARecordThatIsNotThereIsRefusedAtTheLineThatNamesIt) {
     SCOPED_TRACE(c.what);
     expect_refused(c.edits, c.message, c.variant);
   }
+}
+
+// The lines after a subbasin's HRU lines are read only where they hold an
+// HRU line the count leaves out: one whose first name is a file of the
+// folder. A comment or the Ctrl-Z of an old editor after them runs.
+TEST_F(InputRelations, LinesAfterTheHruLinesAreReadOnlyWhereTheyNameHruFiles) {
+  const std::string last =
+      "hru7.gen     hru7.mgmt    ashcombe.soilashcombe.chemsub3.gwat                 hru7.septic   "
+      "  0";
+  expect_refused({{"sub3.subb", 63, 0, last + "\nhru5.gen     hru5.mgmt"}},
+                 "\"sub3.subb\", line 53, value \"2\": the number of HRUs is less than the file "
+                 "lists: line 64 holds an HRU line beyond the count");
+  // The first name written in capitals is the same file.
+  expect_refused({{"sub3.subb", 63, 0, last + "\n  HRU5.GEN"}}, "line 64 holds an HRU line");
+  expect_runs({{"sub3.subb", 63, 0, last + "\nHRU lines checked 2026-03-01 by the modeller"}});
+  expect_runs({{"sub3.subb", 63, 0, last + "\n\x1a"}});
+  expect_runs({{"sub3.subb", 63, 0, last + "\n\n   \n"}});
 }
 
 // Lines and settings under which a line can never act: refused at their
@@ -626,6 +934,27 @@ TEST_F(InputRelations, SettingsThatCanNeverActAreRefusedOrWarned) {
         {"hru3.prac", 4, 12, "2004"}},
        " Warning: file \"hru3.prac\", line 4, value \"6/1/2004\": the practice record is dated "
        "after the run's last day (day 1 of 2001): it is never applied\n",
+       false},
+      // The Millpond operates from January 1962; the run ends on day 1 of
+      // 2001.
+      {"a reservoir operating from 2002",
+       "",
+       {{"millpond.resv", 4, 0, "2002            | first year of operation"}},
+       " Warning: file \"millpond.resv\", line 4, value \"2002\": the first year of operation "
+       "lies after the run's last day (day 1 of 2001): the reservoir never operates, and its "
+       "inflow passes through unchanged",
+       false},
+      {"a reservoir operating from February of the run's year",
+       "",
+       {{"millpond.resv", 4, 0, "2001            | first year of operation"},
+        {"millpond.resv", 3, 0, "2               | first month of operation"}},
+       " Warning: file \"millpond.resv\", line 3, value \"2\": the first month of operation, "
+       "in 2001, begins after the run's last day (day 1 of 2001): the reservoir never operates",
+       false},
+      {"a reservoir operating from the run's day",
+       "",
+       {{"millpond.resv", 4, 0, "2001            | first year of operation"}},
+       "",
        false},
       {"a pond drained by 0.005 of its land",
        "",

@@ -975,7 +975,7 @@ TEST_F(WeatherAndNitrogenValueRanges, PhysicalBoundsJustOutsideAreRefusedAndJust
        {{"station.wgen", 16, july_radiation(" 41.00")}},
        "\"station.wgen\", line 16, value \"41\": the mean daily solar radiation of the month, "
        "MJ/m2 (columns 37-42) must be at most the month's mean radiation at the top of the "
-       "atmosphere at the subbasin's latitude",
+       "atmosphere at the latitude of subbasin 1, 43.24 degrees (line 5 of \"sub1.subb\"), ",
        false},
       {"a July mean radiation of 40 MJ/m2",
        "",

@@ -70,6 +70,13 @@ TEST(InputReference, RowsGiveTheLinePlaceQuantityRangeAndMeanings) {
       "or less: no tiles); the depth to the bottom of the soil profile (its last layer), mm, of "
       "the soil file); warned: no soil layer holds the tiles, so they drain nothing (no tile "
       "flow)\n",
+      // A relation of another file's field, and a warned one.
+      "\n- a month's change of temperature and its mean daily maximum temperature together at "
+      "most 60 deg C (the change of temperature, deg C; the mean daily maximum temperature of "
+      "the month, deg C, of the weather statistics)\n",
+      "\n- the initial volume of the pothole at most its maximum volume (the initial volume of "
+      "the pothole, mm; the maximum volume of the pothole, mm); warned: the water above the "
+      "maximum spills on the first day\n",
       "\n- the plant of a planting line: a record of the plant database\n",
   };
   for (const char* row : rows) EXPECT_NE(text.find(row), std::string::npos) << row;
