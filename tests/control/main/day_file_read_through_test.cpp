@@ -151,6 +151,15 @@ TEST_F(DayFileReadThrough, AFaultInTheLastYearOfAWeatherFileIsRefusedBeforeTheFi
        {},
        {{"gauges.tmp", 834, "2003100  9.0 12.4  8.9 -2.9"}},
        "\"gauges.tmp\", line 834, value \"12.4\": the day's minimum temperature of a gauge"},
+      // Subbasin 1 adds 30 deg C to April's days of its gauge 1: 35.0 on 10
+      // April 2003 becomes 65, hotter than any air measured.
+      {"a temperature past its bound after the month's change",
+       "",
+       {{"sub1.subb", 41, "   0.000   0.000   0.000  30.000   0.000   0.000"}},
+       {{"gauges.tmp", 834, "2003100 35.0  3.4 12.0  3.1"}},
+       "\"gauges.tmp\", line 834, value \"35\": the day's maximum temperature of a gauge, deg C "
+       "(below -97: a gap) (columns 8-12) must be at most 60 deg C (the hottest air measured) "
+       "less the change of temperature, deg C (columns 25-32): 30 on line 41 of \"sub1.subb\""},
       // The record of day 200 of 2003 (line 934) left out: day 200 reads the
       // record of day 201.
       {"a day of daily precipitation left out",
