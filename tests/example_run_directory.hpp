@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/scratch_directory.hpp"
+#include "tools/input_reference/output_checks.hpp"
 
 namespace molv::testing {
 
@@ -129,21 +130,7 @@ class ExampleRunDirectory : public ScratchDirectory {
   // "nan", "inf" or "infinity" as a word of its own, in any case, with or
   // without a sign.
   static bool holds_non_finite_number(const std::string& text) {
-    const auto letter = [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-    };
-    std::string lower(text.size(), ' ');
-    for (std::size_t i = 0; i < text.size(); ++i)
-      lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-    for (const std::string word : {"nan", "infinity", "inf"}) {
-      for (std::size_t at = lower.find(word); at != std::string::npos;
-           at = lower.find(word, at + 1)) {
-        const std::size_t end = at + word.size();
-        if ((at == 0 || !letter(lower[at - 1])) && (end >= lower.size() || !letter(lower[end])))
-          return true;
-      }
-    }
-    return false;
+    return molv::holds_non_finite_number(text);
   }
 
   std::map<std::string, std::string> inputs_;

@@ -53,36 +53,6 @@ bool gives_a_meaning(std::string_view inside) {
          inside.starts_with("default ");
 }
 
-// The description without its meanings, and the meanings, "; " between
-// them.
-void split_meanings(std::string_view what, std::string& quantity, std::string& meanings) {
-  quantity.clear();
-  meanings.clear();
-  std::size_t at = 0;
-  while (at < what.size()) {
-    if (what[at] != '(') {
-      quantity += what[at++];
-      continue;
-    }
-    // The matching parenthesis (the end of the text when there is none).
-    std::size_t end = at + 1;
-    for (int depth = 1; end < what.size(); ++end) {
-      if (what[end] == '(') ++depth;
-      if (what[end] == ')' && --depth == 0) break;
-    }
-    const std::string_view inside =
-        what.substr(at + 1, (end < what.size() ? end : what.size()) - at - 1);
-    if (gives_a_meaning(inside)) {
-      while (!quantity.empty() && quantity.back() == ' ') quantity.pop_back();
-      if (!meanings.empty()) meanings += "; ";
-      meanings += inside;
-    } else {
-      quantity += what.substr(at, end + 1 - at);
-    }
-    at = end + 1;
-  }
-}
-
 std::string anchor(std::string_view title) {
   std::string out;
   for (const char c : title) {
@@ -146,6 +116,36 @@ constexpr const char* introduction =
     "heading); its comments show the layout of each line.\n";
 
 }  // namespace
+
+// The description without its meanings, and the meanings, "; " between
+// them.
+void split_meanings(std::string_view what, std::string& quantity, std::string& meanings) {
+  quantity.clear();
+  meanings.clear();
+  std::size_t at = 0;
+  while (at < what.size()) {
+    if (what[at] != '(') {
+      quantity += what[at++];
+      continue;
+    }
+    // The matching parenthesis (the end of the text when there is none).
+    std::size_t end = at + 1;
+    for (int depth = 1; end < what.size(); ++end) {
+      if (what[end] == '(') ++depth;
+      if (what[end] == ')' && --depth == 0) break;
+    }
+    const std::string_view inside =
+        what.substr(at + 1, (end < what.size() ? end : what.size()) - at - 1);
+    if (gives_a_meaning(inside)) {
+      while (!quantity.empty() && quantity.back() == ' ') quantity.pop_back();
+      if (!meanings.empty()) meanings += "; ";
+      meanings += inside;
+    } else {
+      quantity += what.substr(at, end + 1 - at);
+    }
+    at = end + 1;
+  }
+}
 
 std::string input_reference_text() {
   std::string out = introduction;

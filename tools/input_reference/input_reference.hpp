@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace molv {
 
@@ -13,5 +14,10 @@ inline constexpr const char* input_reference_path = "docs/input-reference.md";
 
 // The whole document, as the range tables give it.
 std::string input_reference_text();
+
+// A field's description split into the quantity and the values it gives a
+// meaning of their own ("0 or less: 1000", "kept within 35 to 98"), "; "
+// between them.
+void split_meanings(std::string_view what, std::string& quantity, std::string& meanings);
 
 }  // namespace molv

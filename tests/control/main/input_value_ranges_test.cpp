@@ -21,6 +21,7 @@
 #include "control/value_relation_lists.hpp"
 #include "input/watershed_configuration.hpp"
 #include "tests/example_run_directory.hpp"
+#include "tools/input_reference/field_edits.hpp"
 #include "tools/input_reference/input_file_kinds.hpp"
 
 namespace molv {
@@ -50,145 +51,39 @@ constexpr int last_day_line = 11;
 constexpr int first_year_line = 9;
 constexpr int forecast_year_line = 31;  // the forecast's start day on the next line
 
-struct Trial {
-  std::string text;     // as written into the field
-  std::string message;  // the value as the message gives it
-};
+using Trial = molv::FieldValue;
+using molv::has_high;
+using molv::has_low;
+using molv::holds_low;
 
-// A real as written into a field: with its decimal point, which a
-// fixed-column field without one would place by its implied decimals ("101"
-// in a field of one decimal reads as 10.1).
-std::string with_decimal_point(const std::string& text) {
-  if (text.find('.') != std::string::npos) return text;
-  const std::size_t exponent = text.find_first_of("eE");
-  if (exponent == std::string::npos) return text + ".";
-  return text.substr(0, exponent) + "." + text.substr(exponent);
-}
-
-// A value just outside the low or the high end of the range, as written
-// into a field of `width` columns (0: free-form).
-Trial just_outside(const ValueRange& r, bool below) {
-  const float end = below ? r.low : r.high;
-  char buf[40];
-  if (below && end == FLT_MIN) return {"0", "0"};  // greater than 0: 0 itself lies outside
-  if (r.whole) {
-    std::snprintf(buf, sizeof buf, "%d", static_cast<int>(end) + (below ? -1 : 1));
-    return {buf, buf};
-  }
-  // A hundredth beyond the end, or a hundredth of the end itself when it is
-  // large.
-  const float step = std::max(0.01f, std::fabs(end) * 0.01f);
-  const float v = below ? end - step : end + step;
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  // A message gives a whole value of up to nine digits in full (1010000).
-  char whole[40];
-  if (std::fabs(v) < 1.0e9f && v == std::trunc(v))
-    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(v));
-  else
-    std::snprintf(whole, sizeof whole, "%s", buf);
-  return {with_decimal_point(buf), whole};
-}
-
-Trial at_end(const ValueRange& r, bool low) {
-  const float end = low ? r.low : r.high;
-  char buf[40];
-  if (r.whole) {
-    std::snprintf(buf, sizeof buf, "%d", static_cast<int>(end));
-    return {buf, buf};
-  }
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(end));
-  return {with_decimal_point(buf), buf};
-}
-
-// The field on the line where it is edited: its own, or the record line of
-// its kind for a field of a repeated record.
-FieldRange at_its_line(const FieldRange& f, const RangedFile& kind) {
-  FieldRange at = f;
-  if (at.line <= 0) at.line = kind.record_line;
-  return at;
-}
+Trial just_outside(const ValueRange& r, bool below) { return molv::value_just_outside(r, below); }
+Trial at_end(const ValueRange& r, bool low) { return molv::value_at_end(r, low); }
 
 // The fields of the kind that lie on a line of the example file, with that
-// line.
-std::vector<FieldRange> placed_fields(const RangedFile& kind) {
-  const std::span<const FieldRange> fields = kind.ranges();
+// line; a kind's list of lines gives one line to each field of its table.
+std::vector<FieldRange> fields_on_their_lines(const RangedFile& kind) {
   const std::vector<int> lines =
       kind.field_lines != nullptr ? kind.field_lines() : std::vector<int>{};
   if (!lines.empty()) {
-    EXPECT_EQ(lines.size(), fields.size()) << kind.name;
+    EXPECT_EQ(lines.size(), kind.ranges().size()) << kind.name;
   }
-  std::vector<FieldRange> placed;
-  for (std::size_t k = 0; k < fields.size(); ++k) {
-    FieldRange f = at_its_line(fields[k], kind);
-    if (k < lines.size() && fields[k].line <= 0) f.line = lines[k];
-    bool beside = false;
-    for (const int line : kind.lines_used_beside_others) beside = beside || f.line == line;
-    if (f.line > 0 && !beside) placed.push_back(f);
-  }
-  return placed;
+  return molv::placed_fields(kind);
 }
-
-bool has_low(const ValueRange& r) { return r.low > -FLT_MAX; }
-// A range that holds its low end (not "greater than 0").
-bool holds_low(const ValueRange& r) { return has_low(r) && r.low != FLT_MIN; }
-bool has_high(const ValueRange& r) { return r.high < FLT_MAX; }
 
 class InputValueRanges : public molv::testing::ExampleRunDirectory,
                          public ::testing::WithParamInterface<RangedFile> {
  protected:
-  // The text of line `n` (from 1) of a file, and the file with it replaced.
   static std::string line_of(const std::string& text, int n, std::size_t& begin, std::size_t& end) {
-    begin = 0;
-    for (int l = 1; l < n; ++l) {
-      begin = text.find('\n', begin);
-      if (begin == std::string::npos) return {};
-      ++begin;
-    }
-    end = text.find('\n', begin);
-    if (end == std::string::npos) end = text.size();
-    return text.substr(begin, end - begin);
+    return molv::line_of(text, n, begin, end);
   }
 
-  // Writes `value` into the field's place on its line: right-aligned in its
-  // columns (the item-th value of a repeated field), or in place of the
-  // position-th free-form value.
+  // Writes `value` into the field's place on its line of the scratch copy's
+  // file.
   ::testing::AssertionResult write_field(const std::string& file, const FieldRange& f,
                                          const std::string& value, int item = 1) {
     std::string text = read_file(file);
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::string line = line_of(text, f.line, begin, end);
-    if (begin >= text.size() && line.empty())
-      return ::testing::AssertionFailure() << file << " has no line " << f.line;
-    if (f.column > 0) {
-      const auto first = static_cast<std::size_t>(f.column - 1 + (item - 1) * f.width);
-      const auto width = static_cast<std::size_t>(f.width);
-      if (value.size() > width)
-        return ::testing::AssertionFailure() << value << " is wider than " << f.width;
-      if (line.size() < first + width) line.resize(first + width, ' ');
-      line.replace(first, width, std::string(width - value.size(), ' ') + value);
-    } else {
-      const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ','; };
-      std::size_t at = 0;
-      int place = 0;
-      bool found = false;
-      while (at < line.size()) {
-        while (at < line.size() && separator(line[at])) ++at;
-        if (at >= line.size()) break;
-        std::size_t stop = at;
-        while (stop < line.size() && !separator(line[stop])) ++stop;
-        if (++place == f.position + item - 1) {
-          line.replace(at, stop - at, value);
-          found = true;
-          break;
-        }
-        at = stop;
-      }
-      if (!found)
-        return ::testing::AssertionFailure()
-               << file << " line " << f.line << " has no value " << f.position;
-    }
-    text.replace(begin, end - begin, line);
+    const std::string refused = molv::write_field(text, f, value, item);
+    if (!refused.empty()) return ::testing::AssertionFailure() << file << ": " << refused;
     write_file(file, text);
     return ::testing::AssertionSuccess();
   }
@@ -217,7 +112,7 @@ class InputValueRanges : public molv::testing::ExampleRunDirectory,
 // refused, named with the file and the line.
 TEST_P(InputValueRanges, AValueJustOutsideEachFieldsRangeIsRefused) {
   const RangedFile& kind = GetParam();
-  for (const FieldRange& f : placed_fields(kind)) {
+  for (const FieldRange& f : fields_on_their_lines(kind)) {
     for (const bool below : {true, false}) {
       if (below ? !has_low(f.range) : !has_high(f.range)) continue;
       const Trial t = just_outside(f.range, below);
@@ -260,7 +155,7 @@ bool in_a_relation(const FieldRange& f, const RangedFile& kind) {
 TEST_P(InputValueRanges, EachEndOfEachClassOfRangeRuns) {
   const RangedFile& kind = GetParam();
   std::vector<std::string> classes_seen;
-  for (const FieldRange& f : placed_fields(kind)) {
+  for (const FieldRange& f : fields_on_their_lines(kind)) {
     if (!has_low(f.range) && !has_high(f.range)) continue;
     bool elsewhere = false;
     for (const int line : kind.ends_shown_elsewhere_lines) elsewhere = elsewhere || f.line == line;
