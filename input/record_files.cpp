@@ -129,6 +129,26 @@ bool read_dated_row(TextInput& f, const bool& with_month, DatedRow& row) {
   return true;
 }
 
+// A row after the first simulated year's first stands for the month (of
+// a monthly record) and the year of its place in the table: one row a
+// month, or a year, from the first simulated year on.
+void check_row_date(const TextInput& f, const DatedRow& row, const int32_t& year_index,
+                    const int32_t& month) {
+  const int32_t year = cur_year + year_index - 1;
+  const bool monthly = month > 0;
+  if (row.year == year && (!monthly || row.month == month)) return;
+  const std::string written =
+      monthly ? "month " + std::to_string(row.month) + " of " + std::to_string(row.year)
+              : "year " + std::to_string(row.year);
+  const std::string wanted = monthly
+                                 ? "month " + std::to_string(month) + " of " + std::to_string(year)
+                                 : "year " + std::to_string(year);
+  raise_input_error(f.name(), f.line_number(), written,
+                    "the row stands for " + wanted + " (one row a " + (monthly ? "month" : "year") +
+                        " from the first simulated year on): a row is missing or one too many "
+                        "before it, or its date is wrong");
+}
+
 [[noreturn]] void raise_missing_first_year(const TextInput& f) {
   raise_input_error(f.name(), f.line_number(), std::to_string(cur_year),
                     "the record holds no row of the first simulated year");
@@ -177,6 +197,7 @@ void read_monthly_record_file() {
         f.close();
         return;
       }
+      check_row_date(f, row, y, m);
       store_monthly(r, y, m, row.loads);
     }
   }
@@ -203,6 +224,7 @@ void read_annual_record_file() {
                                 "; the later years have no loads");
       break;
     }
+    check_row_date(f, row, y, 0);
     store_annual(r, y, row.loads);
   }
   f.close();

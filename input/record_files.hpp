@@ -27,10 +27,12 @@ extern TextInput constant_record_file;
 // loads". Rows are stored in January of year index 1 until one whose year is
 // cur_year, the first simulated year (its month value is never used); the
 // rows after it fill February to December of year index 1 and then every
-// month of year indexes 2 to num_sim_years + 2 in file order, their dates
-// not examined. The end of the file ends the filling; the months not reached
-// keep what they held, and a warning goes to "input.std" when the file ends
-// within the simulated years. A row with a value that cannot be converted
+// month of year indexes 2 to num_sim_years + 2 in file order, each dated
+// with the month and year it fills (a row that is not raises InputError:
+// a missing or extra row would shift every later month). The end of the
+// file ends the filling; the months not reached keep what they held, and a
+// warning goes to "input.std" when the file ends within the simulated
+// years. A row with a value that cannot be converted
 // counts as read (its unread loads are 0) and is reported in "input.std".
 // A file with no row of the first simulated year raises InputError naming
 // the file and that year. Closes the file.
@@ -39,7 +41,7 @@ void read_monthly_record_file();
 // Annual record cur_index: 6 title lines (required), then free-form rows
 // "year 18 loads". Rows are stored in year index 1 until one whose year is
 // cur_year; the rows after it fill year indexes 2 to num_sim_years + 2 in
-// file order, their years not examined. End of file, rows that cannot be
+// file order, each dated with the year it fills. End of file, rows that cannot be
 // converted and a missing first simulated year are handled as in
 // read_monthly_record_file. Closes the file.
 void read_annual_record_file();

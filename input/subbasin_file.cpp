@@ -369,6 +369,7 @@ void read_hru_files(const TextInput& f, HruLine& l, const bool& regular) {
   if (regular && !l.septic.is_blank()) {
     lowercase_and_left_adjust(l.septic);
     septic_file.open(l.septic.trimmed(), hru_line);
+    septic_file.describe_fields(septic_file_ranges());
     read_septic_file();
   }
 
@@ -377,6 +378,11 @@ void read_hru_files(const TextInput& f, HruLine& l, const bool& regular) {
   hru_general_file.open(l.general.trimmed(), hru_line);
   management_file.open(l.management.trimmed(), hru_line);
   groundwater_file.open(l.groundwater.trimmed(), hru_line);
+  // A value that cannot be converted is named by the file's range table.
+  soil_chemical_file.describe_fields(soil_chemical_file_ranges());
+  soil_file.describe_fields(soil_file_ranges());
+  hru_general_file.describe_fields(hru_general_file_ranges());
+  groundwater_file.describe_fields(groundwater_file_ranges());
   note_hru_input_files(cur_hru, {l.general.trimmed(), l.soil.trimmed(), l.chemical.trimmed(),
                                  l.management.trimmed(), l.groundwater.trimmed()});
   read_hru_general_file();
@@ -583,6 +589,7 @@ void read_subbasin_file() {
     raise_input_error(f.name(), f.line_number(), "",
                       "the subbasin names no weather-generator statistics file");
   weather_generator_file.open(wgn_name.trimmed(), f.here());
+  weather_generator_file.describe_fields(weather_statistics_file_ranges());
   f.read_list(sub_forecast_region(s));
   check(f, field::forecast_region, sub_forecast_region(s));
   const bool forecast_runs = forecast_start_year > 0 && forecast_start_day > 0;
@@ -633,9 +640,11 @@ void read_subbasin_file() {
   f.skip_lines(1);
   const FixedText<13> pond_name = read_file_name(f);
   pond_wetland_file.open(pond_name.trimmed(), f.here());
+  pond_wetland_file.describe_fields(pond_wetland_file_ranges());
   f.skip_lines(1);
   const FixedText<13> water_use_name = read_file_name(f);
   water_use_file.open(water_use_name.trimmed(), f.here());
+  water_use_file.describe_fields(water_use_file_ranges());
   f.skip_lines(1);
   f.read_list(sub_co2_ppm(s));
   check(f, field::co2, sub_co2_ppm(s));

@@ -19,6 +19,7 @@
 #include "input/record_files.hpp"
 #include "input/reservoir_files.hpp"
 #include "input/subbasin_file.hpp"
+#include "input/subbasin_file_ranges.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "state/storage_locations.hpp"
@@ -805,6 +806,7 @@ void read_subbasin(TextInput& cfg, const CommandLine& c) {
   cur_index = c.inum1;
   hyd_subed(c.ic) = c.subed;
   subbasin_file.open(n.first.trimmed(), cfg.here());
+  subbasin_file.describe_fields(subbasin_file_ranges());
   note_subbasin_input_file(c.inum1, n.first.trimmed());
   read_subbasin_file();
   const int64_t total = static_cast<int64_t>(num_hrus) + sub_num_hrus(c.inum1);
@@ -823,6 +825,8 @@ void read_route(TextInput& cfg, const CommandLine& c) {
   reach_file.open(n.first.trimmed(), cfg.here());
   // Without a stream water-quality file the reach keeps its default rates.
   stream_water_quality_file.open(n.second.trimmed(), cfg.here());
+  reach_file.describe_fields(reach_file_ranges());
+  stream_water_quality_file.describe_fields(stream_water_quality_file_ranges());
   note_reach_input_files(c.inum1, n.first.trimmed(), n.second.trimmed());
   read_reach_routing_file();
   read_stream_water_quality_file();
@@ -834,10 +838,12 @@ void read_reservoir(TextInput& cfg, const CommandLine& c) {
   require_first_name(cfg, n, "reservoir file");
   cur_index = c.inum1;
   reservoir_file.open(n.first.trimmed(), cfg.here());
+  reservoir_file.describe_fields(reservoir_file_ranges());
   note_reservoir_input_files(c.inum1, n.first.trimmed(), n.second.trimmed());
   read_reservoir_file();
   if (!n.second.is_blank()) {
     lake_water_quality_file.open(n.second.trimmed(), cfg.here());
+    lake_water_quality_file.describe_fields(lake_water_quality_file_ranges());
     read_lake_water_quality_file();
   }
   apply_reservoir_quality_defaults();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/units.hpp"
@@ -64,6 +66,7 @@ constexpr FieldRange measured_daily_outflow =
 float read_daily_outflow_m3(int32_t r) {
   static const Format layout("(F8.2)");
   TextInput& file = reservoir_daily_outflow_file(r);
+  file.describe_fields({&measured_daily_outflow, 1});
   float value = 0.0f;
   file.read_fixed(layout, value);
   check_range(file.name(), measured_daily_outflow, value, 1, file.line_number());
@@ -71,6 +74,19 @@ float read_daily_outflow_m3(int32_t r) {
 }
 
 }  // namespace
+
+void check_measured_outflow_of_day(int32_t r) {
+  TextInput& file = reservoir_daily_outflow_file(r);
+  std::string_view line;
+  if (file.try_peek_line(line) != ReadStatus::ok) {
+    raise_input_error(
+        file.name(), 0, "day " + std::to_string(cur_index) + " of " + std::to_string(cur_year),
+        "the file ends (after line " + std::to_string(file.line_number()) +
+            ") before the outflow of this day, on which reservoir " + std::to_string(r) +
+            " operates (one line a day from its first day of operation)");
+  }
+  static_cast<void>(read_daily_outflow_m3(r));
+}
 
 float spillway_release_m3(float v, float vp, float ve, float principal_release_m3) {
   if (v <= vp) return 0.0f;

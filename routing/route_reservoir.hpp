@@ -2,6 +2,7 @@
 // pesticide through one reservoir, from storage location inum2 into ic.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "control/shared/value_range.hpp"
@@ -17,8 +18,13 @@ namespace molv {
 // daily reservoir line.
 void route_reservoir();
 
-// The measured daily outflow file of outflow method 3 (one line a day),
-// read on its day.
+// The measured daily outflow file of outflow method 3 (one line a day from
+// the reservoir's first day of operation).
 std::span<const FieldRange> reservoir_daily_outflow_file_ranges();
+
+// Reads the day's line of the measured daily outflow file of reservoir r
+// (outflow method 3) as the day's balance does, held to its range; a file
+// that ends before it is an input error naming the file and the day.
+void check_measured_outflow_of_day(int32_t r);
 
 }  // namespace molv

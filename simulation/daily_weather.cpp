@@ -41,16 +41,7 @@ int32_t subbasin_or_none(int32_t j) {
 }
 
 // The daily PET of the basin, from the PET file (PET method 3).
-void read_daily_pet() {
-  static const Format layout("(I4,I3,F5.1)");
-  TextInput& f = pet_file();
-  if (!f.is_open()) {
-    throw std::logic_error("the PET file is read before open_measured_weather_files opened it");
-  }
-  read_weather_record_of_day(f, pet_reader_first_call, layout,
-                             std::span<float>(&pet_from_file_mm, 1));
-  check_range(f.name(), pet_file_ranges()[0], pet_from_file_mm, 1, f.line_number());
-}
+void read_daily_pet() { read_pet_record_of_day(pet_reader_first_call, pet_from_file_mm); }
 
 // Generated values of the first HRU of a subbasin, for the subbasin's
 // other HRUs.

@@ -15,6 +15,7 @@
 #include "control/shared/text_format.hpp"
 #include "control/shared/value_range.hpp"
 #include "control/shared/value_relations.hpp"
+#include "input/input_warning.hpp"
 #include "input/object_input_files.hpp"
 #include "input/subbasin_file_ranges.hpp"
 #include "simulation/command_line_checks.hpp"
@@ -46,12 +47,14 @@ namespace vr = value_range;
 // precipitation and radiation to 0 or more and relative humidity to 0.01
 // to 0.99, so every value of those up to what the quantity can be has a
 // meaning. A value that is not a gap is held to what it can physically be:
-// a temperature to what the air at the Earth's surface sees, a humidity
-// to saturation (1), a day's radiation to the radiation at the top of the
-// atmosphere over the subbasin that takes it on that day (checked with the
-// subbasin's latitude, check_radiation_of_day), a wind speed to 0 or more
-// and below the strongest winds measured; the daily PET file (named in the
-// basin file) has no gaps: its PET must be 0 or more.
+// a temperature to what the air at the Earth's surface sees (a pair that
+// sums to 0 is a gap), a humidity to 1.2 (a fraction: up to 1.2 a gauge
+// near saturation may report it, the daily weather takes it as 0.99), a
+// day's radiation to the radiation at the top of the atmosphere over the
+// subbasin that takes it on that day and the light of a low sun (checked
+// with the subbasin's latitude, check_radiation_of_day), a wind speed to 0
+// or more and below the strongest winds measured; the daily PET file
+// (named in the basin file) has no gaps: its PET must be 0 or more.
 // The dates of the records are checked against the day being simulated.
 constexpr ValueRange elevation_m{-FLT_MAX, FLT_MAX, "any whole number of metres", true};
 
@@ -122,7 +125,9 @@ constexpr FieldRange humidity_ranges[] = {
     fixed_field(0, 8, 8,
                 "the day's relative humidity of a gauge, a fraction (below -97: a gap; otherwise "
                 "held within 0.01 to 0.99)",
-                ValueRange{-FLT_MAX, 1.0f, "at most 1 (saturated air)"}),
+                ValueRange{-FLT_MAX, 1.2f,
+                           "a fraction of saturation, at most 1.2 (above 1: taken as 0.99, with a "
+                           "warning)"}),
 };
 constexpr FieldRange wind_speed_ranges[] = {
     fixed_field(
@@ -134,6 +139,47 @@ constexpr FieldRange pet_ranges[] = {
                 vr::non_negative),
 };
 constexpr const FieldRange& hour_field = subdaily_precipitation_ranges[1];
+
+// The day's radiation at the top of the atmosphere, reckoned from sunrise
+// to sunset of the sun's centre, leaves out light that reaches the ground
+// on every day of a low sun: refraction shows the sun while it stands up to
+// about 0.6 degrees below the horizon, the sky scatters twilight down while
+// it stands up to 6 degrees below, and a pyranometer's zero offset of a few
+// W/m2 adds some tenths of a MJ/m2 a day. A measured day may exceed the top
+// of the atmosphere by this much: radiation measured in a polar night or on
+// a day the sun barely rises is taken.
+constexpr float low_sun_allowance_mj_m2 = 1.0f;
+
+// A relative humidity read as a fraction: above 1 (air beyond saturation,
+// as a gauge near saturation can report) it is taken and the daily weather
+// holds it to 0.99; above this it is no fraction at all.
+constexpr float largest_humidity_fraction = 1.2f;
+
+// The fields of each kind of gauge file, as a value that cannot be
+// converted is named: the date of a record and the fields of its range
+// table (a temperature gauge's maximum and minimum alternate, 10 columns a
+// gauge).
+constexpr FieldRange record_year =
+    fixed_field(0, 1, 4, "the year of the record", ValueRange{-FLT_MAX, FLT_MAX, "a year", true});
+constexpr FieldRange record_day = fixed_field(0, 5, 3, "the day of year of the record",
+                                              ValueRange{-FLT_MAX, FLT_MAX, "a day", true});
+constexpr FieldRange precipitation_fields[] = {record_year, record_day, precipitation_ranges[0],
+                                               precipitation_ranges[1]};
+constexpr FieldRange subdaily_precipitation_fields[] = {record_year,
+                                                        record_day,
+                                                        subdaily_precipitation_ranges[0],
+                                                        subdaily_precipitation_ranges[1],
+                                                        subdaily_precipitation_ranges[2],
+                                                        subdaily_precipitation_ranges[3]};
+constexpr FieldRange temperature_fields[] = {
+    record_year, record_day, temperature_ranges[0],
+    fixed_field(0, 8, 10, temperature_ranges[1].what, temperature_ranges[1].range),
+    fixed_field(0, 13, 10, temperature_ranges[2].what, temperature_ranges[2].range)};
+constexpr FieldRange solar_radiation_fields[] = {record_year, record_day,
+                                                 solar_radiation_ranges[0]};
+constexpr FieldRange humidity_fields[] = {record_year, record_day, humidity_ranges[0]};
+constexpr FieldRange wind_speed_fields[] = {record_year, record_day, wind_speed_ranges[0]};
+constexpr FieldRange pet_fields[] = {record_year, record_day, pet_ranges[0]};
 
 // Lines of "file.cio" that name the files and set the sources.
 
@@ -179,6 +225,12 @@ void size_work_arrays() {
 
 bool is_blank(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+std::string real_text(float v) {
+  char buf[40];
+  const int32_t n = format_real_shortest(buf, v);
+  return std::string(buf, static_cast<std::size_t>(n));
 }
 
 bool dated_before(int32_t year, int32_t day, int32_t other_year, int32_t other_day) {
@@ -348,12 +400,13 @@ int32_t hru_count() {
 
 void open_gauge_file(TextInput& f, const FixedText<13>& name, const GaugeColumns& cols,
                      int32_t limit, const Format& elevation_layout, Array<int32_t, 1>& elevations,
-                     int32_t cio_line_no) {
+                     int32_t cio_line_no, std::span<const FieldRange> fields) {
   if (name.is_blank()) {
     f.close();
     return;
   }
   f.open(name.trimmed(), {"file.cio", cio_line_no});
+  f.describe_fields(fields);
   if (cols.count > limit) {
     raise_input_error("file.cio", cio_line_no, std::to_string(cols.count),
                       "the file \"" + f.name() + "\" would hold " + std::to_string(cols.count) +
@@ -372,12 +425,14 @@ void open_gauge_file(TextInput& f, const FixedText<13>& name, const GaugeColumns
                std::span<int32_t>(&elevations(cols.first), static_cast<std::size_t>(cols.count)));
 }
 
-void open_titled_file(TextInput& f, const FixedText<13>& name, const NamedAt& named_at = {}) {
+void open_titled_file(TextInput& f, const FixedText<13>& name, const NamedAt& named_at,
+                      std::span<const FieldRange> fields) {
   if (name.is_blank()) {
     f.close();
     return;
   }
   f.open(name.trimmed(), named_at);
+  f.describe_fields(fields);
   f.skip_lines(1);
 }
 
@@ -391,7 +446,8 @@ void check_single_file_gauges(const TextInput& f, int32_t gauges, int32_t cio_li
 
 // ---- Precipitation ----
 
-void read_daily_precipitation_files() {
+template <class FirstCall>
+void read_daily_precipitation_files(FirstCall&& first_call) {
   static const Format layout("(I4,I3,300F5.1)");
   for (int32_t f = 1; f <= num_pcp_files; ++f) {
     const GaugeColumns cols = gauges_of_file(f, num_pcp_files, pcp_gages_per_file, num_pcp_gages);
@@ -400,7 +456,7 @@ void read_daily_precipitation_files() {
     require_named(file, pcp_file_names(f),
                   cio_line::precip_file_names + (f - 1) / cio_line::names_per_line, "precipitation",
                   f);
-    read_weather_record_of_day(file, pcp_file_first_call(f), layout,
+    read_weather_record_of_day(file, first_call(f), layout,
                                std::span<float>(&work.totals[static_cast<std::size_t>(cols.first)],
                                                 static_cast<std::size_t>(cols.count)));
   }
@@ -514,7 +570,8 @@ void read_subdaily_precipitation_file(TextInput& f, int32_t& first_call, const G
   }
 }
 
-void read_subdaily_precipitation_files() {
+template <class FirstCall>
+void read_subdaily_precipitation_files(FirstCall&& first_call) {
   if (steps_per_day < 1) {
     raise_input_error("file.cio", cio_line::subdaily_step, std::to_string(subdaily_step_min),
                       "sub-daily precipitation records need the length of a step (minutes)");
@@ -531,7 +588,7 @@ void read_subdaily_precipitation_files() {
                   cio_line::precip_file_names + (f - 1) / cio_line::names_per_line, "precipitation",
                   f);
     std::fill(work.record.begin(), work.record.end(), 0.0f);
-    read_subdaily_precipitation_file(file, pcp_file_first_call(f), cols);
+    read_subdaily_precipitation_file(file, first_call(f), cols);
   }
   for (std::size_t g = 1; g < work.stride; ++g)
     if (work.gap[g] != 0) work.totals[g] = missing_value;
@@ -578,6 +635,36 @@ void read_single_gauge_file(TextInput& f, int32_t& first_call, int32_t gauges,
                              std::span<float>(&work.totals[1], static_cast<std::size_t>(count)));
 }
 
+// The first relative humidity of the read-through above saturation, and
+// how many there are: one warning names them.
+struct HumidityAboveSaturation {
+  int32_t count = 0;
+  int32_t line = 0;
+  int32_t gauge = 0;
+  float value = 0.0f;
+};
+
+// The day's relative humidity of every gauge that is not a gap: a fraction
+// up to 1.2; a value above 1 noted in `above` when given.
+void check_humidity_values(const TextInput& f, int32_t gauges, HumidityAboveSaturation* above) {
+  const FieldRange& field = humidity_ranges[0];
+  const int32_t count = std::clamp(gauges, 0, static_cast<int32_t>(work.stride) - 1);
+  for (int32_t g = 1; g <= count; ++g) {
+    const float v = work.totals[static_cast<std::size_t>(g)];
+    if (v < missing_limit) continue;
+    if (v > largest_humidity_fraction) {
+      raise_input_error(f.name(), f.line_number(), real_text(v),
+                        std::string(field.what) + " (" + field_place_text(field, g) +
+                            ") must be a fraction of saturation, at most 1.2 (" + real_text(v) +
+                            ": a percentage?)");
+    }
+    if (v > 1.0f && above != nullptr) {
+      if (above->count == 0) *above = {0, f.line_number(), g, v};
+      ++above->count;
+    }
+  }
+}
+
 // Every value of the day's record of a single-file kind that is not a gap,
 // held to the field's range.
 void check_gauge_values(const TextInput& f, const FieldRange& field, int32_t gauges) {
@@ -588,50 +675,62 @@ void check_gauge_values(const TextInput& f, const FieldRange& field, int32_t gau
   }
 }
 
-// The day's maxima and minima of a temperature file that are not gaps:
-// gauge k's maximum is value 2k - 1 of the maxima field, its minimum value
-// 2k - 1 of the minima field.
-void check_day_temperatures(const TextInput& f, std::span<const float> pairs) {
-  for (std::size_t k = 0; k < pairs.size(); ++k) {
-    const float v = pairs[k];
-    if (v < missing_limit) continue;
-    const FieldRange& field = temperature_ranges[k % 2 == 0 ? 1 : 2];
-    check_range(f.name(), field, v, static_cast<int32_t>(k - k % 2) + 1, f.line_number());
-  }
+// A gauge's maximum and minimum of the day are measured when neither is a
+// gap and they do not sum to 0: a pair such as 0.0 and 0.0, or 5.0 and
+// -5.0, is how a file without the gap mark leaves a day out, and both
+// values are generated.
+bool is_measured_pair(float tmax, float tmin) {
+  return tmax >= missing_limit && tmin >= missing_limit && tmax + tmin != 0.0f;
 }
 
-std::string real_text(float v) {
-  char buf[40];
-  const int32_t n = format_real_shortest(buf, v);
-  return std::string(buf, static_cast<std::size_t>(n));
+// The day's maxima and minima of a temperature file that are not gaps:
+// gauge k's maximum is value 2k - 1 of the maxima field, its minimum value
+// 2k - 1 of the minima field. A pair summing to 0 is a gap as a whole.
+void check_day_temperatures(const TextInput& f, std::span<const float> pairs) {
+  for (std::size_t k = 0; k + 1 < pairs.size(); k += 2) {
+    const float tmax = pairs[k];
+    const float tmin = pairs[k + 1];
+    if (tmax >= missing_limit && tmin >= missing_limit && tmax + tmin == 0.0f) continue;
+    const auto item = static_cast<int32_t>(k) + 1;
+    if (tmax >= missing_limit)
+      check_range(f.name(), temperature_ranges[1], tmax, item, f.line_number());
+    if (tmin >= missing_limit)
+      check_range(f.name(), temperature_ranges[2], tmin, item, f.line_number());
+  }
 }
 
 // A day's measured radiation (not a gap) reaches no subbasin that takes it
 // with more than the radiation at the top of the atmosphere over the
-// subbasin on that day (the solar geometry of its HRUs is the day's).
+// subbasin on that day and the allowance for the light of a low or set sun.
 void check_radiation_of_day(const TextInput& f) {
   const int32_t nh = hru_count();
+  int32_t checked_subbasin = 0;
   for (int32_t j = 1; j <= nh; ++j) {
     const int32_t s = subbasin_of(j);
+    if (s == checked_subbasin) continue;  // the HRUs of a subbasin share its gauge
+    checked_subbasin = s;
     const int32_t g = checked_gauge(sub_solar_gage(s), s, GaugeKind::solar);
     const float v = work.totals[static_cast<std::size_t>(g)];
     if (v < missing_limit) continue;
-    const float top = extraterrestrial_radiation_mj_m2(hru_solar_max_mj_m2(j));
+    const SunOfDay sun = sun_of_day(static_cast<float>(cur_day), sub_lat_sin(s), sub_lat_cos(s));
+    const float top = extraterrestrial_radiation_mj_m2(sun.max_radiation_mj_m2);
+    const float bound = top + low_sun_allowance_mj_m2;
     const float change = sub_solar_change(s, cur_month);
-    if (v <= top && values_agree(solar_radiation_relations[0], v, change, top)) continue;
-    if (v <= top) {
+    if (v <= bound && values_agree(solar_radiation_relations[0], v, change, bound)) continue;
+    if (v <= bound) {
       const std::string subbasin_file = subbasin_input_file(s);
-      const std::string top_text = "the top of the atmosphere over subbasin " + std::to_string(s) +
-                                   ": " + real_text(top) + " MJ/m2 (latitude " +
-                                   real_text(sub_latitude_deg(s)) + " degrees, day " +
-                                   std::to_string(cur_day) + ")";
+      const std::string top_text =
+          "the top of the atmosphere over subbasin " + std::to_string(s) + ": " + real_text(top) +
+          " MJ/m2 (latitude " + real_text(sub_latitude_deg(s)) + " degrees, day " +
+          std::to_string(cur_day) + "), and " + real_text(low_sun_allowance_mj_m2) +
+          " MJ/m2 more for the light of a low or set sun";
       check_relation(f.name(), solar_radiation_relations[0], v, change,
                      {.first_line = f.line_number(),
                       .second_line = subbasin_solar_change_field().line + (cur_month <= 6 ? 0 : 2),
                       .first_item = g,
                       .second_item = cur_month <= 6 ? cur_month : cur_month - 6,
                       .second_file = subbasin_file,
-                      .bound = top,
+                      .bound = bound,
                       .bound_text = top_text});
     }
     const FieldRange& field = solar_radiation_ranges[0];
@@ -641,7 +740,8 @@ void check_radiation_of_day(const TextInput& f) {
                           "over subbasin " +
                           std::to_string(s) + ", " + real_text(top) + " MJ/m2 (latitude " +
                           real_text(sub_latitude_deg(s)) + " degrees, day " +
-                          std::to_string(cur_day) + ")");
+                          std::to_string(cur_day) + "), and " + real_text(low_sun_allowance_mj_m2) +
+                          " MJ/m2 more for the light of a low or set sun");
   }
 }
 
@@ -666,6 +766,65 @@ void set_hru_values_of_kind(GaugeKind kind, const Array<int32_t, 1>& gauge_of,
       generate(hru);
       cached_subbasin = s;
       cached_value = hru_value(j);
+    }
+  }
+}
+
+// The day's records of every precipitation file into the gauge work
+// values.
+template <class FirstCall>
+void read_precipitation_records(FirstCall&& first_call) {
+  if (num_pcp_files > max_weather_files) {
+    throw std::logic_error("more precipitation files than file.cio names");
+  }
+  require_table_room(num_pcp_files, pcp_file_first_call.extent(1), "precipitation");
+  size_work_arrays();
+  std::fill(work.totals.begin(), work.totals.end(), 0.0f);
+  if (uses_subdaily_rain()) {
+    read_subdaily_precipitation_files(first_call);
+  } else {
+    read_daily_precipitation_files(first_call);
+  }
+}
+
+// The day's records of every temperature file into work.pairs, each value
+// held to its range and each measured pair to a minimum at most its
+// maximum.
+template <class FirstCall>
+void read_temperature_records(FirstCall&& first_call) {
+  static const Format layout("(I4,I3,600F5.1)");
+  if (num_tmp_files > max_weather_files) {
+    throw std::logic_error("more temperature files than file.cio names");
+  }
+  require_table_room(num_tmp_files, tmp_file_first_call.extent(1), "temperature");
+  size_work_arrays();
+  std::fill(work.pairs.begin(), work.pairs.end(), 0.0f);
+  for (int32_t f = 1; f <= num_tmp_files; ++f) {
+    const GaugeColumns cols = gauges_of_file(f, num_tmp_files, tmp_gages_per_file, num_tmp_gages);
+    TextInput& file = files.tmp[f - 1];
+    if (!file.is_open() && cols.count < 1) continue;
+    require_named(file, tmp_file_names(f),
+                  cio_line::temp_file_names + (f - 1) / cio_line::names_per_line, "temperature", f);
+    read_weather_record_of_day(
+        file, first_call(f), layout,
+        std::span<float>(&work.pairs[2 * static_cast<std::size_t>(cols.first)],
+                         2 * static_cast<std::size_t>(cols.count)));
+    if (file.is_open()) {
+      check_day_temperatures(
+          file, std::span<const float>(&work.pairs[2 * static_cast<std::size_t>(cols.first)],
+                                       2 * static_cast<std::size_t>(std::max(cols.count, 0))));
+      for (int32_t k = 1; k <= cols.count; ++k) {
+        const auto g = static_cast<std::size_t>(cols.first + k - 1);
+        const float tx = work.pairs[2 * g];
+        const float tn = work.pairs[2 * g + 1];
+        if (!is_measured_pair(tx, tn)) continue;
+        // Gauge k's maximum and minimum: value 2k - 1 of their fields.
+        check_relation(file.name(), temperature_relations[0], tn, tx,
+                       {.first_line = file.line_number(),
+                        .second_line = file.line_number(),
+                        .first_item = 2 * k - 1,
+                        .second_item = 2 * k - 1});
+      }
     }
   }
 }
@@ -732,37 +891,34 @@ void open_measured_weather_files() {
     open_gauge_file(files.pcp[f - 1], pcp_file_names(f),
                     gauges_of_file(f, num_pcp_files, pcp_gages_per_file, num_pcp_gages),
                     max_gauges_per_line, pcp_layout, gage_pcp_elev_m,
-                    cio_line::precip_file_names + (f - 1) / cio_line::names_per_line);
+                    cio_line::precip_file_names + (f - 1) / cio_line::names_per_line,
+                    uses_subdaily_rain()
+                        ? std::span<const FieldRange>(subdaily_precipitation_fields)
+                        : std::span<const FieldRange>(precipitation_fields));
   }
   for (int32_t f = 1; f <= tmp_files; ++f) {
     open_gauge_file(files.tmp[f - 1], tmp_file_names(f),
                     gauges_of_file(f, num_tmp_files, tmp_gages_per_file, num_tmp_gages),
                     max_tmp_gauges_per_file, temperature_elevations, gage_tmp_elev_m,
-                    cio_line::temp_file_names + (f - 1) / cio_line::names_per_line);
+                    cio_line::temp_file_names + (f - 1) / cio_line::names_per_line,
+                    temperature_fields);
   }
-  open_titled_file(files.solar, solar_file_name, {"file.cio", cio_line::solar_file_name});
-  open_titled_file(files.humidity, humidity_file_name, {"file.cio", cio_line::humidity_file_name});
-  open_titled_file(files.wind, wind_file_name, {"file.cio", cio_line::wind_file_name});
-  open_titled_file(files.pet, pet_file_name,
-                   {basin_file_name.trimmed(), basin_line::pet_file_name});
+  open_titled_file(files.solar, solar_file_name, {"file.cio", cio_line::solar_file_name},
+                   solar_radiation_fields);
+  open_titled_file(files.humidity, humidity_file_name, {"file.cio", cio_line::humidity_file_name},
+                   humidity_fields);
+  open_titled_file(files.wind, wind_file_name, {"file.cio", cio_line::wind_file_name},
+                   wind_speed_fields);
+  open_titled_file(files.pet, pet_file_name, {basin_file_name.trimmed(), basin_line::pet_file_name},
+                   pet_fields);
   check_single_file_gauges(files.solar, num_solar_gages, cio_line::solar_gauges);
   check_single_file_gauges(files.humidity, num_humidity_gages, cio_line::humidity_gauges);
   check_single_file_gauges(files.wind, num_wind_gages, cio_line::wind_gauges);
 }
 
 void read_measured_precipitation() {
-  if (num_pcp_files > max_weather_files) {
-    throw std::logic_error("more precipitation files than file.cio names");
-  }
-  require_table_room(num_pcp_files, pcp_file_first_call.extent(1), "precipitation");
-  size_work_arrays();
-  std::fill(work.totals.begin(), work.totals.end(), 0.0f);
+  read_precipitation_records([](int32_t f) -> int32_t& { return pcp_file_first_call(f); });
   const bool subdaily = uses_subdaily_rain();
-  if (subdaily) {
-    read_subdaily_precipitation_files();
-  } else {
-    read_daily_precipitation_files();
-  }
 
   const int32_t nh = hru_count();
   pass_gauge_values_to_hrus(subdaily, nh);
@@ -823,41 +979,7 @@ void check_changed_temperatures(const int32_t& s, const int32_t& g, const float&
 }
 
 void read_measured_temperature() {
-  static const Format layout("(I4,I3,600F5.1)");
-  if (num_tmp_files > max_weather_files) {
-    throw std::logic_error("more temperature files than file.cio names");
-  }
-  require_table_room(num_tmp_files, tmp_file_first_call.extent(1), "temperature");
-  size_work_arrays();
-  std::fill(work.pairs.begin(), work.pairs.end(), 0.0f);
-  for (int32_t f = 1; f <= num_tmp_files; ++f) {
-    const GaugeColumns cols = gauges_of_file(f, num_tmp_files, tmp_gages_per_file, num_tmp_gages);
-    TextInput& file = files.tmp[f - 1];
-    if (!file.is_open() && cols.count < 1) continue;
-    require_named(file, tmp_file_names(f),
-                  cio_line::temp_file_names + (f - 1) / cio_line::names_per_line, "temperature", f);
-    read_weather_record_of_day(
-        file, tmp_file_first_call(f), layout,
-        std::span<float>(&work.pairs[2 * static_cast<std::size_t>(cols.first)],
-                         2 * static_cast<std::size_t>(cols.count)));
-    if (file.is_open()) {
-      check_day_temperatures(
-          file, std::span<const float>(&work.pairs[2 * static_cast<std::size_t>(cols.first)],
-                                       2 * static_cast<std::size_t>(std::max(cols.count, 0))));
-      for (int32_t k = 1; k <= cols.count; ++k) {
-        const auto g = static_cast<std::size_t>(cols.first + k - 1);
-        const float tx = work.pairs[2 * g];
-        const float tn = work.pairs[2 * g + 1];
-        if (tx < missing_limit || tn < missing_limit) continue;
-        // Gauge k's maximum and minimum: value 2k - 1 of their fields.
-        check_relation(file.name(), temperature_relations[0], tn, tx,
-                       {.first_line = file.line_number(),
-                        .second_line = file.line_number(),
-                        .first_item = 2 * k - 1,
-                        .second_item = 2 * k - 1});
-      }
-    }
-  }
+  read_temperature_records([](int32_t f) -> int32_t& { return tmp_file_first_call(f); });
 
   const int32_t nh = hru_count();
   int32_t cached_subbasin = 0;
@@ -871,7 +993,7 @@ void read_measured_temperature() {
     const int32_t g = checked_gauge(sub_tmp_gage(s), s, GaugeKind::temperature);
     const float tx = work.pairs[2 * static_cast<std::size_t>(g)];
     const float tn = work.pairs[2 * static_cast<std::size_t>(g) + 1];
-    if (tx >= missing_limit && tn >= missing_limit) {
+    if (is_measured_pair(tx, tn)) {
       hru_tmax(j) = tx;
       hru_tmin(j) = tn;
       check_changed_temperatures(s, g, tx, tn);
@@ -905,7 +1027,7 @@ void read_measured_humidity() {
   size_work_arrays();
   read_single_gauge_file(files.humidity, humidity_reader_first_call, num_humidity_gages,
                          humidity_file_name, cio_line::humidity_file_name, "relative humidity");
-  check_gauge_values(files.humidity, humidity_ranges[0], num_humidity_gages);
+  check_humidity_values(files.humidity, num_humidity_gages, nullptr);
   set_hru_values_of_kind(GaugeKind::humidity, sub_humidity_gage, hru_rel_humidity,
                          [](int32_t& hru) { generate_relative_humidity(hru); });
 }
@@ -917,6 +1039,91 @@ void read_measured_wind_speed() {
   check_gauge_values(files.wind, wind_speed_ranges[0], num_wind_gages);
   set_hru_values_of_kind(GaugeKind::wind, sub_wind_gage, hru_wind,
                          [](int32_t& hru) { generate_wind_speed(hru); });
+}
+
+WeatherReadThrough::WeatherReadThrough() {
+  std::fill(std::begin(pcp_first_call), std::end(pcp_first_call), 1);
+  std::fill(std::begin(tmp_first_call), std::end(tmp_first_call), 1);
+}
+
+void check_weather_records_of_day(WeatherReadThrough& through, bool gauges) {
+  if (gauges) {
+    if (precip_source == weather_source::measured)
+      read_precipitation_records(
+          [&through](int32_t f) -> int32_t& { return through.pcp_first_call[f - 1]; });
+    if (temperature_source == weather_source::measured) {
+      read_temperature_records(
+          [&through](int32_t f) -> int32_t& { return through.tmp_first_call[f - 1]; });
+      // Each measured pair with its subbasin's change of temperature of the
+      // month, as the day's HRUs take it.
+      const int32_t nh = hru_count();
+      int32_t checked_subbasin = 0;
+      for (int32_t j = 1; j <= nh; ++j) {
+        const int32_t s = subbasin_of(j);
+        if (s == checked_subbasin) continue;
+        checked_subbasin = s;
+        const int32_t g = checked_gauge(sub_tmp_gage(s), s, GaugeKind::temperature);
+        const float tx = work.pairs[2 * static_cast<std::size_t>(g)];
+        const float tn = work.pairs[2 * static_cast<std::size_t>(g) + 1];
+        if (is_measured_pair(tx, tn)) check_changed_temperatures(s, g, tx, tn);
+      }
+    }
+    if (solar_source == weather_source::measured) {
+      size_work_arrays();
+      read_single_gauge_file(files.solar, through.solar_first_call, num_solar_gages,
+                             solar_file_name, cio_line::solar_file_name, "solar radiation");
+      check_radiation_of_day(files.solar);
+    }
+    if (humidity_source == weather_source::measured) {
+      size_work_arrays();
+      read_single_gauge_file(files.humidity, through.humidity_first_call, num_humidity_gages,
+                             humidity_file_name, cio_line::humidity_file_name, "relative humidity");
+      HumidityAboveSaturation above;
+      check_humidity_values(files.humidity, num_humidity_gages, &above);
+      if (above.count > 0) {
+        if (through.humidity_above_one == 0) {
+          through.humidity_above_one_line = above.line;
+          through.humidity_above_one_gauge = above.gauge;
+          through.humidity_above_one_value = above.value;
+        }
+        through.humidity_above_one += above.count;
+      }
+    }
+    if (wind_source == weather_source::measured && basin_pet_method == 1) {
+      size_work_arrays();
+      read_single_gauge_file(files.wind, through.wind_first_call, num_wind_gages, wind_file_name,
+                             cio_line::wind_file_name, "wind speed");
+      check_gauge_values(files.wind, wind_speed_ranges[0], num_wind_gages);
+    }
+  }
+  if (basin_pet_method == 3) {
+    float pet = 0.0f;
+    read_pet_record_of_day(through.pet_first_call, pet);
+  }
+}
+
+void report_weather_read_through(const WeatherReadThrough& through) {
+  if (through.humidity_above_one == 0) return;
+  const FieldRange& field = humidity_ranges[0];
+  std::string detail = std::string(field.what) + " (" +
+                       field_place_text(field, through.humidity_above_one_gauge) +
+                       ") lies above 1, beyond saturated air; the daily weather takes it as 0.99";
+  if (through.humidity_above_one > 1) {
+    detail += " (" + std::to_string(through.humidity_above_one) +
+              " values of the run's records lie above 1, this the first)";
+  }
+  report_input_warning(files.humidity.name(), through.humidity_above_one_line,
+                       real_text(through.humidity_above_one_value), detail);
+}
+
+void read_pet_record_of_day(int32_t& first_call, float& pet_mm) {
+  static const Format layout("(I4,I3,F5.1)");
+  TextInput& f = files.pet;
+  if (!f.is_open()) {
+    throw std::logic_error("the PET file is read before open_measured_weather_files opened it");
+  }
+  read_weather_record_of_day(f, first_call, layout, std::span<float>(&pet_mm, 1));
+  check_range(f.name(), pet_ranges[0], pet_mm, 1, f.line_number());
 }
 
 TextInput& precipitation_file(int32_t f) {

@@ -60,7 +60,8 @@ void read_measured_precipitation();
 
 // The day's maximum and minimum air temperature of every HRU. The
 // generator's residuals are drawn for every HRU every day; a gauge pair
-// with either value below -97 is a gap, and both values are generated.
+// with either value below -97, or whose values sum to 0 (0.0 and 0.0, 5.0
+// and -5.0), is a gap, and both values are generated.
 void read_measured_temperature();
 
 // The day's solar radiation of every HRU. The solar geometry (day length,
@@ -72,6 +73,40 @@ void read_measured_humidity();
 
 // The day's wind speed (m/s) of every HRU.
 void read_measured_wind_speed();
+
+// The day's potential evapotranspiration of the basin from the PET file
+// (PET method 3), read as the gauge records are (first_call), held to 0 or
+// more.
+void read_pet_record_of_day(int32_t& first_call, float& pet_mm);
+
+// A read-through of the weather files before the first day: positioning
+// flags of its own, so that the run's stay as they are, and the relative
+// humidities above 1 it found (the first, and how many).
+struct WeatherReadThrough {
+  WeatherReadThrough();
+  int32_t pcp_first_call[18];
+  int32_t tmp_first_call[18];
+  int32_t solar_first_call = 1;
+  int32_t humidity_first_call = 1;
+  int32_t wind_first_call = 1;
+  int32_t pet_first_call = 1;
+  int32_t humidity_above_one = 0;
+  int32_t humidity_above_one_line = 0;
+  int32_t humidity_above_one_gauge = 0;
+  float humidity_above_one_value = 0.0f;
+};
+
+// Reads the records of the day being simulated (cur_year, cur_index,
+// cur_day) that the day's weather reads, as the readers above read them,
+// every date and value checked (radiation against the subbasins that take
+// it), and sets no HRU value: the precipitation, temperature, radiation,
+// humidity and wind files of the kinds measured (wind only with the
+// Penman-Monteith PET), when `gauges`, and the PET file with PET method 3.
+void check_weather_records_of_day(WeatherReadThrough& through, bool gauges);
+
+// The warning of a read-through that found a relative humidity above 1, on
+// the console and in "input.std", naming the first.
+void report_weather_read_through(const WeatherReadThrough& through);
 
 // The files as opened: precipitation and temperature file f (1 to 18), and
 // the single radiation, humidity, wind and PET files.
@@ -95,15 +130,18 @@ void close_measured_weather_files();
 // (line 4) and the values of a day's record (line 0: the record read is
 // named; the table gives the first gauge's columns). Values below -97 are
 // gaps and keep that meaning. A negative wind speed that is not a gap, a
-// negative PET and an hour of a sub-daily record outside 0 to 24 end the
-// run when the day's record is read, naming the file, the line, the
-// columns and the value.
+// negative PET, an hour of a sub-daily record outside 0 to 24, a relative
+// humidity above 1.2 and a radiation beyond the top of the atmosphere and
+// the allowance for a low sun end the run, naming the file, the line, the
+// columns and the value: before the first day, by the read-through
+// (check_weather_records_of_day).
 std::span<const FieldRange> precipitation_file_ranges();
 std::span<const FieldRange> subdaily_precipitation_file_ranges();
 std::span<const FieldRange> temperature_file_ranges();
 // The values of a temperature record that must agree: each gauge's minimum
-// at most its maximum of the day (neither a gap); a record that does not
-// ends the run on its day, naming the file, the line and both values.
+// at most its maximum of the day (a measured pair: neither a gap, nor
+// summing to 0); a record that does not ends the run, naming the file, the
+// line and both values.
 std::span<const ValueRelation> temperature_file_relations();
 std::span<const ValueRelation> solar_radiation_file_relations();
 std::span<const FieldRange> solar_radiation_file_ranges();

@@ -1,11 +1,13 @@
 #include "simulation/record_commands.hpp"
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
 #include <span>
 
 #include "control/shared/text_io.hpp"
 #include "control/shared/units.hpp"
+#include "control/shared/value_range.hpp"
 #include "input/command_files.hpp"
 #include "input/record_files.hpp"
 #include "simulation/command_line_checks.hpp"
@@ -107,12 +109,48 @@ bool is_last_simulated_day() {
   return cur_sim_year == num_sim_years && cur_index == last_simulated_day();
 }
 
+// The fields of a line of a daily record file (day, year, 18 loads), an
+// hourly record file (day, year, hour, 18 loads) and an external daily
+// inflow file (day, year, 6 loads), as a value that cannot be converted is
+// named.
+std::span<const FieldRange> record_line_fields(int32_t code) {
+  using Table = std::array<FieldRange, 21>;
+  static const auto make = [](int32_t kind) {
+    constexpr ValueRange any{-FLT_MAX, FLT_MAX, "any number"};
+    Table t{};
+    t[0] = free_form_field(0, "the day of year of the line", any, 1);
+    t[1] = free_form_field(0, "the year of the line", any, 2);
+    int32_t n = 2;
+    if (kind == command_code::hourly_record)
+      t[n++] = free_form_field(0, "the hour of the line (not used)", any, 3);
+    const std::span<const FieldRange> loads = record_load_ranges();
+    // An inflow line holds water, sediment, organic N and P, nitrate and
+    // mineral P (the eighth load of a record line).
+    constexpr std::size_t inflow_columns[] = {0, 1, 2, 3, 4, 7};
+    const std::size_t count = kind == command_code::external_inflow ? 6 : loads.size();
+    const int32_t first = n + 1;
+    for (std::size_t k = 0; k < count && n < static_cast<int32_t>(t.size()); ++k, ++n) {
+      t[static_cast<std::size_t>(n)] =
+          loads[kind == command_code::external_inflow ? inflow_columns[k] : k];
+      t[static_cast<std::size_t>(n)].position = first + static_cast<int32_t>(k);
+    }
+    return t;
+  };
+  static const Table daily = make(command_code::daily_record);
+  static const Table hourly = make(command_code::hourly_record);
+  static const Table inflow = make(command_code::external_inflow);
+  if (code == command_code::hourly_record) return hourly;
+  if (code == command_code::external_inflow) return inflow;
+  return daily;
+}
+
 // Reads one dated line of an external daily inflow file into the pending
 // record of number n.
 // Its loads, after the day and the year, are those of the record-file column
 // order water, sediment, organic N, organic P, nitrate N and (eighth)
 // mineral P; each is held to its range.
 ReadStatus read_inflow_line(TextInput& in, int32_t n) {
+  in.describe_fields(record_line_fields(command_code::external_inflow));
   const ReadStatus status = in.try_read_list(
       rec_ext_day(n), rec_ext_year(n), rec_ext_flow_m3(n), rec_ext_sed_t(n), rec_ext_orgn_kg(n),
       rec_ext_orgp_kg(n), rec_ext_no3_kg(n), rec_ext_minp_kg(n));
@@ -129,21 +167,29 @@ ReadStatus read_inflow_line(TextInput& in, int32_t n) {
   return status;
 }
 
-}  // namespace
+// A dated line of a daily or hourly record file after the first day must
+// carry the day it stands for; a line dated day 0 of year 0 stands for
+// whatever day it falls on (a file written without dates).
+void check_record_line_date(const TextInput& in, int32_t day, int32_t year) {
+  if (day + year <= 0 || (day == cur_index && year == cur_year)) return;
+  raise_input_error(in.name(), in.line_number(), day_of_year_text(day, year),
+                    "the line stands for " + day_of_year_text(cur_index, cur_year) +
+                        " (one line a day from the first simulated day): a line is missing "
+                        "or one too many before it, or its date is wrong");
+}
 
-void read_daily_record() {
-  const int32_t ic = checked_storage_location(cur_cmd_ic, "daily record command");
-  const int32_t n =
-      checked_record_number(cur_cmd_inum1, rec_daily_first_call.extent(1), "daily record command");
-  TextInput& in = open_record_file(daily_record_file(n), "daily record file", n);
-  clear_storage_location(ic);
-
+// The day's line of a daily record file into `loads`. On the first call
+// (first_call not 0, then set to 0) the lines before the first simulated
+// day are passed over; later lines are taken in sequence, their dates
+// examined only when check_dates is true.
+void read_daily_record_line(TextInput& in, int32_t& first_call, bool check_dates,
+                            RecordLoads& loads) {
   int32_t day = 0;
   int32_t year = 0;
-  RecordLoads loads{};
+  in.describe_fields(record_line_fields(command_code::daily_record));
   const std::span<float> load_span(loads.data(), loads.size());
-  if (rec_daily_first_call(n) != 0) {
-    rec_daily_first_call(n) = 0;
+  if (first_call != 0) {
+    first_call = 0;
     // Lines before the first simulated day are passed over.
     for (;;) {
       const ReadStatus status = in.try_read_list(day, year, load_span);
@@ -154,15 +200,120 @@ void read_daily_record() {
       if (is_first_day_line(day, year)) break;
     }
   } else {
-    // Later days take the lines in sequence; their dates are not examined.
     const ReadStatus status = in.try_read_list(day, year, load_span);
     if (status == ReadStatus::end_of_file)
       raise_file_ends_before(in, cur_index, cur_year, "the record of this day");
     in.require(status);
+    if (check_dates) check_record_line_date(in, day, year);
   }
   constexpr int32_t first_daily_load = 3;  // after the day and the year
   check_record_loads(in, load_span, first_daily_load);
+}
 
+// Line h (1 to 24) of the day of an hourly record file into `loads`,
+// positioned on the first call as read_daily_record_line is.
+void read_hourly_record_line(TextInput& in, int32_t& first_call, int32_t h, bool check_dates,
+                             RecordLoads& loads) {
+  int32_t day = 0;
+  int32_t year = 0;
+  int32_t hour = 0;  // read, never examined
+  in.describe_fields(record_line_fields(command_code::hourly_record));
+  const std::span<float> load_span(loads.data(), loads.size());
+  if (first_call != 0) {
+    first_call = 0;
+    for (;;) {
+      const ReadStatus status = in.try_read_list(day, year, hour, load_span);
+      if (status == ReadStatus::end_of_file)
+        raise_file_ends_before(in, year_start_day, cur_year,
+                               "the records of the first simulated day");
+      in.require(status);
+      if (is_first_day_line(day, year)) break;
+    }
+  } else {
+    const ReadStatus status = in.try_read_list(day, year, hour, load_span);
+    if (status == ReadStatus::end_of_file)
+      raise_file_ends_before(in, cur_index, cur_year,
+                             "hour " + std::to_string(h) + " of this day is read");
+    in.require(status);
+    if (check_dates) check_record_line_date(in, day, year);
+  }
+  constexpr int32_t first_hourly_load = 4;  // after the day, the year and the hour
+  check_record_loads(in, load_span, first_hourly_load);
+}
+
+// The six loads of an external daily inflow record.
+using InflowLoads = std::array<float, 6>;
+
+// The pending record of external daily inflow file n, when it is dated on
+// the day being simulated: its loads into `loads` (true), and the next
+// record read ahead at once. The first call positions the file at the
+// record of the first simulated day.
+bool take_external_inflow_of_day(TextInput& in, int32_t n, InflowLoads& loads) {
+  if (rec_ext_first_call(n) == 1) {
+    // The series must hold a record of the first simulated day.
+    for (;;) {
+      const ReadStatus status = read_inflow_line(in, n);
+      if (status == ReadStatus::end_of_file)
+        raise_file_ends_before(in, year_start_day, cur_year,
+                               "the record of the first simulated day");
+      in.require(status);
+      if (rec_ext_day(n) == year_start_day && rec_ext_year(n) == cur_year) break;
+    }
+    rec_ext_first_call(n) = 0;
+  }
+
+  if (!has_pending_inflow(n)) return false;
+  const int32_t when = compare_with_today(rec_ext_day(n), rec_ext_year(n));
+  if (when < 0) {
+    // A day that the run never simulates (such as day 366 of a year that is
+    // not a leap year) would hold back every record after it.
+    raise_input_error(in.name(), in.line_number(),
+                      day_of_year_text(rec_ext_day(n), rec_ext_year(n)),
+                      "the record is dated on a day that is not simulated");
+  }
+  if (when > 0) return false;
+  loads = {rec_ext_flow_m3(n), rec_ext_sed_t(n),  rec_ext_orgn_kg(n),
+           rec_ext_orgp_kg(n), rec_ext_no3_kg(n), rec_ext_minp_kg(n)};
+
+  // Look one record ahead. A file may end here only when the record
+  // just used is dated on the last simulated day: a series that stops
+  // earlier would leave the days after it without inflow.
+  const int32_t used_day = rec_ext_day(n);
+  const int32_t used_year = rec_ext_year(n);
+  const ReadStatus status = read_inflow_line(in, n);
+  if (status == ReadStatus::end_of_file) {
+    if (!is_last_simulated_day()) {
+      raise_input_error(in.name(), in.line_number() + 1, day_of_year_text(used_day, used_year),
+                        "the file ends after the record of this day; the run goes on to "
+                        "day " +
+                            std::to_string(last_simulated_day()) + " of " +
+                            std::to_string(last_simulated_year()));
+    }
+    mark_no_further_inflow(n);
+  } else {
+    in.require(status);
+    const std::string date = day_of_year_text(rec_ext_day(n), rec_ext_year(n));
+    if (rec_ext_day(n) < 1 || rec_ext_day(n) > 366)
+      raise_input_error(in.name(), in.line_number(), date, "no such day of the year");
+    if (compare_with_today(rec_ext_day(n), rec_ext_year(n)) <= 0) {
+      raise_input_error(in.name(), in.line_number(), date,
+                        "the record is dated on or before the day already simulated "
+                        "(records out of order)");
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void read_daily_record() {
+  const int32_t ic = checked_storage_location(cur_cmd_ic, "daily record command");
+  const int32_t n =
+      checked_record_number(cur_cmd_inum1, rec_daily_first_call.extent(1), "daily record command");
+  TextInput& in = open_record_file(daily_record_file(n), "daily record file", n);
+  clear_storage_location(ic);
+  RecordLoads loads{};
+  read_daily_record_line(in, rec_daily_first_call(n), false, loads);
   store_daily_loads(ic, loads);
   spread_day_over_hours(ic);
 }
@@ -174,31 +325,9 @@ void read_hourly_record() {
   TextInput& in = open_record_file(hourly_record_file(n), "hourly record file", n);
   clear_storage_location(ic);
 
-  int32_t day = 0;
-  int32_t year = 0;
-  int32_t hour = 0;  // read, never examined
   RecordLoads loads{};
-  const std::span<float> load_span(loads.data(), loads.size());
   for (int32_t h = 1; h <= units::hours_in_day; ++h) {
-    if (rec_hourly_first_call(n) != 0) {
-      rec_hourly_first_call(n) = 0;
-      for (;;) {
-        const ReadStatus status = in.try_read_list(day, year, hour, load_span);
-        if (status == ReadStatus::end_of_file)
-          raise_file_ends_before(in, year_start_day, cur_year,
-                                 "the records of the first simulated day");
-        in.require(status);
-        if (is_first_day_line(day, year)) break;
-      }
-    } else {
-      const ReadStatus status = in.try_read_list(day, year, hour, load_span);
-      if (status == ReadStatus::end_of_file)
-        raise_file_ends_before(in, cur_index, cur_year,
-                               "hour " + std::to_string(h) + " of this day is read");
-      in.require(status);
-    }
-    constexpr int32_t first_hourly_load = 4;  // after the day, the year and the hour
-    check_record_loads(in, load_span, first_hourly_load);
+    read_hourly_record_line(in, rec_hourly_first_call(n), h, false, loads);
     // The hour's loads, and the day's loads as the sums of its hours.
     for (int32_t c = 0; c < num_record_loads; ++c) {
       hyd_storage_hourly(load_slot[c], ic, h) = loads[c];
@@ -215,69 +344,51 @@ void read_external_daily_inflow() {
   TextInput& in = open_record_file(external_inflow_file(n), "external daily inflow file", n);
   clear_storage_location(ic);
 
-  if (rec_ext_first_call(n) == 1) {
-    // The series must hold a record of the first simulated day.
-    for (;;) {
-      const ReadStatus status = read_inflow_line(in, n);
-      if (status == ReadStatus::end_of_file)
-        raise_file_ends_before(in, year_start_day, cur_year,
-                               "the record of the first simulated day");
-      in.require(status);
-      if (rec_ext_day(n) == year_start_day && rec_ext_year(n) == cur_year) break;
-    }
-    rec_ext_first_call(n) = 0;
-  }
-
-  if (has_pending_inflow(n)) {
-    const int32_t when = compare_with_today(rec_ext_day(n), rec_ext_year(n));
-    if (when < 0) {
-      // A day that the run never simulates (such as day 366 of a year that is
-      // not a leap year) would hold back every record after it.
-      raise_input_error(in.name(), in.line_number(),
-                        day_of_year_text(rec_ext_day(n), rec_ext_year(n)),
-                        "the record is dated on a day that is not simulated");
-    }
-    if (when == 0) {
-      hyd_storage(hyd_slot::water_m3, ic) = rec_ext_flow_m3(n);
-      hyd_storage(hyd_slot::sediment_t, ic) = rec_ext_sed_t(n);
-      hyd_storage(hyd_slot::org_n_kg, ic) = rec_ext_orgn_kg(n);
-      hyd_storage(hyd_slot::org_p_kg, ic) = rec_ext_orgp_kg(n);
-      hyd_storage(hyd_slot::no3_kg, ic) = rec_ext_no3_kg(n);
-      hyd_storage(hyd_slot::min_p_kg, ic) = rec_ext_minp_kg(n);
-
-      // Look one record ahead. A file may end here only when the record
-      // just used is dated on the last simulated day: a series that stops
-      // earlier would leave the days after it without inflow.
-      const int32_t used_day = rec_ext_day(n);
-      const int32_t used_year = rec_ext_year(n);
-      const ReadStatus status = read_inflow_line(in, n);
-      if (status == ReadStatus::end_of_file) {
-        if (!is_last_simulated_day()) {
-          raise_input_error(in.name(), in.line_number() + 1, day_of_year_text(used_day, used_year),
-                            "the file ends after the record of this day; the run goes on to "
-                            "day " +
-                                std::to_string(last_simulated_day()) + " of " +
-                                std::to_string(last_simulated_year()));
-        }
-        mark_no_further_inflow(n);
-      } else {
-        in.require(status);
-        const std::string date = day_of_year_text(rec_ext_day(n), rec_ext_year(n));
-        if (rec_ext_day(n) < 1 || rec_ext_day(n) > 366)
-          raise_input_error(in.name(), in.line_number(), date, "no such day of the year");
-        if (compare_with_today(rec_ext_day(n), rec_ext_year(n)) <= 0) {
-          raise_input_error(in.name(), in.line_number(), date,
-                            "the record is dated on or before the day already simulated "
-                            "(records out of order)");
-        }
-      }
-    }
+  InflowLoads loads{};
+  if (take_external_inflow_of_day(in, n, loads)) {
+    hyd_storage(hyd_slot::water_m3, ic) = loads[0];
+    hyd_storage(hyd_slot::sediment_t, ic) = loads[1];
+    hyd_storage(hyd_slot::org_n_kg, ic) = loads[2];
+    hyd_storage(hyd_slot::org_p_kg, ic) = loads[3];
+    hyd_storage(hyd_slot::no3_kg, ic) = loads[4];
+    hyd_storage(hyd_slot::min_p_kg, ic) = loads[5];
   }
 
   if (uses_hourly_routing()) {
     for (int32_t h = 1; h <= units::hours_in_day; ++h)
       for (int32_t k = first_inflow_slot; k <= last_inflow_slot; ++k)
         hyd_storage_hourly(k, ic, h) = hyd_storage(k, ic) / units::hours_per_day;
+  }
+}
+
+void check_record_file_of_day(int32_t code, int32_t n) {
+  RecordLoads loads{};
+  switch (code) {
+    case command_code::daily_record: {
+      const int32_t r =
+          checked_record_number(n, rec_daily_first_call.extent(1), "daily record command");
+      TextInput& in = open_record_file(daily_record_file(r), "daily record file", r);
+      read_daily_record_line(in, rec_daily_first_call(r), true, loads);
+      break;
+    }
+    case command_code::hourly_record: {
+      const int32_t r =
+          checked_record_number(n, rec_hourly_first_call.extent(1), "hourly record command");
+      TextInput& in = open_record_file(hourly_record_file(r), "hourly record file", r);
+      for (int32_t h = 1; h <= units::hours_in_day; ++h)
+        read_hourly_record_line(in, rec_hourly_first_call(r), h, true, loads);
+      break;
+    }
+    case command_code::external_inflow: {
+      const int32_t r =
+          checked_record_number(n, rec_ext_first_call.extent(1), "external daily inflow command");
+      TextInput& in = open_record_file(external_inflow_file(r), "external daily inflow file", r);
+      InflowLoads inflow{};
+      static_cast<void>(take_external_inflow_of_day(in, r, inflow));
+      break;
+    }
+    default:
+      break;
   }
 }
 

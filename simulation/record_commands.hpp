@@ -14,6 +14,8 @@
 // temperature (slot 1) of a record location is always 0.
 #pragma once
 
+#include <cstdint>
+
 namespace molv {
 
 // Command 10: one line of the daily record file per day. On the first call
@@ -41,6 +43,15 @@ void read_hourly_record();
 // record whose day went by unsimulated are InputErrors naming the file and
 // the date.
 void read_external_daily_inflow();
+
+// The lines of record file n of day-by-day record command `code` (6, 10 or
+// 13) for the day being simulated, read as the command reads them, with
+// every load checked and, in a daily or hourly record file, every dated
+// line held to the day it stands for (a line dated day 0 of year 0 stands
+// for any day); no storage location is filled. The first-call flags and
+// the pending inflow records move as in the run: the caller keeps and
+// restores them. Other codes read nothing.
+void check_record_file_of_day(int32_t code, int32_t n);
 
 // Command 7: the loads of record cur_cmd_inum1 for year index cur_sim_year
 // and month cur_month (a load per day, the same on every day of the month).

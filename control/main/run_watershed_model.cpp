@@ -10,6 +10,7 @@
 #include "control/shared/file_units.hpp"
 #include "control/shared/text_format.hpp"
 #include "output/run_summaries.hpp"
+#include "runs/check_input_series.hpp"
 #include "runs/restore_initial_state.hpp"
 #include "runs/save_initial_state.hpp"
 #include "simulation/run_period.hpp"
@@ -73,6 +74,10 @@ int run_watershed_model() {
     // first day.
     if (calibration_mode > 0) read_calibration_inputs();
     derive_model_state_and_headers();
+    // Every file read day by day is read through and checked now, so that
+    // a wrong value or date in its last year ends the run before the first
+    // day; the files are then back at their first records.
+    check_input_series();
   } catch (...) {
     drop_held_output_files();
     throw;

@@ -229,10 +229,48 @@ std::string naming_place(const NamedAt& named_at) {
   return m;
 }
 
+// The name as the naming line spells it: the text of that line that is the
+// name without regard to case (names are lower-cased before they are
+// looked for). Empty when the line cannot be read or does not hold it.
+std::string spelled_on_naming_line(std::string_view name, const NamedAt& named_at) {
+  if (named_at.file.empty() || named_at.line < 1 || name.empty()) return "";
+  std::FILE* f = std::fopen(std::string(named_at.file).c_str(), "rb");
+  if (f == nullptr) return "";
+  std::string line;
+  int32_t number = 1;
+  for (int c = std::fgetc(f); c != EOF && number <= named_at.line; c = std::fgetc(f)) {
+    if (c == '\n') {
+      if (number == named_at.line) break;
+      ++number;
+      line.clear();
+    } else if (number == named_at.line && line.size() < TextInput::max_line_length) {
+      line += static_cast<char>(c);
+    }
+  }
+  std::fclose(f);
+  if (number != named_at.line) return "";
+  for (std::size_t at = 0; at + name.size() <= line.size(); ++at) {
+    const std::string_view here = std::string_view(line).substr(at, name.size());
+    if (equal_without_case(here, name)) return std::string(here);
+  }
+  return "";
+}
+
 }  // namespace
 
 void raise_input_file_not_found(std::string_view name, const InputFileLookup& lookup,
                                 const NamedAt& named_at) {
+  // A name spelled otherwise than it was looked for is reported as the
+  // naming file spells it, and as it was looked for.
+  const std::string spelled = spelled_on_naming_line(name, named_at);
+  if (!spelled.empty() && spelled != name && lookup.case_blind_matches <= 1) {
+    const std::string place = " (looked for as \"" + std::string(name) +
+                              "\", and without regard to case)" + naming_place(named_at);
+    if (lookup.directory)
+      raise_input_error(spelled, 0, "",
+                        "a directory stands where this input file is expected" + place);
+    raise_input_error(spelled, 0, "", "file not found" + place);
+  }
   const std::string place = naming_place(named_at);
   if (lookup.case_blind_matches > 1)
     raise_input_error(
@@ -401,6 +439,57 @@ ReadStatus TextInput::fail(ReadStatus status, std::string_view value, std::strin
   return status;
 }
 
+namespace {
+
+// The field of `fields` that holds a value at column `column` (fixed
+// layout, width > 0) or at place `place` among the values of its line
+// (free form) of line `line`: the nearest field at or before it, one given
+// for this line before one of a record that repeats over lines (line 0).
+const FieldRange* field_holding(std::span<const FieldRange> fields, int32_t line, int32_t column,
+                                int32_t width, int32_t place) {
+  for (const bool this_line : {true, false}) {
+    const FieldRange* found = nullptr;
+    for (const FieldRange& f : fields) {
+      if (this_line ? f.line != line : f.line != 0) continue;
+      if (width > 0) {
+        if (f.column < 1 || f.width < 1 || column < f.column) continue;
+        if ((column - f.column) % f.width != 0) continue;
+        if (found == nullptr || f.column > found->column) found = &f;
+      } else {
+        if (f.column != 0 || f.position < 1 || place < f.position) continue;
+        if (found == nullptr || f.position > found->position) found = &f;
+      }
+    }
+    if (found != nullptr && *found->what != '\0') return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ReadStatus TextInput::fail_conversion(std::string_view value, const ValueAt& at) {
+  // The place of the value: its columns, or its place among the values of
+  // its line; with what the value is where the reader described its fields.
+  std::string place;
+  if (at.width > 0) {
+    place = "columns " + std::to_string(at.column) + "-" + std::to_string(at.column + at.width - 1);
+  } else if (at.place > 1) {
+    place = "value " + std::to_string(at.place) + " of the line";
+  }
+  const FieldRange* field = field_holding(fields_, line_number_, at.column, at.width, at.place);
+  std::string detail;
+  if (field != nullptr) {
+    detail = field->what;
+    if (!place.empty()) detail += " (" + place + ")";
+    detail += ": the value cannot be converted";
+  } else if (!place.empty()) {
+    detail = "the value (" + place + ") cannot be converted";
+  } else {
+    detail = "the first value of the line cannot be converted";
+  }
+  return fail(ReadStatus::bad_value, value, detail);
+}
+
 void TextInput::require(ReadStatus status) const {
   if (status == ReadStatus::ok) return;
   raise_input_error(name_, failed_line_, failed_value_, failed_detail_);
@@ -559,7 +648,7 @@ ReadStatus TextInput::read_list_targets(std::span<const ReadTarget> targets) {
         if (!repeat_null && value_index < places.size()) places[value_index] = at;
         --repeat_left;
         if (!repeat_null && !store_list_value(t, k, repeat_text, repeat_quoted))
-          return fail(ReadStatus::bad_value, repeat_text, "the value cannot be converted");
+          return fail_conversion(repeat_text, {.place = at.place});
         continue;
       }
       std::string_view text;
@@ -599,12 +688,11 @@ ReadStatus TextInput::read_list_targets(std::span<const ReadTarget> targets) {
           repeat_left = r - 1;
           if (repeat_null && value_index < places.size()) places[value_index] = ValuePlace{};
           if (!repeat_null && !store_list_value(t, k, repeat_text, repeat_quoted))
-            return fail(ReadStatus::bad_value, text, "the value cannot be converted");
+            return fail_conversion(text, {.place = at.place});
           continue;
         }
       }
-      if (!store_list_value(t, k, text, quoted))
-        return fail(ReadStatus::bad_value, text, "the value cannot be converted");
+      if (!store_list_value(t, k, text, quoted)) return fail_conversion(text, {.place = at.place});
     }
   }
   return ReadStatus::ok;
@@ -741,6 +829,7 @@ ReadStatus TextInput::read_fixed_targets(const Format& fmt, std::span<const Read
       if (text_target) raise_target_mismatch(fmt, "a numeric field read into a text");
       const std::size_t w = static_cast<std::size_t>(n->width);
       if (w == 0) raise_target_mismatch(fmt, "a field of width 0 in a layout for reading");
+      const std::size_t first_column = pos + 1;
       const std::string_view raw = field(w);
       const std::string_view v = squeeze_blanks(raw, squeezed, sizeof squeezed);
       Conversion c = Conversion::ok;
@@ -778,7 +867,8 @@ ReadStatus TextInput::read_fixed_targets(const Format& fmt, std::span<const Read
         while (!shown.empty() && is_blank(shown.back())) shown.remove_suffix(1);
         if (c == Conversion::out_of_range)
           refuse_out_of_range(shown, n->op == FormatNode::Op::integer);
-        return fail(ReadStatus::bad_value, shown, "the value cannot be converted");
+        return fail_conversion(shown, {.column = static_cast<int32_t>(first_column),
+                                       .width = static_cast<int32_t>(w)});
       }
     }
   }

@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "control/shared/text_format.hpp"
+#include "control/shared/value_range.hpp"
 #include "state/fixed_text.hpp"
 
 namespace molv {
@@ -250,6 +251,12 @@ class TextInput {
   ReadStatus read_list_targets(std::span<const ReadTarget> targets);
   ReadStatus read_fixed_targets(const Format& fmt, std::span<const ReadTarget> targets);
 
+  // The fields of the file, as its range table gives them: a value of a
+  // later read that cannot be converted is named by the field that holds
+  // its columns (or its place on the line), as a value out of its range is.
+  // The table must outlive the reads; an empty one names only the place.
+  void describe_fields(std::span<const FieldRange> fields) { fields_ = fields; }
+
   // Raises InputError for a status other than ok, naming the file, the line
   // and the value that failed.
   void require(ReadStatus status) const;
@@ -265,6 +272,14 @@ class TextInput {
   bool next_line();   // consumes the next line (the peeked one first)
   Token next_list_token(std::string_view& text, bool& quoted);
   ReadStatus fail(ReadStatus status, std::string_view value, std::string_view detail);
+  // A value that cannot be converted, at its columns (width > 0) or its
+  // place among the values of its line.
+  struct ValueAt {
+    int32_t column = 0;
+    int32_t width = 0;
+    int32_t place = 0;
+  };
+  ReadStatus fail_conversion(std::string_view value, const ValueAt& at);
   bool store_list_value(const ReadTarget& t, std::size_t k, std::string_view text, bool quoted);
   [[noreturn]] void refuse_out_of_range(std::string_view value, bool integer) const;
   [[noreturn]] void refuse_long_line() const;
@@ -277,7 +292,8 @@ class TextInput {
   bool after_value_ = false;  // list-directed reads: a comma now separates
   bool peeked_ = false;       // line_ holds a line looked at but not consumed
   int32_t line_number_ = 0;
-  std::span<ValuePlace> places_;  // of the next list-directed read, when asked
+  std::span<ValuePlace> places_;        // of the next list-directed read, when asked
+  std::span<const FieldRange> fields_;  // of the file, to name a value not converted
   int32_t failed_line_ = 0;
   std::string failed_value_;
   std::string failed_detail_;

@@ -100,8 +100,6 @@ TEST_F(RecordFiles, MonthlyRowsFromTheFirstSimulatedYearFillTheMonthsInFileOrder
   const std::vector<Case> cases{
       {"rows begin two years before the run", 1, 1999, 200101},
       {"the first row is the run's January", 1, 2001, 200101},
-      // The first row of 2001 is stored as January whatever its month says.
-      {"the first row of the run's first year is marked April", 4, 2001, 200104},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,7 +107,7 @@ TEST_F(RecordFiles, MonthlyRowsFromTheFirstSimulatedYearFillTheMonthsInFileOrder
     init_arrays_part3();
     read_monthly(six_titles + monthly_rows(c.first_month, c.first_year, 96));
     expect_month(1, 1, c.first_kept_base);
-    // The rows after it follow month by month, their dates not examined.
+    // The rows after it follow month by month.
     int32_t month = c.first_kept_base % 100;
     int32_t year = c.first_kept_base / 100;
     for (int32_t y = 1; y <= 5; ++y) {
@@ -224,11 +222,49 @@ TEST_F(RecordFiles, AnnualFileShorterThanTheRunLeavesTheLaterYearsEmpty) {
   EXPECT_NE(warnings().find("ends before simulated year 3"), std::string::npos) << warnings();
 }
 
-TEST_F(RecordFiles, AnnualYearsAreTakenInFileOrderAfterTheFirst) {
-  // 2003 is left out: the line of 2004 is taken for 2003.
-  read_annual(six_titles + annual_rows(2001, 2) + annual_rows(2004, 2));
-  EXPECT_FLOAT_EQ(rec_yr_flow_m3(1, 3), load_value(2004, 0));
-  EXPECT_FLOAT_EQ(rec_yr_flow_m3(1, 4), load_value(2005, 0));
+// A row after the first simulated year's first must stand for the month or
+// year it fills: a row left out, one too many or a wrong date would shift
+// every later one. The first row of the first year is January whatever its
+// month says, so the row after it must be February.
+TEST_F(RecordFiles, ARowDatedOtherwiseThanItsPlaceIsAnInputError) {
+  struct Case {
+    const char* what;
+    bool monthly;
+    std::string rows;
+    int32_t line;
+    const char* value;
+    const char* stands_for;
+  };
+  const std::vector<Case> cases{
+      {"annual: 2003 left out", false, annual_rows(2001, 2) + annual_rows(2004, 2), 9, "year 2004",
+       "the row stands for year 2003"},
+      {"annual: 2002 twice", false, annual_rows(2001, 2) + annual_rows(2002, 2), 9, "year 2002",
+       "the row stands for year 2003"},
+      {"monthly: the first row of 2001 marked April", true, monthly_rows(4, 2001, 60), 8,
+       "month 5 of 2001", "the row stands for month 2 of 2001"},
+      // January 2001 to June 2002, then July 2002 left out: line 6 + 19.
+      {"monthly: July 2002 left out", true, monthly_rows(1, 2001, 18) + monthly_rows(8, 2002, 30),
+       25, "month 8 of 2002", "the row stands for month 7 of 2002"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    init_arrays_part3();
+    try {
+      if (c.monthly) {
+        read_monthly(six_titles + c.rows);
+      } else {
+        read_annual(six_titles + c.rows);
+      }
+      ADD_FAILURE() << "taken";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), c.monthly ? "point.mon" : "point.ann");
+      EXPECT_EQ(e.line(), c.line);
+      EXPECT_EQ(e.value(), c.value);
+      EXPECT_NE(e.detail().find(c.stands_for), std::string::npos) << e.detail();
+    }
+    monthly_record_file.close();
+    annual_record_file.close();
+  }
 }
 
 TEST_F(RecordFiles, AnnualRowThatCannotBeConvertedIsReportedAndReadingGoesOn) {

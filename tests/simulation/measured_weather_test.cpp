@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -237,16 +238,23 @@ TEST_F(MeasuredWeather, DailyGreenAndAmptSpreadsMeasuredAndGeneratedRain) {
   EXPECT_GE(hru_precip(1), 0.1f);  // day 3: a generated wet day
 }
 
-TEST_F(MeasuredWeather, ATemperatureGapIsBelowMinus97Only) {
+// A pair that sums to 0 is how a file without the gap mark leaves a day
+// out: both values are generated, in either order of the signs.
+TEST_F(MeasuredWeather, ATemperatureGapIsBelowMinus97OrAPairSummingToZero) {
   struct Case {
     const char* what;
     float tmax, tmin;
     bool measured;
   };
   const Case cases[] = {
-      {"an ordinary day", 14.0f, 3.5f, true},    {"both 0 (sum 0)", 0.0f, 0.0f, true},
-      {"5 and -5 (sum 0)", 5.0f, -5.0f, true},   {"-90 is a value", -90.0f, -90.0f, true},
-      {"maximum missing", -98.0f, 12.0f, false}, {"minimum missing", 12.0f, -99.0f, false},
+      {"an ordinary day", 14.0f, 3.5f, true},
+      {"both 0 (sum 0)", 0.0f, 0.0f, false},
+      {"5 and -5 (sum 0)", 5.0f, -5.0f, false},
+      {"-5 and 5 (sum 0, minimum above maximum)", -5.0f, 5.0f, false},
+      {"0.1 and 0 (sum 0.1)", 0.1f, 0.0f, true},
+      {"-90 is a value", -90.0f, -90.0f, true},
+      {"maximum missing", -98.0f, 12.0f, false},
+      {"minimum missing", 12.0f, -99.0f, false},
   };
   for (const Case& c : cases) {
     // Reference values of the generator for the first HRU of each subbasin.
@@ -374,6 +382,57 @@ TEST_F(MeasuredWeather, RadiationHumidityAndWindTakeTheGaugeOrTheGenerator) {
     if (k.name == &solar_file_name) {
       // The solar geometry of every HRU, not only of each subbasin's first.
       for (int32_t j = 1; j <= num_hrus; ++j) EXPECT_GT(hru_day_length_h(j), 8.0f) << j;
+    }
+    close_measured_weather_files();
+  }
+}
+
+// At latitude 70 the sun does not rise on 1 January (declination -23.2
+// degrees: tan 23.2 x tan 70 = 1.18 > 1), so the top of the atmosphere
+// receives 0 MJ/m2; a measured day is taken up to 1 MJ/m2 of light of the
+// set sun. A humidity is a fraction up to 1.2 (the daily weather holds it
+// to 0.99); above that it is no fraction.
+TEST_F(MeasuredWeather, RadiationOfASetSunAndHumidityAboveSaturationAreTakenUpToTheirBounds) {
+  for (int32_t s = 1; s <= num_subbasins; ++s) {
+    sub_latitude_deg(s) = 70.0f;
+    sub_lat_sin(s) = std::sin(70.0f * 3.14159265f / 180.0f);
+    sub_lat_cos(s) = std::cos(70.0f * 3.14159265f / 180.0f);
+  }
+  struct Case {
+    const char* what;
+    bool solar;
+    float value;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"0.03 MJ/m2 in the polar night", true, 0.03f, true},
+      {"1 MJ/m2 in the polar night", true, 1.0f, true},
+      {"1.01 MJ/m2 in the polar night", true, 1.01f, false},
+      {"a humidity of 1.2", false, 1.2f, true},
+      {"a humidity of 1.201", false, 1.201f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file("gauge.dat", "title\n" + single(2001, 1, c.value));
+    solar_file_name = humidity_file_name = wind_file_name = FixedText<13>();
+    (c.solar ? solar_file_name : humidity_file_name) = "gauge.dat";
+    solar_reader_first_call = humidity_reader_first_call = 1;
+    open_measured_weather_files();
+    molv::testing::start_day(2001, 1);
+    const std::function<void()> read = c.solar
+                                           ? std::function<void()>(read_measured_solar_radiation)
+                                           : std::function<void()>(read_measured_humidity);
+    if (c.taken) {
+      read();
+      const Array<float, 1>& taken = c.solar ? hru_solar : hru_rel_humidity;
+      for (int32_t j = 1; j <= num_hrus; ++j) EXPECT_EQ(taken(j), c.value) << "HRU " << j;
+    } else {
+      const InputError e = error_of(read);
+      EXPECT_EQ(e.file(), "gauge.dat");
+      EXPECT_EQ(e.line(), 2);
+      const char* bound = c.solar ? "top of the atmosphere over subbasin 1, 0 MJ/m2 (latitude 70"
+                                  : "at most 1.2 (1.201: a percentage?)";
+      EXPECT_NE(e.detail().find(bound), std::string::npos) << e.detail();
     }
     close_measured_weather_files();
   }

@@ -247,7 +247,11 @@ const InputFileKind kinds[] = {
      .ranges = record_load_ranges,
      .note = "The rows of the record files of the commands that add a load by day, month or "
              "year (in the example creamery.mon, hatchery.ann, sorrel.day and headwater.inf): "
-             "the 18 loads follow the date values of the row, the water load first.",
+             "the 18 loads follow the date values of the row, the water load first. The "
+             "files read day by day are read through before the first day: each line of a "
+             "daily or hourly record dated with the day it stands for (a line dated day 0 of "
+             "year 0 stands for any day), the records of a dated inflow file in order and "
+             "holding the record each day's look-ahead needs.",
      .repeated_line = "each row",
      .places_counted = "after the row's date values"},
     {.name = "ConstantRecordFile",
@@ -428,14 +432,16 @@ const InputFileKind kinds[] = {
      .file = "",
      .ranges = reservoir_daily_outflow_file_ranges,
      .note = "Named in the reservoir file for outflow method 3: after a title line, one line "
-             "a day, read on its day.",
+             "a day from the reservoir's first day of operation (the file must hold one for "
+             "every such day of the run), all read through before the first day.",
      .repeated_line = "each day's line"},
     {.name = "PrecipitationFile",
      .title = "Precipitation gauge file",
      .variant = "",
      .file = "gauges.pcp",
      .ranges = precipitation_file_ranges,
-     .note = "One line a day after the header, one field per gauge side by side.",
+     .note = "One line a day after the header, one field per gauge side by side; each line "
+             "dated with the day it is read for, all read through before the first day.",
      .repeated_line = "each day's line"},
     {.name = "SubdailyPrecipitationFile",
      .title = "Sub-daily precipitation gauge file",
@@ -443,7 +449,8 @@ const InputFileKind kinds[] = {
      .file = "gauges_hr.pcp",
      .ranges = subdaily_precipitation_file_ranges,
      .note = "One line a step of a wet day (its date only on a dry day), one field per gauge "
-             "side by side.",
+             "side by side; each line dated with the day it is read for, all read through "
+             "before the first day.",
      .repeated_line = "each record line"},
     {.name = "TemperatureFile",
      .title = "Temperature gauge file",
@@ -451,7 +458,10 @@ const InputFileKind kinds[] = {
      .file = "gauges.tmp",
      .ranges = temperature_file_ranges,
      .note = "One line a day after the header: the maximum and the minimum of each gauge side "
-             "by side.",
+             "by side; each line dated with the day it is read for, all read through before the "
+             "first day. A pair that sums to 0 (0.0 and 0.0, 5.0 and -5.0, -5.0 and 5.0) is a "
+             "gap: both values are generated, and only a measured pair is held to its "
+             "relation.",
      .repeated_line = "each day's line",
      .relations = temperature_file_relations},
     {.name = "SolarRadiationFile",
@@ -459,7 +469,14 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "",
      .ranges = solar_radiation_file_ranges,
-     .note = "One line a day after the header, one field per gauge side by side.",
+     .note = "One line a day after the header, one field per gauge side by side; each line "
+             "dated with the day it is read for, all read through before the first day. A "
+             "value that is not a gap is at most the day's radiation at the top of the "
+             "atmosphere over every subbasin that takes it, and 1 MJ/m2 more: the light of a "
+             "low or set sun that the sunrise-to-sunset total leaves out (refraction shows the "
+             "sun up to about 0.6 degrees below the horizon, the sky scatters twilight down to "
+             "about 6 degrees below, a pyranometer's zero offset adds some tenths of a MJ/m2 a "
+             "day), so radiation measured in a polar night is taken.",
      .repeated_line = "each day's line",
      .relations = solar_radiation_file_relations},
     {.name = "HumidityFile",
@@ -467,21 +484,26 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "",
      .ranges = humidity_file_ranges,
-     .note = "One line a day after the header, one field per gauge side by side.",
+     .note = "One line a day after the header, one field per gauge side by side; each line "
+             "dated with the day it is read for, all read through before the first day. A "
+             "value above 1 and at most 1.2 is taken as 0.99, with one warning for the run; "
+             "above 1.2 it is no fraction (a percentage?) and refused.",
      .repeated_line = "each day's line"},
     {.name = "WindSpeedFile",
      .title = "Wind speed gauge file",
      .variant = "",
      .file = "",
      .ranges = wind_speed_file_ranges,
-     .note = "One line a day after the header, one field per gauge side by side.",
+     .note = "One line a day after the header, one field per gauge side by side; each line "
+             "dated with the day it is read for, all read through before the first day.",
      .repeated_line = "each day's line"},
     {.name = "PetFile",
      .title = "Daily potential evapotranspiration file",
      .variant = "",
      .file = "",
      .ranges = pet_file_ranges,
-     .note = "Named in the basin parameter file; one line a day after the header.",
+     .note = "Named in the basin parameter file; one line a day after the header, each dated "
+             "with the day it is read for, all read through before the first day.",
      .repeated_line = "each day's line"},
 };
 

@@ -333,7 +333,7 @@ const RelationCase relation_cases[] = {
      "level, ha (0 or less: 1.5 x the normal area) must be at most the hectares of the "
      "subbasin area, km2: 27.4 on line 2 of \"sub2.subb\"",
      {{"sub2.pond", 32, 0, "2740.0          | wetland area"}}},
-    // Gauge 2's day: read on its day, the run ends on 3 January.
+    // Gauge 2's 3 January: read through before the first day.
     {"a day's minimum temperature at most its maximum",
      {{"gauges.tmp", 7, 18, "-13.0-12.9"}},
      "\"gauges.tmp\", line 7, value \"-12.9\": the day's minimum temperature of a gauge, deg C "
@@ -414,15 +414,16 @@ const RelationCase relation_cases[] = {
      "less the change of temperature, deg C (columns 1-8): -25 on line 41 of \"sub1.subb\"",
      {{"gauges.tmp", 5, 13, "-70.0"}, {"sub1.subb", 41, 1, " -20.000"}}},
     // Radiation measured at one gauge: 10 MJ/m2 on 1 January, when the top
-    // of the atmosphere gives 11.67 to 11.72 over the subbasins.
+    // of the atmosphere gives 11.67 to 11.72 over the subbasins, and 1
+    // MJ/m2 more is the light of a low sun: 12.67 to 12.72.
     {"a day's radiation and its subbasin's change of radiation of the month together at most "
      "the day's radiation at the top of the atmosphere",
-     measured_radiation({"sub1.subb", 45, 1, "   2.000"}),
+     measured_radiation({"sub1.subb", 45, 1, "   3.000"}),
      "\"solar.slr\", line 2, value \"10\": the day's solar radiation of a gauge, MJ/m2 (below "
      "-97: a gap; -97 to 0: none) (columns 8-15) must be at most the day's radiation at the top "
-     "of the atmosphere less the change of solar radiation, MJ/m2 (columns 1-8): 2 on line 45 "
+     "of the atmosphere less the change of solar radiation, MJ/m2 (columns 1-8): 3 on line 45 "
      "of \"sub1.subb\" (the top of the atmosphere over subbasin 1: 11.6",
-     measured_radiation({"sub1.subb", 45, 1, "   1.500"})},
+     measured_radiation({"sub1.subb", 45, 1, "   2.500"})},
     // Subbasin 1 takes the Brenlow statistics: June's mean maximum 24.9
     // deg C, January's mean minimum -11.6 deg C and mean radiation 6.5
     // MJ/m2 (the top of the atmosphere gives about 14 at 43.24 degrees).

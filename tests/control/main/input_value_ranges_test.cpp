@@ -696,8 +696,8 @@ TEST_F(WeatherAndNitrogenValueRanges, RefusedOrRunAsTheMeaning) {
        "year "
        "(columns 39-48) must be 0 or more",
        false},
-      // Gauge records, read day by day: a refused value ends the run on its
-      // day.
+      // Gauge records, read day by day: a refused value ends the run before
+      // the first day, when the files are read through.
       {"a wind speed of -1.5 m/s on 2 January",
        "",
        {{"file.cio", 29, wind_cio[0]},
@@ -752,7 +752,7 @@ TEST_F(WeatherAndNitrogenValueRanges, RefusedOrRunAsTheMeaning) {
 }
 
 // What a quantity can physically be, by single edits of the example: a day's
-// gauge value (checked on its day), a layer's depth and content, a month's
+// gauge value (checked in the read-through), a layer's depth and content, a month's
 // mean radiation against the month's radiation at the top of the
 // atmosphere. Each bound just outside is refused with its file, line, value
 // and range; just inside, the run ends 0 (a day's values one day, the
@@ -832,30 +832,39 @@ TEST_F(WeatherAndNitrogenValueRanges, PhysicalBoundsJustOutsideAreRefusedAndJust
        {{"gauges.tmp", 5, "2001  1 -3.0-95.0 -3.4-14.8"}},
        "\"gauges.tmp\", line 5, value \"-95\": the day's minimum temperature of a gauge",
        false},
-      // A maximum of 1e18 on 2 January ends the run on that day, at its
-      // line.
+      // A maximum of 1e18 on 2 January ends the run before the first day,
+      // at its line.
       {"a gauge maximum of 1e18 on 2 January",
        "",
        {{"file.cio", 11, two_days}, {"gauges.tmp", 6, "2001  21.e18-14.5 -7.9-14.8"}},
        "\"gauges.tmp\", line 6, value \"1e+18\": the day's maximum temperature of a gauge",
        false},
-      {"a relative humidity of 1.01", "", humidity("   1.010"),
-       "\"humid.hmd\", line 2, value \"1.01\": the day's relative humidity of a gauge, a fraction "
-       "(below -97: a gap; otherwise held within 0.01 to 0.99) (columns 8-15) must be at most 1 "
-       "(saturated air)",
+      // Up to 1.2 a humidity is a fraction the daily weather holds to 0.99;
+      // above it, no fraction (a percentage written in its place).
+      {"a relative humidity of 1.21", "", humidity("   1.210"),
+       "\"humid.hmd\", line 2, value \"1.21\": the day's relative humidity of a gauge, a fraction "
+       "(below -97: a gap; otherwise held within 0.01 to 0.99) (columns 8-15) must be a fraction "
+       "of saturation, at most 1.2 (1.21: a percentage?)",
        false},
-      {"a relative humidity of 1", "", humidity("   1.000"), "", false},
+      {"a relative humidity of 85", "", humidity("  85.000"),
+       "\"humid.hmd\", line 2, value \"85\": the day's relative humidity of a gauge, a fraction "
+       "(below -97: a gap; otherwise held within 0.01 to 0.99) (columns 8-15) must be a fraction "
+       "of saturation, at most 1.2 (85: a percentage?)",
+       false},
+      {"a relative humidity of 1.2", "", humidity("   1.200"), "", false},
       {"a wind speed of 100.5 m/s", "", wind(" 100.500"),
        "\"wind.wnd\", line 2, value \"100.5\": the day's wind speed of a gauge, m/s (columns 8-15) "
        "must be from 0 to 100 m/s (or below -97: a gap)",
        false},
       {"a wind speed of 100 m/s", "", wind(" 100.000"), "", false},
-      {"a radiation of 11.8 MJ/m2 on 1 January", "", solar("  11.800"),
-       "\"solar.slr\", line 2, value \"11.8\": the day's solar radiation of a gauge, MJ/m2 (below "
+      // 1 MJ/m2 above the top of the atmosphere is taken: the light of a
+      // low sun that the sunrise-to-sunset total leaves out.
+      {"a radiation of 12.8 MJ/m2 on 1 January", "", solar("  12.800"),
+       "\"solar.slr\", line 2, value \"12.8\": the day's solar radiation of a gauge, MJ/m2 (below "
        "-97: a gap; -97 to 0: none) (columns 8-15) must be at most the day's radiation at the top "
        "of the atmosphere over subbasin",
        false},
-      {"a radiation of 11.6 MJ/m2 on 1 January", "", solar("  11.600"), "", false},
+      {"a radiation of 12.6 MJ/m2 on 1 January", "", solar("  12.600"), "", false},
       {"a July mean radiation of 41 MJ/m2",
        "",
        {{"station.wgen", 16, july_radiation(" 41.00")}},

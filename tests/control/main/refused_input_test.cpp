@@ -261,6 +261,40 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        {"brenlow.bas", 12, "brenlow.pet    | daily PET file (blank: none)"},
        " Input error in file \"brenlow.pet\": file not found; named on line 12 of "
        "\"brenlow.bas\""},
+      // Names are lower-cased before they are looked for: the message gives
+      // the name as written and as looked for.
+      {"temperature file written with a capital letter that does not exist",
+       "",
+       {"file.cio", 39, "gaugesX.tmp"},
+       " Input error in file \"gaugesX.tmp\": file not found (looked for as \"gaugesx.tmp\", and "
+       "without regard to case); named on line 39 of \"file.cio\""},
+      // A value that cannot be converted names its field, as a value out of
+      // its range does: gauge 2's maximum of 20 January 2001 (line 24).
+      {"a gauge temperature that is no number",
+       "",
+       {"gauges.tmp", 24, "2001 20 -5.9 -7.5 -x.1 -8.4"},
+       " Input error in file \"gauges.tmp\", line 24, value \"-x.1\": the day's maximum "
+       "temperature of a gauge, deg C (below -97: a gap) (columns 18-22): the value cannot be "
+       "converted"},
+      {"a subbasin latitude that is no number",
+       "",
+       {"sub2.subb", 5, "4x.2            | latitude, degrees"},
+       " Input error in file \"sub2.subb\", line 5, value \"4x.2\": the latitude, degrees: the "
+       "value cannot be converted"},
+      // Read first to count the layers, the soil file names the columns.
+      {"a soil layer depth that is no number",
+       "",
+       {"kestle.soil", 8,
+        " Depth to layer bottom, mm       250.00      56x.00     1100.00     1600.00"},
+       " Input error in file \"kestle.soil\", line 8, value \"56x.00\": the value (columns "
+       "40-51) cannot be converted"},
+      {"a daily record load that is no number",
+       "",
+       {"sorrel.day", 20,
+        " 14 2001 1612.2 0.005247 0.4796 0.0556 5.5x7 0.0806 0.0322 0.0645 3.224 19.22 0.003224 "
+        "0.0 0.0 1.612e+09 1.981e+09 0.0 0.0 0.0"},
+       " Input error in file \"sorrel.day\", line 20, value \"5.5x7\": the nitrate N load, "
+       "kg/day (value 7 of the line): the value cannot be converted"},
       // Values that drive the day's arithmetic out of range: the run ends on
       // the day they do, naming the object and the quantity.
       {"growth of persistent bacteria on foliage of 8 per day",
@@ -273,8 +307,8 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        {"brenlow.bas", 24, "2147483648      | exponent of channel sediment capacity"},
        " Error: on day 104 of year 2001, reach 2: value 6 (\"sed out t\") of its day values of "
        "the reach table is +infinity"},
-      // A gauge temperature no air can have ends the run on its day, at its
-      // line.
+      // A gauge temperature no air can have ends the run before the first
+      // day, at its line.
       {"gauge temperature of 1e18",
        "",
        {"gauges.tmp", 7, "2001  31.E18-12.8-10.6-13.4"},
