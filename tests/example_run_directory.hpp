@@ -133,6 +133,50 @@ class ExampleRunDirectory : public ScratchDirectory {
     return molv::holds_non_finite_number(text);
   }
 
+  // The daily tables the run wrote, from their third line on (the second
+  // holds the date and time of the run).
+  static std::map<std::string, std::string> daily_tables() {
+    std::map<std::string, std::string> tables;
+    for (const char* name :
+         {"output.hru", "output.sub", "output.rch", "output.rsv", "output.wtr"}) {
+      const std::string text = read_file(name);
+      std::size_t at = text.find('\n');
+      at = at == std::string::npos ? at : text.find('\n', at + 1);
+      tables[name] = at == std::string::npos ? text : text.substr(at + 1);
+    }
+    return tables;
+  }
+  // One edit of an input line: `text` written from `column` (1-based; the
+  // line padded with blanks where it is shorter), or the whole line replaced
+  // where `column` is 0.
+  struct LineEdit {
+    const char* file;
+    int line;
+    int column;
+    std::string text;
+  };
+  static void apply_line_edit(const LineEdit& e) {
+    std::string text = read_file(e.file);
+    std::size_t begin = 0;
+    for (int l = 1; l < e.line; ++l) {
+      begin = text.find('\n', begin);
+      ASSERT_NE(begin, std::string::npos) << e.file << " has no line " << e.line;
+      ++begin;
+    }
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(begin, end - begin);
+    if (e.column == 0) {
+      line = e.text;
+    } else {
+      const auto first = static_cast<std::size_t>(e.column - 1);
+      if (line.size() < first + e.text.size()) line.resize(first + e.text.size(), ' ');
+      line.replace(first, e.text.size(), e.text);
+    }
+    text.replace(begin, end - begin, line);
+    write_file(e.file, text);
+  }
+
   std::map<std::string, std::string> inputs_;
   std::string console_;
   std::string stdout_;

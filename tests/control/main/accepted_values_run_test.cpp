@@ -17,36 +17,11 @@ namespace {
 
 // One edit: `text` written over the columns from `column` of the line (0:
 // the whole line replaced).
-struct Edit {
-  const char* file;
-  int line;
-  int column;
-  std::string text;
-};
+using Edit = molv::testing::ExampleRunDirectory::LineEdit;
 
 class AcceptedValuesRun : public molv::testing::ExampleRunDirectory {
  protected:
-  void apply(const Edit& e) {
-    std::string text = read_file(e.file);
-    std::size_t begin = 0;
-    for (int l = 1; l < e.line; ++l) {
-      begin = text.find('\n', begin);
-      ASSERT_NE(begin, std::string::npos) << e.file << " has no line " << e.line;
-      ++begin;
-    }
-    std::size_t end = text.find('\n', begin);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(begin, end - begin);
-    if (e.column == 0) {
-      line = e.text;
-    } else {
-      const auto first = static_cast<std::size_t>(e.column - 1);
-      if (line.size() < first + e.text.size()) line.resize(first + e.text.size(), ' ');
-      line.replace(first, e.text.size(), e.text);
-    }
-    text.replace(begin, end - begin, line);
-    write_file(e.file, text);
-  }
+  static void apply(const Edit& e) { apply_line_edit(e); }
 
   // The runs of asterisks (a value too wide for its column) of each file
   // the run wrote.

@@ -22,20 +22,6 @@ struct Edit {
 
 class DayFileReadThrough : public molv::testing::ExampleRunDirectory {
  protected:
-  // The daily tables of a run, from their third line on (the second holds
-  // the date and time of the run).
-  std::map<std::string, std::string> daily_tables() const {
-    std::map<std::string, std::string> tables;
-    for (const char* name :
-         {"output.hru", "output.sub", "output.rch", "output.rsv", "output.wtr"}) {
-      const std::string text = read_file(name);
-      std::size_t at = text.find('\n');
-      at = at == std::string::npos ? at : text.find('\n', at + 1);
-      tables[name] = at == std::string::npos ? text : text.substr(at + 1);
-    }
-    return tables;
-  }
-
   // Each case: its good input set runs with status 0; with its fault the
   // run ends with status 1 and its message before the first day, every
   // file of the folder (the good run's tables among them) as it was.

@@ -563,19 +563,6 @@ class WeatherAndNitrogenValueRanges : public InputValueRanges {
     write_file(e.file, text);
   }
 
-  // The daily tables the run wrote, from their third line on (the second
-  // holds the date and time of the run).
-  static std::map<std::string, std::string> daily_tables() {
-    std::map<std::string, std::string> tables;
-    for (const char* name :
-         {"output.hru", "output.sub", "output.rch", "output.rsv", "output.wtr"}) {
-      const std::string text = read_file(name);
-      std::size_t at = text.find('\n');
-      at = at == std::string::npos ? at : text.find('\n', at + 1);
-      tables[name] = at == std::string::npos ? text : text.substr(at + 1);
-    }
-    return tables;
-  }
   // The tables of a one-day run of the configuration as given.
   std::map<std::string, std::string> tables_of_one_day(const std::string& variant) {
     copy_example(variant);

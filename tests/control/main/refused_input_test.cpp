@@ -43,20 +43,6 @@ class RefusedInput : public molv::testing::ExampleRunDirectory {
     write_file(e.file, text);
   }
 
-  // The daily tables the run wrote, from their third line on (the second
-  // holds the date and time of the run).
-  std::map<std::string, std::string> daily_tables() const {
-    std::map<std::string, std::string> tables;
-    for (const char* name :
-         {"output.hru", "output.sub", "output.rch", "output.rsv", "output.wtr"}) {
-      const std::string text = read_file(name);
-      std::size_t at = text.find('\n');
-      at = at == std::string::npos ? at : text.find('\n', at + 1);
-      tables[name] = at == std::string::npos ? text : text.substr(at + 1);
-    }
-    return tables;
-  }
-
   // The value of column `label` of a daily HRU table (output.hru,
   // output.wtr) for HRU `hru` on day `day` of the first simulated year.
   // Each line holds the land use, HRU, GIS code, subbasin, management code
