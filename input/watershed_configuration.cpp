@@ -271,6 +271,12 @@ void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
     case command_code::calibration_output:
       check_written_location(cfg, c, c.ic, "storage location ic");
       check_number(cfg, c, c.inum1, max_calibration_output_files, "calibration output number");
+      // A time step outside the four the command writes would leave its
+      // simulated series empty every day of the run.
+      if (c.inum2 < output_frequency::daily || c.inum2 > output_frequency::monthly)
+        raise_input_error(cfg.name(), c.line, as_text(c.inum2),
+                          "the time step inum2 of a calibration output must be 0 (daily), "
+                          "1 (hourly), 2 (yearly) or 3 (monthly)");
       break;
     default:
       break;  // 15 and codes without an action use no number
