@@ -206,13 +206,11 @@ std::string empty_series_reason(const SeriesPeriod& p, int32_t step, int32_t loc
            " asks for hourly values, which the run writes with hourly routing only "
            "(rainfall, runoff and routing option 3 of the basin file; the option is " +
            std::to_string(rain_runoff_routing_option) + "): its simulated series stays empty";
-  if (step == monthly_series_step || step == annual_series_step)
-    return command + " writes " + series_kind(step) + ", and no " +
-           (step == monthly_series_step ? "month" : "year") + " ends within the run's series " +
-           p.text() + ": its simulated series stays empty";
-  return command + " has time step " + std::to_string(step) +
-         ", for which it writes nothing (0 daily, 1 hourly, 2 annual, 3 monthly): its simulated "
-         "series stays empty";
+  // Monthly or annual values (a time step outside the four is refused with
+  // the watershed configuration file).
+  return command + " writes " + series_kind(step) + ", and no " +
+         (step == monthly_series_step ? "month" : "year") + " ends within the run's series " +
+         p.text() + ": its simulated series stays empty";
 }
 
 // True when the observed record gives a value that a definition can pair:
