@@ -11,7 +11,7 @@
 #include "calibration/response_functions.hpp"
 #include "calibration/series_records.hpp"
 #include "calibration/set_reruns.hpp"
-#include "control/shared/text_output.hpp"
+#include "common/text_output.hpp"
 #include "input/command_files.hpp"
 
 namespace molv {

@@ -8,7 +8,7 @@
 #include "calibration/series_definitions.hpp"
 #include "calibration/set_reruns.hpp"
 #include "calibration/sunglasses.hpp"
-#include "control/shared/text_output.hpp"
+#include "common/text_output.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "control/shared/exit_status.hpp"
-#include "control/shared/input_error.hpp"
+#include "common/exit_status.hpp"
+#include "common/input_error.hpp"
 
 namespace molv {
 

@@ -17,7 +17,7 @@
 // cannot be flushed, shortened or closed, raises WriteError naming the file;
 // every open file is in the list of open output files, which the end of the
 // run closes and checks. Reads use the layouts and list-directed rules of the
-// text I/O library (control/shared/text_input.hpp), writes its layouts and
+// text I/O library (common/text_input.hpp), writes its layouts and
 // free-format lines.
 #pragma once
 
@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/shared/text_io.hpp"
+#include "common/text_io.hpp"
 
 namespace molv {
 

@@ -13,7 +13,7 @@
 #include "calibration/parameter_selection.hpp"
 #include "calibration/parameter_set_records.hpp"
 #include "calibration/series_records.hpp"
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 #include "input/command_files.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "calibration/calibration_file.hpp"
-#include "control/shared/text_io.hpp"
+#include "common/text_io.hpp"
 
 namespace molv {
 

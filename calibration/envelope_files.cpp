@@ -5,7 +5,7 @@
 
 #include "calibration/calibration_roles.hpp"
 #include "calibration/series_records.hpp"
-#include "control/shared/text_output.hpp"
+#include "common/text_output.hpp"
 
 namespace molv {
 

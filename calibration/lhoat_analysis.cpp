@@ -7,7 +7,7 @@
 
 #include "calibration/calibration_roles.hpp"
 #include "calibration/series_records.hpp"
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 
 namespace molv {
 

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "calibration/calibration_roles.hpp"
-#include "control/shared/text_output.hpp"
+#include "common/text_output.hpp"
 
 namespace molv {
 

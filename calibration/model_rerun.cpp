@@ -1,10 +1,10 @@
 #include "calibration/model_rerun.hpp"
 
 #include "calibration/parameter_changes.hpp"
+#include "common/file_units.hpp"
+#include "common/text_output.hpp"
 #include "control/dimension_prepass.hpp"
 #include "control/model_setup.hpp"
-#include "control/shared/file_units.hpp"
-#include "control/shared/text_output.hpp"
 #include "input/command_files.hpp"
 #include "input/input_warning.hpp"
 #include "input/reservoir_files.hpp"

@@ -6,7 +6,7 @@
 
 #include "calibration/calibration_roles.hpp"
 #include "calibration/parameter_changes.hpp"
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 
 namespace molv {
 

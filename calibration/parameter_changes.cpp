@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/input_error.hpp"
+#include "common/numeric.hpp"
+#include "common/text_output.hpp"
+#include "common/value_range.hpp"
 #include "control/basin_parameters.hpp"
 #include "control/management_databases.hpp"
 #include "control/plant_database.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/text_output.hpp"
-#include "control/shared/value_range.hpp"
 #include "control/watershed_water_quality.hpp"
 #include "input/groundwater_file.hpp"
 #include "input/hru_general_file.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

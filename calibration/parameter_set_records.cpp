@@ -6,7 +6,7 @@
 #include "calibration/calibration_roles.hpp"
 #include "calibration/counted_noun.hpp"
 #include "calibration/envelope_files.hpp"
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 
 namespace molv {
 

@@ -18,8 +18,8 @@
 #include "calibration/series_definitions.hpp"
 #include "calibration/series_records.hpp"
 #include "calibration/uncertainty_analysis.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/text_output.hpp"
+#include "common/input_error.hpp"
+#include "common/text_output.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 
 namespace molv {
 

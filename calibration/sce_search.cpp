@@ -13,7 +13,7 @@
 #include "calibration/sce_random.hpp"
 #include "calibration/series_records.hpp"
 #include "calibration/uncertainty_analysis.hpp"
-#include "control/shared/text_output.hpp"
+#include "common/text_output.hpp"
 #include "input/command_files.hpp"
 
 namespace molv {

@@ -16,8 +16,8 @@
 #include "calibration/parameter_selection.hpp"
 #include "calibration/response_functions.hpp"
 #include "calibration/series_definitions.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/text_output.hpp"
+#include "common/input_error.hpp"
+#include "common/text_output.hpp"
 
 namespace molv {
 

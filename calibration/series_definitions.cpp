@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "calibration/calibration_roles.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/text_output.hpp"
+#include "common/input_error.hpp"
+#include "common/text_output.hpp"
 #include "state/fixed_text.hpp"
 
 namespace molv {

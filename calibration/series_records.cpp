@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "control/shared/text_output.hpp"
+#include "common/text_output.hpp"
 #include "input/input_warning.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/shared/text_io.hpp"
+#include "common/text_io.hpp"
 
 namespace molv {
 

@@ -14,8 +14,8 @@
 #include "calibration/parameter_set_records.hpp"
 #include "calibration/response_functions.hpp"
 #include "calibration/series_records.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/text_output.hpp"
+#include "common/input_error.hpp"
+#include "common/text_output.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

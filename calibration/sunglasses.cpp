@@ -14,8 +14,8 @@
 #include "calibration/sce_search.hpp"
 #include "calibration/series_definitions.hpp"
 #include "calibration/uncertainty_analysis.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/text_output.hpp"
+#include "common/input_error.hpp"
+#include "common/text_output.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"
 

@@ -8,13 +8,13 @@
 #include <iterator>
 #include <string>
 
+#include "common/file_units.hpp"
+#include "common/master_control_lines.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 #include "control/database_records.hpp"
-#include "control/shared/file_units.hpp"
-#include "control/shared/master_control_lines.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
 #include "control/watershed_water_quality.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"

@@ -7,13 +7,13 @@
 
 #include <span>
 
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 
 namespace molv {
 
 // Reads the basin file that read_master_control_file opened (basin_file of
-// control/shared/file_units.hpp) from its first line, applies the defaults
+// common/file_units.hpp) from its first line, applies the defaults
 // of values of zero or less, copies the soil evaporation and plant uptake
 // compensation factors to every HRU, forms the derived values (uptake
 // normalisers, snow-cover curve, net bacteria decay rates), opens the

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "control/shared/text_io.hpp"
-#include "control/shared/value_range.hpp"
+#include "common/text_io.hpp"
+#include "common/value_range.hpp"
 
 namespace molv {
 

@@ -15,11 +15,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/master_control_lines.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/value_range.hpp"
 #include "control/master_control_file.hpp"
-#include "control/shared/master_control_lines.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/value_range.hpp"
 #include "input/subbasin_file_ranges.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/shared/file_units.hpp"
+#include "common/file_units.hpp"
 #include "output/channel_dimensions.hpp"
 #include "state/model_state.hpp"
 

@@ -6,13 +6,13 @@
 
 #include <span>
 
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 
 namespace molv {
 
 // Each reader reads the database that read_master_control_file opened
-// (till_db_file, pest_db_file, fert_db_file of control/shared/
+// (till_db_file, pest_db_file, fert_db_file of common/
 // file_units.hpp) from its first line to the end of the file or a line
 // whose id is 0, stores every line at its id and closes the file; it does
 // nothing when the database is not open. Input errors (file, line, value):
@@ -21,7 +21,7 @@ namespace molv {
 // (the tables below). A fertilizer whose mineral and organic shares of
 // nitrogen and phosphorus together make more than its whole mass
 // (fertilizer_database_relations) is kept with its refusal
-// (keep_record_refusal, control/shared/record_references.hpp), which ends
+// (keep_record_refusal, common/record_references.hpp), which ends
 // the run at the first line that applies the fertilizer.
 void read_tillage_database();
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_units.hpp"
+#include "common/master_control_lines.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/random_streams.hpp"
+#include "common/text_io.hpp"
+#include "common/value_range.hpp"
 #include "control/output_column_labels.hpp"
 #include "control/setup_output_files.hpp"
-#include "control/shared/file_units.hpp"
-#include "control/shared/master_control_lines.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/random_streams.hpp"
-#include "control/shared/text_io.hpp"
-#include "control/shared/value_range.hpp"
 #include "simulation/run_period.hpp"
 #include "state/model_state.hpp"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "control/shared/value_range.hpp"
+#include "common/value_range.hpp"
 
 namespace molv {
 
@@ -15,7 +15,7 @@ namespace molv {
 // defaults and derived values (sub-daily steps, gauge counts, forecast
 // cycles, the mixed-exponential rainfall scale, the output column
 // selections), opens the input files that the readers after it consume
-// (control/shared/file_units.hpp: configuration, forecast, basin, the five
+// (common/file_units.hpp: configuration, forecast, basin, the five
 // databases, "lup.dat") and every output file with its fixed header lines,
 // and closes "file.cio". Lines 72 to 79 are optional.
 //

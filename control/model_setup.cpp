@@ -1,5 +1,6 @@
 #include "control/model_setup.hpp"
 
+#include "common/record_references.hpp"
 #include "control/basin_parameters.hpp"
 #include "control/input_summary.hpp"
 #include "control/management_databases.hpp"
@@ -8,7 +9,6 @@
 #include "control/plant_database.hpp"
 #include "control/rain_nitrogen_and_land_use.hpp"
 #include "control/run_header.hpp"
-#include "control/shared/record_references.hpp"
 #include "control/urban_septic_databases.hpp"
 #include "control/watershed_water_quality.hpp"
 #include "input/input_warning.hpp"

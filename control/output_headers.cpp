@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_units.hpp"
 #include "control/output_column_labels.hpp"
 #include "control/setup_output_files.hpp"
-#include "control/shared/file_units.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

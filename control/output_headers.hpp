@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "control/shared/text_io.hpp"
+#include "common/text_io.hpp"
 #include "state/fixed_text.hpp"
 
 namespace molv {

@@ -14,14 +14,14 @@
 #include <span>
 #include <string>
 
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/record_references.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 #include "control/database_records.hpp"
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/record_references.hpp"
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
 #include "state/land_cover_types.hpp"
 #include "state/model_state.hpp"
 

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <span>
 
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 
 namespace molv {
 
 // Reads the plant database that read_master_control_file opened as
-// plant_db_file (control/shared/file_units.hpp), from its first line to the
+// plant_db_file (common/file_units.hpp), from its first line to the
 // end of the file or a record whose id is 0 or less, and closes it. Each
 // record of five lines is stored at its plant id, with its defaults and
 // limits; for a growing plant (radiation-use efficiency above 0, code other
@@ -26,7 +26,7 @@ namespace molv {
 // table below). Curve points through which no leaf-area or nutrient curve
 // passes, a conductance-decline point at a deficit of exactly 1 kPa and the
 // pairs of plant_database_relations that do not agree are kept with the
-// record (keep_record_refusal, control/shared/record_references.hpp): they
+// record (keep_record_refusal, common/record_references.hpp): they
 // end the run at the first line that names the plant.
 void read_plant_database();
 

@@ -6,11 +6,11 @@
 #include <span>
 #include <string>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/master_control_lines.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/value_range.hpp"
+#include "common/file_units.hpp"
+#include "common/master_control_lines.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/value_range.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_units.hpp"
 #include "control/output_headers.hpp"
-#include "control/shared/file_units.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/text_io.hpp"
+#include "common/file_units.hpp"
+#include "common/text_io.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

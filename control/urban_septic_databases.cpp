@@ -6,13 +6,13 @@
 #include <iterator>
 #include <span>
 
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
+#include "common/master_control_lines.hpp"
+#include "common/record_references.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 #include "control/database_records.hpp"
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/master_control_lines.hpp"
-#include "control/shared/record_references.hpp"
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <span>
 
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 
 namespace molv {
 
 // Reads the urban database that read_master_control_file opened
-// (urban_db_file of control/shared/file_units.hpp) from its first line to
+// (urban_db_file of common/file_units.hpp) from its first line to
 // the end of the file or a record whose id is 0, two lines a record, stores
 // every record at its id with its limits and defaults (impervious and
 // connected impervious fractions within 0.05 to 0.99, 1 day to half the
@@ -34,7 +34,7 @@ void read_septic_database();
 // (the tables below) and, for the septic database, fewer than four title
 // lines are input errors (file, line, value). An urban record whose values
 // do not agree is kept with its refusal (keep_record_refusal,
-// control/shared/record_references.hpp), which ends the run at the first
+// common/record_references.hpp), which ends the run at the first
 // management file that takes the land type.
 
 // The ranges of the fields of a record, its lines in order (line 0: each

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "control/shared/value_relations.hpp"
+#include "common/value_relations.hpp"
 
 namespace molv {
 

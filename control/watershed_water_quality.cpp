@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "control/shared/value_range.hpp"
+#include "common/value_range.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 

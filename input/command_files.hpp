@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "control/shared/text_io.hpp"
+#include "common/text_io.hpp"
 
 namespace molv {
 

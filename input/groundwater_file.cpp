@@ -8,7 +8,7 @@
 #include <iterator>
 #include <span>
 
-#include "control/shared/value_range.hpp"
+#include "common/value_range.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/tolerant_line_reads.hpp"
 #include "state/model_state.hpp"

@@ -5,8 +5,8 @@
 
 #include <span>
 
-#include "control/shared/text_io.hpp"
-#include "control/shared/value_range.hpp"
+#include "common/text_io.hpp"
+#include "common/value_range.hpp"
 
 namespace molv {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "control/shared/record_references.hpp"
-#include "control/shared/text_io.hpp"
+#include "common/record_references.hpp"
+#include "common/text_io.hpp"
 
 namespace molv {
 

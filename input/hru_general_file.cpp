@@ -9,8 +9,8 @@
 #include <iterator>
 #include <span>
 
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/input_warning.hpp"
 #include "input/scheduled_operations_file.hpp"

@@ -1,8 +1,8 @@
 #include "input/input_warning.hpp"
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/text_output.hpp"
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
+#include "common/text_output.hpp"
 
 namespace molv {
 

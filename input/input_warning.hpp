@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/shared/value_relations.hpp"
+#include "common/value_relations.hpp"
 
 namespace molv {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 #include "input/pond_wetland_initialisation.hpp"
 #include "input/soil_initialisation.hpp"
 #include "input/travel_times.hpp"

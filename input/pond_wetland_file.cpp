@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "control/shared/units.hpp"
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/units.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 #include "input/input_warning.hpp"
 #include "input/pond_wetland_volumes.hpp"
 #include "input/subbasin_file.hpp"

@@ -6,9 +6,9 @@
 
 #include <span>
 
-#include "control/shared/text_io.hpp"
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/text_io.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 
 namespace molv {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "control/shared/value_range.hpp"
+#include "common/value_range.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <span>
 
-#include "control/shared/text_io.hpp"
-#include "control/shared/value_range.hpp"
+#include "common/text_io.hpp"
+#include "common/value_range.hpp"
 
 namespace molv {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/input_error.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/text_format.hpp"
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/input_error.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/text_format.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 #include "input/input_warning.hpp"
 #include "input/tolerant_line_reads.hpp"
 #include "state/model_state.hpp"

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/input_warning.hpp"
 #include "input/tile_drain.hpp"

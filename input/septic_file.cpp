@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "control/shared/input_error.hpp"
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/input_error.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "control/shared/input_error.hpp"
-#include "control/shared/value_range.hpp"
+#include "common/input_error.hpp"
+#include "common/value_range.hpp"
 #include "input/hru_file_reads.hpp"
 #include "input/management_file.hpp"
 #include "input/soil_file.hpp"

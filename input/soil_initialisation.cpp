@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "control/shared/curve_number.hpp"
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/text_format.hpp"
+#include "common/curve_number.hpp"
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
+#include "common/text_format.hpp"
 #include "input/soil_file.hpp"
 #include "input/tile_drain.hpp"
 #include "state/command_codes.hpp"

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/record_references.hpp"
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/file_units.hpp"
+#include "common/numeric.hpp"
+#include "common/record_references.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 #include "input/groundwater_file.hpp"
 #include "input/hru_general_file.hpp"
 #include "input/input_warning.hpp"

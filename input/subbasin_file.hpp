@@ -4,7 +4,7 @@
 // wetland and water-use files, and one line per HRU naming the HRU's files.
 #pragma once
 
-#include "control/shared/text_io.hpp"
+#include "common/text_io.hpp"
 #include "input/subbasin_file_ranges.hpp"
 
 namespace molv {

@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 
 namespace molv {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/units.hpp"
+#include "common/units.hpp"
 #include "input/input_warning.hpp"
 #include "state/model_state.hpp"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 
 namespace molv {
 

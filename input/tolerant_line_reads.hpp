@@ -6,8 +6,8 @@
 
 #include <utility>
 
-#include "control/shared/text_io.hpp"
-#include "control/shared/value_range.hpp"
+#include "common/text_io.hpp"
+#include "common/value_range.hpp"
 #include "input/input_warning.hpp"
 
 namespace molv {

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "control/shared/input_error.hpp"
-#include "control/shared/reach_rating.hpp"
-#include "control/shared/text_format.hpp"
+#include "common/input_error.hpp"
+#include "common/reach_rating.hpp"
+#include "common/text_format.hpp"
 #include "input/soil_file.hpp"
 #include "input/tile_drain.hpp"
 #include "state/command_codes.hpp"

@@ -6,8 +6,8 @@
 #include <span>
 #include <tuple>
 
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 #include "input/input_warning.hpp"
 #include "input/pond_wetland_file.hpp"
 #include "input/subbasin_hrus.hpp"

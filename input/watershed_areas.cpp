@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/text_output.hpp"
-#include "control/shared/value_range.hpp"
+#include "common/file_units.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/text_output.hpp"
+#include "common/value_range.hpp"
 #include "input/command_files.hpp"
 #include "input/input_warning.hpp"
 #include "input/management_file.hpp"

@@ -8,11 +8,11 @@
 #include <span>
 #include <string>
 
-#include "control/shared/input_error.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/solar_geometry.hpp"
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/input_error.hpp"
+#include "common/random_draws.hpp"
+#include "common/solar_geometry.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 #include "input/subbasin_file.hpp"
 #include "input/subbasin_hrus.hpp"
 #include "state/model_state.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/shared/text_output.hpp"
+#include "common/text_output.hpp"
 
 namespace molv {
 

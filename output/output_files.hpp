@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "control/shared/file_units.hpp"
+#include "common/file_units.hpp"
 #include "state/model_state.hpp"
 
 // Which file of a pair ("output.x" of the first run, "output2.x" of the

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/shared/reach_rating.hpp"
-#include "control/shared/units.hpp"
+#include "common/reach_rating.hpp"
+#include "common/units.hpp"
 #include "routing/reach_processes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "control/shared/numeric.hpp"
-#include "control/shared/units.hpp"
+#include "common/numeric.hpp"
+#include "common/units.hpp"
 #include "routing/reach_processes.hpp"
 #include "state/hyd_slot.hpp"
 #include "state/model_state.hpp"

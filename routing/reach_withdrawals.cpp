@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/shared/units.hpp"
+#include "common/units.hpp"
 #include "land/water/aquifer_irrigation.hpp"
 #include "routing/reach_processes.hpp"
 #include "state/command_codes.hpp"

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "control/shared/text_io.hpp"
-#include "control/shared/units.hpp"
-#include "control/shared/value_range.hpp"
+#include "common/text_io.hpp"
+#include "common/units.hpp"
+#include "common/value_range.hpp"
 #include "input/reservoir_files.hpp"
 #include "land/water/aquifer_irrigation.hpp"
 #include "routing/reach_processes.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "control/shared/units.hpp"
+#include "common/units.hpp"
 #include "land/crop_chem/carbon_nitrogen_model.hpp"
 #include "output/value_checks.hpp"
 #include "routing/reach_processes.hpp"

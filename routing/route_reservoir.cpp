@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/text_io.hpp"
-#include "control/shared/units.hpp"
+#include "common/file_units.hpp"
+#include "common/text_io.hpp"
+#include "common/units.hpp"
 #include "output/value_checks.hpp"
 #include "routing/reach_processes.hpp"
 #include "routing/reservoir_processes.hpp"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "control/shared/numeric.hpp"
+#include "common/numeric.hpp"
 #include "routing/reservoir_processes.hpp"
 #include "routing/route_reservoir.hpp"
 #include "runs/rewind_input_series.hpp"

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "control/shared/curve_number.hpp"
-#include "control/shared/random_streams.hpp"
-#include "control/shared/reach_rating.hpp"
+#include "common/curve_number.hpp"
+#include "common/random_streams.hpp"
+#include "common/reach_rating.hpp"
 #include "runs/rewind_input_series.hpp"
 #include "runs/state_image.hpp"
 #include "state/command_codes.hpp"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "control/shared/text_io.hpp"
+#include "common/text_io.hpp"
 #include "input/command_files.hpp"
 #include "input/reservoir_files.hpp"
 #include "simulation/measured_weather.hpp"

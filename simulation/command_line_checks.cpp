@@ -1,7 +1,7 @@
 #include "simulation/command_line_checks.hpp"
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

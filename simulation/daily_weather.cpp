@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/text_io.hpp"
-#include "control/shared/value_range.hpp"
+#include "common/text_io.hpp"
+#include "common/value_range.hpp"
 #include "simulation/measured_weather.hpp"
 #include "simulation/subdaily_rainfall.hpp"
 #include "simulation/weather_generator.hpp"

@@ -7,12 +7,12 @@
 #include <span>
 #include <string>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/master_control_lines.hpp"
-#include "control/shared/record_references.hpp"
-#include "control/shared/text_io.hpp"
-#include "control/shared/value_range.hpp"
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
+#include "common/master_control_lines.hpp"
+#include "common/record_references.hpp"
+#include "common/text_io.hpp"
+#include "common/value_range.hpp"
 #include "input/weather_statistics_file.hpp"
 #include "state/model_state.hpp"
 

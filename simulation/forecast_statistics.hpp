@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "control/shared/value_range.hpp"
+#include "common/value_range.hpp"
 
 namespace molv {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/text_format.hpp"
-#include "control/shared/text_io.hpp"
+#include "common/text_format.hpp"
+#include "common/text_io.hpp"
 #include "land/crop_chem/schedule_digest.hpp"
 #include "state/model_state.hpp"
 

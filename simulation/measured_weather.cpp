@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/master_control_lines.hpp"
-#include "control/shared/solar_geometry.hpp"
-#include "control/shared/text_format.hpp"
-#include "control/shared/value_range.hpp"
-#include "control/shared/value_relations.hpp"
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
+#include "common/master_control_lines.hpp"
+#include "common/solar_geometry.hpp"
+#include "common/text_format.hpp"
+#include "common/value_range.hpp"
+#include "common/value_relations.hpp"
 #include "input/input_warning.hpp"
 #include "input/object_input_files.hpp"
 #include "input/subbasin_file_ranges.hpp"

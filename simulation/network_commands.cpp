@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "control/shared/units.hpp"
+#include "common/units.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"

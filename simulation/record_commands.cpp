@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "control/shared/text_io.hpp"
-#include "control/shared/units.hpp"
-#include "control/shared/value_range.hpp"
+#include "common/text_io.hpp"
+#include "common/units.hpp"
+#include "common/value_range.hpp"
 #include "input/command_files.hpp"
 #include "input/record_files.hpp"
 #include "simulation/command_line_checks.hpp"

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "control/shared/master_control_lines.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/random_streams.hpp"
-#include "control/shared/text_io.hpp"
+#include "common/master_control_lines.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/random_streams.hpp"
+#include "common/text_io.hpp"
 #include "land/crop_chem/schedule_digest.hpp"
 #include "land/crop_chem/soil_mixing.hpp"
 #include "output/close_out.hpp"

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "control/shared/text_io.hpp"
-#include "control/shared/units.hpp"
+#include "common/text_io.hpp"
+#include "common/units.hpp"
 #include "input/command_files.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "state/command_codes.hpp"

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "control/shared/text_output.hpp"
+#include "common/text_output.hpp"
 #include "state/array.hpp"
 #include "state/hyd_slot.hpp"
 

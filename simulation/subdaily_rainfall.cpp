@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/random_streams.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/random_streams.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "control/shared/random_streams.hpp"
+#include "common/random_streams.hpp"
 
 namespace molv {
 

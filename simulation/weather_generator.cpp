@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/solar_geometry.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/solar_geometry.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <string>
 
+#include "common/file_units.hpp"
 #include "control/dimension_prepass.hpp"
 #include "control/model_setup.hpp"
-#include "control/shared/file_units.hpp"
 #include "input/command_files.hpp"
 #include "simulation/measured_weather.hpp"
 #include "state/model_state.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 
 namespace molv::testing {
 

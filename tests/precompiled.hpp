@@ -18,6 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "control/shared/input_error.hpp"
-#include "control/shared/text_io.hpp"
+#include "common/input_error.hpp"
+#include "common/text_io.hpp"
 #include "state/model_state.hpp"

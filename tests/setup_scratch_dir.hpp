@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
+#include "common/file_units.hpp"
 
 namespace molv::testing {
 

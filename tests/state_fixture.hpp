@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "control/shared/record_references.hpp"
+#include "common/record_references.hpp"
 #include "state/model_state.hpp"
 #include "state/test_reallocation.hpp"
 

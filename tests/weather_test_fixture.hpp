@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/random_streams.hpp"
+#include "common/file_units.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/random_streams.hpp"
 #include "simulation/daily_resets.hpp"
 #include "simulation/measured_weather.hpp"
 #include "simulation/subdaily_rainfall.hpp"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/text_format.hpp"
-#include "control/shared/units.hpp"
+#include "common/file_units.hpp"
+#include "common/text_format.hpp"
+#include "common/units.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/shared/curve_number.hpp"
-#include "control/shared/reach_rating.hpp"
+#include "common/curve_number.hpp"
+#include "common/reach_rating.hpp"
 #include "input/tile_drain.hpp"
 #include "land/crop_chem/schedule_digest.hpp"
 #include "state/model_state.hpp"

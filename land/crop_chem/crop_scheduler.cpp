@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "control/shared/curve_number.hpp"
+#include "common/curve_number.hpp"
 #include "land/crop_chem/crop_common.hpp"
 #include "land/crop_chem/harvest_kill.hpp"
 #include "land/crop_chem/schedule_digest.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/shared/curve_number.hpp"
+#include "common/curve_number.hpp"
 #include "land/crop_chem/crop_common.hpp"
 #include "state/model_state.hpp"
 

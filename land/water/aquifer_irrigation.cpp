@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "control/shared/units.hpp"
+#include "common/units.hpp"
 #include "land/crop_chem/schedule_digest.hpp"
 #include "state/hru_sum_slot.hpp"
 #include "state/model_state.hpp"

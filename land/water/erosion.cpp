@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
 #include "state/model_state.hpp"
 
 namespace molv {

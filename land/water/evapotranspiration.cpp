@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/shared/numeric.hpp"
-#include "control/shared/solar_geometry.hpp"
+#include "common/numeric.hpp"
+#include "common/solar_geometry.hpp"
 #include "land/water/elevation_bands.hpp"
 #include "state/model_state.hpp"
 

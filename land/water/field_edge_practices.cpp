@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/shared/numeric.hpp"
-#include "control/shared/units.hpp"
+#include "common/numeric.hpp"
+#include "common/units.hpp"
 #include "land/water/sediment_classes.hpp"
 #include "state/model_state.hpp"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "control/shared/units.hpp"
+#include "common/units.hpp"
 #include "state/basin_sum_slot.hpp"
 #include "state/hru_sum_slot.hpp"
 #include "state/model_state.hpp"

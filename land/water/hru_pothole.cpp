@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/shared/units.hpp"
+#include "common/units.hpp"
 #include "land/water/sediment_classes.hpp"
 #include "state/model_state.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "control/shared/units.hpp"
+#include "common/units.hpp"
 #include "land/water/impoundment_water.hpp"
 #include "land/water/sediment_classes.hpp"
 #include "state/model_state.hpp"

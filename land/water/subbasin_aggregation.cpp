@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/text_format.hpp"
-#include "control/shared/units.hpp"
+#include "common/file_units.hpp"
+#include "common/text_format.hpp"
+#include "common/units.hpp"
 #include "output/land_day_tables.hpp"
 #include "output/value_checks.hpp"
 #include "state/basin_sum_slot.hpp"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/units.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/units.hpp"
 #include "land/water/canopy_snow.hpp"
 #include "land/water/erosion.hpp"
 #include "land/water/green_ampt.hpp"

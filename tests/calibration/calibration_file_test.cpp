@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "control/shared/buffered_file.hpp"
-#include "control/shared/exit_status.hpp"
-#include "control/shared/input_error.hpp"
+#include "common/buffered_file.hpp"
+#include "common/exit_status.hpp"
+#include "common/input_error.hpp"
 #include "tests/scratch_directory.hpp"
 
 namespace molv {

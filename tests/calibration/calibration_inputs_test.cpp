@@ -8,7 +8,7 @@
 #include "calibration/calibration_roles.hpp"
 #include "calibration/parameter_change_file.hpp"
 #include "calibration/series_definitions.hpp"
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 #include "tests/calibration_fixture.hpp"
 
 namespace molv {

@@ -10,7 +10,7 @@
 #include "calibration/lhoat_analysis.hpp"
 #include "calibration/lhoat_sampling.hpp"
 #include "calibration/sensitivity_analysis.hpp"
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 #include "tests/calibration_fixture.hpp"
 
 namespace molv {

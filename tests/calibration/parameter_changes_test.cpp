@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 #include "input/soil_initialisation.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 #include "tests/calibration_fixture.hpp"
 
 namespace molv {

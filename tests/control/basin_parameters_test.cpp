@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
+#include "common/file_units.hpp"
 #include "control/watershed_water_quality.hpp"
 #include "state/model_state.hpp"
 #include "tests/basin_files_fixture.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 #include "state/model_state.hpp"
 #include "state/storage_locations.hpp"
 #include "tests/state_fixture.hpp"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
+#include "common/file_units.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "tests/setup_scratch_dir.hpp"

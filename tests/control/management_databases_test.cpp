@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/record_references.hpp"
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
+#include "common/record_references.hpp"
 #include "state/model_state.hpp"
 #include "tests/database_fixture.hpp"
 #include "tests/input_error_expectation.hpp"

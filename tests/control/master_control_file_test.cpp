@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
 #include "state/model_state.hpp"
 #include "tests/setup_scratch_dir.hpp"
 #include "tests/state_fixture.hpp"

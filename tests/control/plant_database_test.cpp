@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/record_references.hpp"
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
+#include "common/record_references.hpp"
 #include "state/model_state.hpp"
 #include "tests/database_fixture.hpp"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "control/shared/file_units.hpp"
+#include "common/file_units.hpp"
 #include "state/model_state.hpp"
 #include "tests/basin_files_fixture.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
+#include "common/file_units.hpp"
 #include "state/model_state.hpp"
 #include "tests/setup_scratch_dir.hpp"
 #include "tests/state_fixture.hpp"

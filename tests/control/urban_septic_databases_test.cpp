@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
 #include "state/model_state.hpp"
 #include "tests/database_fixture.hpp"
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_units.hpp"
 #include "control/basin_parameters.hpp"
 #include "control/dimension_prepass.hpp"
 #include "control/management_databases.hpp"
 #include "control/master_control_file.hpp"
 #include "control/plant_database.hpp"
 #include "control/rain_nitrogen_and_land_use.hpp"
-#include "control/shared/file_units.hpp"
 #include "control/urban_septic_databases.hpp"
 #include "control/watershed_water_quality.hpp"
 #include "input/command_files.hpp"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
+#include "common/file_units.hpp"
 #include "state/model_state.hpp"
 #include "state/test_reallocation.hpp"
 #include "tests/input_error_expectation.hpp"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
 #include "input/pond_wetland_initialisation.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"

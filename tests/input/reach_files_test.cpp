@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
+#include "common/file_units.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
 #include "tests/input_error_expectation.hpp"

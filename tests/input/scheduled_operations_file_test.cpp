@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
+#include "common/file_units.hpp"
 #include "input/hru_general_file.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
+#include "common/file_units.hpp"
 #include "tests/soil_test_fixture.hpp"
 
 using namespace molv;

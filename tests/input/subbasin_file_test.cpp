@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/random_streams.hpp"
+#include "common/file_units.hpp"
+#include "common/random_streams.hpp"
 #include "input/pond_wetland_file.hpp"
 #include "input/scheduled_operations_file.hpp"
 #include "input/septic_file.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 #include "input/soil_file.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
+#include "common/file_units.hpp"
 #include "input/command_files.hpp"
 #include "input/reach_files.hpp"
 #include "input/reservoir_files.hpp"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/random_streams.hpp"
+#include "common/file_units.hpp"
+#include "common/random_streams.hpp"
 #include "state/model_state.hpp"
 #include "tests/input_error_expectation.hpp"
 #include "tests/scratch_directory.hpp"

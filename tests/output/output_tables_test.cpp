@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/file_units.hpp"
 #include "control/output_headers.hpp"
 #include "control/setup_output_files.hpp"
-#include "control/shared/file_units.hpp"
 #include "output/close_out.hpp"
 #include "output/land_day_tables.hpp"
 #include "output/period_tables.hpp"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/shared/reach_rating.hpp"
+#include "common/reach_rating.hpp"
 #include "routing/reach_processes.hpp"
 #include "routing/route_reach.hpp"
 #include "state/hyd_slot.hpp"

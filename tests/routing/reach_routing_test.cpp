@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/shared/reach_rating.hpp"
+#include "common/reach_rating.hpp"
 #include "routing/reach_processes.hpp"
 #include "routing/route_reach.hpp"
 #include "state/bank_form.hpp"

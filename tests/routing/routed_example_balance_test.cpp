@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "control/main/run_watershed_model.hpp"
+#include "main/run_watershed_model.hpp"
 #include "routing/reservoir_processes.hpp"
 #include "routing/routed_day_observer.hpp"
 #include "state/command_codes.hpp"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 #include "simulation/command_line_checks.hpp"
 #include "simulation/network_commands.hpp"
 #include "state/command_codes.hpp"

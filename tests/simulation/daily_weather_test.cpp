@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/input_error.hpp"
-#include "control/shared/random_streams.hpp"
+#include "common/input_error.hpp"
+#include "common/random_streams.hpp"
 #include "simulation/measured_weather.hpp"
 #include "simulation/weather_generator.hpp"
 #include "state/command_codes.hpp"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/simulation_state_fixture.hpp"

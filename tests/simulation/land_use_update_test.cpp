@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"

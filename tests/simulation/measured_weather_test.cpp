@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/input_error.hpp"
-#include "control/shared/random_streams.hpp"
+#include "common/file_units.hpp"
+#include "common/input_error.hpp"
+#include "common/random_streams.hpp"
 #include "simulation/weather_generator.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/input_error.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
+#include "common/input_error.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
 #include "input/command_files.hpp"
 #include "state/command_codes.hpp"
 #include "state/hyd_slot.hpp"

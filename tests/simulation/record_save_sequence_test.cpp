@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/file_units.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
+#include "common/file_units.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
 #include "input/command_files.hpp"
 #include "input/watershed_configuration.hpp"
 #include "simulation/command_sequence.hpp"

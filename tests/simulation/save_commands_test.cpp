@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
 #include "input/command_files.hpp"
 #include "simulation/calibration_output.hpp"
 #include "simulation/record_commands.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "control/shared/input_error.hpp"
+#include "common/input_error.hpp"
 #include "simulation/daily_resets.hpp"
 #include "simulation/run_period.hpp"
 #include "state/model_state.hpp"

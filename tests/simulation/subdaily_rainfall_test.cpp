@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "control/shared/random_streams.hpp"
+#include "common/random_streams.hpp"
 #include "land/water/elevation_bands.hpp"
 #include "land/water/hru_day.hpp"
 #include "state/model_state.hpp"

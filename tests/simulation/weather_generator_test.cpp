@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "common/file_units.hpp"
+#include "common/numeric.hpp"
+#include "common/random_draws.hpp"
+#include "common/random_streams.hpp"
 #include "control/master_control_file.hpp"
-#include "control/shared/file_units.hpp"
-#include "control/shared/numeric.hpp"
-#include "control/shared/random_draws.hpp"
-#include "control/shared/random_streams.hpp"
 #include "input/weather_statistics_file.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"

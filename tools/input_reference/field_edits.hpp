@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control/shared/value_range.hpp"
+#include "common/value_range.hpp"
 #include "tools/input_reference/input_file_kinds.hpp"
 
 namespace molv {

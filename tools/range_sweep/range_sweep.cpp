@@ -30,7 +30,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "control/shared/value_range.hpp"
+#include "common/value_range.hpp"
 #include "tools/input_reference/field_edits.hpp"
 #include "tools/input_reference/input_file_kinds.hpp"
 #include "tools/input_reference/output_checks.hpp"

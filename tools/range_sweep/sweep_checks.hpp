@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "control/shared/value_range.hpp"
+#include "common/value_range.hpp"
 
 namespace molv::range_sweep {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/shared/curve_number.hpp"
+#include "common/curve_number.hpp"
 #include "land/crop_chem/plant_growth.hpp"
 #include "land/crop_chem/soil_mixing.hpp"
 #include "tests/crop_state_fixture.hpp"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/shared/numeric.hpp"
+#include "common/numeric.hpp"
 #include "land/water/sediment_classes.hpp"
 #include "state/model_state.hpp"
 #include "tests/impoundment_day_fixture.hpp"

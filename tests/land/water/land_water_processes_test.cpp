@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/shared/numeric.hpp"
+#include "common/numeric.hpp"
 #include "land/water/canopy_snow.hpp"
 #include "land/water/evapotranspiration.hpp"
 #include "land/water/green_ampt.hpp"
