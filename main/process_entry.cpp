@@ -53,8 +53,9 @@ constexpr const char* usage_text =
     "Progress, warnings and the closing line go to the standard output; input\n"
     "errors and every other error message go to the standard error.\n"
     "\n"
-    "The README of molv tells the rest: the input checks, the tables, the\n"
-    "calibration tools.\n";
+    "The README of molv tells the rest, with the references of its docs/\n"
+    "folder: the input checks (docs/input-checks.md), the tables\n"
+    "(docs/output-tables.md), the calibration tools (docs/calibration.md).\n";
 
 // The command line: no argument runs the model; -h, --help and --version
 // answer and end (returned status 0); anything else is a usage error

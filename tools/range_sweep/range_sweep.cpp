@@ -279,8 +279,8 @@ void usage(std::ostream& out) {
          "at each end of its range and at each value given a meaning, one edit a run,\n"
          "in scratch copies under DIR (--jobs side by side, default 3), and lists\n"
          "every edit that fails: status 0 with a NaN or with asterisks the unedited\n"
-         "run lacks (but those the README sets aside, listed apart), status 1 during\n"
-         "the run or without a file and line, any other status, no end within\n"
+         "run lacks (but those docs/limits.md sets aside, listed apart), status 1\n"
+         "during the run or without a file and line, any other status, no end within\n"
          "--timeout seconds (default 300). The refusals before the first day at\n"
          "another line than the edited one (a value that does not agree with\n"
          "another) are listed apart. --shard K/N runs every N-th edit from the\n"
@@ -464,7 +464,7 @@ int main(int argc, char** argv) {
     if (outcomes[k].elsewhere)
       std::cout << "refused at another line: " << edit_text(edits[k]) << ": " << outcomes[k].refusal
                 << "\n";
-  // Asterisks in columns the README says are too narrow for values the
+  // Asterisks in columns docs/limits.md says are too narrow for values the
   // ranges allow.
   for (std::size_t k = 0; k < edits.size(); ++k)
     if (!outcomes[k].aside.empty())

@@ -23,7 +23,7 @@ float beyond(float v, bool below, bool whole) {
   return below ? v - step : v + step;
 }
 
-// The fields of asterisks the README states under "What it does not do":
+// The fields of asterisks that docs/limits.md ("What it does not do") states:
 // columns whose width the layout of their table fixes, too narrow for values
 // the ranges allow. A field is set aside by its file (a name that begins
 // with "*": any file that ends so) and a label on its line or in the title

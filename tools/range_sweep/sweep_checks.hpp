@@ -2,7 +2,7 @@
 // values an edit writes into a field (the ends of its range, the values its
 // description gives a meaning of their own, as its columns hold them) and
 // what an edited run of the example must show: status 0 with tables free of
-// NaN and of fields of asterisks the unedited run lacks (those the README
+// NaN and of fields of asterisks the unedited run lacks (those docs/limits.md
 // states set aside), or status 1 before the first day, naming a file and a
 // line, the folder as it was.
 #pragma once
@@ -60,7 +60,7 @@ struct AsteriskField {
 std::vector<AsteriskField> asterisk_fields(const Folder& files, const Folder& inputs);
 std::map<AsteriskPlace, int> counted(const std::vector<AsteriskField>& fields);
 
-// Why the README sets the field aside (a column whose width the table's
+// Why docs/limits.md sets the field aside (a column whose width the table's
 // layout fixes, too narrow for values the ranges allow) in a run with the
 // field `edited` (its description) edited; nullptr for none.
 const char* set_aside(const AsteriskField& field, const std::string& edited);
@@ -74,7 +74,7 @@ struct Outcome {
   std::string failure;     // what failed; "" when the run passed
   std::string refusal;     // the refusal of a run ended before its first day
   bool elsewhere = false;  // refused at another line than the edited one
-  std::string aside;       // new asterisks the README states, with why
+  std::string aside;       // new asterisks docs/limits.md states, with why
 };
 
 // The outcome of a run of the example with `file` edited on `line` (the

@@ -145,7 +145,7 @@ TEST(RangeSweepVerdict, EachEndOfARunIsJudged) {
        false, false, false},
       {"asterisks of another width", 0, "", &wider, "status 0, new asterisks", false, false, false},
       {"a NaN", 0, "", &nan, "status 0, NaN or infinity in output.rch", false, false, false},
-      {"asterisks the README sets aside", 0, "", &bacteria, "", false, false, true},
+      {"asterisks docs/limits.md sets aside", 0, "", &bacteria, "", false, false, true},
       // Set aside in the table its title names, not in the next.
       {"asterisks in another table of the file", 0, "", &soil_water,
        "status 0, new asterisks in input.std line 6", false, false, true},
