@@ -477,10 +477,11 @@ int main(int argc, char** argv) {
           out.aside = out.failure;
           out.failure.clear();
         }
-        if (out.failure.empty() && !out.refusal.empty()) {
+        // A value that does not agree with another is refused where the
+        // relation says, as the reference lists it: not a fault of the range.
+        if (out.failure.empty() && !out.refusal.empty() && !out.elsewhere) {
           out.failure = "refused a value of any value: " + out.refusal;
           out.refusal.clear();
-          out.elsewhere = false;
         }
       }
       const std::size_t n = ++done;
