@@ -26,6 +26,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -118,7 +119,8 @@ void add_edits(const InputFileKind& kind, const FieldRange& f, int items, std::v
   const ValueRange& r = f.range;
   if (r.text) return;
   if (any_values) {
-    if (molv::has_low(r) || molv::has_high(r)) return;
+    // The fields the input reference calls "any value", and those alone.
+    if (std::string_view(r.allowed) != molv::value_range::any.allowed) return;
     static constexpr float whole_magnitudes[] = {1.0e9f, 99999.0f, 9999.0f, 999.0f, 99.0f, 9.0f};
     static constexpr float real_magnitudes[] = {1.0e30f, 1.0e9f, 99999.0f, 9999.0f, 999.0f};
     const std::span<const float> magnitudes = r.whole ? std::span<const float>(whole_magnitudes)
