@@ -1,5 +1,7 @@
 #include "tools/input_reference/input_file_kinds.hpp"
 
+#include <filesystem>
+
 #include "control/basin_parameters.hpp"
 #include "control/management_databases.hpp"
 #include "control/master_control_file.hpp"
@@ -510,5 +512,18 @@ const InputFileKind kinds[] = {
 }  // namespace
 
 std::span<const InputFileKind> input_file_kinds() { return kinds; }
+
+std::vector<std::string> example_paths(const InputFileKind& kind) {
+  std::vector<std::string> paths;
+  if (*kind.file != '\0') {
+    const std::string in_variant = std::string(kind.variant) + "/" + kind.file;
+    const bool there =
+        *kind.variant != '\0' &&
+        std::filesystem::exists(std::filesystem::path(MOLV_SOURCE_DIR) / "examples" / in_variant);
+    paths.push_back(there ? in_variant : std::string(kind.file));
+  }
+  for (const char* other : kind.other_examples) paths.emplace_back(other);
+  return paths;
+}
 
 }  // namespace molv
