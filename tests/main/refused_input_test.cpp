@@ -117,7 +117,9 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
       {"reservoir outflow method outside 0 to 4",
        "",
        {"millpond.resv", 14, "5"},
-       "\"millpond.resv\", line 14, value \"5\": the outflow method is none of"},
+       "\"millpond.resv\", line 14, value \"5\": the outflow method (0: the spillway volumes "
+       "and the principal release; 1: measured monthly outflow; 2: target storage; 3: measured "
+       "daily outflow; 4: target volume with a smallest release) must be a code from 0 to 4"},
       // Impossible starting states.
       {"negative initial reservoir volume",
        "",

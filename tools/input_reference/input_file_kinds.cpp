@@ -67,6 +67,35 @@ constexpr const char* subbasin_references[] = {
     "every file named: one that is found",
 };
 
+// The lines of the channel and reservoir files without a field.
+constexpr LineNote reach_lines[] = {
+    {1, 0, "a title, not read"},
+    {22, 23, "the titles of the monthly erodibility (the months' names on line 23), not read"},
+};
+constexpr const char* channel_examples[] = {
+    "reach2.chan", "reach3.chan", "channel-options/reach1.chan", "channel-options/reach2.chan",
+    "channel-options/reach3.chan"};
+constexpr LineNote stream_quality_lines[] = {
+    {1, 2, "titles, not read"},
+    {20, 0, "a title, not read"},
+};
+constexpr LineNote reservoir_lines[] = {
+    {1, 0, "a title, not read"},
+    {15, 0, "a title of the next line, not read"},
+    {17, 0, "a title of the next line, not read"},
+    {19, 0, "a title of the next line, not read"},
+    {21, 0, "a title of the next line, not read"},
+    {28, 0, "a title of the next line, not read"},
+    {30, 0, "a title of the next line, not read"},
+    {33, 0, "a title of the next line, not read"},
+    {35, 0, "a title of the next line, not read"},
+};
+constexpr const char* reservoir_examples[] = {"channel-options/millpond.resv"};
+constexpr LineNote lake_quality_lines[] = {
+    {1, 2, "titles, not read"},
+    {17, 0, "a title, not read"},
+};
+
 const InputFileKind kinds[] = {
     {.name = "MasterControlFile",
      .title = "Master control file",
@@ -400,26 +429,55 @@ const InputFileKind kinds[] = {
      .file = "reach1.chan",
      .ranges = reach_file_ranges,
      .edited_by_range_tests = true,
-     .relations = reach_file_relations},
+     .relations = reach_file_relations,
+     .line_notes = reach_lines,
+     .missing_lines =
+         "lines 2 to 8 must be there (a file that ends before is refused); the file may end "
+         "after any later line, each value of the missing lines then 0 and taken as the table "
+         "takes 0 (a cover factor of 0, a width/depth ratio of 3.5, a side slope of 2, bulk "
+         "densities of 1.4 and 1.5, median sizes of 50 and 500 micrometres, the erodibility "
+         "coefficients from the texture, the basin's organic N and P, an open reach, the "
+         "erodibility of every month the channel erodibility factor, the simplified sediment "
+         "routing).",
+     .other_examples = channel_examples},
     {.name = "StreamWaterQualityFile",
      .title = "Stream water-quality file",
      .variant = "",
      .file = "stream.wq",
      .ranges = stream_water_quality_file_ranges,
-     .edited_by_range_tests = true},
+     .edited_by_range_tests = true,
+     .line_notes = stream_quality_lines,
+     .missing_lines =
+         "the file may end after any line, or a route command name none: each value of the "
+         "missing lines then 0 and taken as the table takes it (every rate its default, the "
+         "CBOD settling rate 0)."},
     {.name = "ReservoirFile",
      .title = "Reservoir file",
      .variant = "",
      .file = "millpond.resv",
      .ranges = reservoir_file_ranges,
      .edited_by_range_tests = true,
-     .relations = reservoir_file_relations},
+     .relations = reservoir_file_relations,
+     .line_notes = reservoir_lines,
+     .missing_lines =
+         "the file may end after any line, or a reservoir command name none: each value of the "
+         "missing lines then 0 and taken as the table takes it (subbasin 1, operating from the "
+         "start, the spillways' defaults, no outflow limits, outflow method 0, a release "
+         "over 15 days, the seasonal target rule, an evaporation coefficient of 0.6, a "
+         "method-4 target of the principal volume).",
+     .other_examples = reservoir_examples},
     {.name = "LakeWaterQualityFile",
      .title = "Lake water-quality file",
      .variant = "",
      .file = "millpond.wq",
      .ranges = lake_water_quality_file_ranges,
-     .edited_by_range_tests = true},
+     .edited_by_range_tests = true,
+     .line_notes = lake_quality_lines,
+     .missing_lines =
+         "the file may end after any line, or a reservoir command name none: each value of the "
+         "missing lines then 0 and taken as the table takes it (no settling season, no "
+         "settling, coefficients of 1, no initial nutrients or pesticide, the pesticide rates' "
+         "defaults)."},
     {.name = "ReservoirMonthlyOutflowFile",
      .title = "Reservoir monthly outflow file",
      .variant = "",

@@ -46,6 +46,10 @@ constexpr Aside asides[] = {
     {"the initial water in the", "*.hru", "", "the aquifer columns of the HRU tables"},
     // The carbon model leaves the humus flows unreported: their marker,
     // 99999, is too wide for their columns.
+    // A reservoir far larger than the watershed takes more rain and seeps
+    // more than 8 columns hold in mm over the watershed.
+    {"the surface area at the", "output.std", " MM",
+     "the reservoir budget of the watershed report (8 columns, mm over the watershed)"},
     {"the carbon model flag", "output.std", "HUMUS MIN ON ACTIVE ORG",
      "the humus flows the carbon model does not report (8 columns, three decimals)"},
     {"the carbon model flag", "output.std", "ACTIVE TO STABLE ORG N",
