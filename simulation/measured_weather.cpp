@@ -177,7 +177,8 @@ constexpr FieldRange subdaily_mark = fixed_field(
     0, 10, 1,
     "the mark between the hour and the minute (a character: a timed record, one step of the "
     "day; a blank: a date-only record, the whole day's precipitation from column 13)",
-    vr::text("any character, or a blank"));
+    vr::text("any character, or a blank; a day holds one date-only record or as many timed "
+             "records as the day has steps"));
 constexpr FieldRange precipitation_fields[] = {record_year, record_day, precipitation_ranges[0],
                                                precipitation_ranges[1]};
 constexpr FieldRange subdaily_precipitation_fields[] = {record_year,

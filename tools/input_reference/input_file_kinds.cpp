@@ -66,6 +66,9 @@ constexpr LineNote soil_notes[] = {
     {11, 0,
      "under special-project code 2 the conductivities read are replaced by the estimate from "
      "each layer's clay content (line 13)"},
+    {15, 0,
+     "the clay, silt and sand of a layer (lines 13 to 15) must add up to at most 100 % (a layer "
+     "whose sum is more is refused)"},
 };
 const char* const soil_examples[] = {"ashcombe.soil", "kestle.soil", "lindel.soil", "tarrow.soil"};
 constexpr LineNote soil_chemical_notes[] = {
@@ -93,15 +96,27 @@ constexpr LineNote weather_statistics_notes[] = {
     {6, 0,
      "each month's mean minimum must be at most its mean maximum of line 5 (a month whose "
      "minimum lies above is refused)"},
+    {10, 11,
+     "used only under the skewed rainfall distribution (code 0 of the master control file); "
+     "under the mixed exponential they are read and held to their ranges alone"},
 };
 constexpr LineNote forecast_notes[] = {
     {1, 0, "a title (not read)"},
     {3, 0, "the title of the first region's block, as line 1 of every block is (not read)"},
+    {6, 0,
+     "each month's mean minimum (line 4 of each block) must be at most its mean maximum (line 3 "
+     "of the block): a month whose minimum lies above is refused"},
+    {10, 11,
+     "lines 8 and 9 of each block: used only under the skewed rainfall distribution (code 0 of "
+     "the master control file); under the mixed exponential they are read and held to their "
+     "ranges alone"},
 };
 constexpr const char* gauge_records_missing =
     "the records must reach the last day of the run that reads the file (one that ends before "
     "a day's record is refused); the records before the first day, and the blank lines among "
-    "them, are passed over, and those after the last day are not read.";
+    "them, are passed over; from the first day on each line must be the record of the next day "
+    "(a blank line, or a record of another day, is refused); the lines after the last day are "
+    "not read.";
 constexpr const char* configuration_references[] = {
     "a subbasin command's subbasin: 1 to the number of subbasin commands",
     "a route command's reach: 1 to the number of route commands",
@@ -604,7 +619,9 @@ const InputFileKind kinds[] = {
      .file = "",
      .ranges = wind_speed_file_ranges,
      .note = "One line a day after the header, one field per gauge side by side; each line "
-             "dated with the day it is read for, all read through before the first day.",
+             "dated with the day it is read for, all read through before the first day. Read "
+             "only where the master control file measures the wind and the basin file's PET "
+             "method is 1 (Penman-Monteith).",
      .repeated_line = "each day's line",
      .line_notes = title_line_notes,
      .missing_lines = gauge_records_missing,
@@ -614,8 +631,9 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "",
      .ranges = pet_file_ranges,
-     .note = "Named in the basin parameter file; one line a day after the header, each dated "
-             "with the day it is read for, all read through before the first day.",
+     .note = "Named in the basin parameter file and read under its PET method 3; one line a "
+             "day after the header, each dated with the day it is read for, all read through "
+             "before the first day.",
      .repeated_line = "each day's line",
      .line_notes = title_line_notes,
      .missing_lines = gauge_records_missing,
