@@ -394,13 +394,16 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "wendham.chem",
      .ranges = soil_chemical_file_ranges,
+     .note = "Named on an HRU's line of the subbasin file (blank: no file, the defaults of the "
+             "soil initialisation alone). A layer line holds one value per layer of the soil "
+             "file, side by side; a pesticide line holds four free-form values.",
      .repeated_line = "each pesticide line",
      .edited_by_range_tests = true,
      .record_line = 12,
      .references = soil_chemical_references,
      .line_notes = soil_chemical_notes,
-     .missing_lines = "any line may be missing from the end: the layers of a layer line left "
-                      "out keep no value (0: the defaults of the soil initialisation), and a "
+     .missing_lines = "any line may be missing from the end: a layer line left out gives its "
+                      "layers no value (0: the defaults of the soil initialisation), and a "
                       "file without pesticide lines starts the HRU with no pesticide. A value "
                       "that cannot be converted is passed over, with a warning.",
      .records_from_line = 12,
@@ -410,7 +413,8 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "sub1.gwat",
      .ranges = groundwater_file_ranges,
-     .note = "One value a line, a label after it; named for each HRU in the subbasin file.",
+     .note = "One value a line (a label may follow it); named for each HRU in the subbasin "
+             "file.",
      .edited_by_range_tests = true,
      .line_notes = title_line_notes,
      .missing_lines = "lines 10 to 14 may be missing from the end: the water-table height, the "
@@ -437,6 +441,8 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "hru7.septic",
      .ranges = septic_file_ranges,
+     .note = "Named on an HRU's line of the subbasin file (blank: the HRU has no septic "
+             "systems); one value a line (a label may follow it).",
      .edited_by_range_tests = true,
      .relations = septic_file_relations,
      .line_notes = two_title_notes,
@@ -449,6 +455,8 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "sub2.pond",
      .ranges = pond_wetland_file_ranges,
+     .note = "Named in the subbasin file (blank: the subbasin has neither pond nor wetland), "
+             "for every HRU of the subbasin; one value a line (a label may follow it).",
      .edited_by_range_tests = true,
      .relations = pond_wetland_file_relations,
      .line_notes = pond_wetland_notes,
@@ -461,6 +469,8 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "sub3.wuse",
      .ranges = water_use_file_ranges,
+     .note = "Named in the subbasin file (blank: no water use); the withdrawals of each month, "
+             "six months a line.",
      .relations = water_use_file_relations,
      .line_notes = three_title_notes,
      .missing_lines = "any line may be missing from the end: the withdrawals of a line left "
