@@ -376,8 +376,9 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "wendham.soil",
      .ranges = soil_file_ranges,
-     .note = "A layer line holds one value per layer, side by side. The subbasin file names "
-             "the soil file of each HRU.",
+     .note = "A layer line holds one value per layer, side by side, from column 28; the "
+             "columns before the fields of each line are a label (not read). The subbasin file "
+             "names the soil file of each HRU.",
      .edited_by_range_tests = true,
      // The depth of the first layer lies above the second's; the deepest
      // depth is run on the last layer (the cases of the physical bounds).
@@ -396,7 +397,8 @@ const InputFileKind kinds[] = {
      .ranges = soil_chemical_file_ranges,
      .note = "Named on an HRU's line of the subbasin file (blank: no file, the defaults of the "
              "soil initialisation alone). A layer line holds one value per layer of the soil "
-             "file, side by side; a pesticide line holds four free-form values.",
+             "file, side by side, from column 28 (columns 1-27: a label, not read); a pesticide "
+             "line holds four free-form values.",
      .repeated_line = "each pesticide line",
      .edited_by_range_tests = true,
      .record_line = 12,
@@ -488,7 +490,8 @@ const InputFileKind kinds[] = {
      .note = "Named on line 12 of a subbasin file (each subbasin of the example names this "
              "one): the weather generator draws from it the weather that is not measured, all "
              "of it under the configuration generated-weather. A monthly line holds the values "
-             "of the twelve months side by side; every line must be there.",
+             "of the twelve months side by side; columns 1-12 of lines 2 to 4 are a label (not "
+             "read); every line must be there.",
      .edited_by_range_tests = true,
      .ends_shown_elsewhere_lines = {5, 6},
      .lines_used_beside_others = {14},
