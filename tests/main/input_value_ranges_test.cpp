@@ -885,6 +885,7 @@ TEST_F(WeatherAndNitrogenValueRanges, PhysicalBoundsJustOutsideAreRefusedAndJust
        {{"kestle.soil", 8,
          " Depth to layer bottom, mm       250.00      560.00     1100.00      1.0e18"}},
        "\"kestle.soil\", line 8, value \"1e+18\": the depth to the bottom of the layer, mm "
+       "(0.001 or less: the profile ends above the layer; refused for the first layer) "
        "(columns 64-75) must be at most 50000 mm (50 m)",
        false},
       {"a last layer bottom at 50 m",

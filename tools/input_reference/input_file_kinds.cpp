@@ -52,6 +52,71 @@ constexpr const char* practice_references[] = {
 constexpr const char* soil_chemical_references[] = {
     "the pesticide of a pesticide line: a record of the pesticide database",
 };
+
+// The lines of the HRU's soil, groundwater, septic, pond and water use
+// files, the weather statistics and the gauge files that hold no field of
+// their tables, and what holds for some lines that do.
+constexpr LineNote soil_notes[] = {
+    {1, 0, "a title (not read)"},
+    {7, 0, "a label (not read)"},
+    {8, 0,
+     "the layers: the depths before the first of 0.001 mm or less, each deeper than the one "
+     "above (a depth at or above the one before it is refused), at most as many as the "
+     "dimension count leaves room for; lines 9 to 16 and 19 are read for those layers alone"},
+    {11, 0,
+     "under special-project code 2 the conductivities read are replaced by the estimate from "
+     "each layer's clay content (line 13)"},
+    {15, 0,
+     "the clay, silt and sand of a layer (lines 13 to 15) must add up to at most 100 % (a layer "
+     "whose sum is more is refused)"},
+};
+const char* const soil_examples[] = {"ashcombe.soil", "kestle.soil", "lindel.soil", "tarrow.soil"};
+constexpr LineNote soil_chemical_notes[] = {
+    {1, 3, "titles (not read)"},
+    {8, 11, "titles of the pesticide lines (not read)"},
+};
+const char* const soil_chemical_examples[] = {"ashcombe.chem", "kestle.chem", "lindel.chem",
+                                              "tarrow.chem"};
+constexpr LineNote title_line_notes[] = {{1, 0, "a title (not read)"}};
+constexpr LineNote two_title_notes[] = {{1, 2, "titles (not read)"}};
+constexpr LineNote three_title_notes[] = {{1, 3, "titles (not read)"}};
+const char* const groundwater_examples[] = {"sub2.gwat", "sub3.gwat"};
+constexpr LineNote pond_wetland_notes[] = {
+    {1, 0, "a title (not read)"},
+    {2, 0, "the pond's label (not read)"},
+    {25, 0, "the settling season's label (not read)"},
+    {28, 0, "the wetland's label (not read)"},
+    {29, 47,
+     "the wetland (with its evaporation coefficient, line 49): under special-project code 2 no "
+     "wetland runs, and these lines are read and held to their ranges but not used"},
+};
+const char* const water_use_examples[] = {"channel-options/sub3.wuse"};
+constexpr LineNote weather_statistics_notes[] = {
+    {1, 0, "a title (not read)"},
+    {6, 0,
+     "each month's mean minimum must be at most its mean maximum of line 5 (a month whose "
+     "minimum lies above is refused)"},
+    {10, 11,
+     "used only under the skewed rainfall distribution (code 0 of the master control file); "
+     "under the mixed exponential they are read and held to their ranges alone"},
+};
+constexpr LineNote forecast_notes[] = {
+    {1, 0, "a title (not read)"},
+    {3, 0, "the title of the first region's block, as line 1 of every block is (not read)"},
+    {6, 0,
+     "each month's mean minimum (line 4 of each block) must be at most its mean maximum (line 3 "
+     "of the block): a month whose minimum lies above is refused"},
+    {10, 11,
+     "lines 8 and 9 of each block: used only under the skewed rainfall distribution (code 0 of "
+     "the master control file); under the mixed exponential they are read and held to their "
+     "ranges alone"},
+};
+constexpr const char* gauge_records_missing =
+    "the records must reach the last day of the run that reads the file (one that ends before "
+    "a day's record is refused); the records before the first day, and the blank lines among "
+    "them, are passed over; from the first day on each line must be the record of the next day "
+    "(a blank line, or a record of another day, is refused); the lines after the last day are "
+    "not read.";
 constexpr const char* configuration_references[] = {
     "a subbasin command's subbasin: 1 to the number of subbasin commands",
     "a route command's reach: 1 to the number of route commands",
@@ -340,12 +405,18 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "wendham.soil",
      .ranges = soil_file_ranges,
-     .note = "A layer line holds one value per layer, side by side.",
+     .note = "A layer line holds one value per layer, side by side, from column 28; the "
+             "columns before the fields of each line are a label (not read). The subbasin file "
+             "names the soil file of each HRU.",
      .edited_by_range_tests = true,
      // The depth of the first layer lies above the second's; the deepest
      // depth is run on the last layer (the cases of the physical bounds).
      .ends_shown_elsewhere_lines = {8},
-     .relations = soil_file_relations},
+     .relations = soil_file_relations,
+     .line_notes = soil_notes,
+     .missing_lines = "line 19 may be missing: its values are then 0 (not used); a file that "
+                      "ends before line 18 is refused.",
+     .other_examples = soil_examples},
     // The pesticide line of the Wendham chemistry for the repeated record
     // (the layer lines are lines 4 to 7 of their own).
     {.name = "SoilChemicalFile",
@@ -353,16 +424,36 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "wendham.chem",
      .ranges = soil_chemical_file_ranges,
+     .note = "Named on an HRU's line of the subbasin file (blank: no file, the defaults of the "
+             "soil initialisation alone). A layer line holds one value per layer of the soil "
+             "file, side by side, from column 28 (columns 1-27: a label, not read); a pesticide "
+             "line holds four free-form values.",
      .repeated_line = "each pesticide line",
      .edited_by_range_tests = true,
      .record_line = 12,
-     .references = soil_chemical_references},
+     .references = soil_chemical_references,
+     .line_notes = soil_chemical_notes,
+     .missing_lines = "any line may be missing from the end: a layer line left out gives its "
+                      "layers no value (0: the defaults of the soil initialisation), and a "
+                      "file without pesticide lines starts the HRU with no pesticide. A value "
+                      "that cannot be converted is passed over, with a warning.",
+     .records_from_line = 12,
+     .other_examples = soil_chemical_examples},
     {.name = "GroundwaterFile",
      .title = "Groundwater file",
      .variant = "",
      .file = "sub1.gwat",
      .ranges = groundwater_file_ranges,
-     .edited_by_range_tests = true},
+     .note = "One value a line (a label may follow it); named for each HRU in the subbasin "
+             "file.",
+     .edited_by_range_tests = true,
+     .line_notes = title_line_notes,
+     .missing_lines = "lines 10 to 14 may be missing from the end: the water-table height, the "
+                      "specific yield, the nitrate and the soluble phosphorus left out are "
+                      "then 0, the half-life 365 days; a file that ends before line 9 is "
+                      "refused. A value of lines 10 to 14 that cannot be converted is passed "
+                      "over, with a warning.",
+     .other_examples = groundwater_examples},
     {.name = "PracticeRecords",
      .title = "Scheduled-operations (practice) file",
      .variant = "",
@@ -381,21 +472,43 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "hru7.septic",
      .ranges = septic_file_ranges,
+     .note = "Named on an HRU's line of the subbasin file (blank: the HRU has no septic "
+             "systems); one value a line (a label may follow it).",
      .edited_by_range_tests = true,
-     .relations = septic_file_relations},
+     .relations = septic_file_relations,
+     .line_notes = two_title_notes,
+     .missing_lines = "lines 4 to 19 may be missing from the end: each value left out takes "
+                      "its default (the value its field gives for 1e-6 or less), as a value "
+                      "that cannot be converted does, with a warning; a file that ends before "
+                      "line 3 is refused."},
     {.name = "PondWetlandFile",
      .title = "Pond and wetland file",
      .variant = "",
      .file = "sub2.pond",
      .ranges = pond_wetland_file_ranges,
+     .note = "Named in the subbasin file (blank: the subbasin has neither pond nor wetland), "
+             "for every HRU of the subbasin; one value a line (a label may follow it).",
      .edited_by_range_tests = true,
-     .relations = pond_wetland_file_relations},
+     .relations = pond_wetland_file_relations,
+     .line_notes = pond_wetland_notes,
+     .missing_lines = "any line may be missing from the end: each value left out is then 0 "
+                      "and takes what 0 means (no land drains into a pond or wetland of a "
+                      "fraction of 0: it is absent), as a value that cannot be converted "
+                      "does, with a warning."},
     {.name = "WaterUseFile",
      .title = "Water use file",
      .variant = "",
      .file = "sub3.wuse",
      .ranges = water_use_file_ranges,
-     .relations = water_use_file_relations},
+     .note = "Named in the subbasin file (blank: no water use); the withdrawals of each month, "
+             "six months a line.",
+     .relations = water_use_file_relations,
+     .line_notes = three_title_notes,
+     .missing_lines = "any line may be missing from the end: the withdrawals of a line left "
+                      "out are 0 (nothing is taken or given). A value that cannot be converted "
+                      "is warned of, and it and the later withdrawals of its line keep their "
+                      "previous values (0 at the first reading).",
+     .other_examples = water_use_examples},
     // generated-weather holds no statistics of its own: it generates all
     // its weather from the example's station.wgen.
     {.name = "WeatherStatisticsFile",
@@ -403,26 +516,33 @@ const InputFileKind kinds[] = {
      .variant = "generated-weather",
      .file = "station.wgen",
      .ranges = weather_statistics_file_ranges,
-     .note = "A monthly line holds the values of the twelve months side by side.",
+     .note = "Named on line 12 of a subbasin file (each subbasin of the example names this "
+             "one): the weather generator draws from it the weather that is not measured, all "
+             "of it under the configuration generated-weather. A monthly line holds the values "
+             "of the twelve months side by side; columns 1-12 of lines 2 to 4 are a label (not "
+             "read); every line must be there.",
      .edited_by_range_tests = true,
      .ends_shown_elsewhere_lines = {5, 6},
      .lines_used_beside_others = {14},
-     .relations = weather_statistics_file_relations},
-    // The forecast file's first region block: its number on line 4, its ten
-    // monthly lines on lines 5 to 14.
+     .relations = weather_statistics_file_relations,
+     .line_notes = weather_statistics_notes},
+    // The forecast file's first region block: its title on line 3, its
+    // number on line 4, its ten monthly lines on lines 5 to 14.
     {.name = "ForecastStatistics",
      .title = "Forecast statistics file",
      .variant = "forecast",
      .file = "brenlow.fcst",
      .ranges = forecast_statistics_ranges,
-     .note = "A block per forecast region: its number, then ten monthly lines, the twelve "
-             "months side by side.",
+     .note = "A block of twelve lines per forecast region: a title, the region's number, then "
+             "ten monthly lines, the twelve months side by side; every line of each block "
+             "counted must be there.",
      .repeated_line = "each region's block",
      .edited_by_range_tests = true,
      .ends_shown_elsewhere_lines = {5, 6},
      .field_lines = [] { return std::vector<int>{0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}; },
      .lines_used_beside_others = {14},
-     .first_block_line = 4},
+     .first_block_line = 3,
+     .line_notes = forecast_notes},
     {.name = "ReachFile",
      .title = "Reach (main channel) file",
      .variant = "",
@@ -502,7 +622,10 @@ const InputFileKind kinds[] = {
      .ranges = precipitation_file_ranges,
      .note = "One line a day after the header, one field per gauge side by side; each line "
              "dated with the day it is read for, all read through before the first day.",
-     .repeated_line = "each day's line"},
+     .repeated_line = "each day's line",
+     .line_notes = three_title_notes,
+     .missing_lines = gauge_records_missing,
+     .records_from_line = 5},
     {.name = "SubdailyPrecipitationFile",
      .title = "Sub-daily precipitation gauge file",
      .variant = "",
@@ -511,7 +634,10 @@ const InputFileKind kinds[] = {
      .note = "One line a step of a wet day (its date only on a dry day), one field per gauge "
              "side by side; each line dated with the day it is read for, all read through "
              "before the first day.",
-     .repeated_line = "each record line"},
+     .repeated_line = "each record line",
+     .line_notes = three_title_notes,
+     .missing_lines = gauge_records_missing,
+     .records_from_line = 5},
     {.name = "TemperatureFile",
      .title = "Temperature gauge file",
      .variant = "",
@@ -523,7 +649,10 @@ const InputFileKind kinds[] = {
              "gap: both values are generated, and only a measured pair is held to its "
              "relation.",
      .repeated_line = "each day's line",
-     .relations = temperature_file_relations},
+     .relations = temperature_file_relations,
+     .line_notes = three_title_notes,
+     .missing_lines = gauge_records_missing,
+     .records_from_line = 5},
     {.name = "SolarRadiationFile",
      .title = "Solar radiation gauge file",
      .variant = "",
@@ -538,7 +667,10 @@ const InputFileKind kinds[] = {
              "about 6 degrees below, a pyranometer's zero offset adds some tenths of a MJ/m2 a "
              "day), so radiation measured in a polar night is taken.",
      .repeated_line = "each day's line",
-     .relations = solar_radiation_file_relations},
+     .relations = solar_radiation_file_relations,
+     .line_notes = title_line_notes,
+     .missing_lines = gauge_records_missing,
+     .records_from_line = 2},
     {.name = "HumidityFile",
      .title = "Relative humidity gauge file",
      .variant = "",
@@ -548,23 +680,35 @@ const InputFileKind kinds[] = {
              "dated with the day it is read for, all read through before the first day. A "
              "value above 1 and at most 1.2 is taken as 0.99, with one warning for the run; "
              "above 1.2 it is no fraction (a percentage?) and refused.",
-     .repeated_line = "each day's line"},
+     .repeated_line = "each day's line",
+     .line_notes = title_line_notes,
+     .missing_lines = gauge_records_missing,
+     .records_from_line = 2},
     {.name = "WindSpeedFile",
      .title = "Wind speed gauge file",
      .variant = "",
      .file = "",
      .ranges = wind_speed_file_ranges,
      .note = "One line a day after the header, one field per gauge side by side; each line "
-             "dated with the day it is read for, all read through before the first day.",
-     .repeated_line = "each day's line"},
+             "dated with the day it is read for, all read through before the first day. Read "
+             "only where the master control file measures the wind and the basin file's PET "
+             "method is 1 (Penman-Monteith).",
+     .repeated_line = "each day's line",
+     .line_notes = title_line_notes,
+     .missing_lines = gauge_records_missing,
+     .records_from_line = 2},
     {.name = "PetFile",
      .title = "Daily potential evapotranspiration file",
      .variant = "",
      .file = "",
      .ranges = pet_file_ranges,
-     .note = "Named in the basin parameter file; one line a day after the header, each dated "
-             "with the day it is read for, all read through before the first day.",
-     .repeated_line = "each day's line"},
+     .note = "Named in the basin parameter file and read under its PET method 3; one line a "
+             "day after the header, each dated with the day it is read for, all read through "
+             "before the first day.",
+     .repeated_line = "each day's line",
+     .line_notes = title_line_notes,
+     .missing_lines = gauge_records_missing,
+     .records_from_line = 2},
 };
 
 }  // namespace
