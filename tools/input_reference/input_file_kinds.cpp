@@ -131,7 +131,9 @@ const InputFileKind kinds[] = {
              "titles): line 1 holds the plant number, its code and its land-cover type; lines 2 "
              "to 4 ten values each, read free-form (a read that finds fewer values on its line "
              "goes on into the following lines, passing over blank ones, and the next read "
-             "begins on a new line); line 5 five values in fixed columns. A plant grows when its "
+             "begins on a new line); line 5 five values in fixed columns of 8 (a blank field is 0, "
+             "and a number written without a decimal point has its last 3 digits taken as "
+             "decimals). A plant grows when its "
              "radiation-use efficiency (line 2, value 1) is above 0 and its code is not WATR: "
              "only then are its leaf-area, nitrogen and phosphorus curves derived, and its values "
              "that do not agree, or through which no curve passes, refused where a line grows "
@@ -188,7 +190,9 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "tillage.db",
      .ranges = tillage_database_ranges,
-     .note = "One line per implement, from the first line of the file (it has no titles).",
+     .note = "One line per implement, from the first line of the file (it has no titles), in "
+             "fixed columns: a blank field is 0, and a number written without a decimal point "
+             "has its last 3 digits taken as decimals.",
      .repeated_line = "each implement's line",
      .edited_by_range_tests = true,
      .record_line = 4,
@@ -208,7 +212,11 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "pesticide.db",
      .ranges = pesticide_database_ranges,
-     .note = "One line per pesticide, from the first line of the file (it has no titles).",
+     .note = "One line per pesticide, from the first line of the file (it has no titles), in "
+             "fixed columns: a blank field is 0, and a number written without a decimal point "
+             "has its last digits taken as decimals, 1 for the sorption coefficient and the "
+             "half-lives, 2 for the wash-off fraction and the application efficiency, 3 for "
+             "the solubility.",
      .repeated_line = "each pesticide's line",
      .edited_by_range_tests = true,
      .record_line = 1,
@@ -225,7 +233,10 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "fertilizer.db",
      .ranges = fertilizer_database_ranges,
-     .note = "One line per fertilizer, from the first line of the file (it has no titles).",
+     .note = "One line per fertilizer, from the first line of the file (it has no titles), in "
+             "fixed columns: a blank field is 0, and a number written without a decimal point "
+             "has its last 3 digits taken as decimals, but for the less persistent bacteria and "
+             "the bacteria's share in the soil solution, whole numbers then.",
      .repeated_line = "each fertilizer's line",
      .edited_by_range_tests = true,
      .record_line = 4,
@@ -247,7 +258,9 @@ const InputFileKind kinds[] = {
      .file = "urban.db",
      .ranges = [] { return urban_database_ranges(1); },
      .note = "A record of two lines per urban land type, from the first line of the file (it "
-             "has no titles).",
+             "has no titles), in fixed columns: a blank field is 0, and a number written "
+             "without a decimal point has its last 3 digits taken as decimals (1 for the curve "
+             "number).",
      .repeated_line = "line 1 of each record",
      .edited_by_range_tests = true,
      .record_line = 7,
@@ -272,7 +285,9 @@ const InputFileKind kinds[] = {
      .file = "septic.db",
      .ranges = [] { return septic_database_ranges(1); },
      .note = "Read only when the master control file names it (line 78): four title lines, "
-             "then a record of three lines per septic system type.",
+             "then a record of three lines per septic system type, in fixed columns: a blank field "
+             "is 0, and a number written without a decimal point has its last 3 digits taken as "
+             "decimals (1 for the last value of line 3).",
      .repeated_line = "line 1 of each record",
      .edited_by_range_tests = true,
      .record_line = 14,
