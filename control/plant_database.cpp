@@ -34,7 +34,7 @@ namespace vr = value_range;
 // The plant tables are sized by the largest plant number the file holds
 // (its records after an ending number included): 5000 numbers at most, so
 // that a mistyped number cannot claim the memory of billions of records.
-inline constexpr int32_t highest_plant_number = 5000;
+constexpr int32_t highest_plant_number = 5000;
 constexpr ValueRange plant_number{-FLT_MAX, static_cast<float>(highest_plant_number),
                                   "a whole number, at most 5000", true};
 constexpr ValueRange land_cover_type = vr::code(1.0f, 7.0f, "a land-cover type from 1 to 7");
@@ -56,9 +56,8 @@ constexpr ValueRange tree_biomass_t_ha{
 constexpr ValueRange canopy_height_m{0.0f, 120.0f, "from 0 to 120 m (above the tallest trees)",
                                      false};
 // A vapour pressure deficit is at most the saturation vapour pressure of
-// the hottest air (19.9 kPa at 60 deg C).
-// A growing plant's conductance declines from 1 kPa to its point: a point at
-// 1 kPa itself gives no decline.
+// the hottest air (19.9 kPa at 60 deg C). A growing plant's conductance
+// declines from 1 kPa to its point: a point at 1 kPa itself gives none.
 constexpr ValueRange vapour_pressure_deficit_kpa{
     0.0f, 20.0f,
     "from 0 to 20 kPa (the saturation vapour pressure of the hottest air), other than 1 for a "
@@ -70,14 +69,13 @@ constexpr ValueRange at_most_one{-FLT_MAX, 1.0f, "1 or less", false};
 constexpr ValueRange radiation_use_efficiency{
     0.0f, 570.0f, "from 0 to 570 (kg/ha)/(MJ/m2) (all the intercepted energy stored)", false};
 
-// The fields of a record, line by line: line 1 (the number, the code, a
-// text, and the land-cover type), lines 2 to 4 read free-form, line 5 in
-// fixed columns. Line 0: each field is
-// checked on the line its read ended on. Values outside the physical range
-// that the model gives a meaning are taken: the maximum leaf area index is
-// kept within 0 to 10, the minimum cover factor within 0.001 to 1, and a
-// residue decomposition coefficient or light extinction coefficient below
-// 0.000001 and a die-off fraction of 0.000001 or less take their defaults.
+// The fields of a record, line by line: line 1 (the number, the code and
+// the land-cover type), lines 2 to 4 read free-form, line 5 in fixed
+// columns. Line 0: each field is checked on the line its read ended on. Values outside the physical
+// range that the model gives a meaning are taken: the maximum leaf area index is kept within 0 to
+// 10, the minimum cover factor within 0.001 to 1, and a residue decomposition coefficient or light
+// extinction coefficient below 0.000001 and a die-off fraction of 0.000001 or less take their
+// defaults.
 constexpr FieldRange ranges[] = {
     // line 1
     free_form_field(0,
@@ -329,13 +327,12 @@ void derive_growth_curves(const TextInput& f, const PlantRecord& r) {
   check_relation(f.name(), relations[leaf_area_season_relation], lai_x1, lai_x2, growth_line);
   check_relation(f.name(), relations[leaf_area_fraction_relation], lai_y1, lai_y2, growth_line);
   // Points within their ranges and in the order of a growing crop fit a
-  // curve, but for a season fraction so small beside a leaf-area fraction
-  // so near 1 that x / y - x rounds to 0.
+  // curve; the guard stays for a season fraction so near the smallest real
+  // that x / y - x might round to 0.
   if (!s_curve_points_usable(lai_y1, lai_y2, lai_x1, lai_x2)) {
     raise_input_error(f.name(), r.line_of_growth, reals_as_text({lai_x1, lai_y1, lai_x2, lai_y2}),
                       "no leaf-area development curve passes through the points (fractions of "
-                      "the season and of the maximum leaf area index): a season fraction this "
-                      "small beside a leaf-area fraction this near 1 gives none");
+                      "the season and of the maximum leaf area index)");
   }
   fit_s_curve(lai_y1, lai_y2, lai_x1, lai_x2, plant_db_lai_curve_c1(id), plant_db_lai_curve_c2(id));
 
