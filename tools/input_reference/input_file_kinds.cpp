@@ -121,7 +121,7 @@ const InputFileKind kinds[] = {
          }},
     // The open-water record for its number, type and growth line, the corn
     // record for the points of its leaf-area curve (a growing plant's, held
-    // within 0 and 1), the deciduous forest for the other lines.
+    // strictly within 0 and 1), the deciduous forest for the other lines.
     {.name = "PlantDatabaseLine1",
      .title = "Plant database: line 1 of a record",
      .variant = "",
@@ -131,13 +131,12 @@ const InputFileKind kinds[] = {
              "titles): line 1 holds the plant number, its code and its land-cover type; lines 2 "
              "to 4 ten values each, read free-form (a read that finds fewer values on its line "
              "goes on into the following lines, passing over blank ones, and the next read "
-             "begins on a new line); line 5 five values in fixed columns of 8 (a blank field is 0, "
-             "and a number written without a decimal point has its last 3 digits taken as "
-             "decimals). A plant grows when its "
-             "radiation-use efficiency (line 2, value 1) is above 0 and its code is not WATR: "
-             "only then are its leaf-area, nitrogen and phosphorus curves derived, and its values "
-             "that do not agree, or through which no curve passes, refused where a line grows "
-             "it.",
+             "begins on a new line); line 5 five values in fixed columns of 8 (a blank field is "
+             "0, and a number written without a decimal point has its last 3 digits taken as "
+             "decimals). A plant grows when its radiation-use efficiency (line 2, value 1) is "
+             "above 0 and its code is not WATR: only then are its leaf-area, nitrogen and "
+             "phosphorus curves derived, and its values that do not agree, or through which no "
+             "curve passes, refused where a line grows it.",
      .repeated_line = "line 1 of each record",
      .edited_by_range_tests = true,
      .record_line = 31,
@@ -182,9 +181,6 @@ const InputFileKind kinds[] = {
      .repeated_line = "line 5 of each record",
      .edited_by_range_tests = true,
      .record_line = 25},
-    // The numbers of the databases whose every record the example uses end
-    // the database where a range test writes 0: their ends are not run on
-    // one line (their unit tests show that 0 ends a database).
     {.name = "TillageDatabase",
      .title = "Tillage database",
      .variant = "",
@@ -203,10 +199,14 @@ const InputFileKind kinds[] = {
            return std::vector<int>{6, 4, 4, 4};
          },
      .missing_lines = "The file may end after any line. A line whose number is 0 or blank (a "
-                      "blank line) ends the database: the lines after it are not read. A "
+                      "blank line too) ends the database: the lines after it are not read. A "
                       "tillage number that a management line names and no line holds is refused "
                       "at that line.",
      .records_from_line = 1},
+    // The record numbers of the pesticide and fertilizer databases, whose
+    // every record the example uses, end the database where a range test
+    // writes 0: their ends are not run (the databases' unit tests show that
+    // 0 ends a database).
     {.name = "PesticideDatabase",
      .title = "Pesticide database",
      .variant = "",
@@ -223,7 +223,7 @@ const InputFileKind kinds[] = {
      .ends_shown_elsewhere_lines = {3},
      .field_lines = [] { return std::vector<int>{3, 1, 1, 1, 1, 1, 1, 1}; },
      .missing_lines = "The file may end after any line. A line whose number is 0 or blank (a "
-                      "blank line) ends the database: the lines after it are not read. A "
+                      "blank line too) ends the database: the lines after it are not read. A "
                       "pesticide number that a management or soil chemical file names and no "
                       "line holds is refused at that line; the basin file's routed pesticide, "
                       "when no line holds it, takes a solubility of 0.",
@@ -244,7 +244,7 @@ const InputFileKind kinds[] = {
      .field_lines = [] { return std::vector<int>{5, 4, 4, 4, 4, 4, 4, 4, 4, 4}; },
      .relations = fertilizer_database_relations,
      .missing_lines = "The file may end after any line. A line whose number is 0 or blank (a "
-                      "blank line) ends the database: the lines after it are not read. A "
+                      "blank line too) ends the database: the lines after it are not read. A "
                       "fertilizer number that a management line names and no line holds is "
                       "refused at that line.",
      .records_from_line = 1},
