@@ -365,8 +365,15 @@ TEST_F(RepeatedRecordRanges, AValueOutsideItsRangeIsRefusedOnItsRecordsLine) {
        "\"plants.db\", line 8, value \"1.2\": the nitrogen fraction of the biomass at "
        "emergence (value 5 of the line) must be a fraction from 0 to 1"},
       {"plants.db", free_form_field(11, "", any, 3), "9",
-       "\"plants.db\", line 11, value \"9\": the land-cover type (value 3 of the line) must be "
-       "a land-cover type from 1 to 7"},
+       "\"plants.db\", line 11, value \"9\": the land-cover type (1: warm-season annual "
+       "legume, 2: cool-season annual legume, 3: perennial legume, 4: warm-season annual, 5: "
+       "cool-season annual, 6: perennial, 7: trees) (value 3 of the line) must be a land-cover "
+       "type from 1 to 7"},
+      // the soybean's leaf area reaching its maximum: no curve reaches it
+      {"plants.db", free_form_field(7, "", any, 7), "1.0",
+       "\"plants.db\", line 7, value \"1\": the leaf-area fraction of the second leaf-area "
+       "point (value 7 of the line) must be greater than 0 and less than 1 (a cover that does "
+       "not grow: from 0 to 1)"},
       {"plants.db", fixed_field(25, 9, 8, "", any), "-5.000",
        "\"plants.db\", line 25, value \"-5\": the years for a tree stand to reach full "
        "development (columns 9-16) must be from 0 to 2e9 years"},

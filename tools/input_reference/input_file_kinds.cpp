@@ -160,6 +160,9 @@ constexpr LineNote lake_quality_lines[] = {
     {1, 2, "titles, not read"},
     {17, 0, "a title, not read"},
 };
+constexpr LineNote septic_database_notes[] = {
+    {1, 4, "titles (read and not used)"},
+};
 
 const InputFileKind kinds[] = {
     {.name = "MasterControlFile",
@@ -209,19 +212,35 @@ const InputFileKind kinds[] = {
          [] {
            return std::vector<int>{0, 1, 0, 1};
          }},
-    // The open-water record for its type and growth line (the points of a
-    // growing plant's leaf-area curve lie strictly within 0 and 1), the
-    // deciduous forest for the other lines.
+    // The open-water record for its number, type and growth line, the corn
+    // record for the points of its leaf-area curve (a growing plant's, held
+    // strictly within 0 and 1), the deciduous forest for the other lines.
     {.name = "PlantDatabaseLine1",
      .title = "Plant database: line 1 of a record",
      .variant = "",
      .file = "plants.db",
      .ranges = [] { return plant_database_ranges(1); },
-     .note = "A record of five lines per land cover; its first value is the plant number.",
+     .note = "A record of five lines per land cover, from the first line of the file (it has no "
+             "titles): line 1 holds the plant number, its code and its land-cover type; lines 2 "
+             "to 4 ten values each, read free-form (a read that finds fewer values on its line "
+             "goes on into the following lines, passing over blank ones, and the next read "
+             "begins on a new line); line 5 five values in fixed columns of 8 (a blank field is "
+             "0, and a number written without a decimal point has its last 3 digits taken as "
+             "decimals). A plant grows when its radiation-use efficiency (line 2, value 1) is "
+             "above 0 and its code is not WATR: only then are its leaf-area, nitrogen and "
+             "phosphorus curves derived, and its values that do not agree, or through which no "
+             "curve passes, refused where a line grows it.",
      .repeated_line = "line 1 of each record",
      .edited_by_range_tests = true,
      .record_line = 31,
-     .relations = plant_database_relations},
+     .relations = plant_database_relations,
+     .missing_lines = "The file may end after any record: a record that the end of the file cuts "
+                      "short is not stored. A record whose number is 0 or less ends the database "
+                      "(the lines after it are not read, though the numbers of the records there "
+                      "must be 5000 or less too, as the tables are sized by the largest). A plant "
+                      "number that a management file or a practice record names and no record "
+                      "holds is refused at that line.",
+     .records_from_line = 1},
     {.name = "PlantDatabaseLine2",
      .title = "Plant database: line 2 of a record",
      .variant = "",
@@ -229,7 +248,8 @@ const InputFileKind kinds[] = {
      .ranges = [] { return plant_database_ranges(2); },
      .repeated_line = "line 2 of each record",
      .edited_by_range_tests = true,
-     .record_line = 32},
+     .record_line = 32,
+     .field_lines = [] { return std::vector<int>{32, 32, 32, 2, 2, 2, 2, 32, 32, 32}; }},
     {.name = "PlantDatabaseLine3",
      .title = "Plant database: line 3 of a record",
      .variant = "",
@@ -259,40 +279,91 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "tillage.db",
      .ranges = tillage_database_ranges,
-     .note = "One line per implement.",
+     .note = "One line per implement, from the first line of the file (it has no titles), in "
+             "fixed columns: a blank field is 0, and a number written without a decimal point "
+             "has its last 3 digits taken as decimals.",
      .repeated_line = "each implement's line",
      .edited_by_range_tests = true,
-     .record_line = 4},
+     .record_line = 4,
+     // The number on the last line, of an implement the example does not
+     // use.
+     .field_lines =
+         [] {
+           return std::vector<int>{6, 4, 4, 4};
+         },
+     .missing_lines = "The file may end after any line. A line whose number is 0 or blank (a "
+                      "blank line too) ends the database: the lines after it are not read. A "
+                      "tillage number that a management line names and no line holds is refused "
+                      "at that line.",
+     .records_from_line = 1},
+    // The record numbers of the pesticide and fertilizer databases, whose
+    // every record the example uses, end the database where a range test
+    // writes 0: their ends are not run (the databases' unit tests show that
+    // 0 ends a database).
     {.name = "PesticideDatabase",
      .title = "Pesticide database",
      .variant = "",
      .file = "pesticide.db",
      .ranges = pesticide_database_ranges,
-     .note = "One line per pesticide.",
+     .note = "One line per pesticide, from the first line of the file (it has no titles), in "
+             "fixed columns: a blank field is 0, and a number written without a decimal point "
+             "has its last digits taken as decimals, 1 for the sorption coefficient and the "
+             "half-lives, 2 for the wash-off fraction and the application efficiency, 3 for "
+             "the solubility.",
      .repeated_line = "each pesticide's line",
      .edited_by_range_tests = true,
-     .record_line = 1},
+     .record_line = 1,
+     .ends_shown_elsewhere_lines = {3},
+     .field_lines = [] { return std::vector<int>{3, 1, 1, 1, 1, 1, 1, 1}; },
+     .missing_lines = "The file may end after any line. A line whose number is 0 or blank (a "
+                      "blank line too) ends the database: the lines after it are not read. A "
+                      "pesticide number that a management or soil chemical file names and no "
+                      "line holds is refused at that line; the basin file's routed pesticide, "
+                      "when no line holds it, takes a solubility of 0.",
+     .records_from_line = 1},
     {.name = "FertilizerDatabase",
      .title = "Fertilizer database",
      .variant = "",
      .file = "fertilizer.db",
      .ranges = fertilizer_database_ranges,
-     .note = "One line per fertilizer.",
+     .note = "One line per fertilizer, from the first line of the file (it has no titles), in "
+             "fixed columns: a blank field is 0, and a number written without a decimal point "
+             "has its last 3 digits taken as decimals, but for the less persistent bacteria and "
+             "the bacteria's share in the soil solution, whole numbers then.",
      .repeated_line = "each fertilizer's line",
      .edited_by_range_tests = true,
      .record_line = 4,
-     .relations = fertilizer_database_relations},
-    // The urban land type of HRU 6 and the septic systems of HRU 7 (the
-    // urban record's first line and the septic record's first line hold no
-    // bounded field).
+     .ends_shown_elsewhere_lines = {5},
+     .field_lines = [] { return std::vector<int>{5, 4, 4, 4, 4, 4, 4, 4, 4, 4}; },
+     .relations = fertilizer_database_relations,
+     .missing_lines = "The file may end after any line. A line whose number is 0 or blank (a "
+                      "blank line too) ends the database: the lines after it are not read. A "
+                      "fertilizer number that a management line names and no line holds is "
+                      "refused at that line.",
+     .records_from_line = 1},
+    // The industrial type and the failing systems, which the example does
+    // not use, for the records' first lines (a number of 0 ends the
+    // database there); the urban land type of HRU 6 and the septic systems
+    // of HRU 7 for the other lines.
     {.name = "UrbanDatabaseLine1",
      .title = "Urban database: line 1 of a record",
      .variant = "",
      .file = "urban.db",
      .ranges = [] { return urban_database_ranges(1); },
-     .note = "A record of two lines per urban land type.",
+     .note = "A record of two lines per urban land type, from the first line of the file (it "
+             "has no titles), in fixed columns: a blank field is 0, and a number written "
+             "without a decimal point has its last 3 digits taken as decimals (1 for the curve "
+             "number).",
      .repeated_line = "line 1 of each record",
-     .relations = urban_database_relations},
+     .edited_by_range_tests = true,
+     .record_line = 7,
+     .relations = urban_database_relations,
+     .missing_lines = "The file may end after any record: a record whose second line the end of "
+                      "the file cuts off is not stored. A record whose number is 0 or blank "
+                      "ends the database: the lines after it are not read. An urban land type "
+                      "that a management file names and no record holds is refused at that "
+                      "line.",
+     .records_from_line = 1},
     {.name = "UrbanDatabaseLine2",
      .title = "Urban database: line 2 of a record",
      .variant = "",
@@ -306,8 +377,21 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "septic.db",
      .ranges = [] { return septic_database_ranges(1); },
-     .note = "A record of three lines per septic system type.",
-     .repeated_line = "line 1 of each record"},
+     .note = "Read only when the master control file names it (line 78): four title lines, "
+             "then a record of three lines per septic system type, in fixed columns: a blank field "
+             "is 0, and a number written without a decimal point has its last 3 digits taken as "
+             "decimals (1 for the last value of line 3).",
+     .repeated_line = "line 1 of each record",
+     .edited_by_range_tests = true,
+     .record_line = 14,
+     .line_notes = septic_database_notes,
+     .missing_lines = "The four title lines must be there: a file of fewer lines is refused. "
+                      "The file may end after the titles or after any record: a record that the "
+                      "end of the file cuts short is not stored. A record whose number is 0 or "
+                      "blank ends the database: the lines after it are not read. An HRU's septic "
+                      "file may name any type number up to the largest the file holds: a number "
+                      "that no record read gives takes an effluent flow and concentrations of 0.",
+     .records_from_line = 5},
     {.name = "SepticDatabaseLine2",
      .title = "Septic database: line 2 of a record",
      .variant = "",
