@@ -94,7 +94,11 @@ constexpr FieldRange day_field =
 constexpr FieldRange day_without_date_field = fixed_field(
     0, day_column, 2, "the day of a practice record without a month (not used)", day_without_date);
 constexpr FieldRange year_field =
-    fixed_field(0, year_column, 4, "the calendar year from which the record is in force", vr::any);
+    fixed_field(0, year_column, 4, "the calendar year from which the record is in force",
+                ValueRange{-FLT_MAX, FLT_MAX,
+                           "any whole number, the records in date order (a record dated before "
+                           "the one above it is refused)",
+                           true});
 constexpr int32_t first_practice_type = 1;  // terrace
 constexpr int32_t last_practice_type = 8;   // plant parameter update
 constexpr FieldRange type_field = fixed_field(

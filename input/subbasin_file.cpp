@@ -41,6 +41,24 @@ namespace vr = value_range;
 // meaning for 0 or less (a default, applied once the HRU lines are read) or
 // are held within a band: their fields take every value.
 constexpr ValueRange latitude{-90.0f, 90.0f, "a latitude from -90 to 90 degrees"};
+// A year's rain changes with height by at most the rain of the wettest
+// year measured (26470 mm, Cherrapunji) over a kilometre.
+constexpr float wettest_year_mm = 26470.0f;
+constexpr ValueRange precipitation_lapse{-wettest_year_mm, wettest_year_mm,
+                                         "from -26470 to 26470 mm/km (the wettest year measured, "
+                                         "26470 mm, over a kilometre)"};
+// A change of rainfall multiplies every day's rain: at most the factor that
+// makes the least rain a gauge measures (0.1 mm) the wettest day measured
+// (1825 mm, Foc-Foc), 18250 times.
+constexpr float largest_rain_change_pct = 1.825e6f;
+constexpr ValueRange rain_change{-FLT_MAX, largest_rain_change_pct,
+                                 "at most 1.825e6 % (0.1 mm of rain made the wettest day "
+                                 "measured, 1825 mm)"};
+// The fractions of the bands used are held to 1.01 together.
+constexpr ValueRange band_fraction{
+    -FLT_MAX, FLT_MAX,
+    "any value, the fractions of the bands used (those before the first negative one) adding "
+    "up to at most 1.01"};
 // The checks whose bounds are known only from other files: given as the
 // reader makes them, and left out of the range tests (no fixed bound).
 constexpr ValueRange measured_gauge{
@@ -157,9 +175,11 @@ constexpr FieldRange ranges[] = {
     fixed_field(16, 1, 8, "the elevation of the band, m", vr::any),
     // A negative fraction ends the bands; the fractions of the bands used
     // are held to 1.01 of the area together.
-    fixed_field(18, 1, 8, "the fraction of the subbasin's area in the band", vr::any),
+    fixed_field(18, 1, 8,
+                "the fraction of the subbasin's area in the band (below 0: no band from it on)",
+                band_fraction),
     fixed_field(20, 1, 8, "the initial snow water of the band, mm", vr::non_negative),
-    free_form_field(21, "the precipitation lapse rate, mm/km per year", vr::any),
+    free_form_field(21, "the precipitation lapse rate, mm/km per year", precipitation_lapse),
     free_form_field(22, "the temperature lapse rate, deg C/km", vr::any),
     free_form_field(23, "the initial snow water, mm", vr::non_negative),
     free_form_field(25, "the tributary channel length, km", vr::non_negative),
@@ -171,8 +191,8 @@ constexpr FieldRange ranges[] = {
     fixed_field(33, 1, 13, "the monthly water-use file (blank: no water use)", optional_name),
     free_form_field(35, "the CO2 concentration, ppmv (0 or less: 330)", vr::any),
     // A day's rain is never below 0: a change of -100 % or less leaves none.
-    fixed_field(37, 1, 8, "the change of rainfall, % (-100 or less: no rain)", vr::any),
-    fixed_field(39, 1, 8, "the change of rainfall, % (-100 or less: no rain)", vr::any),
+    fixed_field(37, 1, 8, "the change of rainfall, % (-100 or less: no rain)", rain_change),
+    fixed_field(39, 1, 8, "the change of rainfall, % (-100 or less: no rain)", rain_change),
     fixed_field(41, 1, 8, "the change of temperature, deg C", vr::any),
     fixed_field(43, 1, 8, "the change of temperature, deg C", vr::any),
     // The day's radiation stays 0 or more and its humidity within 0.01 to
