@@ -356,6 +356,11 @@ constexpr ValueRange days_of_an_operation{1.0f, FLT_MAX, "1 or more", true};
 constexpr ValueRange irrigation_triggers{-FLT_MAX, static_cast<float>(soil_water_deficit_trigger),
                                          "at most 2", true};
 constexpr ValueRange stress_factor_up_to_one{-FLT_MAX, 1.0f, "a stress factor up to 1"};
+// A harvest index above 1 only for a crop whose potential harvest index is
+// above 1 (a relation of the plant database's record).
+constexpr ValueRange harvest_index{
+    -FLT_MAX, FLT_MAX,
+    "any value, above 1 only for a crop whose potential harvest index is above 1"};
 constexpr ValueRange impoundment_flags{0.0f, 1.0f, "0 or 1", true};
 
 // The date of every line but the end-of-year line.
@@ -403,7 +408,7 @@ constexpr FieldRange planting_ranges[] = {
     real(2, "the leaf area index at planting (0 or less: the leaf area and biomass are kept)",
          vr::any),
     real(3, "the biomass at planting, kg/ha", vr::non_negative),
-    real(4, "the target harvest index (0 or less: from the season's water use)", vr::any),
+    real(4, "the target harvest index (0 or less: from the season's water use)", harvest_index),
     real(5, "the target biomass, t/ha (0: none)", vr::non_negative),
     real(6, "the curve number II from the planting on (0 or less: unchanged)", curve_number),
 };
@@ -471,7 +476,8 @@ constexpr FieldRange harvest_only_ranges[] = {
              whole_number),
     unused_integer3,
     real(1, "the harvest efficiency (0 or less: 1)", share_up_to_one),
-    real(2, "the harvest index of the harvest (0 or less: from the season's water use)", vr::any),
+    real(2, "the harvest index of the harvest (0 or less: from the season's water use)",
+         harvest_index),
     unused_real[3],
     unused_real[4],
     unused_real[5],

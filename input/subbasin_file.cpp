@@ -59,6 +59,20 @@ constexpr ValueRange band_fraction{
     -FLT_MAX, FLT_MAX,
     "any value, the fractions of the bands used (those before the first negative one) adding "
     "up to at most 1.01"};
+// Values held by their relations alone (listed with the relations): any
+// value that agrees.
+constexpr ValueRange band_elevation{
+    -FLT_MAX, FLT_MAX,
+    "any value, the lowest band that holds a share of the area at most and the highest at least "
+    "the subbasin's elevation"};
+constexpr ValueRange temperature_change{
+    -FLT_MAX, FLT_MAX,
+    "any value that keeps the month's mean daily maximum and minimum temperatures of the "
+    "weather statistics within -90 to 60 deg C"};
+constexpr ValueRange solar_change{
+    -FLT_MAX, FLT_MAX,
+    "any value that keeps the month's mean daily radiation of the weather statistics at most the "
+    "month's mean at the top of the atmosphere"};
 // The checks whose bounds are known only from other files: given as the
 // reader makes them, and left out of the range tests (no fixed bound).
 constexpr ValueRange measured_gauge{
@@ -172,7 +186,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(11, "the wind-speed gauge", measured_wind_gauge),
     fixed_field(12, 1, 13, "the weather-generator statistics file", weather_generator_name),
     free_form_field(13, "the forecast region (0 or less: 1)", forecast_region),
-    fixed_field(16, 1, 8, "the elevation of the band, m", vr::any),
+    fixed_field(16, 1, 8, "the elevation of the band, m", band_elevation),
     // A negative fraction ends the bands; the fractions of the bands used
     // are held to 1.01 of the area together.
     fixed_field(18, 1, 8,
@@ -193,12 +207,12 @@ constexpr FieldRange ranges[] = {
     // A day's rain is never below 0: a change of -100 % or less leaves none.
     fixed_field(37, 1, 8, "the change of rainfall, % (-100 or less: no rain)", rain_change),
     fixed_field(39, 1, 8, "the change of rainfall, % (-100 or less: no rain)", rain_change),
-    fixed_field(41, 1, 8, "the change of temperature, deg C", vr::any),
-    fixed_field(43, 1, 8, "the change of temperature, deg C", vr::any),
+    fixed_field(41, 1, 8, "the change of temperature, deg C", temperature_change),
+    fixed_field(43, 1, 8, "the change of temperature, deg C", temperature_change),
     // The day's radiation stays 0 or more and its humidity within 0.01 to
     // 0.99 whatever change is added.
-    fixed_field(45, 1, 8, "the change of solar radiation, MJ/m2", vr::any),
-    fixed_field(47, 1, 8, "the change of solar radiation, MJ/m2", vr::any),
+    fixed_field(45, 1, 8, "the change of solar radiation, MJ/m2", solar_change),
+    fixed_field(47, 1, 8, "the change of solar radiation, MJ/m2", solar_change),
     fixed_field(49, 1, 8, "the change of relative humidity", vr::any),
     fixed_field(51, 1, 8, "the change of relative humidity", vr::any),
     // A subbasin without HRUs has no land phase: its area would get no water.
