@@ -452,7 +452,7 @@ const InputFileKind kinds[] = {
      .note = "A title line, then one dated practice record a line in fixed columns, to the "
              "end of the file. The fields below are those every record holds; each practice "
              "type holds the fields of its table besides (a column its table does not list is "
-             "not read for it). The plant of a plant parameter update is checked against the "
+             "not used by it). The plant of a plant parameter update is checked against the "
              "plant database.",
      .repeated_line = "each record line",
      .relations = practice_record_relations,
