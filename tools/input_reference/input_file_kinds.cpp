@@ -68,7 +68,7 @@ constexpr LineNote subbasin_lines[] = {
      "read only under special-project code 2 (line 55 of the master control file): the "
      "subbasin's Hargreaves coefficient, curve-number coefficient of plant ET, melt factors of 21 "
      "June and 21 December, snowfall and snow-melt temperatures and snow-pack lag factor, in the "
-     "columns the table gives; under any other code the line is passed over (a label), and those "
+     "columns the table gives; under any other code the line is passed over, and those "
      "values take what the table gives for a value below 1e-6 (the Hargreaves coefficient "
      "0.0023, the others the basin's)"},
     {4, 0, "a label (not read)"},
