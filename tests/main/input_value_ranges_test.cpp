@@ -476,8 +476,16 @@ TEST_F(ScheduleRecordRanges, EachKindOfRecordHoldsItsFieldsToTheirRanges) {
        "\"hru6.mgmt\", line 33, value \"1.6\": the removal efficiency of the sweeper (columns "
        "32-43) must be a fraction from 0 to 1"},
       {"hru1.mgmt", 31, 20, 4, "2",
-       "\"hru1.mgmt\", line 31, value \"2\": the impoundment flag of the release/impound "
-       "operation (columns 20-23) must be 0 or 1"},
+       "\"hru1.mgmt\", line 31, value \"2\": the impoundment flag (0: the pothole impounds its "
+       "water from the operation on, 1: it releases its water and impounds none) (columns 20-23) "
+       "must be 0 or 1"},
+      {"hru3.mgmt", 32, 17, 2, "17",
+       "\"hru3.mgmt\", line 32, value \"17\": the operation code (0: the end of the rotation "
+       "year, 1: planting, 2: irrigation, 3: fertilizer application, 4: pesticide application, 5: "
+       "harvest and kill, 6: tillage, 7: harvest only, 8: kill, 9: grazing, 10: automatic "
+       "irrigation, 11: automatic fertilization, 12: street sweeping, 13: release or impound, 14: "
+       "continuous fertilization, 15: continuous pesticide, 16: burning) (columns 17-18) must be "
+       "a code from 0 to 16"},
       {"hru7.mgmt", 33, 25, 3, "0",
        "\"hru7.mgmt\", line 33, value \"0\": the number of days of the continuous pesticide "
        "application (columns 25-27) must be 1 or more"},
@@ -497,6 +505,10 @@ TEST_F(ScheduleRecordRanges, EachKindOfRecordHoldsItsFieldsToTheirRanges) {
       {"hru3.prac", 2, 36, 12, "101.0",
        "\"hru3.prac\", line 2, value \"101\": the curve number II with the contouring (kept "
        "within 35 to 98) (columns 36-47) must be a curve number from 0 to 100"},
+      {"hru3.prac", 3, 17, 2, "9",
+       "\"hru3.prac\", line 3, value \"9\": the practice type (1: terrace, 2: tile drain, 3: "
+       "contouring, 4: filter strip, 5: strip cropping, 6: fire, 7: grassed waterway, 8: plant "
+       "parameter update) (columns 17-18) must be a code from 1 to 8"},
       {"hru3.prac", 4, 56, 11, "-30.0",
        "\"hru3.prac\", line 4, value \"-30\": the width of the waterway, m (columns 56-66) "
        "must be 0 or more"},

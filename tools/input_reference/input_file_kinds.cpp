@@ -126,6 +126,80 @@ constexpr const char* configuration_references[] = {
     "is any number of 1 or more; the storage table holds a column for each number written)",
     "every file named: one that is found",
 };
+constexpr const char* subbasin_examples[] = {"sub1.subb", "sub3.subb"};
+constexpr LineNote subbasin_lines[] = {
+    {1, 0, "the title of the subbasin (not read)"},
+    {3, 0,
+     "read only under special-project code 2 (line 55 of the master control file): the "
+     "subbasin's Hargreaves coefficient, curve-number coefficient of plant ET, melt factors of 21 "
+     "June and 21 December, snowfall and snow-melt temperatures and snow-pack lag factor, in the "
+     "columns the table gives; under any other code the line is passed over, and those "
+     "values take what the table gives for a value below 1e-6 (the Hargreaves coefficient "
+     "0.0023, the others the basin's)"},
+    {4, 0, "a label (not read)"},
+    {7, 11,
+     "each gauge is held to the gauges of its kind only where that kind of weather is measured "
+     "(the wind-speed gauge only for the Penman-Monteith method); where it is generated, the "
+     "number is read and not used"},
+    {13, 0,
+     "the forecast region is used only when a forecast runs (a forecast start year and day "
+     "above 0 in the master control file)"},
+    {14, 15, "labels (not read)"},
+    {17, 0, "a label (not read)"},
+    {19, 0, "a label (not read)"},
+    {24, 0, "a label (not read)"},
+    {30, 0, "a label (not read)"},
+    {32, 0, "a label (not read)"},
+    {34, 0, "a label (not read)"},
+    {36, 50,
+     "the even lines are labels (not read), each above the line of six monthly changes it "
+     "names"},
+    {52, 0, "a label (not read)"},
+    {54, 0, "a label (not read): the order of the HRU files on an HRU line"},
+    {55, 60,
+     "three special HRU lines, each after its title line (lines 55, 57 and 59, not read); lines "
+     "58 and 60 hold the second and the third in the columns of line 56. A line whose HRU "
+     "general file is blank holds no HRU; the HRUs of the special lines come first in the "
+     "subbasin, the first one's being the subbasin's pothole HRU"},
+    {61, 0,
+     "the title of the regular HRU lines (not read); from line 62 on, one regular HRU line per "
+     "HRU of the HRU count beyond those of the special lines, in the columns of the table's "
+     "regular HRU lines (the lines after them are not read)"},
+};
+constexpr const char* hru_general_examples[] = {"hru2.gen", "hru3.gen", "hru4.gen",
+                                                "hru5.gen", "hru6.gen", "hru7.gen"};
+constexpr LineNote hru_general_lines[] = {
+    {1, 0, "the title of the HRU (not read)"},
+    {18, 0, "the title of the pothole section (not read)"},
+    {19, 23,
+     "the pothole section: read only for a pothole HRU (the HRU of the first special HRU line "
+     "of its subbasin file, or of the regular HRU line with pothole flag 1); every other HRU "
+     "passes over these lines"},
+};
+constexpr const char* management_examples[] = {"hru1.mgmt",
+                                               "hru2.mgmt",
+                                               "hru4.mgmt",
+                                               "hru5.mgmt",
+                                               "hru6.mgmt",
+                                               "hru7.mgmt",
+                                               "channel-options/hru2.mgmt",
+                                               "channel-options/hru7.mgmt",
+                                               "monthly/hru5.mgmt"};
+constexpr LineNote management_header_lines[] = {
+    {1, 0, "the title of the HRU's management (not read)"},
+    {3, 0, "a label (not read)"},
+    {9, 0, "a label (not read)"},
+    {15, 0, "a label (not read)"},
+    {18, 0, "a label (not read)"},
+    {24, 0, "a label (not read)"},
+    {28, 0, "a label (not read)"},
+    {30, 0,
+     "the column heading of the operation lines (not read); the operation lines begin on line "
+     "31"},
+};
+constexpr LineNote practice_lines[] = {
+    {1, 0, "the title of the file (not read)"},
+};
 constexpr const char* subbasin_references[] = {
     "the forecast region, when a forecast runs: one the forecast file holds",
     "the HRU count (line 53): 1 or more, and the number of HRU lines listed",
@@ -445,13 +519,25 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "sub2.subb",
      .ranges = subbasin_file_ranges,
+     .note = "One value a line (a label may follow it after blanks), except the fixed-column "
+             "lines: line 3, the elevation-band and climate-change lines, the file-name lines "
+             "and the HRU lines, each file name in 13 columns (read lower-cased and "
+             "left-adjusted).",
+     .repeated_line = "each regular HRU line",
      .edited_by_range_tests = true,
      // The latitude of the pole runs with radiation statistics of the pole
      // (the cases of the physical bounds); the HRU count must agree with the
      // HRU lines listed (its ends are shown by the prepass's tests).
      .ends_shown_elsewhere_lines = {5, 53},
      .relations = subbasin_file_relations,
-     .references = subbasin_references},
+     .references = subbasin_references,
+     .line_notes = subbasin_lines,
+     .missing_lines = "none may be missing: every line up to the last regular HRU line that the "
+                      "HRU count calls for must be there, and a file that ends before is refused "
+                      "at its first missing line (\"the file ends before this line\"). A short "
+                      "fixed-column line takes its missing columns as blank (0, or no name).",
+     .records_from_line = 62,
+     .other_examples = subbasin_examples},
     // The pothole HRU; its share of the subbasin must agree with the shares
     // of the subbasin's other HRUs.
     {.name = "HruGeneralFile",
@@ -459,31 +545,54 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "hru1.gen",
      .ranges = hru_general_file_ranges,
+     .note = "One value a line (a label may follow it after blanks).",
      .edited_by_range_tests = true,
      .ends_shown_elsewhere_lines = {2},
-     .relations = hru_general_file_relations},
+     .relations = hru_general_file_relations,
+     .line_notes = hru_general_lines,
+     .missing_lines = "lines 1 to 8 must be there (a file that ends before line 8 is refused at "
+                      "its first missing line); from line 9 on the file may end at any line, the "
+                      "values of the lines missing being 0 and then taking the defaults their "
+                      "descriptions give (the compensation factors the basin's). From line 9 on, "
+                      "a value that cannot be converted is passed over with a warning to "
+                      "\"input.std\" (0 taken), the reading going on with the next line.",
+     .other_examples = hru_general_examples},
     {.name = "ManagementFileHeader",
      .title = "Management file: the header",
      .variant = "",
      .file = "hru3.mgmt",
      .ranges = management_file_ranges,
+     .note = "Thirty header lines, one value a line (a label may follow it after blanks), then "
+             "the operation lines (the next kind).",
      .edited_by_range_tests = true,
      .relations = management_file_relations,
-     .references = header_references},
+     .references = header_references,
+     .line_notes = management_header_lines,
+     .missing_lines = "none may be missing: the 30 header lines and the operation lines up to "
+                      "the end-of-year line of the last rotation year (none when the rotation "
+                      "has 0 years or less) must be there, and a file that ends before is "
+                      "refused at its first missing line (\"the file ends before this line\"); "
+                      "the lines after that end-of-year line are not read.",
+     .other_examples = management_examples},
     {.name = "ManagementOperations",
      .title = "Management file: the operation lines",
      .variant = "",
      .file = "hru3.mgmt",
      .ranges = management_operation_date_ranges,
      .line_kinds = management_operation_ranges,
-     .note = "One operation a line after the header, in fixed columns, rotation year by "
-             "rotation year, each year closed by an end-of-year line (code 0). The fields "
-             "below are those every line but the end-of-year line holds; each kind of "
-             "operation holds the fields of its table besides. The fields that name a record "
-             "of a database (plant, implement, fertilizer, pesticide) are checked against the "
-             "database, the operation code against the codes there are.",
+     .note = "One operation a line from line 31 on, in fixed columns, rotation year by "
+             "rotation year, each year closed by an end-of-year line (code 0; a blank line "
+             "reads as one). The operation code is on every line; the date and heat-unit "
+             "fields below on every line but the end-of-year line, which reads no field but "
+             "its code. The operation code says what the columns from 20 on hold: each kind's "
+             "table gives every one of them, a column the kind does not read marked not used. "
+             "The fields that name a record of a database (plant, implement, fertilizer, "
+             "pesticide) are checked against the database. A short line takes its missing "
+             "columns as blank (0).",
      .repeated_line = "each operation line",
-     .references = operation_references},
+     .references = operation_references,
+     .records_from_line = 31,
+     .other_examples = management_examples},
     {.name = "SoilFile",
      .title = "Soil file",
      .variant = "",
@@ -544,13 +653,23 @@ const InputFileKind kinds[] = {
      .file = "hru3.prac",
      .ranges = practice_record_date_ranges,
      .line_kinds = practice_record_ranges,
-     .note = "A title line, then one dated practice record a line in fixed columns. The "
-             "fields below are those every record holds; each practice type holds the fields "
-             "of its table besides. The plant of a plant parameter update is checked against "
-             "the plant database, the type against the types there are.",
+     .note = "A title line, then one dated practice record a line in fixed columns, to the "
+             "end of the file. The fields below are those every record holds; each practice "
+             "type holds the fields of its table besides (a column its table does not list is "
+             "not used by it). The plant of a plant parameter update is checked against the "
+             "plant database.",
      .repeated_line = "each record line",
      .relations = practice_record_relations,
-     .references = practice_references},
+     .references = practice_references,
+     .line_notes = practice_lines,
+     .missing_lines = "the title line must be there (a file without it is refused); the records "
+                      "run from line 2 to the end of the file, as many as there are (none: no "
+                      "practice). Blank lines are no records; the lines after the 20th record "
+                      "are not read, with a warning to \"input.std\". A record line whose "
+                      "values cannot all be read keeps those read before the fault, the others "
+                      "taken as 0, with a warning to \"input.std\"; a short line takes its "
+                      "missing columns as blank (0).",
+     .records_from_line = 2},
     {.name = "SepticFile",
      .title = "Septic file of an HRU",
      .variant = "",
