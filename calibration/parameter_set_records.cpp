@@ -20,7 +20,7 @@ constexpr FieldRange set_fields[] = {
     fixed_field(0, 1, 5,
                 "the run number of the set, which its rerun takes (one that is no whole number "
                 "above 0, as the asterisks of a number beyond 99999: the record's line)",
-                value_range::any),
+                {-FLT_MAX, FLT_MAX, "any value", true}),
     fixed_field(0, 6, 12,
                 "the parameter values of the set side by side, in the order of the parameter "
                 "lines of changepar.dat",

@@ -544,6 +544,10 @@ const InputFileKind kinds[] = {
      .note = "Named in the basin parameter file; one line a day after the header, each dated "
              "with the day it is read for, all read through before the first day.",
      .repeated_line = "each day's line"},
+    // The calibration inputs: the range tests leave them to the tests of the
+    // calibration tools, a run of a calibration configuration taking tens of
+    // seconds. The range sweep edits the curve-number line of the LH-OAT
+    // set and its observed series on a day of the run.
     {.name = "ParameterChangeFile",
      .title = "Parameter-change file of the calibration tools",
      .variant = "calibration",
@@ -588,6 +592,7 @@ const InputFileKind kinds[] = {
          "minimum USLE cover factor, 61 the largest leaf area index; of each pesticide record "
          "listed: 62 the soil adsorption coefficient, 63 the wash-off fraction, 64 the foliage "
          "half-life, 65 the soil half-life, 66 the application efficiency, 67 the solubility.",
+     .record_line = 2,
      .references = parameter_change_references,
      .line_notes = parameter_change_notes,
      .missing_lines = "the parameter lines end at the end of the file. A file of its title "
@@ -596,6 +601,8 @@ const InputFileKind kinds[] = {
                       "(without its title) is refused.",
      .records_from_line = 2,
      .other_examples = calibration_other_examples},
+    // Not swept: the reports name variables 15 and 16 with a unit of
+    // asterisks, which the sweep would take for a value too wide.
     {.name = "ObjectiveDefinitions",
      .title = "Objective functions of the calibration tools",
      .variant = "calibration",
@@ -643,6 +650,7 @@ const InputFileKind kinds[] = {
              "record pairs within the run's period, and an objective function without an "
              "observation (a value of 0 or more) among the records that pair are refused.",
      .repeated_line = "each record line",
+     .record_line = 10,
      .records_from_line = 1,
      .other_examples = observed_other_examples},
     {.name = "SensitivityControls",
@@ -664,6 +672,8 @@ const InputFileKind kinds[] = {
      .line_notes = sce_control_notes,
      .missing_lines = "none: a file that ends before its twelfth line is refused.",
      .other_examples = sce_other_examples},
+    // The bias limits (read by modes 8 and 9) and the best set (mode 4) are
+    // not read by mode 2, which the sweep runs on the ParaSol set: not swept.
     {.name = "BiasLimitFile",
      .title = "SUNGLASSES bias limits",
      .variant = "calibration-parasol",
