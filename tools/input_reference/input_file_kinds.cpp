@@ -2,6 +2,13 @@
 
 #include <filesystem>
 
+#include "calibration/parameter_change_file.hpp"
+#include "calibration/parameter_set_records.hpp"
+#include "calibration/sce_controls.hpp"
+#include "calibration/sensitivity_analysis.hpp"
+#include "calibration/series_definitions.hpp"
+#include "calibration/series_records.hpp"
+#include "calibration/sunglasses.hpp"
 #include "control/basin_parameters.hpp"
 #include "control/management_databases.hpp"
 #include "control/master_control_file.hpp"
@@ -200,6 +207,36 @@ constexpr LineNote management_header_lines[] = {
 constexpr LineNote practice_lines[] = {
     {1, 0, "the title of the file (not read)"},
 };
+// The calibration inputs, read before the first day by the modes of
+// line 56 of the master control file that use them.
+constexpr const char* parameter_change_references[] = {
+    "each unit listed: an object of the code's kind that the watershed holds (an HRU or a "
+    "subbasin of the configuration, a reach a route command routes, a record the plant or "
+    "pesticide database holds), and for a soil-layer code an HRU whose profile holds the layer "
+    "(in every mode that changes the model: 1 to 5 and 8)",
+};
+constexpr const char* series_definition_references[] = {
+    "the location: the file number of a calibration-output command of the watershed "
+    "configuration",
+};
+constexpr const LineNote parameter_change_notes[] = {
+    {1, 0, "a title, not read (it must be there: a file without it is refused)"},
+};
+constexpr const char* calibration_other_examples[] = {"calibration-parasol/changepar.dat"};
+constexpr const char* objective_other_examples[] = {"calibration-parasol/objmet.dat"};
+constexpr const char* response_other_examples[] = {"calibration-parasol/responsmet.dat"};
+constexpr const char* observed_other_examples[] = {"calibration-parasol/outlet.obs"};
+constexpr const char* sce_other_examples[] = {"calibration-parasol/sunglasses.in"};
+constexpr const LineNote sce_control_notes[] = {
+    {6, 7, "not read"},
+};
+std::span<const FileRanges> parameter_change_line_kinds() {
+  static const FileRanges kinds[] = {
+      {"the unit list lines after a parameter line of 1 to 2000 units", unit_list_line_ranges()},
+  };
+  return kinds;
+}
+
 constexpr const char* subbasin_references[] = {
     "the forecast region, when a forecast runs: one the forecast file holds",
     "the HRU count (line 53): 1 or more, and the number of HRU lines listed",
@@ -912,6 +949,163 @@ const InputFileKind kinds[] = {
      .line_notes = title_line_notes,
      .missing_lines = gauge_records_missing,
      .records_from_line = 2},
+    // The calibration inputs: the range tests leave them to the tests of the
+    // calibration tools, a run of a calibration configuration taking tens of
+    // seconds. The range sweep edits the curve-number line of the LH-OAT
+    // set and its observed series on a day of the run.
+    {.name = "ParameterChangeFile",
+     .title = "Parameter-change file of the calibration tools",
+     .variant = "calibration",
+     .file = "changepar.dat",
+     .ranges = parameter_change_file_ranges,
+     .line_kinds = parameter_change_line_kinds,
+     .note =
+         "changepar.dat: the model values that the calibration modes 1 to 6, 8 and 9 vary, read "
+         "before the first day. A title line, then one parameter line each in fixed columns, "
+         "followed, for a unit count of 1 to 2000, by the lines of its unit list (50 units a "
+         "line), up to the end of the file or a parameter line of code 0; a line whose unit "
+         "list the end of the file cuts off is not counted. The searches take 1 to 99 "
+         "parameters (modes 2, 3, 6, 8 and 9), the sensitivity analysis and the reruns at most "
+         "100. Each value changed is held within the limits of its code and the range of its "
+         "field where its file is read. The codes: for a unit count of 0, the watershed-wide "
+         "values: 1 to 17 the in-stream water-quality values of the watershed water-quality "
+         "file in file order (its lines 4 to 20), 30 and 31 the coefficient and the exponent "
+         "of the channels' sediment capacity, 33 the surface runoff lag, 34 and 35 the melt "
+         "factors of 21 June and 21 December, 36 the snowfall temperature, 37 the snow melt "
+         "base temperature, 38 the snowpack temperature lag, 39 the snow water at full cover, "
+         "40 the fraction of it at half cover, 41 the nitrate percolation coefficient, 42 the "
+         "phosphorus percolation coefficient, 43 the phosphorus soil partition coefficient, 44 "
+         "the Muskingum weight of bankfull flow, 45 the Muskingum X. For a unit count other "
+         "than 0, of each HRU listed: 1 the baseflow alpha, 2 the groundwater delay, 3 the "
+         "revap coefficient, 4 the deep percolation fraction, 5 the water in the shallow "
+         "aquifer below which no revap occurs, 6 the water in it above which return flow "
+         "occurs, 7 the largest canopy storage, 8 the nitrate of the groundwater, 10 the curve "
+         "number II, 15, 16 and 17 the conductivity, the depth and the available water "
+         "capacity of every soil layer, 18 to 21 the soluble P, the humic N, the humic P and "
+         "the nitrate of every soil layer, 22 the moist soil albedo, 23 the slope, 24 the "
+         "slope length, 25 the biological mixing efficiency, 26 the USLE support practice "
+         "factor, 27 the soil evaporation compensation factor, 28 the plant uptake "
+         "compensation factor, 55 the half-life of the groundwater nitrate, 100 x layer + 1, "
+         "2 or 3 the conductivity, the depth or the available water capacity of that soil "
+         "layer; of each reach listed: 31 to 39 the rates of algal settling, benthic mineral "
+         "P source, benthic ammonium source, organic N settling, organic P settling, CBOD "
+         "decay, reaeration, CBOD settling and sediment oxygen demand, 43 to 46 the rates of "
+         "ammonium to nitrite, nitrite to nitrate, organic N to ammonium and organic P to "
+         "mineral P, 50 the channel erodibility factor, 51 the Manning n of the main channel, "
+         "53 the channel cover factor, 54 the conductivity of the channel bed; of each "
+         "subbasin listed: 52 the temperature lapse rate; of each plant record listed: 60 the "
+         "minimum USLE cover factor, 61 the largest leaf area index; of each pesticide record "
+         "listed: 62 the soil adsorption coefficient, 63 the wash-off fraction, 64 the foliage "
+         "half-life, 65 the soil half-life, 66 the application efficiency, 67 the solubility.",
+     .record_line = 2,
+     .references = parameter_change_references,
+     .line_notes = parameter_change_notes,
+     .missing_lines = "the parameter lines end at the end of the file. A file of its title "
+                      "alone holds no parameter: refused by the searches (modes 2, 3, 6, 8 and "
+                      "9), run with none by the sensitivity analysis; a missing or empty file "
+                      "(without its title) is refused.",
+     .records_from_line = 2,
+     .other_examples = calibration_other_examples},
+    // Not swept: the reports name variables 15 and 16 with a unit of
+    // asterisks, which the sweep would take for a value too wide.
+    {.name = "ObjectiveDefinitions",
+     .title = "Objective functions of the calibration tools",
+     .variant = "calibration",
+     .file = "objmet.dat",
+     .ranges = objective_definition_ranges,
+     .note = "objmet.dat: the objective functions by which the calibration modes score a run "
+             "against the observed series of a calibration-output command, one a line in fixed "
+             "columns without a title, up to the end of the file, a line of variable 0 or "
+             "below (a blank line) or 100 lines; the lines after are not read (the reruns of "
+             "modes 4 and 5 refuse a definition beyond the 40 they keep). The searches take "
+             "the first ones as their criterion (line 11 of their control file), and refuse a "
+             "percent bias (method 8) among them.",
+     .repeated_line = "each definition line",
+     .references = series_definition_references,
+     .missing_lines = "a missing file defines no objective function (refused by the modes that "
+                      "search, 2, 3, 6, 8 and 9).",
+     .records_from_line = 1,
+     .other_examples = objective_other_examples},
+    {.name = "ResponseDefinitions",
+     .title = "Responses of the calibration tools",
+     .variant = "calibration",
+     .file = "responsmet.dat",
+     .ranges = response_definition_ranges,
+     .note = "responsmet.dat: the responses, values of a simulated series alone that the "
+             "calibration modes record of every run (the sensitivity analysis also ranks the "
+             "parameters by them), one a line in fixed columns without a title, up to the end "
+             "of the file, a line of variable 0 or below (a blank line) or 100 lines; the lines "
+             "after are not read (the reruns of modes 4 and 5 refuse a definition beyond the "
+             "100th).",
+     .repeated_line = "each definition line",
+     .references = series_definition_references,
+     .missing_lines = "a missing file defines no response.",
+     .records_from_line = 1,
+     .other_examples = response_other_examples},
+    {.name = "ObservedSeries",
+     .title = "Observed series of a calibration-output command",
+     .variant = "calibration",
+     .file = "outlet.obs",
+     .ranges = observed_series_ranges,
+     .note = "Named on a calibration-output command of the watershed configuration, read by "
+             "the modes that score runs (1 to 6, 8 and 9) before the first day: one record a "
+             "line in fixed columns, without a title, the dated records ascending by date. The "
+             "records pair by date with those of the command's simulated series, of its time "
+             "step (daily, hourly, monthly or annual). A file without a record, one of which no "
+             "record pairs within the run's period, and an objective function without an "
+             "observation (a value of 0 or more) among the records that pair are refused.",
+     .repeated_line = "each record line",
+     .record_line = 10,
+     .records_from_line = 1,
+     .other_examples = observed_other_examples},
+    {.name = "SensitivityControls",
+     .title = "LH-OAT sensitivity analysis controls",
+     .variant = "calibration",
+     .file = "sensin.dat",
+     .ranges = sensitivity_control_file_ranges,
+     .note = "sensin.dat: the controls of the sensitivity analysis (calibration mode 1), one "
+             "value a line, free-form.",
+     .missing_lines = "none: a file that ends before its third line is refused."},
+    {.name = "SceControlFile",
+     .title = "SCE-UA search controls (ParaSol and SUNGLASSES)",
+     .variant = "calibration-parasol",
+     .file = "parasolin.dat",
+     .ranges = sce_control_file_ranges,
+     .note = "parasolin.dat of ParaSol (calibration modes 2, 3 and 6) and sunglasses.in of "
+             "SUNGLASSES (modes 8 and 9), of one layout: the controls of the search and of its "
+             "good-set selection, one value a line, free-form.",
+     .line_notes = sce_control_notes,
+     .missing_lines = "none: a file that ends before its twelfth line is refused.",
+     .other_examples = sce_other_examples},
+    // The bias limits (read by modes 8 and 9) and the best set (mode 4) are
+    // not read by mode 2, which the sweep runs on the ParaSol set: not swept.
+    {.name = "BiasLimitFile",
+     .title = "SUNGLASSES bias limits",
+     .variant = "calibration-parasol",
+     .file = "sunglasmet.in",
+     .ranges = bias_limit_file_ranges,
+     .note = "sunglasmet.in, read by SUNGLASSES (calibration modes 8 and 9): the limits of the "
+             "percent bias of objective functions of objmet.dat, one line each, up to the end "
+             "of the file (a later line of a function replaces an earlier one). The selection "
+             "takes the best runs up to the first whose biases, with those of the runs better "
+             "than it, reach below the lower limit and above the upper one of every objective "
+             "function.",
+     .repeated_line = "each line",
+     .missing_lines = "an objective function without a line has the limits 0 and 0; a missing "
+                      "file gives every one of them 0 and 0.",
+     .records_from_line = 1},
+    {.name = "BestParameterSet",
+     .title = "Best parameter set of an earlier run (bestpar.out)",
+     .variant = "calibration-parasol",
+     .file = "bestpar.out",
+     .ranges = parameter_set_record_ranges,
+     .note = "bestpar.out, written by modes 2, 3, 6, 8 and 9 and read by mode 4, which reruns "
+             "the model with each of its sets in turn (goodpar.out, the good sets of ParaSol "
+             "that mode 5 reruns, is of the same layout). A missing or empty file is refused, "
+             "naming the modes that write it; so is a record of another number of values or "
+             "of a value outside the current bounds: a set of a search on other inputs.",
+     .repeated_line = "each set's line",
+     .records_from_line = 1},
 };
 
 }  // namespace

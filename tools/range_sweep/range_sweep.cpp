@@ -430,6 +430,7 @@ int main(int argc, char** argv) {
   // The unedited run of each configuration the edits are laid over: its
   // fields of asterisks are those an edit may leave.
   std::map<std::string, std::map<AsteriskPlace, int>> unedited;
+  std::map<std::string, AsteriskLines> unedited_lines;
   for (const Edit& e : edits) {
     const std::string variant = e.kind->variant;
     if (unedited.count(variant) != 0) continue;
@@ -449,7 +450,9 @@ int main(int argc, char** argv) {
                 << run.console;
       return 3;
     }
-    unedited[variant] = counted(asterisk_fields(after, inputs));
+    const std::vector<AsteriskField> fields = asterisk_fields(after, inputs);
+    unedited[variant] = counted(fields);
+    unedited_lines[variant] = lines_of(fields);
   }
 
   std::vector<Outcome> outcomes(edits.size());
@@ -469,8 +472,9 @@ int main(int argc, char** argv) {
       }
       const Folder inputs = folder_files(dir);
       const Run run = run_molv(o.molv, dir, o.timeout_s);
-      outcomes[k] = verdict(e.kind->file, e.field.line, e.field.what, run.status, run.console,
-                            inputs, folder_files(dir), unedited[e.kind->variant]);
+      outcomes[k] =
+          verdict(e.kind->file, e.field.line, e.field.what, run.status, run.console, inputs,
+                  folder_files(dir), unedited[e.kind->variant], unedited_lines[e.kind->variant]);
       if (o.any_values) {
         // A column too narrow for such a value is no fault of the input
         // reference: listed apart.
