@@ -67,5 +67,9 @@ std::span<const FieldRange> record_load_ranges();
 void check_record_loads(const TextInput& in, std::span<const float> loads, int32_t first_position);
 // The constant record file: one row of the 18 loads on line 7.
 std::span<const FieldRange> constant_record_file_ranges();
+// A row of a monthly record file (month, year, the 18 loads) and of an
+// annual record file (year, the 18 loads): fields of repeated lines, line 0.
+std::span<const FieldRange> monthly_record_file_ranges();
+std::span<const FieldRange> annual_record_file_ranges();
 
 }  // namespace molv

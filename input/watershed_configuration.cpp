@@ -1,6 +1,8 @@
 #include "input/watershed_configuration.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cfloat>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -92,6 +94,239 @@ constexpr FieldRange ranges[] = {
                 ValueRange{0.0f, 12.0f, "a month from 1 to 12, or 0", true}),
 };
 static_assert(std::size(ranges) == command_field::last_month + 1);
+
+// Every field of each command's lines, for the input reference: the fields
+// of the command line in the normal layout, then (line -1) those of the
+// line that follows it. The checks above and in check_command_numbers and
+// the command network refuse what the ranges say; the ranges of object and
+// location numbers, checked against the configuration itself, are words
+// only.
+constexpr FieldRange command_code_field(const float& code, const char* allowed) {
+  return fixed_field(0, 11, 6, "the command code", vr::code(code, code, allowed));
+}
+constexpr FieldRange location_written = fixed_field(
+    0, 17, 6, "the storage location the command writes (ic)",
+    ValueRange{1.0f, FLT_MAX,
+               "a storage location: any number of 1 or more, not one written above and read by "
+               "no command since",
+               true});
+constexpr ValueRange read_location{
+    1.0f, FLT_MAX, "a storage location of 1 or more that a command above this one writes", true};
+constexpr ValueRange record_number{
+    1.0f, FLT_MAX, "1 or more (the record tables of the code reach the largest number written)",
+    true};
+// A file-name line: the first name in columns 11-23, the second in 24-36.
+constexpr FieldRange first_name(const char* what, const ValueRange& range) {
+  return fixed_field(-1, 11, 13, what, range);
+}
+constexpr FieldRange second_name(const char* what, const ValueRange& range) {
+  return fixed_field(-1, 24, 13, what, range);
+}
+constexpr ValueRange input_file_name = vr::text(
+    "a file name of up to 13 characters (taken in lower case, leading blanks left out), of a "
+    "file that is found; blank: refused");
+constexpr ValueRange optional_input_file_name = vr::text(
+    "a file name of up to 13 characters (taken in lower case, leading blanks left out), of a "
+    "file that is found, or blank");
+constexpr ValueRange output_file_name = vr::text(
+    "a file name of up to 13 characters (taken in lower case, leading blanks left out); blank: "
+    "refused");
+constexpr ValueRange not_used_number{-FLT_MAX, FLT_MAX, "any whole number", true};
+constexpr FieldRange record_area_field = ranges[command_field::record_area];
+constexpr ValueRange transfer_object_number{
+    1.0f, FLT_MAX,
+    "a reach: 1 to the number of route commands; a reservoir: 1 to the number of reservoir "
+    "commands (1 when there is none)",
+    true};
+
+constexpr FieldRange subbasin_fields[] = {
+    command_code_field(1, "1"),
+    fixed_field(0, 17, 6, "the storage location the subbasin's water yield is written to (ic)",
+                location_written.range),
+    fixed_field(0, 23, 6, "the subbasin number",
+                ValueRange{1.0f, FLT_MAX,
+                           "1 to the number of subbasin commands, each subbasin on one command "
+                           "only",
+                           true}),
+    ranges[command_field::gis_code],
+    first_name("the subbasin file", input_file_name),
+};
+constexpr FieldRange route_fields[] = {
+    command_code_field(2, "2"),
+    fixed_field(0, 17, 6, "the storage location the reach's outflow is written to (ic)",
+                location_written.range),
+    fixed_field(
+        0, 23, 6, "the reach number",
+        ValueRange{1.0f, FLT_MAX,
+                   "1 to the number of route commands, each reach on one command only", true}),
+    fixed_field(0, 29, 6, "the storage location of the reach's inflow", read_location),
+    ranges[command_field::spread_fraction],
+    first_name("the reach file", input_file_name),
+    second_name("the stream water-quality file (blank: the reach keeps the default rates)",
+                optional_input_file_name),
+};
+constexpr FieldRange reservoir_fields[] = {
+    command_code_field(3, "3"),
+    fixed_field(0, 17, 6, "the storage location the reservoir's outflow is written to (ic)",
+                location_written.range),
+    fixed_field(0, 23, 6, "the reservoir number",
+                ValueRange{1.0f, FLT_MAX,
+                           "1 to the number of reservoir commands, each reservoir on one command "
+                           "only",
+                           true}),
+    fixed_field(0, 29, 6, "the storage location of the reservoir's inflow", read_location),
+    first_name("the reservoir file", input_file_name),
+    second_name("the lake water-quality file (blank: the reservoir keeps the default rates)",
+                optional_input_file_name),
+};
+constexpr FieldRange transfer_fields[] = {
+    command_code_field(4, "4"),
+    fixed_field(0, 17, 6, "the kind of the source (2: a reservoir; any other value: a reach)",
+                not_used_number),
+    fixed_field(0, 23, 6, "the number of the source reach or reservoir", transfer_object_number),
+    fixed_field(0, 29, 6, "the kind of the destination",
+                vr::code(1, 2, "1 (a reach) or 2 (a reservoir)")),
+    fixed_field(0, 35, 6, "the number of the destination reach or reservoir",
+                transfer_object_number),
+    ranges[command_field::transfer_fraction],
+    ranges[command_field::transfer_amount],
+    ranges[command_field::transfer_rule_code],
+    fixed_field(0, 56, 3,
+                "the transfer number, the row of the transfer table (none in the "
+                "special-project layout, which numbers the transfer commands in their order)",
+                ValueRange{1.0f, 100.0f, "1 to 100", true}),
+    [] {
+      FieldRange f = ranges[command_field::first_month];
+      f.line = -1;
+      f.what =
+          "the first month of the transfer (0: January; a first month after the last: the "
+          "months from the first to the end of the year and from January to the last; the "
+          "same month as the last: every month)";
+      return f;
+    }(),
+    [] {
+      FieldRange f = ranges[command_field::last_month];
+      f.line = -1;
+      f.what = "the last month of the transfer (0, with a first month of 1 or more: December)";
+      return f;
+    }(),
+    fixed_field(-1, 19, 4,
+                "the storage location of the source reach's outflow (read for a reach source "
+                "only)",
+                ValueRange{1.0f, FLT_MAX,
+                           "a storage location of 1 or more that a command above writes "
+                           "(a reservoir source: any whole number, not used)",
+                           true}),
+};
+constexpr FieldRange add_fields[] = {
+    command_code_field(5, "5"),
+    fixed_field(0, 17, 6, "the storage location the sum is written to (ic)",
+                location_written.range),
+    fixed_field(0, 23, 6, "the first storage location added", read_location),
+    fixed_field(0, 29, 6, "the second storage location added", read_location),
+};
+// The record commands: the location written, the record number, the drainage
+// area and the record file.
+constexpr std::array<FieldRange, 5> record_fields(const float& code, const char* code_text,
+                                                  const char* file_what) {
+  return {command_code_field(code, code_text),
+          fixed_field(0, 17, 6, "the storage location the record's loads are written to (ic)",
+                      location_written.range),
+          fixed_field(0, 23, 6, "the record number", record_number), record_area_field,
+          first_name(file_what, input_file_name)};
+}
+constexpr std::array<FieldRange, 5> hourly_record_fields =
+    record_fields(6, "6", "the hourly record file (opened past its 6 title lines)");
+constexpr std::array<FieldRange, 5> monthly_record_fields =
+    record_fields(7, "7", "the monthly record file (read whole)");
+constexpr std::array<FieldRange, 5> yearly_record_fields =
+    record_fields(8, "8", "the annual record file (read whole)");
+constexpr std::array<FieldRange, 5> daily_record_fields =
+    record_fields(10, "10", "the daily record file (opened past its 6 title lines)");
+constexpr std::array<FieldRange, 5> constant_record_fields =
+    record_fields(11, "11", "the constant record file (read whole)");
+constexpr FieldRange external_inflow_fields[] = {
+    command_code_field(13, "13"),
+    fixed_field(0, 17, 6, "the storage location the inflow is written to (ic)",
+                location_written.range),
+    fixed_field(0, 23, 6, "the record number", record_number),
+    first_name("the external inflow file (opened past its 9 title lines)", input_file_name),
+};
+constexpr FieldRange save_fields[] = {
+    command_code_field(9, "9"),
+    fixed_field(0, 17, 6, "the storage location written out (ic)", read_location),
+    fixed_field(0, 23, 6, "the save file number", ValueRange{1.0f, 10.0f, "1 to 10", true}),
+    fixed_field(0, 29, 6,
+                "the time step (1, with hourly routing: a line an hour; any other value: a "
+                "line a day)",
+                not_used_number),
+    fixed_field(0, 35, 6,
+                "the layout of the file (0: a record file's lines, day, year and the loads, "
+                "under the run title; any other value: the loads alone, comma-separated, under "
+                "a dated first line)",
+                not_used_number),
+    first_name("the save file written (created, or replaced)", output_file_name),
+};
+constexpr FieldRange structure_fields[] = {
+    command_code_field(12, "12"),
+    fixed_field(0, 17, 6, "the storage location the aerated water is written to (ic)",
+                location_written.range),
+    fixed_field(0, 23, 6, "the storage location of the structure's inflow", read_location),
+    ranges[command_field::aeration],
+};
+constexpr FieldRange concentration_fields[] = {
+    command_code_field(14, "14"),
+    fixed_field(0, 17, 6, "the storage location written out (ic)", read_location),
+    fixed_field(0, 23, 6, "the concentration file number",
+                ValueRange{1.0f, 50.0f, "1 to 50", true}),
+    fixed_field(0, 29, 6,
+                "the time step (0: daily, 1: hourly, written with hourly routing only, 2: yearly "
+                "means, 3: monthly means)",
+                vr::code(0, 3, "0 (daily), 1 (hourly), 2 (yearly) or 3 (monthly)")),
+    first_name("the concentration file written (created, or replaced)", output_file_name),
+};
+constexpr FieldRange no_action_fields[] = {
+    command_code_field(15, "15"),
+};
+constexpr FieldRange calibration_output_fields[] = {
+    command_code_field(16, "16"),
+    fixed_field(0, 17, 6, "the storage location written out (ic)", read_location),
+    fixed_field(0, 23, 6, "the calibration output number n (the file written: \"autocal<n>.out\")",
+                ValueRange{1.0f, 70.0f, "1 to 70", true}),
+    fixed_field(0, 29, 6,
+                "the time step (0: daily, 1: hourly, written with hourly routing only, 2: yearly "
+                "means, 3: monthly means)",
+                vr::code(0, 3, "0 (daily), 1 (hourly), 2 (yearly) or 3 (monthly)")),
+    first_name("the observed-data file", input_file_name),
+};
+constexpr FieldRange end_of_list_fields[] = {
+    fixed_field(0, 11, 6, "the command code (0 or less, or a blank line: the end of the list)",
+                ValueRange{-FLT_MAX, 0.0f, "0 or less", true}),
+};
+
+constexpr FileRanges command_kind_ranges[] = {
+    {"subbasin (code 1): the land phase of a subbasin's HRUs", subbasin_fields},
+    {"route (code 2): a location routed through a reach", route_fields},
+    {"reservoir (code 3): a location routed through a reservoir", reservoir_fields},
+    {"transfer (code 4): water moved from a reach or reservoir to another, and its transfer "
+     "line",
+     transfer_fields},
+    {"add (code 5): two locations added", add_fields},
+    {"hourly record (code 6): a point source read hour by hour", hourly_record_fields},
+    {"monthly record (code 7): a point source tabled by month", monthly_record_fields},
+    {"annual record (code 8): a point source tabled by year", yearly_record_fields},
+    {"save (code 9): a location written to a save file day by day", save_fields},
+    {"daily record (code 10): a point source read day by day", daily_record_fields},
+    {"constant record (code 11): the same loads every day", constant_record_fields},
+    {"structure (code 12): an in-stream structure that aerates the water", structure_fields},
+    {"external inflow (code 13): a dated daily inflow", external_inflow_fields},
+    {"save concentrations (code 14): a location's concentrations written out",
+     concentration_fields},
+    {"no action (code 15)", no_action_fields},
+    {"calibration output (code 16): a location's series for the calibration tools",
+     calibration_output_fields},
+    {"the end of the list", end_of_list_fields},
+};
 
 // A field of the command line as it stands in the layout read: the special
 // layout has the real argument in columns 40-47 and the GIS code in 48-55.
@@ -217,9 +452,11 @@ void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
       if (c.ic == transfer_object::reservoir)
         check_number(cfg, c, c.inum1, reservoir_numbers(), "source reservoir number");
       else
-        check_number(cfg, c, c.inum1, reach_numbers(), "source reach number");
+        check_object_number(cfg, c, c.inum1, max_reaches - 1, "source reach number",
+                            "route commands");
       if (c.inum2 == transfer_object::reach)
-        check_number(cfg, c, c.inum3, reach_numbers(), "destination reach number");
+        check_object_number(cfg, c, c.inum3, max_reaches - 1, "destination reach number",
+                            "route commands");
       if (c.inum2 == transfer_object::reservoir)
         check_number(cfg, c, c.inum3, reservoir_numbers(), "destination reservoir number");
       if (c.inum2 != transfer_object::reach && c.inum2 != transfer_object::reservoir)
@@ -267,6 +504,12 @@ void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
     case command_code::save_concentrations:
       check_written_location(cfg, c, c.ic, "storage location ic");
       check_number(cfg, c, c.inum1, max_concentration_files, "concentration file number");
+      // A time step outside the four the command writes would leave its
+      // file without a line.
+      if (c.inum2 < output_frequency::daily || c.inum2 > output_frequency::monthly)
+        raise_input_error(cfg.name(), c.line, as_text(c.inum2),
+                          "the time step inum2 of a save-concentrations command must be 0 "
+                          "(daily), 1 (hourly), 2 (yearly) or 3 (monthly)");
       break;
     case command_code::calibration_output:
       check_written_location(cfg, c, c.ic, "storage location ic");
@@ -1019,6 +1262,7 @@ void apply_special_project_adjustments() {
 }  // namespace
 
 std::span<const FieldRange> watershed_configuration_ranges() { return ranges; }
+std::span<const FileRanges> watershed_command_ranges() { return command_kind_ranges; }
 
 void read_watershed_configuration() {
   TextInput& cfg = config_file;

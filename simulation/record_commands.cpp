@@ -112,36 +112,61 @@ bool is_last_simulated_day() {
 // The fields of a line of a daily record file (day, year, 18 loads), an
 // hourly record file (day, year, hour, 18 loads) and an external daily
 // inflow file (day, year, 6 loads), as a value that cannot be converted is
-// named.
+// named; the ranges of the date values say what the commands make of them.
+struct RecordLineFields {
+  std::array<FieldRange, 21> fields{};
+  std::size_t count = 0;
+};
+
+constexpr ValueRange record_day{
+    -FLT_MAX, FLT_MAX,
+    "any whole number on a line before the first simulated day (passed over); from the line of "
+    "that day on, one line a day (24 a day in an hourly file) dated with the day it stands for, "
+    "or with a day and a year that sum to 0 or less (a line for any day)",
+    true};
+constexpr ValueRange record_year{
+    -FLT_MAX, FLT_MAX, "the year of the day the line stands for, as the day of year says", true};
+constexpr ValueRange inflow_day{
+    -FLT_MAX, FLT_MAX,
+    "any whole number on a line before the record of the first simulated day (passed over); "
+    "from it on, a day from 1 to 366, the records in the order of their dates, none dated on a "
+    "day the run does not simulate (day 366 of a year of 365 days)",
+    true};
+constexpr ValueRange inflow_year{-FLT_MAX, FLT_MAX, "the year of the record's day", true};
+
+RecordLineFields make_record_line_fields(int32_t kind) {
+  RecordLineFields t;
+  const bool inflow = kind == command_code::external_inflow;
+  t.fields[0] =
+      free_form_field(0, "the day of year of the line", inflow ? inflow_day : record_day, 1);
+  t.fields[1] = free_form_field(0, "the year of the line", inflow ? inflow_year : record_year, 2);
+  int32_t n = 2;
+  if (kind == command_code::hourly_record)
+    t.fields[static_cast<std::size_t>(n++)] =
+        free_form_field(0, "the hour of the line (not used)",
+                        ValueRange{-FLT_MAX, FLT_MAX, "any whole number", true}, 3);
+  const std::span<const FieldRange> loads = record_load_ranges();
+  // An inflow line holds water, sediment, organic N and P, nitrate and
+  // mineral P (the eighth load of a record line).
+  constexpr std::size_t inflow_columns[] = {0, 1, 2, 3, 4, 7};
+  const std::size_t count = inflow ? 6 : loads.size();
+  const int32_t first = n + 1;
+  for (std::size_t k = 0; k < count && n < static_cast<int32_t>(t.fields.size()); ++k, ++n) {
+    t.fields[static_cast<std::size_t>(n)] = loads[inflow ? inflow_columns[k] : k];
+    t.fields[static_cast<std::size_t>(n)].position = first + static_cast<int32_t>(k);
+  }
+  t.count = static_cast<std::size_t>(n);
+  return t;
+}
+
 std::span<const FieldRange> record_line_fields(int32_t code) {
-  using Table = std::array<FieldRange, 21>;
-  static const auto make = [](int32_t kind) {
-    constexpr ValueRange any{-FLT_MAX, FLT_MAX, "any number"};
-    Table t{};
-    t[0] = free_form_field(0, "the day of year of the line", any, 1);
-    t[1] = free_form_field(0, "the year of the line", any, 2);
-    int32_t n = 2;
-    if (kind == command_code::hourly_record)
-      t[n++] = free_form_field(0, "the hour of the line (not used)", any, 3);
-    const std::span<const FieldRange> loads = record_load_ranges();
-    // An inflow line holds water, sediment, organic N and P, nitrate and
-    // mineral P (the eighth load of a record line).
-    constexpr std::size_t inflow_columns[] = {0, 1, 2, 3, 4, 7};
-    const std::size_t count = kind == command_code::external_inflow ? 6 : loads.size();
-    const int32_t first = n + 1;
-    for (std::size_t k = 0; k < count && n < static_cast<int32_t>(t.size()); ++k, ++n) {
-      t[static_cast<std::size_t>(n)] =
-          loads[kind == command_code::external_inflow ? inflow_columns[k] : k];
-      t[static_cast<std::size_t>(n)].position = first + static_cast<int32_t>(k);
-    }
-    return t;
-  };
-  static const Table daily = make(command_code::daily_record);
-  static const Table hourly = make(command_code::hourly_record);
-  static const Table inflow = make(command_code::external_inflow);
-  if (code == command_code::hourly_record) return hourly;
-  if (code == command_code::external_inflow) return inflow;
-  return daily;
+  static const RecordLineFields daily = make_record_line_fields(command_code::daily_record);
+  static const RecordLineFields hourly = make_record_line_fields(command_code::hourly_record);
+  static const RecordLineFields inflow = make_record_line_fields(command_code::external_inflow);
+  const RecordLineFields& t = code == command_code::hourly_record     ? hourly
+                              : code == command_code::external_inflow ? inflow
+                                                                      : daily;
+  return std::span<const FieldRange>(t.fields.data(), t.count);
 }
 
 // Reads one dated line of an external daily inflow file into the pending
@@ -359,6 +384,10 @@ void read_external_daily_inflow() {
       for (int32_t k = first_inflow_slot; k <= last_inflow_slot; ++k)
         hyd_storage_hourly(k, ic, h) = hyd_storage(k, ic) / units::hours_per_day;
   }
+}
+
+std::span<const FieldRange> day_by_day_record_ranges(int32_t code) {
+  return record_line_fields(code);
 }
 
 void check_record_file_of_day(int32_t code, int32_t n) {
