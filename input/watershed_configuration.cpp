@@ -75,6 +75,17 @@ enum Index : std::size_t {
   last_month,
 };
 }  // namespace command_field
+// The GIS code of a subbasin is written with its HRUs' and its reach's
+// lines of the output tables, in a column of 8 characters. The upper end
+// lies beyond the whole numbers a float holds: check_gis_code compares the
+// code as a whole number.
+constexpr int32_t lowest_gis_code = -9999999;
+constexpr int32_t highest_gis_code = 99999999;
+constexpr ValueRange gis_code_range{
+    static_cast<float>(lowest_gis_code), static_cast<float>(highest_gis_code),
+    "a whole number from -9999999 to 99999999 (the width of the GIS-code column of the output "
+    "tables)",
+    true};
 constexpr FieldRange ranges[] = {
     fixed_field(0, 41, 6, "the drainage area of the record's location, km2", vr::non_negative),
     fixed_field(0, 41, 6, "the fraction of the reach's inflow spread over its subbasin",
@@ -87,7 +98,7 @@ constexpr FieldRange ranges[] = {
                    static_cast<float>(transfer_rule::at_most),
                    "1 (a fraction), 2 (the water above an amount) or 3 (at most an amount)", true}),
     fixed_field(0, 41, 6, "the aeration coefficient of the structure (below 1: 1)", vr::any),
-    fixed_field(0, 47, 9, "the GIS code of the subbasin", vr::any),
+    fixed_field(0, 47, 9, "the GIS code of the subbasin", gis_code_range),
     fixed_field(0, 11, 4, "the first month of the transfer",
                 ValueRange{0.0f, 12.0f, "a month from 1 to 12, or 0", true}),
     fixed_field(0, 15, 4, "the last month of the transfer",
@@ -342,6 +353,16 @@ FieldRange command_line_field(const command_field::Index& k) {
   return f;
 }
 
+// The GIS code of a subbasin command, within what the output tables' column
+// holds.
+void check_gis_code(const TextInput& cfg, const CommandLine& c) {
+  if (c.subed >= lowest_gis_code && c.subed <= highest_gis_code) return;
+  const FieldRange f = command_line_field(command_field::gis_code);
+  raise_input_error(
+      cfg.name(), c.line, as_text(c.subed),
+      std::string(f.what) + " (" + field_place_text(f) + ") must be " + f.range.allowed);
+}
+
 // The real argument and the GIS-code field of a command, held to what the
 // command makes of them.
 void check_command_values(const TextInput& cfg, const CommandLine& c) {
@@ -350,7 +371,7 @@ void check_command_values(const TextInput& cfg, const CommandLine& c) {
   };
   switch (c.icode) {
     case command_code::subbasin:
-      check(command_field::gis_code, c.subed);
+      check_gis_code(cfg, c);
       break;
     case command_code::route:
       check(command_field::spread_fraction, c.real_arg);

@@ -339,6 +339,11 @@ TEST_F(WatershedConfiguration, NumbersOutsideTheirTablesAreInputErrors) {
       {"transfer leaving a negative amount", command(4, 1, 1, 1, 2, "  -5.0", 2, 1), 1, "-5"},
       {"route spreading 1.5 times its inflow", command(2, 1, 1, 1, 0, "   1.5") + names("r.chan"),
        1, "1.5"},
+      // The output tables write the GIS code in 8 columns.
+      {"GIS code 100000000", command(1, 1, 1, 0, 0, "", 100000000) + names("sub.subb"), 1,
+       "100000000"},
+      {"GIS code -10000000", command(1, 1, 1, 0, 0, "", -10000000) + names("sub.subb"), 1,
+       "-10000000"},
       {"record of a negative drainage area", command(7, 1, 1, 0, 0, "  -1.0") + names("r.mon"), 1,
        "-1"},
       {"source reach outflow location",

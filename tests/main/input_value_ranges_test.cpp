@@ -194,7 +194,8 @@ TEST_F(CommandLineRanges, AValueOutsideItsRangeIsRefusedOnItsCommandsLine) {
     const char* text;
     const char* message;
   };
-  // The monthly record of line 12 and the route of reach 1 on line 15.
+  // The monthly record of line 12, the route of reach 1 on line 15 and
+  // subbasin 1 on line 5.
   const Case cases[] = {
       {12, 0, "-1.0",
        "\"brenlow.cfg\", line 12, value \"-1\": the drainage area of the record's location, km2 "
@@ -202,6 +203,10 @@ TEST_F(CommandLineRanges, AValueOutsideItsRangeIsRefusedOnItsCommandsLine) {
       {15, 1, "1.5",
        "\"brenlow.cfg\", line 15, value \"1.5\": the fraction of the reach's inflow spread over "
        "its subbasin (columns 41-46) must be a fraction from 0 to 1"},
+      {5, 6, "100000000",
+       "\"brenlow.cfg\", line 5, value \"100000000\": the GIS code of the subbasin (columns "
+       "47-55) must be a whole number from -9999999 to 99999999 (the width of the GIS-code "
+       "column of the output tables)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
