@@ -147,7 +147,7 @@ constexpr FieldRange record_area_field = ranges[command_field::record_area];
 constexpr ValueRange transfer_object_number{
     1.0f, FLT_MAX,
     "a reach: 1 to the number of route commands; a reservoir: 1 to the number of reservoir "
-    "commands (1 when there is none)",
+    "commands, and routed by one of them",
     true};
 
 constexpr FieldRange subbasin_fields[] = {
@@ -729,6 +729,29 @@ class CommandNetwork {
     first = c.line;
   }
 
+  // The reservoirs a transfer names, each to be routed by a reservoir command
+  // of the list (above or below it): water moved into a reservoir no command
+  // routes would leave the network, and one that no command fills holds no
+  // water to move.
+  void take_transfer_reservoirs(const CommandLine& c) {
+    if (c.icode != command_code::transfer) return;
+    if (c.ic == transfer_object::reservoir)
+      transfer_reservoirs_.push_back({c.line, c.inum1, "source"});
+    if (c.inum2 == transfer_object::reservoir)
+      transfer_reservoirs_.push_back({c.line, c.inum3, "destination"});
+  }
+
+  // Once the list is read.
+  void check_transfer_reservoirs(const TextInput& cfg) const {
+    for (const TransferReservoir& t : transfer_reservoirs_) {
+      if (reservoir_lines_[static_cast<std::size_t>(t.number)] != 0) continue;
+      raise_input_error(cfg.name(), t.line, as_text(t.number),
+                        std::string("the ") + t.what + " reservoir " + as_text(t.number) +
+                            " of the transfer (command code 4) is routed by no reservoir "
+                            "command of the configuration");
+    }
+  }
+
   // The locations a command reads, before it writes its own.
   void take_reads(TextInput& cfg, const CommandLine& c) {
     inputs_.clear();
@@ -940,8 +963,16 @@ class CommandNetwork {
     raise_input_error(cfg.name(), line, as_text(location), refused + why);
   }
 
+  // A reservoir named by a transfer command.
+  struct TransferReservoir {
+    int32_t line = 0;
+    int32_t number = 0;
+    const char* what = "";  // "source" or "destination"
+  };
+
   int32_t extent_;
   std::vector<Write> writes_;
+  std::vector<TransferReservoir> transfer_reservoirs_;
   std::vector<int32_t> writer_of_;       // by storage index: position in writes_ + 1, 0 none yet
   std::vector<int32_t> inputs_;          // the writes the current command read
   std::vector<int32_t> subbasin_lines_;  // the command of each object, 0 none yet
@@ -1321,11 +1352,13 @@ void read_watershed_configuration() {
     check_command_numbers(cfg, c);
     check_command_values(cfg, c);
     network.check_object(cfg, c);
+    network.take_transfer_reservoirs(c);
     network.take_reads(cfg, c);
     network.take_write(cfg, c);
     perform_read_time_action(cfg, in_storage_columns(c), network);
   }
   if (ended_by_code) note_lines_after_the_list(cfg);
+  network.check_transfer_reservoirs(cfg);
   check_irrigation_sources();
   network.warn_of_water_carried_nowhere(cfg);
   if (special_project_code == 2) apply_special_project_adjustments();

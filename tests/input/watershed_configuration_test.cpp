@@ -328,6 +328,11 @@ TEST_F(WatershedConfiguration, NumbersOutsideTheirTablesAreInputErrors) {
        "4"},
       {"destination reach not routed", command(4, 1, 1, 1, 4, "", 1, 1) + "            1  12   3\n",
        1, "4"},
+      // The test state has a reservoir slot, but no reservoir command routes it.
+      {"source reservoir not routed", command(4, 2, 1, 1, 1, "", 1, 1) + "            1  12   3\n",
+       1, "1"},
+      {"destination reservoir not routed",
+       feed(3) + command(4, 1, 1, 2, 1, "", 1, 1) + "            1  12   3\n", 3, "1"},
       {"destination kind 0", command(4, 1, 1, 0, 2, "", 1, 1) + "            1  12   3\n", 1, "0"},
       {"transfer month", command(4, 1, 1, 1, 2, "", 1, 1) + "            1  13   3\n", 2, "13"},
       {"negative transfer month", command(4, 1, 1, 1, 2, "", 1, 1) + "           -1  12   3\n", 2,

@@ -335,10 +335,11 @@ const InputFileKind kinds[] = {
      .ranges = [] { return day_by_day_record_ranges(10); },
      .note = "Named by a daily record command (code 10): six title lines, then one line a "
              "day, free-form: the day of year, the year and the 18 loads of the day, the water "
-             "load first. The lines before the first simulated day are passed over; the file "
-             "is read through, every line held to its day and its loads to their ranges, "
-             "before the first day of the run, then read a line a day as the run goes. With "
-             "hourly routing each hour takes a 24th of the day's loads.",
+             "load first. The lines before the first simulated day are passed over (their "
+             "values must be numbers, not held to their ranges); from it on the file is read "
+             "through before the first day of the run, every line held to its day and its "
+             "loads to their ranges, then read a line a day as the run goes. With hourly "
+             "routing each hour takes a 24th of the day's loads.",
      .repeated_line = "each day's line",
      .line_notes = record_title_notes,
      .missing_lines =
@@ -359,8 +360,8 @@ const InputFileKind kinds[] = {
      .note = "Named by an hourly record command (code 6): six title lines, then 24 lines a "
              "day, one an hour, free-form: the day of year, the year, the hour and the 18 "
              "loads of the hour, the water load first; the day takes the sums of its hours. "
-             "Read and held to its dates as a daily record file is, the hourly storage filled "
-             "whatever the routing.",
+             "Passed over to the first simulated day, read and held to its dates as a daily "
+             "record file is; the hourly storage is filled whatever the routing.",
      .repeated_line = "each hour's line",
      .missing_lines =
          "as for a daily record file; a file that ends within a day is refused at the hour "
