@@ -99,9 +99,10 @@ constexpr FieldRange ranges[] = {
                    "1 (a fraction), 2 (the water above an amount) or 3 (at most an amount)", true}),
     fixed_field(0, 41, 6, "the aeration coefficient of the structure (below 1: 1)", vr::any),
     fixed_field(0, 47, 9, "the GIS code of the subbasin", gis_code_range),
-    fixed_field(0, 11, 4, "the first month of the transfer",
+    // On the transfer line that follows the command (line -1).
+    fixed_field(-1, 11, 4, "the first month of the transfer",
                 ValueRange{0.0f, 12.0f, "a month from 1 to 12, or 0", true}),
-    fixed_field(0, 15, 4, "the last month of the transfer",
+    fixed_field(-1, 15, 4, "the last month of the transfer",
                 ValueRange{0.0f, 12.0f, "a month from 1 to 12, or 0", true}),
 };
 static_assert(std::size(ranges) == command_field::last_month + 1);
@@ -115,12 +116,11 @@ static_assert(std::size(ranges) == command_field::last_month + 1);
 constexpr FieldRange command_code_field(const float& code, const char* allowed) {
   return fixed_field(0, 11, 6, "the command code", vr::code(code, code, allowed));
 }
-constexpr FieldRange location_written = fixed_field(
-    0, 17, 6, "the storage location the command writes (ic)",
-    ValueRange{1.0f, FLT_MAX,
-               "a storage location: any number of 1 or more, not one written above and read by "
-               "no command since",
-               true});
+constexpr ValueRange written_location{
+    1.0f, FLT_MAX,
+    "a storage location: any number of 1 or more, not one written above and read by no command "
+    "since",
+    true};
 constexpr ValueRange read_location{
     1.0f, FLT_MAX, "a storage location of 1 or more that a command above this one writes", true};
 constexpr ValueRange record_number{
@@ -142,7 +142,7 @@ constexpr ValueRange optional_input_file_name = vr::text(
 constexpr ValueRange output_file_name = vr::text(
     "a file name of up to 13 characters (taken in lower case, leading blanks left out); blank: "
     "refused");
-constexpr ValueRange not_used_number{-FLT_MAX, FLT_MAX, "any whole number", true};
+constexpr ValueRange any_whole_number{-FLT_MAX, FLT_MAX, "any whole number", true};
 constexpr FieldRange record_area_field = ranges[command_field::record_area];
 constexpr ValueRange transfer_object_number{
     1.0f, FLT_MAX,
@@ -153,7 +153,7 @@ constexpr ValueRange transfer_object_number{
 constexpr FieldRange subbasin_fields[] = {
     command_code_field(1, "1"),
     fixed_field(0, 17, 6, "the storage location the subbasin's water yield is written to (ic)",
-                location_written.range),
+                written_location),
     fixed_field(0, 23, 6, "the subbasin number",
                 ValueRange{1.0f, FLT_MAX,
                            "1 to the number of subbasin commands, each subbasin on one command "
@@ -165,7 +165,7 @@ constexpr FieldRange subbasin_fields[] = {
 constexpr FieldRange route_fields[] = {
     command_code_field(2, "2"),
     fixed_field(0, 17, 6, "the storage location the reach's outflow is written to (ic)",
-                location_written.range),
+                written_location),
     fixed_field(
         0, 23, 6, "the reach number",
         ValueRange{1.0f, FLT_MAX,
@@ -179,7 +179,7 @@ constexpr FieldRange route_fields[] = {
 constexpr FieldRange reservoir_fields[] = {
     command_code_field(3, "3"),
     fixed_field(0, 17, 6, "the storage location the reservoir's outflow is written to (ic)",
-                location_written.range),
+                written_location),
     fixed_field(0, 23, 6, "the reservoir number",
                 ValueRange{1.0f, FLT_MAX,
                            "1 to the number of reservoir commands, each reservoir on one command "
@@ -193,7 +193,7 @@ constexpr FieldRange reservoir_fields[] = {
 constexpr FieldRange transfer_fields[] = {
     command_code_field(4, "4"),
     fixed_field(0, 17, 6, "the kind of the source (2: a reservoir; any other value: a reach)",
-                not_used_number),
+                any_whole_number),
     fixed_field(0, 23, 6, "the number of the source reach or reservoir", transfer_object_number),
     fixed_field(0, 29, 6, "the kind of the destination",
                 vr::code(1, 2, "1 (a reach) or 2 (a reservoir)")),
@@ -208,7 +208,6 @@ constexpr FieldRange transfer_fields[] = {
                 ValueRange{1.0f, 100.0f, "1 to 100", true}),
     [] {
       FieldRange f = ranges[command_field::first_month];
-      f.line = -1;
       f.what =
           "the first month of the transfer (0: January; a first month after the last: the "
           "months from the first to the end of the year and from January to the last; the "
@@ -217,7 +216,6 @@ constexpr FieldRange transfer_fields[] = {
     }(),
     [] {
       FieldRange f = ranges[command_field::last_month];
-      f.line = -1;
       f.what = "the last month of the transfer (0, with a first month of 1 or more: December)";
       return f;
     }(),
@@ -231,8 +229,7 @@ constexpr FieldRange transfer_fields[] = {
 };
 constexpr FieldRange add_fields[] = {
     command_code_field(5, "5"),
-    fixed_field(0, 17, 6, "the storage location the sum is written to (ic)",
-                location_written.range),
+    fixed_field(0, 17, 6, "the storage location the sum is written to (ic)", written_location),
     fixed_field(0, 23, 6, "the first storage location added", read_location),
     fixed_field(0, 29, 6, "the second storage location added", read_location),
 };
@@ -242,7 +239,7 @@ constexpr std::array<FieldRange, 5> record_fields(const float& code, const char*
                                                   const char* file_what) {
   return {command_code_field(code, code_text),
           fixed_field(0, 17, 6, "the storage location the record's loads are written to (ic)",
-                      location_written.range),
+                      written_location),
           fixed_field(0, 23, 6, "the record number", record_number), record_area_field,
           first_name(file_what, input_file_name)};
 }
@@ -258,8 +255,7 @@ constexpr std::array<FieldRange, 5> constant_record_fields =
     record_fields(11, "11", "the constant record file (read whole)");
 constexpr FieldRange external_inflow_fields[] = {
     command_code_field(13, "13"),
-    fixed_field(0, 17, 6, "the storage location the inflow is written to (ic)",
-                location_written.range),
+    fixed_field(0, 17, 6, "the storage location the inflow is written to (ic)", written_location),
     fixed_field(0, 23, 6, "the record number", record_number),
     first_name("the external inflow file (opened past its 9 title lines)", input_file_name),
 };
@@ -270,18 +266,18 @@ constexpr FieldRange save_fields[] = {
     fixed_field(0, 29, 6,
                 "the time step (1, with hourly routing: a line an hour; any other value: a "
                 "line a day)",
-                not_used_number),
+                any_whole_number),
     fixed_field(0, 35, 6,
                 "the layout of the file (0: a record file's lines, day, year and the loads, "
                 "under the run title; any other value: the loads alone, comma-separated, under "
                 "a dated first line)",
-                not_used_number),
+                any_whole_number),
     first_name("the save file written (created, or replaced)", output_file_name),
 };
 constexpr FieldRange structure_fields[] = {
     command_code_field(12, "12"),
     fixed_field(0, 17, 6, "the storage location the aerated water is written to (ic)",
-                location_written.range),
+                written_location),
     fixed_field(0, 23, 6, "the storage location of the structure's inflow", read_location),
     ranges[command_field::aeration],
 };
