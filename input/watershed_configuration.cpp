@@ -268,9 +268,11 @@ constexpr FieldRange save_fields[] = {
                 "line a day)",
                 any_whole_number),
     fixed_field(0, 35, 6,
-                "the layout of the file (0: a record file's lines, day, year and the loads, "
-                "under the run title; any other value: the loads alone, comma-separated, under "
-                "a dated first line)",
+                "the layout of the file (0: that of a daily or hourly record file, six title "
+                "lines, then a line a day or an hour of its day of year, year (and hour), the 18 "
+                "loads and the water temperature, which a record command can read back; any "
+                "other value: a dated first line, then the 18 loads and the water temperature "
+                "of each day or hour alone, comma-separated)",
                 any_whole_number),
     first_name("the save file written (created, or replaced)", output_file_name),
 };

@@ -276,13 +276,15 @@ const InputFileKind kinds[] = {
          "this line\").",
      .records_from_line = 1,
      .other_examples = configuration_examples},
+    // The row of March 2001, the third month of the run, for the range sweep.
     {.name = "MonthlyRecordFile",
      .title = "Monthly record file",
      .variant = "",
      .file = "creamery.mon",
      .ranges = monthly_record_file_ranges,
      .note = "Named by a monthly record command (code 7) and read whole with the "
-             "configuration: six title lines, then one row a month, free-form: the month, "
+             "configuration: six title lines, then one row a month, free-form (a row may run "
+             "over several lines): the month, "
              "the year and the 18 loads a day of the month, the water load first. The rows "
              "before the first simulated year are passed over; its first row fills January "
              "of the first simulated year, and each row after it the next month, as far as "
@@ -309,7 +311,8 @@ const InputFileKind kinds[] = {
      .file = "hatchery.ann",
      .ranges = annual_record_file_ranges,
      .note = "Named by an annual record command (code 8) and read whole with the "
-             "configuration: six title lines, then one row a year, free-form: the year and "
+             "configuration: six title lines, then one row a year, free-form (a row may run over "
+             "several lines): the year and "
              "the 18 loads a day of the year, the water load first. The rows before the first "
              "simulated year are passed over; its first row fills the first simulated year, "
              "and each row after it the next year, as far as the simulated years and two more "
@@ -334,7 +337,8 @@ const InputFileKind kinds[] = {
      .file = "sorrel.day",
      .ranges = [] { return day_by_day_record_ranges(10); },
      .note = "Named by a daily record command (code 10): six title lines, then one line a "
-             "day, free-form: the day of year, the year and the 18 loads of the day, the water "
+             "day, free-form (a line's values may run over several lines): the day of year, the "
+             "year and the 18 loads of the day, the water "
              "load first. The lines before the first simulated day are passed over (their "
              "values must be numbers, not held to their ranges); from it on the file is read "
              "through before the first day of the run, every line held to its day and its "
@@ -374,7 +378,8 @@ const InputFileKind kinds[] = {
      .file = "headwater.inf",
      .ranges = [] { return day_by_day_record_ranges(13); },
      .note = "Named by an external inflow command (code 13): nine title lines, then one "
-             "record a line, free-form: the day of year, the year and six loads of the day "
+             "record a line, free-form (a record may run over several lines): the day of year, the "
+             "year and six loads of the day "
              "(water, sediment, organic N, organic P, nitrate N and mineral P). Days may be "
              "left out: on a day without a record the location holds no water or loads. The "
              "lines before the record of the first simulated day are passed over; each record "
