@@ -156,6 +156,10 @@ struct DatedRow {
 bool read_dated_row(TextInput& f, const bool& with_month, DatedRow& row) {
   row = DatedRow{};
   const std::span<float> loads(row.loads);
+  // The places of the date values and the loads, as read.
+  std::array<ValuePlace, 2 + load_count> places{};
+  const std::size_t dates = with_month ? 2 : 1;
+  f.record_value_places(std::span<ValuePlace>(places.data(), dates + load_count));
   const ReadStatus status =
       with_month ? f.try_read_list(row.month, row.year, loads) : f.try_read_list(row.year, loads);
   if (status == ReadStatus::end_of_file) return false;
@@ -164,7 +168,7 @@ bool read_dated_row(TextInput& f, const bool& with_month, DatedRow& row) {
                         "the value cannot be converted; the loads after it are taken as 0");
   if (with_month && status == ReadStatus::ok)
     check_range(f.name(), row_month, row.month, 1, f.line_number());
-  check_record_loads(f, loads, with_month ? 3 : 2);
+  check_record_loads(f, loads, std::span<const ValuePlace>(places.data() + dates, load_count));
   return true;
 }
 
@@ -206,11 +210,13 @@ std::span<const FieldRange> constant_record_file_ranges() { return constant_rang
 std::span<const FieldRange> monthly_record_file_ranges() { return monthly_row_ranges; }
 std::span<const FieldRange> annual_record_file_ranges() { return annual_row_ranges; }
 
-void check_record_loads(const TextInput& in, std::span<const float> loads, int32_t first_position) {
+void check_record_loads(const TextInput& in, std::span<const float> loads,
+                        std::span<const ValuePlace> places) {
   for (std::size_t k = 0; k < loads.size() && k < load_count; ++k) {
     FieldRange field = load_ranges[k];
-    field.position = first_position + static_cast<int32_t>(k);
-    check_range(in.name(), field, loads[k], 1, in.line_number());
+    const ValuePlace at = k < places.size() ? places[k] : ValuePlace{};
+    field.position = std::max(at.place, 1);
+    check_range(in.name(), field, loads[k], 1, at.line > 0 ? at.line : in.line_number());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "simulation/record_commands.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cstdint>
@@ -176,19 +177,23 @@ std::span<const FieldRange> record_line_fields(int32_t code) {
 // mineral P; each is held to its range.
 ReadStatus read_inflow_line(TextInput& in, int32_t n) {
   in.describe_fields(record_line_fields(command_code::external_inflow));
+  std::array<ValuePlace, 8> places{};  // the day, the year and the six loads
+  in.record_value_places(places);
   const ReadStatus status = in.try_read_list(
       rec_ext_day(n), rec_ext_year(n), rec_ext_flow_m3(n), rec_ext_sed_t(n), rec_ext_orgn_kg(n),
       rec_ext_orgp_kg(n), rec_ext_no3_kg(n), rec_ext_minp_kg(n));
   if (status != ReadStatus::ok) return status;
-  constexpr int32_t first_load = 3;
+  constexpr std::size_t first_load = 2;  // after the day and the year
   constexpr std::size_t mineral_p_column = 7;
   const std::span<const FieldRange> ranges = record_load_ranges();
   const float loads[] = {rec_ext_flow_m3(n), rec_ext_sed_t(n),  rec_ext_orgn_kg(n),
                          rec_ext_orgp_kg(n), rec_ext_no3_kg(n), rec_ext_minp_kg(n)};
-  check_record_loads(in, std::span<const float>(loads, 5), first_load);
+  check_record_loads(in, std::span<const float>(loads, 5),
+                     std::span<const ValuePlace>(places.data() + first_load, 5));
   FieldRange mineral_p = ranges[mineral_p_column];
-  mineral_p.position = first_load + 5;
-  check_range(in.name(), mineral_p, loads[5], 1, in.line_number());
+  const ValuePlace at = places[first_load + 5];
+  mineral_p.position = std::max(at.place, 1);
+  check_range(in.name(), mineral_p, loads[5], 1, at.line > 0 ? at.line : in.line_number());
   return status;
 }
 
@@ -213,10 +218,13 @@ void read_daily_record_line(TextInput& in, int32_t& first_call, bool check_dates
   int32_t year = 0;
   in.describe_fields(record_line_fields(command_code::daily_record));
   const std::span<float> load_span(loads.data(), loads.size());
+  // The places of the day, the year and the loads, as read.
+  std::array<ValuePlace, 2 + num_record_loads> places{};
   if (first_call != 0) {
     first_call = 0;
     // Lines before the first simulated day are passed over.
     for (;;) {
+      in.record_value_places(places);
       const ReadStatus status = in.try_read_list(day, year, load_span);
       if (status == ReadStatus::end_of_file)
         raise_file_ends_before(in, year_start_day, cur_year,
@@ -225,14 +233,17 @@ void read_daily_record_line(TextInput& in, int32_t& first_call, bool check_dates
       if (is_first_day_line(day, year)) break;
     }
   } else {
+    in.record_value_places(places);
     const ReadStatus status = in.try_read_list(day, year, load_span);
     if (status == ReadStatus::end_of_file)
       raise_file_ends_before(in, cur_index, cur_year, "the record of this day");
     in.require(status);
     if (check_dates) check_record_line_date(in, day, year);
   }
-  constexpr int32_t first_daily_load = 3;  // after the day and the year
-  check_record_loads(in, load_span, first_daily_load);
+  constexpr std::size_t first_daily_load = 2;  // after the day and the year
+  check_record_loads(in, load_span,
+                     std::span<const ValuePlace>(places.data() + first_daily_load,
+                                                 places.size() - first_daily_load));
 }
 
 // Line h (1 to 24) of the day of an hourly record file into `loads`,
@@ -244,9 +255,12 @@ void read_hourly_record_line(TextInput& in, int32_t& first_call, int32_t h, bool
   int32_t hour = 0;  // read, never examined
   in.describe_fields(record_line_fields(command_code::hourly_record));
   const std::span<float> load_span(loads.data(), loads.size());
+  // The places of the day, the year, the hour and the loads, as read.
+  std::array<ValuePlace, 3 + num_record_loads> places{};
   if (first_call != 0) {
     first_call = 0;
     for (;;) {
+      in.record_value_places(places);
       const ReadStatus status = in.try_read_list(day, year, hour, load_span);
       if (status == ReadStatus::end_of_file)
         raise_file_ends_before(in, year_start_day, cur_year,
@@ -255,6 +269,7 @@ void read_hourly_record_line(TextInput& in, int32_t& first_call, int32_t h, bool
       if (is_first_day_line(day, year)) break;
     }
   } else {
+    in.record_value_places(places);
     const ReadStatus status = in.try_read_list(day, year, hour, load_span);
     if (status == ReadStatus::end_of_file)
       raise_file_ends_before(in, cur_index, cur_year,
@@ -262,8 +277,10 @@ void read_hourly_record_line(TextInput& in, int32_t& first_call, int32_t h, bool
     in.require(status);
     if (check_dates) check_record_line_date(in, day, year);
   }
-  constexpr int32_t first_hourly_load = 4;  // after the day, the year and the hour
-  check_record_loads(in, load_span, first_hourly_load);
+  constexpr std::size_t first_hourly_load = 3;  // after the day, the year and the hour
+  check_record_loads(in, load_span,
+                     std::span<const ValuePlace>(places.data() + first_hourly_load,
+                                                 places.size() - first_hourly_load));
 }
 
 // The six loads of an external daily inflow record.
