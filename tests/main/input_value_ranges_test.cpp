@@ -194,7 +194,8 @@ TEST_F(CommandLineRanges, AValueOutsideItsRangeIsRefusedOnItsCommandsLine) {
     const char* text;
     const char* message;
   };
-  // The monthly record of line 12 and the route of reach 1 on line 15.
+  // The monthly record of line 12, the route of reach 1 on line 15 and
+  // subbasin 1 on line 5.
   const Case cases[] = {
       {12, 0, "-1.0",
        "\"brenlow.cfg\", line 12, value \"-1\": the drainage area of the record's location, km2 "
@@ -202,6 +203,10 @@ TEST_F(CommandLineRanges, AValueOutsideItsRangeIsRefusedOnItsCommandsLine) {
       {15, 1, "1.5",
        "\"brenlow.cfg\", line 15, value \"1.5\": the fraction of the reach's inflow spread over "
        "its subbasin (columns 41-46) must be a fraction from 0 to 1"},
+      {5, 6, "100000000",
+       "\"brenlow.cfg\", line 5, value \"100000000\": the GIS code of the subbasin (columns "
+       "47-55) must be a whole number from -9999999 to 99999999 (the width of the GIS-code "
+       "column of the output tables)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -215,7 +220,9 @@ TEST_F(CommandLineRanges, AValueOutsideItsRangeIsRefusedOnItsCommandsLine) {
 }
 
 // A refusal names the value's own line and place, and says each meaning
-// once: a constant row written over two lines, a first day beyond its year
+// once: a constant, monthly, daily or inflow row written over two lines
+// (the daily and inflow files read through before the first day), a first
+// day beyond its year
 // (before any warning that takes it as the run's first day), a share whose
 // default the field names.
 TEST_F(InputValueRanges, ARefusalNamesTheCauseOnce) {
@@ -232,6 +239,22 @@ TEST_F(InputValueRanges, ARefusalNamesTheCauseOnce) {
        "1900.0 0.0285 5.700 0.9500 15.20 2.850 0.3800 1.520 19.00\n"
        "11.40 0.0 -1.0 0.0 2.394e+09 0.0950 0.0 0.0 0.0",
        "\"sewage.cnst\", line 8, value \"-1\": the soluble pesticide load, mg/day (value 3 of the "
+       "line) must be 0 or more"},
+      // Loads 6 to 18 of March 2001 on line 22: the nitrite N is value 2 there.
+      {"a monthly row over two lines", "creamery.mon", 21,
+       "  3  2001 251.90 0.0151 3.023 0.7557 1.260\n"
+       "2.015 -0.1 1.008 20.15 1.008 0.0 0.0 0.0 5.038e+08 2.519e+09 0.0 0.0 0.0",
+       "\"creamery.mon\", line 22, value \"-0.1\": the nitrite N load, kg/day (value 2 of the "
+       "line) must be 0 or more"},
+      // The sediment load on the row's first line, the loads after CBOD on the next.
+      {"a daily row over two lines", "sorrel.day", 8,
+       "  2 2001 2659.2 -0.01 1.016 0.1238 9.080 0.1330 0.0532 0.1064 5.318\n"
+       "31.30 0.005318 0.0 0.0 2.659e+09 5.390e+09 0.0 0.0 0.0",
+       "\"sorrel.day\", line 8, value \"-0.01\": the sediment load, t/day (value 4 of the line) "
+       "must be 0 or more"},
+      {"an inflow record over two lines", "headwater.inf", 11,
+       "  2 2001 6156.0 0.0410\n2.131 0.2772 16.82 -0.2",
+       "\"headwater.inf\", line 12, value \"-0.2\": the mineral P load, kg/day (value 4 of the "
        "line) must be 0 or more"},
       {"a first day of 367", "file.cio", 10,
        "367             | day of year on which the run starts",

@@ -34,6 +34,7 @@
 #include "routing/route_reservoir.hpp"
 #include "simulation/forecast_statistics.hpp"
 #include "simulation/measured_weather.hpp"
+#include "simulation/record_commands.hpp"
 
 namespace molv {
 
@@ -237,6 +238,14 @@ std::span<const FileRanges> parameter_change_line_kinds() {
   return kinds;
 }
 
+constexpr const char* configuration_examples[] = {
+    "hourly-routing/brenlow.cfg",
+    "calibration/brenlowc.cfg",
+    "calibration-parasol/brenlowc.cfg",
+};
+constexpr const char* inflow_examples[] = {"hourly-routing/drawdown.inf"};
+constexpr LineNote record_title_notes[] = {{1, 6, "title lines, not read"}};
+constexpr LineNote inflow_title_notes[] = {{1, 9, "title lines, not read"}};
 constexpr const char* subbasin_references[] = {
     "the forecast region, when a forecast runs: one the forecast file holds",
     "the HRU count (line 53): 1 or more, and the number of HRU lines listed",
@@ -524,33 +533,176 @@ const InputFileKind kinds[] = {
      .variant = "",
      .file = "brenlow.cfg",
      .ranges = watershed_configuration_ranges,
-     .note = "One command a line; the values listed are those that are not object or storage "
-             "location numbers, as each command code reads them. A location that a command "
-             "writes and no command below reads (the outlet, the location of the last route, "
-             "reservoir, add or structure command, excepted), and a command code above 16 "
-             "(skipped), are warned of at their line.",
+     .line_kinds = watershed_command_ranges,
+     .note = "The list of commands that joins the subbasins, reaches, reservoirs and records "
+             "into one network, simulated in its order every day: one command a line in fixed "
+             "columns (columns 1-10 hold the command's name, not read; the code in 11-16, the "
+             "storage location ic in 17-22, the numbers inum1 to inum3 in 23-28, 29-34 and "
+             "35-40, a real value in 41-46, a whole number, the GIS code or transfer rule, in "
+             "47-55 and the transfer number in 56-58), most commands followed by a line of "
+             "their own: a file-name line (two names of 13 characters, in columns 11-23 and "
+             "24-36) or a transfer line. A line beginning with \"*\" where a command line is "
+             "expected is a comment, not read; one in the place of a following line is taken "
+             "as that line, with a warning in input.std. Every field of a command line is "
+             "read, a field its command does not use included: a value that cannot be "
+             "converted is refused. Under special-project code 2 (file.cio) the command line "
+             "is read in the layout of columns 11-16, 17-22, 23-28, 29-34, 35-39, the real "
+             "value in 40-47 and the whole number in 48-55, without a transfer number (the "
+             "transfer commands take the rows of the transfer table in their order). The "
+             "first table gives the values held to a range as each command reads them; the "
+             "tables after it every field of each command, those of its following line "
+             "included. A location that a command writes and no command below reads (the "
+             "outlet, the location of the last route, reservoir, add or structure command, "
+             "excepted), and a command code above 16 (skipped), are warned of at their line.",
      .repeated_line = "each command line",
-     .references = configuration_references},
-    {.name = "RecordLoads",
-     .title = "Daily, monthly and yearly record files: the loads of a row",
+     .following_line = "the line after the command",
+     .references = configuration_references,
+     .missing_lines =
+         "the list ends at a command code of 0 or less (a blank line reads as 0) or at the "
+         "end of the file, which may come without a closing line; the lines after the closing "
+         "line are not read (input.std counts those that are not blank). A command's "
+         "following line missing at the end of the file is refused (\"the file ends before "
+         "this line\").",
+     .records_from_line = 1,
+     .other_examples = configuration_examples},
+    // The row of March 2001, the third month of the run, for the range sweep.
+    {.name = "MonthlyRecordFile",
+     .title = "Monthly record file",
      .variant = "",
      .file = "creamery.mon",
-     .ranges = record_load_ranges,
-     .note = "The rows of the record files of the commands that add a load by day, month or "
-             "year (in the example creamery.mon, hatchery.ann, sorrel.day and headwater.inf): "
-             "the 18 loads follow the date values of the row, the water load first. The "
-             "files read day by day are read through before the first day: each line of a "
-             "daily or hourly record dated with the day it stands for (a line dated day 0 of "
-             "year 0 stands for any day), the records of a dated inflow file in order and "
-             "holding the record each day's look-ahead needs.",
+     .ranges = monthly_record_file_ranges,
+     .note = "Named by a monthly record command (code 7) and read whole with the "
+             "configuration: six title lines, then one row a month, free-form (a row may run "
+             "over several lines): the month, "
+             "the year and the 18 loads a day of the month, the water load first. The rows "
+             "before the first simulated year are passed over; its first row fills January "
+             "of the first simulated year, and each row after it the next month, as far as "
+             "the simulated years and two more reach (the rows after them are not read). A "
+             "row with a value that cannot be converted is taken with its loads from that "
+             "value on as 0, with a warning in input.std.",
      .repeated_line = "each row",
-     .places_counted = "after the row's date values"},
+     .record_line = 21,
+     .line_notes = record_title_notes,
+     .missing_lines =
+         "the six title lines must be there (\"the file ends before this line\"), and a row "
+         "of the first simulated year (\"the record holds no row of the first simulated "
+         "year\"). The rows may end before the run does: the months after the last row take "
+         "no loads, with a warning in input.std when they lie within the simulated years "
+         "(\"the record ends before month m of simulated year y; the later months have no "
+         "loads\"). A row missing between others, or one too many, is refused at the row "
+         "after it (\"the row stands for month m of y (one row a month from the first "
+         "simulated year on): a row is missing or one too many before it, or its date is "
+         "wrong\").",
+     .records_from_line = 7},
+    {.name = "AnnualRecordFile",
+     .title = "Annual record file",
+     .variant = "",
+     .file = "hatchery.ann",
+     .ranges = annual_record_file_ranges,
+     .note = "Named by an annual record command (code 8) and read whole with the "
+             "configuration: six title lines, then one row a year, free-form (a row may run over "
+             "several lines): the year and "
+             "the 18 loads a day of the year, the water load first. The rows before the first "
+             "simulated year are passed over; its first row fills the first simulated year, "
+             "and each row after it the next year, as far as the simulated years and two more "
+             "reach (the rows after them are not read). A row with a value that cannot be "
+             "converted is taken with its loads from that value on as 0, with a warning in "
+             "input.std.",
+     .repeated_line = "each row",
+     .line_notes = record_title_notes,
+     .missing_lines =
+         "the six title lines must be there (\"the file ends before this line\"), and a row "
+         "of the first simulated year (\"the record holds no row of the first simulated "
+         "year\"). The rows may end before the run does: the years after the last row take "
+         "no loads, with a warning in input.std when they lie within the simulated years "
+         "(\"the record ends before simulated year y; the later years have no loads\"). A "
+         "row missing between others, or one too many, is refused at the row after it (\"the "
+         "row stands for year y (one row a year from the first simulated year on): a row is "
+         "missing or one too many before it, or its date is wrong\").",
+     .records_from_line = 7},
+    {.name = "DailyRecordFile",
+     .title = "Daily record file",
+     .variant = "",
+     .file = "sorrel.day",
+     .ranges = [] { return day_by_day_record_ranges(10); },
+     .note = "Named by a daily record command (code 10): six title lines, then one line a "
+             "day, free-form (a line's values may run over several lines): the day of year, the "
+             "year and the 18 loads of the day, the water "
+             "load first. The lines before the first simulated day are passed over (their "
+             "values must be numbers, not held to their ranges); from it on the file is read "
+             "through before the first day of the run, every line held to its day and its "
+             "loads to their ranges, then read a line a day as the run goes. With hourly "
+             "routing each hour takes a 24th of the day's loads.",
+     .repeated_line = "each day's line",
+     .line_notes = record_title_notes,
+     .missing_lines =
+         "the six title lines must be there (\"the file ends before this line\"). A file "
+         "that ends before the line of the first simulated day is refused (\"the file ends "
+         "before the record of the first simulated day\"), one that ends before the line of "
+         "a later simulated day at that day (\"the file ends before the record of this "
+         "day\"); a line missing between others is refused at the line after it (\"the line "
+         "stands for day d of y (one line a day from the first simulated day): a line is "
+         "missing or one too many before it, or its date is wrong\"), all before the first "
+         "day of the run. The lines after the last simulated day are not read.",
+     .records_from_line = 7},
+    {.name = "HourlyRecordFile",
+     .title = "Hourly record file",
+     .variant = "",
+     .file = "",
+     .ranges = [] { return day_by_day_record_ranges(6); },
+     .note = "Named by an hourly record command (code 6): six title lines, then 24 lines a "
+             "day, one an hour, free-form: the day of year, the year, the hour and the 18 "
+             "loads of the hour, the water load first; the day takes the sums of its hours. "
+             "Passed over to the first simulated day, read and held to its dates as a daily "
+             "record file is; the hourly storage is filled whatever the routing.",
+     .repeated_line = "each hour's line",
+     .missing_lines =
+         "as for a daily record file; a file that ends within a day is refused at the hour "
+         "missing (\"the file ends before hour h of this day is read\"), one that ends before "
+         "the lines of the first simulated day with \"the file ends before the records of the "
+         "first simulated day\"."},
+    {.name = "ExternalInflowFile",
+     .title = "External daily inflow file",
+     .variant = "",
+     .file = "headwater.inf",
+     .ranges = [] { return day_by_day_record_ranges(13); },
+     .note = "Named by an external inflow command (code 13): nine title lines, then one "
+             "record a line, free-form (a record may run over several lines): the day of year, the "
+             "year and six loads of the day "
+             "(water, sediment, organic N, organic P, nitrate N and mineral P). Days may be "
+             "left out: on a day without a record the location holds no water or loads. The "
+             "lines before the record of the first simulated day are passed over; each record "
+             "is read the day before its own, and the file is read through before the first "
+             "day of the run.",
+     .repeated_line = "each record line",
+     .line_notes = inflow_title_notes,
+     .missing_lines =
+         "the nine title lines must be there (\"the file ends before this line\"). A file "
+         "without a record of the first simulated day is refused (\"the file ends before "
+         "the record of the first simulated day\"), and so is one whose last record is dated "
+         "before the last simulated day, at the line after it (\"the file ends after the "
+         "record of this day; the run goes on to day d of y\"); the records after the first "
+         "one dated after the last simulated day are not read.",
+     .records_from_line = 10,
+     .other_examples = inflow_examples},
     {.name = "ConstantRecordFile",
      .title = "Constant record file",
      .variant = "",
      .file = "sewage.cnst",
      .ranges = constant_record_file_ranges,
-     .edited_by_range_tests = true},
+     .note = "Named by a constant record command (code 11) and read whole with the "
+             "configuration: six title lines, then the 18 loads a day, free-form, the water "
+             "load first; the same loads every day of the run. Under special-project code 2 "
+             "(file.cio) they are scaled once read: organic N by 0.25, nitrate N by 0.75, the "
+             "three metals kept, every other load by 0.5.",
+     .edited_by_range_tests = true,
+     .line_notes = record_title_notes,
+     .missing_lines =
+         "the six title lines must be there (\"the file ends before this line\"). The row "
+         "may run over several lines, each load refused at the line and place it was "
+         "written at; a file that ends before the 18th load is refused (\"the file ends "
+         "before all values are read\"). What follows the 18th load on its line, and the "
+         "lines after it, are not read."},
     {.name = "SubbasinFile",
      .title = "Subbasin file",
      .variant = "",

@@ -43,6 +43,10 @@ struct InputFileKind {
   // What a field of line 0 in the table stands for, as the reference names
   // it.
   const char* repeated_line = "each record line";
+  // What a field of line -1 of a table stands for, as the reference names
+  // it: the line that follows a record line of some kinds (a command's
+  // file-name line); "" for a kind whose records have no such line.
+  const char* following_line = "";
   // For a table whose free-form fields take their places in the order of
   // the table from a place the reader is given (the loads of a record row,
   // after its date values): what the places count from; the k-th field is

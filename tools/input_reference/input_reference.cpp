@@ -23,6 +23,7 @@ std::string cell(std::string_view text) {
 // `order`: the field's place in its table, from 1.
 std::string line_text(const FieldRange& f, const InputFileKind& kind, std::size_t order) {
   if (f.line > 0) return std::to_string(f.line);
+  if (f.line < 0 && *kind.following_line != '\0') return kind.following_line;
   if (kind.first_block_line > 0 && kind.field_lines != nullptr) {
     const std::vector<int> lines = kind.field_lines();
     if (order <= lines.size() && lines[order - 1] >= kind.first_block_line)

@@ -157,8 +157,8 @@ void add_edits(const InputFileKind& kind, const FieldRange& f, int items, std::v
 }
 
 // Where the sweep edits the fields of a repeated record in the example: the
-// line of the record (a gauge file's first day, a record file's row of March
-// 2001), the date values before the loads of a row, and the lines of the
+// line of the record (a gauge file's first day), the date values before the
+// loads of a row, and the lines of the
 // first fields of a table whose fields each lie on a line of their own kind
 // (the configuration's record command and route command).
 struct RecordPlacement {
@@ -170,7 +170,6 @@ struct RecordPlacement {
 constexpr RecordPlacement record_placements[] = {
     {"PrecipitationFile", 5, 0, {}},
     {"TemperatureFile", 5, 0, {}},
-    {"RecordLoads", 21, 2, {}},
     {"WatershedConfiguration", 0, 0, {12, 15}},
 };
 
