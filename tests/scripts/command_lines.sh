@@ -5,8 +5,10 @@
 # 2 and its message on the standard error, each before anything is built
 # (cmake, clang-format and valgrind are stand-ins here that note each call);
 # scripts/test takes the ctest options it lists; compare-example ends 2 for
-# a commit that does not exist; run-example lists the files its run wrote,
-# new and rewritten, and no other.
+# a commit that does not exist; every script that builds refuses a JOBS that
+# is not a whole number of 1 or more and builds with JOBS jobs (default: the
+# number of cores); run-example lists the files its run wrote, new and
+# rewritten, and no other.
 # Usage: command_lines.sh REPOSITORY_ROOT
 set -u
 if [ $# -ne 1 ] || [ ! -d "$1/scripts" ]; then
@@ -65,24 +67,67 @@ for f in "${scripts[@]}"; do
   run 2 err "" "$f" --no-such-option
 done
 
-# Surplus arguments and unknown names: refused before any build.
-run 2 err "surplus" "$root/scripts/test" SoilFile
-run 2 err "needs a value" "$root/scripts/test" -R
-run 2 err "unknown option" "$root/scripts/test" --tests-regex=SoilFile
-run 2 err "" "$root/scripts/check-layers" "$root" extra
-run 2 err "" "$root/scripts/compare-example" main extra
-run 2 err "no commit" "$root/scripts/compare-example" no-such-commit-of-this-repository
-run 2 err "" "$root/scripts/run-example" hourly extra
-run 2 err "no configuration" "$root/scripts/run-example" no-such-configuration
-run 2 err "no configuration" "$root/scripts/run-example" ../tests
-run 2 err "no configuration" "$root/scripts/regenerate-golden" example no-such-configuration
-run 2 err "no calibration set" "$root/scripts/remake-observed-series" monthly
-run 2 err "no such configuration" "$root/scripts/golden-outputs" check molv golden nowhere
-run 2 err "no calibration set" "$root/scripts/observed-series" check molv monthly
-run 2 err "" "$root/scripts/bench" extra
-run 2 err "--sizes" "$root/scripts/bench" --count --sizes 100,250
-run 2 err "" "$root/bench/check-generated-sets" molv extra
-run 2 err "" "$root/bench/generate-watershed" --subbasins 1 --hrus 1 --years 1 a b
+# Surplus arguments, missing ones and unknown names: refused before any
+# build, the message saying what was wrong. One case a line: the text of
+# the message, then the command line (split at blanks) from the repository
+# root, @root@ standing for the root; relative paths are taken from the
+# scratch folder.
+while IFS='|' read -r text args; do
+  [ -n "$args" ] || continue
+  text="${text%"${text##*[![:space:]]}"}"
+  read -r -a words <<<"${args//@root@/$root}"
+  run 2 err "$text" "$root/${words[0]}" "${words[@]:1}"
+done <<'CASES'
+surplus                               |scripts/test SoilFile
+needs a value                         |scripts/test -R
+unknown option                        |scripts/test --tests-regex=SoilFile
+too many arguments                    |scripts/check-layers . extra
+one reference commit at most          |scripts/compare-example main extra
+no commit                             |scripts/compare-example no-such-commit-of-this-repository
+one configuration at most             |scripts/run-example hourly extra
+no configuration                      |scripts/run-example no-such-configuration
+no configuration                      |scripts/run-example ../tests
+no configuration                      |scripts/regenerate-golden example no-such-configuration
+no calibration set                    |scripts/remake-observed-series monthly
+no arguments are taken                |scripts/write-input-reference extra
+unknown argument                      |scripts/sweep-ranges extra
+-j needs a value                      |scripts/sweep-ranges -j
+-j takes a whole number of 1 or more  |scripts/sweep-ranges -j 0
+write or check                        |scripts/golden-outputs check molv
+no such configuration                 |scripts/golden-outputs check molv golden nowhere
+write or check                        |scripts/observed-series sets extra
+no calibration set                    |scripts/observed-series check molv monthly
+unrecognized arguments                |scripts/bench extra
+--runs                                |scripts/bench --runs -1
+--sizes                               |scripts/bench --count --sizes 100,250
+the molv program to run is missing    |bench/check-generated-sets
+too many arguments                    |bench/check-generated-sets molv extra
+unrecognized arguments                |bench/generate-watershed --subbasins 1 --hrus 1 --years 1 a b
+required: --subbasins                 |bench/generate-watershed --hrus 1 --years 1 a
+--subbasins takes 1 or more, not 0    |bench/generate-watershed --subbasins 0 --hrus 1 --years 1 a
+--subbasins: invalid int value: 'two' |bench/generate-watershed --subbasins two --hrus 1 --years 1 a
+--subbasins takes at most 99999       |bench/generate-watershed --subbasins 100000 --hrus 1 --years 1 a
+--hrus takes 1 or more, not -3        |bench/generate-watershed --subbasins 1 --hrus -3 --years 1 a
+--hrus 10000 make 10000000 HRUs       |bench/generate-watershed --subbasins 1000 --hrus 10000 --years 1 a
+--years takes 1 or more, not 0        |bench/generate-watershed --subbasins 1 --hrus 1 --years 0 a
+--print: invalid choice: 'hourly'     |bench/generate-watershed --subbasins 1 --hrus 1 --years 1 --print hourly a
+--weather: invalid choice: 'wet'      |bench/generate-watershed --subbasins 1 --hrus 1 --years 1 --weather wet a
+--special-project: invalid choice: 3  |bench/generate-watershed --subbasins 1 --hrus 1 --years 1 --special-project 3 a
+lies in the example folder            |bench/generate-watershed --subbasins 1 --hrus 1 --years 1 @root@/examples/x
+is a file                             |bench/generate-watershed --subbasins 1 --hrus 1 --years 1 @root@/scripts/test
+CASES
+[ ! -e "$scratch/a" ] || fail "generate-watershed wrote a set for arguments it refused"
+
+# JOBS: every script that builds refuses a JOBS that is not a whole number
+# of 1 or more before building, with the same message.
+building=(scripts/test scripts/run-example scripts/compare-example scripts/regenerate-golden
+  scripts/remake-observed-series scripts/write-input-reference scripts/sweep-ranges scripts/bench)
+for script in "${building[@]}"; do
+  for jobs in 0 -2 2.5 three "2 3"; do
+    run 2 err "JOBS takes a whole number of 1 or more, not \"$jobs\"" \
+      env JOBS="$jobs" "$root/$script"
+  done
+done
 
 # The ctest options scripts/test lists go on to the build (here the
 # stand-in cmake, which fails), in every form the usage gives.
@@ -92,6 +137,41 @@ rm -f "$calls"
 status=$?
 [ $status -eq 1 ] || fail "scripts/test with ctest options: status $status, expected 1 (the build)"
 grep -q '^cmake ' "$calls" 2>/dev/null || fail "scripts/test with ctest options did not build"
+
+# The build takes JOBS jobs, and without JOBS the number of cores (the
+# range sweep: 3, its runs side by side). Each script runs from a copy of
+# scripts/ in a repository of its own (compare-example exports main's tree
+# under its build/), with a cmake that configures and then fails the build,
+# so that nothing runs after it.
+jobs_repo="$scratch/jobs-repo"
+mkdir -p "$jobs_repo/examples"
+cp -R "$root/scripts" "$jobs_repo/"
+printf 'master\n' >"$jobs_repo/examples/file.cio"
+(cd "$jobs_repo" && git init -q && git checkout -q -b main && git add -A &&
+  git -c user.name=test -c user.email=test@example.org -c commit.gpgsign=false commit -q -m scripts) ||
+  fail "cannot make the repository of the JOBS cases"
+cat >"$scratch/bin/cmake" <<EOF
+#!/bin/sh
+echo "cmake \$*" >>"$calls"
+case " \$* " in *" --build "*) exit 1 ;; esac
+exit 0
+EOF
+cores="$(nproc)"
+for script in "${building[@]}"; do
+  default="$cores"
+  [ "$script" = scripts/sweep-ranges ] && default=3
+  for jobs in 2 ""; do
+    rm -f "$calls"
+    (cd "$scratch" && JOBS="$jobs" timeout 20 "$jobs_repo/$script" >/dev/null 2>&1)
+    want="${jobs:-$default}"
+    builds="$(grep -e ' --build ' "$calls" 2>/dev/null)"
+    if [ -z "$builds" ]; then
+      fail "$script with JOBS=\"$jobs\": no build"
+    elif grep -v -q -E -e " -j $want( |$)" <<<"$builds"; then
+      fail "$script with JOBS=\"$jobs\": not built with $want jobs: $builds"
+    fi
+  done
+done
 
 # run-example in a repository of its own: the stand-in molv creates one file
 # and rewrites two of its inputs (one with the same bytes), and the list
