@@ -233,10 +233,12 @@ TEST_F(InputValueRanges, ARefusalNamesTheCauseOnce) {
        "11.40 0.0 -1.0 0.0 2.394e+09 0.0950 0.0 0.0 0.0",
        "\"sewage.cnst\", line 8, value \"-1\": the soluble pesticide load, mg/day (value 3 of the "
        "line) must be 0 or more"},
-      {"a first day of 367", "file.cio", 10,
-       "367             | day of year on which the run starts",
-       "\"file.cio\", line 10, value \"367\": the day of year on which the run starts must lie "
-       "between 1 and 365 (0 or less: the first day of the year)"},
+      // 2001 is no leap year.
+      {"a first day of 366", "file.cio", 10,
+       "366             | day of year on which the run starts",
+       "\"file.cio\", line 10, value \"366\": the day of year on which the run starts must be a "
+       "day of its year: at most 365, or 366 in a leap year (2001 has 365 days; 0 or less: the "
+       "first day of the year)"},
       {"a snow-pack lag factor of 1.5", "brenlow.bas", 8,
        "1.5             | snow-pack temperature lag factor",
        "\"brenlow.bas\", line 8, value \"1.5\": the snow-pack temperature lag factor (0 or less: "
