@@ -248,7 +248,7 @@ void check_recount_fits_allocation() {
 // are sized by it.
 void check_master_value(const TextInput& cio, const int32_t& value) {
   for (const FieldRange& f : master_control_file_ranges())
-    if (f.line == cio.line_number()) check_range(master_file, f, value);
+    if (f.line == cio.line_number() && !f.range.text) check_range(master_file, f, value);
 }
 
 // "file.cio" by line number. At a rerun line 45 is skipped and nothing after

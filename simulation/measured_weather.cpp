@@ -601,7 +601,9 @@ template <class FirstCall>
 void read_subdaily_precipitation_files(FirstCall&& first_call) {
   if (steps_per_day < 1) {
     raise_input_error("file.cio", cio_line::subdaily_step, std::to_string(subdaily_step_min),
-                      "sub-daily precipitation records need the length of a step (minutes)");
+                      "sub-daily precipitation records need the length of a step: the "
+                      "sub-daily time step, minutes, must be 1 to 1440 where sub-daily "
+                      "precipitation is read, else any whole number");
   }
   std::fill(work.steps.begin(),
             work.steps.begin() + static_cast<std::ptrdiff_t>(work.stride) * steps_per_day, 0.0f);

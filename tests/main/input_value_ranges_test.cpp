@@ -256,10 +256,12 @@ TEST_F(InputValueRanges, ARefusalNamesTheCauseOnce) {
        "  2 2001 6156.0 0.0410\n2.131 0.2772 16.82 -0.2",
        "\"headwater.inf\", line 12, value \"-0.2\": the mineral P load, kg/day (value 4 of the "
        "line) must be 0 or more"},
-      {"a first day of 367", "file.cio", 10,
-       "367             | day of year on which the run starts",
-       "\"file.cio\", line 10, value \"367\": the day of year on which the run starts must lie "
-       "between 1 and 365 (0 or less: the first day of the year)"},
+      // 2001 is no leap year.
+      {"a first day of 366", "file.cio", 10,
+       "366             | day of year on which the run starts",
+       "\"file.cio\", line 10, value \"366\": the day of year on which the run starts must be a "
+       "day of its year: at most 365, or 366 in a leap year (2001 has 365 days; 0 or less: the "
+       "first day of the year)"},
       {"a snow-pack lag factor of 1.5", "brenlow.bas", 8,
        "1.5             | snow-pack temperature lag factor",
        "\"brenlow.bas\", line 8, value \"1.5\": the snow-pack temperature lag factor (0 or less: "

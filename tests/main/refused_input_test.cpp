@@ -290,11 +290,18 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        {"brenlow.bas", 53, "8.0             | p growth on foliage, 1/day"},
        " Error: on day 119 of year 2001, HRU 4: value 63 (\"bact p\") of its HRU table sums is "
        "+infinity"},
+      {"sediment-capacity coefficient of 3e38",
+       "",
+       {"brenlow.bas", 23, "3e38            | linear coefficient of channel sediment capacity"},
+       " Error: on day 1 of year 2001, reach 1: value 6 (\"sed out t\") of its day values of "
+       "the reach table is +infinity"},
+      // An exponent of the velocity beyond the total-load laws' fifth power
+      // is refused at its line.
       {"sediment-capacity exponent of 2147483648",
        "",
        {"brenlow.bas", 24, "2147483648      | exponent of channel sediment capacity"},
-       " Error: on day 104 of year 2001, reach 2: value 6 (\"sed out t\") of its day values of "
-       "the reach table is +infinity"},
+       " Input error in file \"brenlow.bas\", line 24, value \"2147483648\": the sediment "
+       "capacity exponent (0 or less: 1) must be at most 5"},
       // A gauge temperature no air can have ends the run before the first
       // day, at its line.
       {"gauge temperature of 1e18",

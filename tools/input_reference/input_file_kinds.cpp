@@ -33,6 +33,7 @@
 #include "input/weather_statistics_file.hpp"
 #include "routing/route_reservoir.hpp"
 #include "simulation/forecast_statistics.hpp"
+#include "simulation/land_use_update.hpp"
 #include "simulation/measured_weather.hpp"
 #include "simulation/record_commands.hpp"
 
@@ -283,6 +284,92 @@ constexpr LineNote lake_quality_lines[] = {
 constexpr LineNote septic_database_notes[] = {
     {1, 4, "titles (read and not used)"},
 };
+// The lines of the master control file without a field, and those read
+// only under a setting.
+constexpr LineNote master_control_notes[] = {
+    {1, 2, "titles, not read"},
+    {6, 0, "a title, not read"},
+    {12, 0, "a title, not read"},
+    {17, 0, "used only under rainfall distribution code 1 (line 16)"},
+    {19, 20,
+     "the gauges of each precipitation file are at most what a line of its records holds (300); "
+     "a larger count is refused at the file's name line"},
+    {23, 24,
+     "the gauges of each temperature file are at most what a line of its records holds (287); "
+     "a larger count is refused at the file's name line"},
+    {31, 33,
+     "used only when all three are above 0 (else one run without a forecast): the period is "
+     "then simulated as many times as line 33 gives, each run from the same initial state, "
+     "and each run's forecast starts on the year and day given when line 45 names a forecast "
+     "statistics file (without one, every run takes the same weather)"},
+    {34, 0, "a title, not read"},
+    {35, 37,
+     "the first as many names as line 18 gives are used; each file named is opened, and its "
+     "records read day by day only under precipitation source 1 (line 14)"},
+    {38, 0, "a title, not read"},
+    {39, 41,
+     "the first as many names as line 22 gives are used; each file named is opened, and its "
+     "records read day by day only under temperature source 1 (line 21)"},
+    {42, 44,
+     "a file named is opened, and read day by day only under its source 1 (lines 25, 27 and "
+     "29; the wind speed only under the Penman-Monteith PET method of the basin file)"},
+    {45, 0,
+     "a file named is opened, and its statistics read only when lines 31 and 32 are both above "
+     "0"},
+    {46, 0, "a title, not read"},
+    {48, 0, "a title, not read"},
+    {54, 0, "a title, not read"},
+    {56, 0,
+     "the calibration modes that run a tool: 1 the LH-OAT sensitivity analysis, 2 the ParaSol "
+     "search, 3 the ParaSol search and then the good parameter sets rerun, 4 the best "
+     "parameter set rerun, 5 the good parameter sets rerun, 6 the ParaSol selection again, 8 "
+     "the SUNGLASSES search, 9 the SUNGLASSES selection again; each reads the calibration "
+     "files of the folder (changepar.dat, objmet.dat, responsmet.dat and the files of its "
+     "tool); any other mode above 0 runs none, with a warning"},
+    {58, 0, "a title, not read"},
+    {64, 0, "a title, not read"},
+    {66, 0, "a title, not read"},
+    {68, 0, "a title, not read"},
+    {70, 0, "a title, not read"},
+    {72, 0, "a title, not read (line 73 is read only when the file holds line 72)"},
+};
+constexpr const char* master_control_examples[] = {
+    "annual/file.cio",        "calibration/file.cio",    "calibration-parasol/file.cio",
+    "daily-twins/file.cio",   "forecast/file.cio",       "generated-weather/file.cio",
+    "hourly/file.cio",        "hourly-routing/file.cio", "monthly/file.cio",
+    "repeated-runs/file.cio",
+};
+// The lines of the basin parameter file without a field.
+constexpr LineNote basin_notes[] = {
+    {1, 3, "titles, not read"},
+    {17, 0, "a title, not read"},
+    {25, 0, "a title, not read"},
+    {35, 0, "a title, not read"},
+    {37, 0, "a title, not read"},
+    {39, 0, "a title, not read"},
+    {57, 0, "a title, not read"},
+    {78, 79,
+     "the die-off of bacteria in reservoirs, read and not used (each reservoir has its own; a "
+     "value that cannot be read is passed over)"},
+    {82, 84, "read and not used (a value that cannot be read is passed over)"},
+    {93, 0, "read and not used (a value that cannot be read is passed over)"},
+    {95, 98,
+     "the basin's in-stream rates, read and not used (each reach has its own; a value that "
+     "cannot be read is passed over)"},
+};
+constexpr const char* basin_examples[] = {
+    "carbon-model/brenlow.bas", "channel-options/brenlow.bas", "generated-weather/brenlow.bas",
+    "hourly/brenlow.bas",       "hourly-routing/brenlow.bas",
+};
+constexpr LineNote watershed_water_quality_notes[] = {
+    {1, 0, "a title, not read"},
+};
+constexpr LineNote rain_nitrogen_notes[] = {
+    {1, 5, "titles, not read"},
+};
+constexpr LineNote land_use_fraction_notes[] = {
+    {1, 0, "a title, not read"},
+};
 
 const InputFileKind kinds[] = {
     {.name = "MasterControlFile",
@@ -291,38 +378,82 @@ const InputFileKind kinds[] = {
      .file = "file.cio",
      .ranges = master_control_file_ranges,
      .note = "The file that names every other input file of the run; molv reads it from the "
-             "folder it is started in.",
-     .edited_by_range_tests = true},
+             "folder it is started in. A value line holds its value first (a comment may "
+             "follow it); a name line its name in columns 1-13 (the rest of the line free). Each "
+             "list of lines 65, 67, 69 and 71 is read free-form and must stand whole on its "
+             "line: a list read short goes on to the next line for its missing values.",
+     .edited_by_range_tests = true,
+     // The days of the period at 366 run only in a leap year (the run
+     // period's tests run them).
+     .ends_shown_elsewhere_lines = {10, 11},
+     .line_notes = master_control_notes,
+     .missing_lines = "lines 72 to 79 may be missing (the file may end anywhere among them, and "
+                      "a value there that cannot be read leaves its default): then no rain "
+                      "nitrogen table (every subbasin takes the basin's rain nitrate), no "
+                      "septic database, and the flags of lines 74 to 79 are 0; lines 1 to 71 "
+                      "must be there (a missing line is refused)",
+     .other_examples = master_control_examples},
     {.name = "BasinFile",
      .title = "Basin parameter file",
      .variant = "",
      .file = "brenlow.bas",
      .ranges = basin_parameter_ranges,
+     .note = "A value line holds its value first (a comment may follow it); a name line its "
+             "name in columns 1-13.",
      .edited_by_range_tests = true,
-     .relations = basin_parameter_relations},
+     // PET method 3 needs a PET file, and the sub-daily rain of routing
+     // option 3 sub-daily gauge records (the hourly configurations run
+     // option 3; the PET file's tests, method 3).
+     .ends_shown_elsewhere_lines = {11, 18},
+     .relations = basin_parameter_relations,
+     .line_notes = basin_notes,
+     .missing_lines = "lines 73 to 103 may be missing (the file may end anywhere among them): "
+                      "their values are then 0 and take the meanings the table gives 0 (the "
+                      "dormancy threshold of line 86 from the latitude, the carbon model off); "
+                      "lines 1 to 72 must be there (a missing line is refused)",
+     .other_examples = basin_examples},
     {.name = "WatershedWaterQualityFile",
      .title = "Watershed water-quality file",
      .variant = "",
      .file = "watershed.wq",
      .ranges = watershed_water_quality_ranges,
-     .edited_by_range_tests = true},
+     .note = "The file that line 64 of the basin parameter file names. A value line holds its "
+             "value first (a comment may follow it).",
+     .edited_by_range_tests = true,
+     .line_notes = watershed_water_quality_notes,
+     .missing_lines = "every line may be missing (the file may end anywhere): the values not "
+                      "reached take the meanings the table gives 0 or less; without the file "
+                      "(a blank name on line 64 of the basin parameter file) every value takes "
+                      "them"},
     {.name = "RainNitrogenTable",
      .title = "Rain nitrogen table",
      .variant = "",
      .file = "rain_n.tbl",
      .ranges = rain_nitrogen_table_ranges,
+     .note = "The file that line 73 of the master control file names: one line a subbasin, in "
+             "the order of the subbasin commands, from line 6 on; columns 1-8 of each line "
+             "are not read (a label), and the values have three implied decimals.",
      .repeated_line = "each subbasin's line",
      .edited_by_range_tests = true,
      // Subbasin 1's line.
      .field_lines =
          [] {
            return std::vector<int>{6, 6, 6, 6};
-         }},
+         },
+     .line_notes = rain_nitrogen_notes,
+     .missing_lines = "the subbasins' lines may be missing from the end: each subbasin "
+                      "without a line takes the nitrate in rain of the basin parameter file "
+                      "(line 26), no ammonium and no dry deposition; lines after the last "
+                      "subbasin's are not read; lines 1 to 5 must be there",
+     .records_from_line = 6},
     {.name = "LandUseUpdateSchedule",
      .title = "Land-use update schedule",
      .variant = "repeated-runs",
      .file = "lup.dat",
      .ranges = land_use_update_schedule_ranges,
+     .note = "Read when the folder holds a file \"lup.dat\" (no file: no updates): one "
+             "update a line, from line 1; an update number of 0, or the end of the file, ends "
+             "the list, and the lines after it are not read.",
      .repeated_line = "each update's line",
      .edited_by_range_tests = true,
      // The one update: its number (a number from 50 on names updates
@@ -330,8 +461,22 @@ const InputFileKind kinds[] = {
      // their own.
      .field_lines =
          [] {
-           return std::vector<int>{0, 1, 0, 1};
-         }},
+           return std::vector<int>{0, 1, 0, 1, 1};
+         },
+     .records_from_line = 1},
+    {.name = "LandUseFractionFile",
+     .title = "HRU area fractions of a land-use update",
+     .variant = "repeated-runs",
+     .file = "pasture02.dat",
+     .ranges = land_use_fraction_ranges,
+     .note = "The file a line of the land-use update schedule names, read on the update's "
+             "day: the new share of each HRU in its subbasin's area, one HRU a line from line "
+             "2 on, HRU 1 first, in the order of the HRUs of the watershed.",
+     .repeated_line = "each HRU's line",
+     .line_notes = land_use_fraction_notes,
+     .missing_lines = "none: a file that ends before the last HRU's line is refused on the "
+                      "update's day; lines after the last HRU's are not read",
+     .records_from_line = 2},
     // The open-water record for its number, type and growth line, the corn
     // record for the points of its leaf-area curve (a growing plant's, held
     // strictly within 0 and 1), the deciduous forest for the other lines.
