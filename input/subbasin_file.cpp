@@ -47,13 +47,13 @@ constexpr float wettest_year_mm = 26470.0f;
 constexpr ValueRange precipitation_lapse{-wettest_year_mm, wettest_year_mm,
                                          "from -26470 to 26470 mm/km (the wettest year measured, "
                                          "26470 mm, over a kilometre)"};
-// A change of rainfall multiplies every day's rain: at most the factor that
-// makes the least rain a gauge measures (0.1 mm) the wettest day measured
-// (1825 mm, Foc-Foc), 18250 times.
-constexpr float largest_rain_change_pct = 1.825e6f;
+// A change of rainfall multiplies every day's rain: one of 1e6 % (10001
+// times) already makes the least rain a gauge measures (0.1 mm) a day of
+// 1000 mm, more than half the wettest day measured (1825 mm, Foc-Foc).
+constexpr float largest_rain_change_pct = 1.0e6f;
 constexpr ValueRange rain_change{-FLT_MAX, largest_rain_change_pct,
-                                 "at most 1.825e6 % (0.1 mm of rain made the wettest day "
-                                 "measured, 1825 mm)"};
+                                 "at most 1e6 % (0.1 mm of rain made 1000 mm, more than half the "
+                                 "wettest day measured)"};
 // The fractions of the bands used are held to 1.01 together.
 constexpr ValueRange band_fraction{
     -FLT_MAX, FLT_MAX,

@@ -431,6 +431,23 @@ INSTANTIATE_TEST_SUITE_P(EveryRangeTable, InputValueRanges, ::testing::ValuesIn(
                            return std::string(p.param.name);
                          });
 
+// The list the range tests are instantiated from is built while the
+// program starts: every kind edited is there, with its table (a kind built
+// later than the list would be missing from it, its fields never tried).
+TEST(InputValueRangeKinds, EveryKindEditedHasItsRangeTests) {
+  std::vector<std::string> expected;
+  for (const RangedFile& kind : molv::input_file_kinds())
+    if (kind.edited_by_range_tests) expected.emplace_back(kind.name);
+  std::vector<std::string> listed;
+  for (const RangedFile& kind : ranged_files) {
+    listed.emplace_back(kind.name);
+    EXPECT_FALSE(kind.ranges().empty()) << kind.name;
+  }
+  EXPECT_EQ(listed, expected);
+  for (const char* name : {"MasterControlFile", "SubbasinFile", "SoilFile", "HruGeneralFile"})
+    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+}
+
 // Fields of the records repeated over lines (management operations,
 // practice records), edited in the example's files: a value outside its
 // range is refused naming the file, the line, the value, the field's

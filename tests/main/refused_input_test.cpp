@@ -314,14 +314,15 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        {"millpond.resv", 13, "1e35            | bottom hydraulic conductivity, mm/h"},
        " Error: on day 1 of year 2001, reservoir 1: value 18 (\"seep m3\") of its day values of "
        "the reservoir table is NaN"},
-      // A change of rainfall that would make the least rain more than the
-      // wettest day measured ends the run before the first day, at its line.
+      // A change of rainfall that would make the least rain more than half
+      // the wettest day measured ends the run before the first day, at its
+      // line.
       {"rainfall change of 1e30 %",
        "",
        {"sub1.subb", 37, " 1.00E30 1.00E30 1.00E30 1.00E30 1.00E30 1.00E30"},
        "\"sub1.subb\", line 37, value \"1e+30\": the change of rainfall, % (-100 or less: no "
-       "rain) (columns 1-8) must be at most 1.825e6 % (0.1 mm of rain made the wettest day "
-       "measured, 1825 mm)"},
+       "rain) (columns 1-8) must be at most 1e6 % (0.1 mm of rain made 1000 mm, more than half "
+       "the wettest day measured)"},
       // Values that cannot be: shares and fractions of the whole beyond it,
       // soils no soil can be, negative amounts applied, a month whose mean
       // minimum temperature is above its maximum.
