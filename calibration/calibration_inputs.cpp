@@ -250,6 +250,7 @@ std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& 
     std::string mismatch_date;
     while (read_observed_record(in, r)) {
       ++records;
+      check_observed_values(in, r);
       if (undated(r)) continue;
       check_record_date(in, r, step);
       // The pairing walks both series forward by date: a record dated on

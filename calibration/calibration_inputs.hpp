@@ -66,19 +66,16 @@ extern CalibrationInputs calibration_inputs;
 
 // Reads every record of the observed series of each location that an
 // objective function compares, and rewinds it. A record that does not fit
-// its layout, or is dated on or before the record above it, is an input
-// error naming the file, the line and the value; so is a series without any
-// record. Which records pair with the simulated series is decided here,
-// before the first run, from the run's period after the years left out, the
-// time step of the calibration-output command (and, for hourly values,
-// hourly routing) and each record's date: a simulated series that stays
-// empty, an observed series of which no record pairs, and an objective
-// function without an observation (a value of 0 or more of its variable)
-// among the records that pair are input errors naming the file and the
-// reason (the message names the mode that reads it), since every run would
-// score such an objective function alike.
-// Returns per objective function the number of its observations among the
-// records that pair.
+// its layout, holds a value outside its range (observed_series_ranges), or
+// is dated on or before the record above it, is an input error naming the
+// file, the line and the value; so is a series without any record. Which records pair with the
+// simulated series is decided here, before the first run, from the run's period after the years
+// left out, the time step of the calibration-output command (and, for hourly values, hourly
+// routing) and each record's date: a simulated series that stays empty, an observed series of which
+// no record pairs, and an objective function without an observation (a value of 0 or more of its
+// variable) among the records that pair are input errors naming the file and the reason (the
+// message names the mode that reads it), since every run would score such an objective function
+// alike. Returns per objective function the number of its observations among the records that pair.
 std::vector<int32_t> check_observed_series(const std::vector<SeriesDefinition>& objectives);
 
 // A response whose simulated series holds no record in the run (hourly

@@ -1,6 +1,7 @@
 #include "calibration/parameter_change_file.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <span>
 #include <string>
 
@@ -26,9 +27,51 @@ namespace {
 
 const Format parameter_line_layout_f("(2F10.5,3I5)");
 
-// The change methods: replace the value, add to it, scale it by a percentage.
-constexpr int32_t first_change_method = 1;
-constexpr int32_t last_change_method = 3;
+// The fields of a parameter line; the lower bound above the upper one and
+// a code that names no value for the line's unit count are refused by the
+// reader, beside the change method's range.
+constexpr FieldRange parameter_line_fields[] = {
+    fixed_field(0, 1, 10, "the lower bound of the parameter's search range",
+                {-FLT_MAX, FLT_MAX, "any value, at most the upper bound"}),
+    fixed_field(0, 11, 10, "the upper bound of the parameter's search range",
+                {-FLT_MAX, FLT_MAX, "any value, at least the lower bound"}),
+    fixed_field(0, 21, 5,
+                "the parameter code, the value changed (0: the end of the parameter lines; the "
+                "codes are listed above the table)",
+                {-FLT_MAX, FLT_MAX,
+                 "for a unit count of 0 a code of the basin table, for a count above 0 one of "
+                 "the unit or soil-layer table (for a count below 0 any whole number)",
+                 true}),
+    fixed_field(0, 26, 5,
+                "the change method (1: the value replaced by the parameter's value, 2: the "
+                "parameter's value added to it, 3: the value multiplied by 1 + the parameter's "
+                "value / 100)",
+                value_range::code(1.0f, 3.0f, "a code from 1 to 3")),
+    fixed_field(
+        0, 31, 5,
+        "the unit count (0: the watershed-wide value of the basin table; 1 to 2000: the "
+        "units listed on the unit list lines that follow; above 2000: the units from 1 to the "
+        "count, every unit of the code's kind the watershed holds up to it; below 0: none, the "
+        "line changes nothing and the line after it is "
+        "passed over)",
+        {-FLT_MAX, FLT_MAX, "any whole number", true}),
+    fixed_field(0, 36, 10, "the parameter's name, its label in the reports",
+                value_range::text("any text of up to 10 characters")),
+};
+constexpr const FieldRange& change_method_field = parameter_line_fields[3];
+
+constexpr FieldRange unit_list_fields[] = {
+    fixed_field(0, 1, 5,
+                "a unit of the list, 50 a line side by side on as many lines as the unit count "
+                "asks: an HRU, a reach, a subbasin, a plant or a pesticide record, as the code "
+                "acts on (an HRU for a soil-layer code)",
+                {1.0f, FLT_MAX,
+                 "an object of the code's kind that the watershed holds (an HRU or a subbasin of "
+                 "the configuration, a reach a route command routes, a record the plant or "
+                 "pesticide database holds; for a soil-layer code an HRU whose profile holds the "
+                 "layer)",
+                 true}),
+};
 
 const Format& parameter_line_layout() { return parameter_line_layout_f; }
 const Format unit_list_layout_f("(50I5)");
@@ -41,6 +84,9 @@ bool has_unit_list(int32_t unit_count) {
 }
 
 }  // namespace
+
+std::span<const FieldRange> parameter_change_file_ranges() { return parameter_line_fields; }
+std::span<const FieldRange> unit_list_line_ranges() { return unit_list_fields; }
 
 int32_t count_changepar_lines() {
   CalibrationFile& f = cal_changepar_file;
@@ -98,10 +144,7 @@ void read_changepar(ParameterChangeTable& table, int32_t n) {
     table.method[k] = method;
     table.unit_count[k] = units;
     table.name[k] = name;
-    if (method < first_change_method || method > last_change_method)
-      raise_input_error(f.name(), table.line[k], std::to_string(method),
-                        "the change method is none of 1 (replace), 2 (add) and 3 (multiply by 1 + "
-                        "value / 100)");
+    check_range(f.name(), change_method_field, method, 1, table.line[k]);
     if (!names_a_parameter(code, units))
       raise_input_error(f.name(), table.line[k], std::to_string(code),
                         units == 0 ? "the parameter code names no watershed-wide value"

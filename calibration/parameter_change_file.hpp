@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "common/value_range.hpp"
 #include "state/fixed_text.hpp"
 
 namespace molv {
@@ -54,6 +56,12 @@ int32_t count_changepar_lines();
 // no value for the line's unit count, and a lower bound above the upper one
 // are input errors naming the line.
 void read_changepar(ParameterChangeTable& table, int32_t n);
+
+// The fields of a parameter line (2F10.5,3I5,A10) and of a unit list line
+// (50I5) of "changepar.dat", each a record line (line 0): the bounds, the
+// code, the change method, the unit count, the name; then the units.
+std::span<const FieldRange> parameter_change_file_ranges();
+std::span<const FieldRange> unit_list_line_ranges();
 
 // The echo of the table in the report (cal_report_file): the heading, then
 // one row per parameter line.

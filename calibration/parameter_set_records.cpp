@@ -1,5 +1,6 @@
 #include "calibration/parameter_set_records.hpp"
 
+#include <cfloat>
 #include <span>
 #include <string>
 
@@ -13,7 +14,24 @@ namespace molv {
 namespace {
 constexpr std::size_t run_number_columns = 5;
 constexpr std::size_t value_columns = 12;
+// The values are held to the parameter lines of "changepar.dat" and their
+// bounds (read_parameter_set_list).
+constexpr FieldRange set_fields[] = {
+    fixed_field(0, 1, 5,
+                "the run number of the set, which its rerun takes (one that is no whole number "
+                "above 0, as the asterisks of a number beyond 99999: the record's line)",
+                {-FLT_MAX, FLT_MAX, "any value", true}),
+    fixed_field(0, 6, 12,
+                "the parameter values of the set side by side, in the order of the parameter "
+                "lines of changepar.dat",
+                {-FLT_MAX, FLT_MAX,
+                 "one value per parameter line of changepar.dat, each within the bounds of its "
+                 "line (as 5 significant digits hold them)"}),
+};
+
 }  // namespace
+
+std::span<const FieldRange> parameter_set_record_ranges() { return set_fields; }
 
 int32_t count_record_values(std::string_view line) {
   int32_t values = 0;

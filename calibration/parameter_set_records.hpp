@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calibration/calibration_file.hpp"
+#include "common/value_range.hpp"
 
 namespace molv {
 
@@ -21,6 +22,10 @@ int32_t count_record_values(std::string_view line);
 // an input error naming the file and the line.
 bool read_parameter_set_record(CalibrationFile& f, int32_t npar, int32_t& number,
                                std::vector<double>& set);
+
+// The fields of a record (I5,100E12.5) of a set file that a rerun reads
+// ("bestpar.out", "goodpar.out"), each a record line (line 0).
+std::span<const FieldRange> parameter_set_record_ranges();
 
 // Merges the envelope files of definitions 1..nobj record by record into
 // the minimum and maximum tables (cal_envelope_min_table,

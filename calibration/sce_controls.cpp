@@ -1,6 +1,7 @@
 #include "calibration/sce_controls.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <string>
 
 #include "calibration/calibration_roles.hpp"
@@ -14,7 +15,61 @@ namespace {
 constexpr int32_t default_sce_seed = 1969;
 constexpr int32_t max_complexes = 1319;
 constexpr int32_t max_criterion_terms = 40;
+
+// The values of the control file. The run limit, the seed, the level under
+// the Bayesian statistic, the criterion count and the class count are held
+// to what their checks below say, since their bounds hang on the mode, on
+// other values or lie beyond the integers a 4-byte real holds.
+constexpr FieldRange fields[] = {
+    free_form_field(1, "MAXN, the largest number of model runs of the search",
+                    {-FLT_MAX, FLT_MAX,
+                     "a whole number, 1 or more when a search runs (modes 2, 3 and 8; the "
+                     "selections again of modes 6 and 9 take any)",
+                     true}),
+    free_form_field(2,
+                    "KSTOP, the shuffling loops over which the criterion must change for the "
+                    "search to go on (outside 0 to 19: 5, with a warning in the report)",
+                    {-FLT_MAX, FLT_MAX, "any whole number", true}),
+    free_form_field(3,
+                    "PCENTO, the relative change of the criterion over those loops that "
+                    "lets the search go on, a fraction",
+                    value_range::any),
+    free_form_field(
+        4, "NGS, the number of complexes",
+        {1.0f, static_cast<float>(max_complexes), "a whole number from 1 to 1319", true}),
+    free_form_field(5, "ISEED, the seed of the search's random generator (0: 1969)",
+                    {-FLT_MAX, FLT_MAX, "a whole number from -2147428874 to 2147428874", true}),
+    free_form_field(8, "a whole number (not used)", {-FLT_MAX, FLT_MAX, "any whole number", true}),
+    free_form_field(9, "the statistic of the good-set selection (1: chi-squared, 2: Bayesian)",
+                    value_range::code(1.0f, 2.0f, "a code from 1 to 2")),
+    free_form_field(10,
+                    "the probability level of the selection (1: 90 %, 2: 95 %, 3: 97.5 %, 4: 99 "
+                    "%, 5: 99.9 %)",
+                    value_range::code(1.0f, 5.0f,
+                                      "a code from 1 to 5 under the chi-squared statistic, from 1 "
+                                      "to 3 under the Bayesian")),
+    free_form_field(11,
+                    "the objective functions of the criterion, the first ones of objmet.dat (0: "
+                    "all of them)",
+                    {-FLT_MAX, FLT_MAX,
+                     "a whole number from 0 to the number of objective functions of objmet.dat, "
+                     "and from 1 to 40 once 0 is taken as that number",
+                     true}),
+    free_form_field(12,
+                    "the classes per parameter of the Bayesian statistic (not used under the "
+                    "chi-squared)",
+                    {-FLT_MAX, FLT_MAX,
+                     "under the Bayesian statistic a whole number from 1 to the run limit "
+                     "(line 1) when a search runs, and to the runs of the earlier search in modes "
+                     "6 and 9; under the chi-squared any whole number",
+                     true}),
+};
+constexpr const FieldRange& complexes_field = fields[3];
+constexpr const FieldRange& statistic_field = fields[6];
+constexpr const FieldRange& level_field = fields[7];
 }  // namespace
+
+std::span<const FieldRange> sce_control_file_ranges() { return fields; }
 
 const Layout<Int> complexes_error(
     "(//1X,'**ERROR** NUMBER OF COMPLEXES IN INITIAL ',' POPULATION ',I5,' IS NOT A VALID "
@@ -127,8 +182,7 @@ void check_sce_controls(const SceControls& c, int32_t npar, int32_t nobj, bool s
     raise_input_error(file, line, std::to_string(value), why);
   };
   check_search_parameter_count(npar);
-  if (c.complexes < 1 || c.complexes > max_complexes)
-    refuse(c.line_complexes, c.complexes, "the number of complexes must be 1 to 1319");
+  check_range(file, complexes_field, c.complexes, 1, c.line_complexes);
   if (c.seed < -largest_search_seed_magnitude || c.seed > largest_search_seed_magnitude)
     refuse(c.line_seed, c.seed,
            "the search starts its random generator with minus the magnitude of the seed, and "
@@ -142,10 +196,8 @@ void check_sce_controls(const SceControls& c, int32_t npar, int32_t nobj, bool s
     refuse(c.line_criterion, c.criterion_count,
            "the criterion takes 1 to " + std::to_string(most) +
                " of the objective functions of objmet.dat");
-  if (c.statistic != 1 && c.statistic != 2)
-    refuse(c.line_statistic, c.statistic, "the statistic must be 1 (chi-squared) or 2 (Bayesian)");
-  if (c.statistic == 1 && (c.level < 1 || c.level > 5))
-    refuse(c.line_level, c.level, "the probability level of the chi-squared statistic is 1 to 5");
+  check_range(file, statistic_field, c.statistic, 1, c.line_statistic);
+  check_range(file, level_field, c.level, 1, c.line_level);
   if (c.statistic == 2 && (c.level < 1 || c.level > 3))
     refuse(c.line_level, c.level, "the probability level of the Bayesian statistic is 1 to 3");
   if (c.statistic == 2 && c.class_count < 1)

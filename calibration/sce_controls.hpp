@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "common/value_range.hpp"
 
 namespace molv {
 
@@ -36,6 +39,10 @@ struct SceControls {
   int32_t line_max_runs = 0, line_complexes = 0, line_seed = 0, line_statistic = 0, line_level = 0,
           line_criterion = 0, line_classes = 0;
 };
+
+// The values of the control file, one a line (free form); lines 6 and 7
+// are not read.
+std::span<const FieldRange> sce_control_file_ranges();
 
 // Reads the twelve lines of the open control file (cal_control_file) with
 // the derived sizes for npar parameters and nobj objective functions.

@@ -1,5 +1,6 @@
 #include "calibration/sensitivity_analysis.hpp"
 
+#include <cfloat>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,7 +27,25 @@ constexpr int32_t default_lh_seed = 1969;
 // The run numbers of the per-run records ("senspar.out", "sensobjf.out",
 // "sensrespons.out") stand in 5 columns.
 constexpr int64_t max_lh_oat_runs = 99999;
+
+// The controls; the interval count is also held to the runs it asks for
+// (read_sensitivity_inputs).
+constexpr FieldRange fields[] = {
+    free_form_field(
+        1, "m, the number of Latin-hypercube intervals of each parameter",
+        {1.0f, FLT_MAX,
+         "a whole number, 1 or more, whose m (parameters + 1) runs are at most 99999", true}),
+    free_form_field(2,
+                    "f, the one-at-a-time change of each parameter, a fraction of its range "
+                    "(0 or less, or above 0.5: 0.5 / m)",
+                    value_range::any),
+    free_form_field(3, "the seed of the random draws (0: 1969)",
+                    {-FLT_MAX, FLT_MAX, "any whole number", true}),
+};
+constexpr const FieldRange& interval_field = fields[0];
 }  // namespace
+
+std::span<const FieldRange> sensitivity_control_file_ranges() { return fields; }
 
 const Layout<> title("(10X,'sensitivity analysis inputs and results')");
 
@@ -35,11 +54,8 @@ void read_sensitivity_controls(double& step_fraction, int32_t& interval_count, i
   CalibrationFile& in = cal_control_file;
   in.read_list(interval_count);
   if (interval_line != nullptr) *interval_line = in.line_number();
-  if (interval_count < 1) {
-    // Without intervals there are no points, no chains and no runs.
-    raise_input_error(in.name(), in.line_number(), std::to_string(interval_count),
-                      "the number of Latin-hypercube intervals must be at least 1");
-  }
+  // Without intervals there are no points, no chains and no runs.
+  check_range(in.name(), interval_field, interval_count, 1, in.line_number());
   in.read_list(step_fraction);
   in.read_list(seed);
   if (seed == 0) seed = default_lh_seed;

@@ -2,10 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "common/value_range.hpp"
 
 namespace molv {
 
 inline constexpr int32_t max_lh_oat_parameters = 100;
+
+// The three values of "sensin.dat", one a line (free form).
+std::span<const FieldRange> sensitivity_control_file_ranges();
 
 // Reads the interval count m, the step fraction f and the seed from
 // "sensin.dat" (cal_control_file; one value per line), replacing a step

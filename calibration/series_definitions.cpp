@@ -1,6 +1,7 @@
 #include "calibration/series_definitions.hpp"
 
 #include <array>
+#include <cfloat>
 #include <string>
 #include <string_view>
 
@@ -75,27 +76,69 @@ void describe(CalibrationFile& report, const SeriesDefinition& d, const FixedTex
   }
 }
 
-// The objective-function methods (sums of squares of the values, of their
-// logarithms and square roots, the relative one, the ranked sums, the
-// percent bias and its absolute value) and the response methods (the mean,
-// the share of time below the threshold).
-constexpr int32_t last_objective_method = 9;
-constexpr int32_t last_response_method = 2;
-constexpr const char* objective_methods =
-    "1 to 9 (1 sum of squares, 2 of logarithms, 3 of square roots, 4 relative, 5 to 7 their "
-    "ranked sums, 8 percent bias, 9 its absolute value)";
-constexpr const char* response_methods = "1 (mean) and 2 (share of time below the threshold)";
+// The fields of a definition line. The variable numbers name the columns of
+// a daily or hourly record of the series files (a monthly or annual record
+// holds 16 means); a number of 0 or below ends the definitions before it is
+// checked. The location is checked against the calibration-output commands
+// of the watershed configuration.
+constexpr FieldRange variable_field =
+    fixed_field(0, 1, 3,
+                "the variable, a column of the series records (1: flow, m3/s; 2: sediment; 3: "
+                "organic N; 4: organic P; 5: nitrate; 6: ammonium; 7: nitrite; 8: mineral P; 9: "
+                "CBOD; 10: dissolved oxygen; 11: chlorophyll a; 12: soluble pesticide; 13: "
+                "sorbed pesticide; 14: persistent bacteria; 15: less persistent bacteria; 16 to "
+                "18: conservative metals 1 to 3; 19: water temperature; 20: organic N and "
+                "ammonium; 21: total N; 22: total P; 0 or below: the end of the definitions, "
+                "the lines after it not read)",
+                value_range::code(1.0f, 22.0f, "a code from 1 to 22"));
+constexpr FieldRange location_field =
+    fixed_field(0, 10, 3,
+                "the location: the file number of the calibration-output command whose series "
+                "is taken",
+                {-FLT_MAX, FLT_MAX,
+                 "the file number of a calibration-output command of the watershed "
+                 "configuration (1 to 70)",
+                 true});
 
-void check_codes(const CalibrationFile& f, const SeriesDefinition& d, const int32_t& last_method,
-                 const char* methods) {
-  if (d.method < 1 || d.method > last_method) {
-    raise_input_error(f.name(), f.line_number(), std::to_string(d.method),
-                      std::string("the method is none of ") + methods);
-  }
-  if (d.variable < 1 || d.variable > series_variable_count) {
-    raise_input_error(f.name(), f.line_number(), std::to_string(d.variable),
-                      "the variable number must be 1 to 22 (a column of the series files)");
-  }
+constexpr FieldRange objective_fields[] = {
+    variable_field,
+    fixed_field(0, 4, 3,
+                "the objective function's method (1: the sum of squares of the differences of "
+                "the observed and simulated values; 2: of the differences of their logarithms; "
+                "3: of their square roots; 4: the relative sum of squares, each square divided "
+                "by the mean of the two values; 5, 6 and 7: the sums of squares of methods 1, 2 "
+                "and 3 over the values ranked by size; 8: the percent bias; 9: its absolute "
+                "value)",
+                value_range::code(1.0f, 9.0f, "a code from 1 to 9")),
+    fixed_field(0, 7, 3,
+                "the load flag (1: the loads compared, each value times the flow, on a daily or "
+                "hourly series of a variable other than the flow; any other value: the values as "
+                "the series hold them)",
+                {-FLT_MAX, FLT_MAX, "any whole number", true}),
+    location_field,
+    fixed_field(0, 13, 8, "the weight of the objective function (not used)", value_range::any),
+};
+
+constexpr FieldRange response_fields[] = {
+    variable_field,
+    fixed_field(0, 4, 3,
+                "the response's method (1: the mean of the simulated values; 2: the percentage "
+                "of the simulated values below the threshold)",
+                value_range::code(1.0f, 2.0f, "a code from 1 to 2")),
+    fixed_field(0, 7, 3,
+                "the load flag (1: the loads, each value times 0.0864 times the flow, in t/day, "
+                "on a daily or hourly series of a variable other than the flow; any other "
+                "value: the values as the series hold them)",
+                {-FLT_MAX, FLT_MAX, "any whole number", true}),
+    location_field,
+    fixed_field(0, 13, 8,
+                "the threshold of method 2, in the units of the values taken (below 0.000001: 0)",
+                value_range::any),
+};
+
+void check_codes(const CalibrationFile& f, const SeriesDefinition& d, const FieldRange& method) {
+  check_range(f.name(), method, d.method, 1, f.line_number());
+  check_range(f.name(), variable_field, d.variable, 1, f.line_number());
   if (!calibration_location_exists(d.location)) {
     raise_input_error(f.name(), f.line_number(), std::to_string(d.location),
                       "no calibration-output command of the watershed configuration writes "
@@ -106,19 +149,22 @@ void check_codes(const CalibrationFile& f, const SeriesDefinition& d, const int3
 // Reads one definition line and checks that it names a column and a
 // location the tools can read.
 void read_definition(CalibrationFile& f, SeriesDefinition& d, double& real_value,
-                     const int32_t& last_method, const char* methods) {
+                     const FieldRange& method) {
   f.read_fixed(definition_layout(), d.variable, d.method, d.load_flag, d.location, real_value);
-  check_codes(f, d, last_method, methods);
+  check_codes(f, d, method);
 }
+
+constexpr const FieldRange& objective_method_field = objective_fields[1];
+constexpr const FieldRange& response_method_field = response_fields[1];
 
 }  // namespace
 
+std::span<const FieldRange> objective_definition_ranges() { return objective_fields; }
+std::span<const FieldRange> response_definition_ranges() { return response_fields; }
+
 void check_definition(const CalibrationFile& f, const SeriesDefinition& d, DefinitionKind kind) {
-  if (kind == DefinitionKind::objective) {
-    check_codes(f, d, last_objective_method, objective_methods);
-  } else {
-    check_codes(f, d, last_response_method, response_methods);
-  }
+  check_codes(f, d,
+              kind == DefinitionKind::objective ? objective_method_field : response_method_field);
 }
 
 void count_objective_and_response_lines(int32_t& objective_count, int32_t& response_count) {
@@ -138,14 +184,13 @@ void read_objective_and_response_definitions(int32_t objective_count, int32_t re
 
   cal_objmet_file.rewind();
   for (std::size_t i = 0; i < defs.objective.size(); ++i) {
-    read_definition(cal_objmet_file, defs.objective[i], defs.weight[i], last_objective_method,
-                    objective_methods);
+    read_definition(cal_objmet_file, defs.objective[i], defs.weight[i], objective_method_field);
     if (defs.weight[i] <= 0.0) defs.weight[i] = 1.0;
   }
   cal_responsmet_file.rewind();
   for (std::size_t i = 0; i < defs.response.size(); ++i)
-    read_definition(cal_responsmet_file, defs.response[i], defs.threshold[i], last_response_method,
-                    response_methods);
+    read_definition(cal_responsmet_file, defs.response[i], defs.threshold[i],
+                    response_method_field);
 }
 
 void describe_objective_and_response_definitions(const CalibrationDefinitions& defs) {

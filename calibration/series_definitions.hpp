@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "common/value_range.hpp"
 
 namespace molv {
 
@@ -60,6 +63,12 @@ void read_objective_and_response_definitions(int32_t objective_count, int32_t re
 // an objective function, 1 and 2 of a response.
 enum class DefinitionKind { objective, response };
 void check_definition(const CalibrationFile& f, const SeriesDefinition& d, DefinitionKind kind);
+
+// The fields of a definition line (4I3,F8.3) of "objmet.dat" and of
+// "responsmet.dat", each a record line (line 0): the variable, the method,
+// the load flag, the location and the weight or the threshold.
+std::span<const FieldRange> objective_definition_ranges();
+std::span<const FieldRange> response_definition_ranges();
 
 // Describes the definitions in the report (cal_report_file), the objective
 // functions first, and announces the responses on the console.

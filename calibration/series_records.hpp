@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/text_io.hpp"
+#include "common/value_range.hpp"
 
 namespace molv {
 
@@ -33,6 +34,15 @@ struct PairingPass {
   bool simulated_empty = false;
   bool observed_empty = false;
 };
+
+// The fields of a record of an observed series (1X,I4,2X,I3,1X,I2,22E11.3),
+// each a record line (line 0): the year, the day, the hour and the values.
+std::span<const FieldRange> observed_series_ranges();
+
+// Ends the run when a value of the observed record just read from `in`
+// lies outside its range, naming the file, the line, the value's columns
+// and the value.
+void check_observed_values(const TextInput& in, const SeriesRecord& r);
 
 // Pairs the simulated and the observed records of a location by their
 // keys, both files from their first record, and calls on_pair(simulated,

@@ -1,6 +1,7 @@
 #include "calibration/sunglasses.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <span>
 #include <string>
 
@@ -97,6 +98,29 @@ void report_sunglasses_inputs(ObservationStatistics& st, int32_t npar) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line of limits; its objective function is checked against the count
+// of "objmet.dat".
+constexpr FieldRange bias_limit_fields[] = {
+    fixed_field(0, 1, 5,
+                "the objective function whose limits the line gives, its line of objmet.dat",
+                {-FLT_MAX, FLT_MAX,
+                 "a whole number from 1 to the number of objective functions of objmet.dat", true}),
+    fixed_field(0, 6, 10,
+                "the lower limit of the objective function's percent bias, % (a value that cannot "
+                "be read: the limit of an earlier line, or 0, kept, with a warning in the report)",
+                value_range::any),
+    fixed_field(0, 16, 10,
+                "the upper limit of the objective function's percent bias, % (a value that cannot "
+                "be read: the limit of an earlier line, or 0, kept, with a warning in the report)",
+                value_range::any),
+};
+
+}  // namespace
+
+std::span<const FieldRange> bias_limit_file_ranges() { return bias_limit_fields; }
 
 void read_bias_limits(int32_t nobj, BiasLimits& limits) {
   CalibrationFile& f = cal_bias_limit_file;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "calibration/calibration_inputs.hpp"
@@ -19,6 +20,9 @@ void sort_ascending_with_index(std::vector<double>& values, std::vector<int32_t>
 // naming a function that "objmet.dat" does not define is an input error; a
 // line whose limits cannot be read is kept in unreadable_lines.
 void read_bias_limits(int32_t nobj, BiasLimits& limits);
+
+// The fields of a line of "sunglasmet.in" (I5,2F10.3).
+std::span<const FieldRange> bias_limit_file_ranges();
 
 // The selection over runs 1..N from the criterion file (cal_work_file_1),
 // the per-run biases (cal_bias_file), objective functions (cal_objf_file)

@@ -37,6 +37,11 @@ inline constexpr int32_t rain_n_file_name = 73;  // rainfall nitrogen by subbasi
 inline constexpr int32_t septic_db_file_name = 78;
 inline constexpr int32_t names_per_line = 6;  // weather file names per name line
 
+// The range of the first and the last day of the period (lines 10 and 11),
+// held to the year each lies in.
+inline constexpr const char* day_of_year_allowed =
+    "a day of its year: at most 365, or 366 in a leap year";
+
 }  // namespace molv::cio_line
 
 // Lines of the basin parameter file that name other input files (one value

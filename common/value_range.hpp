@@ -31,6 +31,12 @@ struct ValueRange {
   float high = FLT_MAX;
   const char* allowed = "";
   bool whole = false;
+  // A code field whose codes do not run without a gap from `low` to
+  // `high`: the codes taken (empty: every whole value of the range).
+  std::span<const int32_t> codes{};
+  // A text field (a file name, a name, a label): read as it stands and
+  // checked by its reader as `allowed` says, never through check_range.
+  bool text = false;
 };
 
 // The classes of range of the input fields.
@@ -55,6 +61,16 @@ inline constexpr ValueRange day_of_month{1.0f, 31.0f, "a day of the month from 1
 // physical range): listed in the tables all the same, so that each field of
 // a file has its line there.
 inline constexpr ValueRange any{-FLT_MAX, FLT_MAX, "any value"};
+// A code from `low` to `high`; its meanings stand in the field's
+// description.
+constexpr ValueRange code(float low, float high, const char* allowed) {
+  return {low, high, allowed, true};
+}
+// A text field, `allowed` saying what it may hold ("a file name of up to 13
+// characters, one the folder holds").
+constexpr ValueRange text(const char* allowed) {
+  return {.low = -FLT_MAX, .high = FLT_MAX, .allowed = allowed, .text = true};
+}
 
 // Physical bounds: what the quantity itself can be, whatever its use.
 // A content by mass is at most the whole mass (1e6 mg/kg); "or_default":
@@ -145,9 +161,14 @@ constexpr FieldRange fixed_field(int32_t line, int32_t column, int32_t width, co
       .line = line, .column = column, .width = width, .position = 0, .what = what, .range = range};
 }
 
-// True when the value lies within the range (a NaN lies in none).
+// True when the value lies within the range (a NaN lies in none) and, for a
+// field of listed codes, is one of them.
 constexpr bool in_range(const ValueRange& range, float value) {
-  return value >= range.low && value <= range.high;
+  if (!(value >= range.low && value <= range.high)) return false;
+  if (range.codes.empty()) return true;
+  for (const int32_t c : range.codes)
+    if (static_cast<float>(c) == value) return true;
+  return false;
 }
 
 // Ends the run (InputError) when `value` lies outside the field's range.

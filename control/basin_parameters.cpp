@@ -30,32 +30,31 @@ namespace vr = value_range;
 // share among them is still held to 1.
 constexpr ValueRange share_or_default{-FLT_MAX, 1.0f, "at most 1"};
 constexpr ValueRange flag{0.0f, 1.0f, "0 or 1", true};
+// A code or flag read as an integer whose every value has a meaning.
+constexpr ValueRange any_whole{-FLT_MAX, FLT_MAX, "any whole number", true};
 constexpr ValueRange muskingum_x{-FLT_MAX, 0.5f, "at most 0.5 (0 or less: 0.2)"};
-// The reach water quality: 0 mixing only, 1 the kinetics, 2 the daily
-// kinetics with the reach's stored water temperature (hourly routing runs
-// its kinetics for 2 as for 1); no other value names a routine, and a reach
-// without one would drop the N and P it receives.
-constexpr ValueRange instream_method{0.0f, 2.0f,
-                                     "0 (mixing only), 1 (kinetics) or 2 (daily kinetics with the "
-                                     "stored water temperature; hourly routing runs 1)",
-                                     true};
-// The method codes: each names a routine, and the code lines are checked
-// together once the file is read (a code outside them is refused there), so
-// their ranges here only say what each code selects.
-constexpr ValueRange pet_method_code{
-    -FLT_MAX, FLT_MAX,
-    "0 (Priestley-Taylor), 1 (Penman-Monteith), 2 (Hargreaves) or 3 (read from the PET file)"};
-constexpr ValueRange routing_option_code{
-    -FLT_MAX, FLT_MAX,
-    "0 (daily rain, curve number, daily routing), 1 (daily rain, Green & Ampt, daily routing), "
-    "2 (sub-daily rain, Green & Ampt, daily routing) or 3 (sub-daily rain, Green & Ampt, "
-    "hourly routing)"};
-constexpr ValueRange channel_routing_code{-FLT_MAX, FLT_MAX,
-                                          "0 (variable storage) or 1 (Muskingum)"};
-constexpr ValueRange cn_method_code{
-    -FLT_MAX, FLT_MAX,
-    "0 (from soil water), 1 (from plant evapotranspiration) or 2 (as 1, with tile, "
-    "lateral and percolation terms and a cap)"};
+constexpr ValueRange sediment_exponent{-FLT_MAX, 5.0f, "at most 5"};
+// The two weights of the Muskingum storage constant (both 0 or less: 0.75
+// and 0.25); a weight given beside a positive one is held to 0 or more
+// once both are read (given_weight below).
+constexpr ValueRange muskingum_weight{-FLT_MAX, FLT_MAX,
+                                      "0 or more when the other weight is given"};
+// The method codes: each names a routine, and no other value names one
+// (a reach without an in-stream method would drop the N and P it receives).
+// Their meanings stand in the fields' descriptions.
+constexpr ValueRange pet_method_code = vr::code(0.0f, 3.0f, "a code from 0 to 3");
+constexpr ValueRange routing_option_code = vr::code(0.0f, 3.0f, "a code from 0 to 3");
+constexpr ValueRange channel_routing_code = vr::code(0.0f, 1.0f, "0 or 1");
+constexpr ValueRange instream_method = vr::code(0.0f, 2.0f, "a code from 0 to 2");
+// A curve-number method below 0 is taken as 0.
+constexpr ValueRange cn_method_code{-FLT_MAX, 2.0f, "a code of at most 2", true};
+// The routed pesticide: a record of the pesticide database, whose largest
+// number is checked once the databases are counted (check_codes).
+constexpr ValueRange routed_pesticide{0.0f, FLT_MAX,
+                                      "0 or a pesticide number of the pesticide database", true};
+constexpr ValueRange file_name = vr::text(
+    "blank, or a file name of up to 13 characters, one the folder holds (capitals read as small "
+    "letters, leading blanks dropped)");
 constexpr FieldRange ranges[] = {
     // Thresholds of the air temperature: within what the air can be.
     free_form_field(4, "the snowfall temperature, deg C", vr::air_temperature),
@@ -66,7 +65,13 @@ constexpr FieldRange ranges[] = {
     free_form_field(9, "the snow water of complete cover, mm (0 or less: 1)", vr::any),
     free_form_field(10, "the fraction of that water at 50 % cover (0 or less: 0.5)",
                     share_or_default),
-    free_form_field(11, "the PET method", pet_method_code),
+    free_form_field(11,
+                    "the PET method (0: Priestley-Taylor, 1: Penman-Monteith, 2: Hargreaves, 3: "
+                    "read from the PET file of line 12)",
+                    pet_method_code),
+    fixed_field(12, 1, 13,
+                "the daily PET file (blank: none; its records read under PET method 3 only)",
+                file_name),
     free_form_field(13, "the soil evaporation compensation factor", vr::fraction),
     free_form_field(14, "the plant uptake compensation factor", vr::fraction),
     free_form_field(15, "the leaf area index that stops evaporation (0 or less: 3)", vr::any),
@@ -74,13 +79,21 @@ constexpr FieldRange ranges[] = {
                     "the initial soil water, a fraction of field capacity (0 or less: from the "
                     "annual rainfall)",
                     share_or_default),
-    free_form_field(18, "the rainfall, runoff and routing option", routing_option_code),
+    free_form_field(18,
+                    "the rainfall, runoff and routing option (0: daily rain, curve number, "
+                    "daily routing; 1: daily rain, Green & Ampt, daily routing; 2: sub-daily "
+                    "rain, Green & Ampt, daily routing; 3: sub-daily rain, Green & Ampt, hourly "
+                    "routing)",
+                    routing_option_code),
     free_form_field(19, "the soil crack flow flag", flag),
     free_form_field(20, "the surface runoff lag coefficient (0 or less: 4)", vr::any),
     free_form_field(21, "the half-hour rainfall adjustment (0 or less: 1)", vr::any),
     free_form_field(22, "the peak-rate factor of channel sediment (0 or less: 1)", vr::any),
     free_form_field(23, "the linear sediment capacity coefficient (0 or less: 0.0001)", vr::any),
-    free_form_field(24, "the sediment capacity exponent (0 or less: 1)", vr::any),
+    // The sediment a stream carries grows at most with the fifth power of
+    // its velocity (the total-load laws); a larger power overflows the
+    // capacity of the fastest flows.
+    free_form_field(24, "the sediment capacity exponent (0 or less: 1)", sediment_exponent),
     free_form_field(26, "the nitrate in rain, mg N/L (0 or less: 1)", vr::any),
     free_form_field(27, "the humus mineralisation rate (0 or less: 0.0003)", vr::any),
     free_form_field(28, "the nitrogen uptake distribution parameter (0 or less: 20)", vr::any),
@@ -119,25 +132,41 @@ constexpr FieldRange ranges[] = {
                     vr::non_negative),
     free_form_field(55, "the growth of less persistent bacteria on foliage, 1/day",
                     vr::non_negative),
-    fixed_field(56, 1, 4, "the fixed half-hour rainfall flag (not 0: fixed)", vr::any),
-    free_form_field(58, "the channel routing method", channel_routing_code),
-    // Both weights 0 or less: 0.75 and 0.25; a weight given beside a
-    // positive one is held to 0 or more (given_weight below).
-    free_form_field(59, "the Muskingum weight of the bankfull travel time", vr::any),
-    free_form_field(60, "the Muskingum weight of the low-flow travel time", vr::any),
+    fixed_field(56, 1, 4, "the fixed half-hour rainfall flag (not 0: fixed)", any_whole),
+    free_form_field(58, "the channel routing method (0: variable storage, 1: Muskingum)",
+                    channel_routing_code),
+    free_form_field(59,
+                    "the Muskingum weight of the bankfull travel time (both weights 0 or less: "
+                    "0.75 and 0.25)",
+                    muskingum_weight),
+    free_form_field(60,
+                    "the Muskingum weight of the low-flow travel time (both weights 0 or less: "
+                    "0.75 and 0.25)",
+                    muskingum_weight),
     free_form_field(61, "the Muskingum weighting factor X", muskingum_x),
     free_form_field(62, "the channel change flag", flag),
-    free_form_field(63, "the in-stream water-quality method", instream_method),
+    free_form_field(63,
+                    "the in-stream water-quality method (0: mixing only, 1: kinetics, 2: daily "
+                    "kinetics with the stored water temperature, hourly routing running 1)",
+                    instream_method),
+    fixed_field(64, 1, 13,
+                "the watershed water-quality file (blank: none, every value its default)",
+                file_name),
     free_form_field(65, "the fraction of transmission losses to the deep aquifer", vr::fraction),
     // Open water evaporates at most a little more than the potential rate.
     free_form_field(66, "the reach evaporation coefficient (0 or less: 0.6)",
                     vr::evaporation_coefficient_or_default),
-    free_form_field(67, "the routed pesticide", vr::any),  // an id, checked below
-    free_form_field(68, "the daily curve-number method (below 0: 0)", cn_method_code),
+    free_form_field(67, "the routed pesticide (0: none)", routed_pesticide),
+    free_form_field(68,
+                    "the daily curve-number method (0 or below: from soil water, 1: from plant "
+                    "evapotranspiration, 2: as 1, with tile, lateral and percolation terms and "
+                    "a cap)",
+                    cn_method_code),
     free_form_field(69, "the default curve-number coefficient (0 or less: 1)", vr::any),
     free_form_field(70, "the denitrification rate coefficient (0 or less: 1.4)", vr::any),
     free_form_field(71, "the soil-water threshold of denitrification (0 or less: 1.1)", vr::any),
-    free_form_field(72, "the manure bacteria split factor (1e-6 or less: 0.15)", vr::any),
+    // A split of the bacteria applied with manure is a share of them.
+    free_form_field(72, "the manure bacteria split factor (1e-6 or less: 0.15)", share_or_default),
     free_form_field(73, "the bacteria percolation coefficient (0 or less: 10)", vr::any),
     free_form_field(74, "the minimum daily loss of less persistent bacteria (negative: 0)",
                     vr::any),
@@ -167,7 +196,11 @@ constexpr FieldRange ranges[] = {
     free_form_field(94, "the rain nitrate of subbasins given none, mg N/L (1e-6 or less: 0.2)",
                     vr::any),
     free_form_field(99, "the smallest daily residue decay rate (1e-6 or less: 0.01)", vr::any),
-    free_form_field(100, "the USLE cover factor method (negative: 0)", vr::any),
+    free_form_field(100,
+                    "the USLE cover factor method (0 or below: from the plant's least cover "
+                    "factor and the residue cover, above 0: from the residue cover and the "
+                    "canopy)",
+                    any_whole),
     free_form_field(101, "the residue coefficient of the cover factor (1e-6 or less: 0.3)",
                     vr::any),
     free_form_field(102, "the velocity below which a reach neither deposits nor erodes, m/s",
@@ -176,10 +209,10 @@ constexpr FieldRange ranges[] = {
                     "the carbon model flag (0: off; 1: on, with the update of the tillage "
                     "factor of the layers each tillage or biological mixing reaches; any "
                     "other value: on, without that update)",
-                    vr::any),
+                    any_whole),
 };
 // A Muskingum weight given beside a positive one.
-constexpr ValueRange given_weight{0.0f, FLT_MAX, "0 or more when the other weight is given"};
+constexpr ValueRange given_weight{0.0f, FLT_MAX, muskingum_weight.allowed};
 constexpr FieldRange bankfull_weight =
     free_form_field(59, "the Muskingum weight of the bankfull travel time", given_weight);
 constexpr FieldRange low_flow_weight =
@@ -325,21 +358,10 @@ void default_if_not_positive(float& v, const float& fallback) {
   default_if_not_above(v, 0.0f, fallback);
 }
 
-// Lines that carry a code from a short list.
+// The lines of the checks made once the file is read.
 struct CodeLines {
-  int32_t pet_method = 0;
-  int32_t routing_option = 0;
-  int32_t channel_routing = 0;
-  int32_t cn_update = 0;
   int32_t muskingum_weights = 0;  // line of the second weight
 };
-
-void require_code(const TextInput& file, const int32_t& line, const int32_t& code,
-                  const int32_t& largest, const char* what) {
-  if (code >= 0 && code <= largest) return;
-  raise_input_error(file.name(), line, std::to_string(code),
-                    std::string(what) + " must be a code from 0 to " + std::to_string(largest));
-}
 
 // Lines 1 to 72, the required part.
 void read_required_lines(BasinLineReader& r, float& soil_evap_comp, float& plant_uptake_comp,
@@ -359,7 +381,6 @@ void read_required_lines(BasinLineReader& r, float& soil_evap_comp, float& plant
   half_cover_line = r.line();
   // Evapotranspiration and initial soil water
   r.value(basin_pet_method, 11);
-  code_lines.pet_method = r.line();
   r.name(pet_file_name);  // 12
   pet_file_line = r.line();
   r.value(soil_evap_comp, 13);
@@ -369,7 +390,6 @@ void read_required_lines(BasinLineReader& r, float& soil_evap_comp, float& plant
   r.title();  // 17
   // Runoff and channel sediment
   r.value(rain_runoff_routing_option, 18);
-  code_lines.routing_option = r.line();
   r.value(basin_crack_flow_flag, 19);
   r.value(basin_surf_lag_coef, 20);
   r.value(basin_halfhour_rain_adj, 21);
@@ -414,7 +434,6 @@ void read_required_lines(BasinLineReader& r, float& soil_evap_comp, float& plant
   r.title();  // 57
   // Channel routing
   r.value(basin_channel_routing_method, 58);
-  code_lines.channel_routing = r.line();
   r.value(basin_msk_k_weight_bankfull, 59);
   r.value(basin_msk_k_weight_low_flow, 60);
   code_lines.muskingum_weights = r.line();
@@ -428,7 +447,6 @@ void read_required_lines(BasinLineReader& r, float& soil_evap_comp, float& plant
   pest_line = r.line();
   // Curve number, denitrification and manure bacteria
   r.value(basin_cn_update_method, 68);
-  code_lines.cn_update = r.line();
   r.value(basin_cn_coef_default, 69);
   r.value(basin_denit_rate_coef, 70);
   r.value(basin_denit_sw_threshold, 71);
@@ -529,20 +547,15 @@ void apply_defaults() {
   if (basin_cn_update_method < 0) basin_cn_update_method = 0;
 }
 
-// The method codes the model knows, the PET file of method 3 and the routed
-// pesticide, which must lie within the pesticide database.
+// The PET file of method 3, the Muskingum weights and the routed pesticide,
+// which must lie within the pesticide database (the method codes are held
+// to their fields' ranges as they are read).
 void check_codes(const TextInput& file, const CodeLines& lines, const int32_t& pet_file_line,
                  const int32_t& pest_line) {
-  require_code(file, lines.pet_method, basin_pet_method, 3, "PET method");
   if (basin_pet_method == 3 && pet_file_name.is_blank()) {
     raise_input_error(file.name(), pet_file_line, "",
                       "PET method 3 reads daily PET from a file, but no PET file is named");
   }
-  require_code(file, lines.routing_option, rain_runoff_routing_option, 3,
-               "rainfall, runoff and routing option");
-  require_code(file, lines.channel_routing, basin_channel_routing_method, 1,
-               "channel routing method");
-  require_code(file, lines.cn_update, basin_cn_update_method, 2, "daily curve-number method");
   // The storage constant weighs the two travel times by their shares of
   // the weights' sum, which must therefore be positive. Weights both left
   // out have taken their defaults; one given beside the other is not
@@ -557,11 +570,10 @@ void check_codes(const TextInput& file, const CodeLines& lines, const int32_t& p
         real_as_text(basin_msk_k_weight_bankfull) + " " + real_as_text(basin_msk_k_weight_low_flow),
         "the two Muskingum weights of the travel times must add up to more than 0");
   }
-  if (basin_routed_pest < 0 || basin_routed_pest > max_pest_db) {
+  if (basin_routed_pest > max_pest_db) {
     raise_input_error(file.name(), pest_line, std::to_string(basin_routed_pest),
-                      "routed pesticide id outside the pesticide database (0 for none, ids 1 "
-                      "to " +
-                          std::to_string(max_pest_db) + ")");
+                      std::string(field_on(67).what) + " must be " + field_on(67).range.allowed +
+                          " (0 for none, ids 1 to " + std::to_string(max_pest_db) + ")");
   }
 }
 

@@ -27,14 +27,14 @@ namespace molv {
 // keep their initial values and take their defaults), but a value there
 // that cannot be read is an input error too, unless the model does not use
 // it. Also input errors: a value outside its field's range
-// (basin_parameter_ranges), a negative Muskingum weight beside a positive
-// one, a snow half-cover fraction of 0.95 (the two points
-// of the snow-cover curve coincide), a PET method, rainfall/runoff/routing
-// option, channel routing method or curve-number method outside its codes,
-// the PET method 3 (read from file) without a PET file, a routed pesticide
-// id outside the pesticide database, and a water-quality file name that
-// names no file. A blank water-quality file name opens nothing, so every
-// water-quality value takes its default.
+// (basin_parameter_ranges: among them a PET method, rainfall/runoff/routing
+// option, channel routing method, in-stream water-quality method or
+// curve-number method outside its codes), a negative Muskingum weight
+// beside a positive one, a snow half-cover fraction of 0.95 (the two points
+// of the snow-cover curve coincide), the PET method 3 (read from file)
+// without a PET file, a routed pesticide id above the pesticide database,
+// and a water-quality file name that names no file. A blank water-quality
+// file name opens nothing, so every water-quality value takes its default.
 void read_basin_parameters();
 
 // The ranges of the basin file's values, line by line.

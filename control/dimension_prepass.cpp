@@ -20,6 +20,7 @@
 #include "common/random_draws.hpp"
 #include "common/value_range.hpp"
 #include "control/master_control_file.hpp"
+#include "control/plant_database.hpp"
 #include "input/subbasin_file_ranges.hpp"
 #include "state/command_codes.hpp"
 #include "state/model_state.hpp"
@@ -247,7 +248,7 @@ void check_recount_fits_allocation() {
 // are sized by it.
 void check_master_value(const TextInput& cio, const int32_t& value) {
   for (const FieldRange& f : master_control_file_ranges())
-    if (f.line == cio.line_number()) check_range(master_file, f, value);
+    if (f.line == cio.line_number() && !f.range.text) check_range(master_file, f, value);
 }
 
 // "file.cio" by line number. At a rerun line 45 is skipped and nothing after
@@ -357,7 +358,9 @@ int32_t count_fixed_database(TextInput& db, const Format& id_layout, const int32
 // Plant database: five lines a record, read as the plant database reader
 // reads them (three values, then three reads of ten values that may go on
 // into following lines, then the fixed-column line), so that records whose
-// values span lines are counted where the reader finds them.
+// values span lines are counted where the reader finds them. The tables are
+// sized by the largest plant number, so a number above the range of its
+// field is refused here, before they are.
 int32_t count_plant_database(TextInput& db) {
   int32_t largest = 0;
   for (;;) {
@@ -366,6 +369,7 @@ int32_t count_plant_database(TextInput& db) {
     int32_t type = 0;
     // an id that cannot be converted keeps 0; values after it do not matter
     if (db.try_read_list(id, code, type) == ReadStatus::end_of_file) break;
+    check_range(db.name(), plant_number_field(), id, 1, db.line_number());
     bool complete = true;
     for (int line = 0; line < 3 && complete; ++line) {
       std::array<float, 10> values{};

@@ -21,14 +21,30 @@ namespace {
 namespace vr = value_range;
 
 // Every line is a record: each field is checked on the line it was read
-// from.
+// from. Each line begins with the record's number (0, or a blank line:
+// the end of the database) and its name; the values after them are held to
+// their ranges together, from the table's `first_value` on.
+constexpr std::size_t first_value = 2;
 constexpr FieldRange tillage_ranges[] = {
+    fixed_field(
+        0, 1, 4,
+        "the implement's number (0 or blank: the end of the database, the lines after it not "
+        "read)",
+        vr::count),
+    fixed_field(0, 9, 8, "the implement's name (not used)", vr::text("any text")),
     fixed_field(0, 25, 8, "the mixing efficiency of the implement", vr::fraction),
     fixed_field(0, 41, 8, "the mixing depth of the implement, mm", vr::non_negative),
 };
 
 // A half-life of 0 or less leaves nothing of the pesticide after a day.
 constexpr FieldRange pesticide_ranges[] = {
+    fixed_field(
+        0, 1, 3,
+        "the pesticide's number (0 or blank: the end of the database, the lines after it not "
+        "read)",
+        vr::count),
+    fixed_field(0, 4, 17, "the pesticide's name, printed in the pesticide tables",
+                vr::text("any text")),
     fixed_field(0, 21, 10, "the soil sorption coefficient of the pesticide", vr::non_negative),
     fixed_field(0, 31, 5, "the fraction of the pesticide washed off the foliage", vr::fraction),
     fixed_field(
@@ -47,6 +63,12 @@ constexpr FieldRange pesticide_ranges[] = {
 };
 
 constexpr FieldRange fertilizer_ranges[] = {
+    fixed_field(
+        0, 1, 4,
+        "the fertilizer's number (0 or blank: the end of the database, the lines after it not "
+        "read)",
+        vr::count),
+    fixed_field(0, 6, 8, "the fertilizer's name (not used)", vr::text("any text")),
     fixed_field(0, 14, 8, "the mineral nitrogen fraction of the fertilizer", vr::fraction),
     fixed_field(0, 22, 8, "the mineral phosphorus fraction of the fertilizer", vr::fraction),
     fixed_field(0, 30, 8, "the organic nitrogen fraction of the fertilizer", vr::fraction),
@@ -69,7 +91,7 @@ constexpr FieldRange other_nutrient_shares =
 constexpr ValueRelation fertilizer_relations[] = {
     {"the mineral and organic nitrogen and phosphorus fractions of a fertilizer together at most "
      "its whole mass",
-     fertilizer_ranges[0], other_nutrient_shares, Agreement::sum_at_most_one,
+     fertilizer_ranges[first_value], other_nutrient_shares, Agreement::sum_at_most_one,
      "must add up to at most 1 (the whole mass) with"},
 };
 constexpr std::size_t nutrient_shares_relation = 0;
@@ -95,9 +117,11 @@ void read_tillage_database() {
     if (!record_begins(f, f.try_read_fixed(layout, id, name, mix_efficiency, depth_mm), id,
                        EndingIds::zero))
       break;
+    check_range(f.name(), tillage_ranges[0], id, 1, f.line_number());
     check_database_id(f, f.line_number(), id, till_db_mix_efficiency.extent(1), "tillage");
     mark_database_record(RecordDatabase::tillage, id, f.line_number());
-    check_record_line(f, tillage_ranges, std::array{mix_efficiency, depth_mm});
+    check_record_line(f, std::span(tillage_ranges).subspan(first_value),
+                      std::array{mix_efficiency, depth_mm});
     till_db_names(id) = name;
     till_db_mix_efficiency(id) = mix_efficiency;
     till_db_depth_mm(id) = depth_mm;
@@ -136,10 +160,11 @@ void read_pesticide_database() {
                                         soil_half_life, app_efficiency, solubility),
                        id, EndingIds::zero))
       break;
+    check_range(f.name(), pesticide_ranges[0], id, 1, f.line_number());
     check_database_id(f, f.line_number(), id, pest_db_koc.extent(1), "pesticide");
     mark_database_record(RecordDatabase::pesticide, id, f.line_number());
     check_record_line(
-        f, pesticide_ranges,
+        f, std::span(pesticide_ranges).subspan(first_value),
         std::array{koc, washoff, foliage_half_life, soil_half_life, app_efficiency, solubility});
     pest_db_names(id) = name;
     pest_db_koc(id) = koc;
@@ -179,9 +204,10 @@ void read_fertilizer_database() {
                                         bactlp, bact_partition),
                        id, EndingIds::zero))
       break;
+    check_range(f.name(), fertilizer_ranges[0], id, 1, f.line_number());
     check_database_id(f, f.line_number(), id, fert_db_min_n_frac.extent(1), "fertilizer");
     mark_database_record(RecordDatabase::fertilizer, id, f.line_number());
-    check_record_line(f, fertilizer_ranges,
+    check_record_line(f, std::span(fertilizer_ranges).subspan(first_value),
                       std::array{min_n, min_p, org_n, org_p, nh4, bactp, bactlp, bact_partition});
     // Shares that do not agree matter only where a line applies the
     // fertilizer: the refusal waits for the line that names it.

@@ -32,71 +32,172 @@ constexpr int32_t reach_line_values = 20;  // line 65
 constexpr int32_t sub_line_values = 15;    // line 67
 constexpr int32_t hru_line_values = 20;    // line 69
 constexpr int32_t print_line_values = 20;  // line 71
+// The subbasin and HRU variables that have a column (num_sub_out_vars and
+// num_hru_out_vars of the model state).
+constexpr int32_t sub_output_variables = 21;
+constexpr int32_t hru_output_variables = 71;
 
 std::string as_text(int32_t v) { return std::to_string(v); }
 
 namespace vr = value_range;
 
-// The ranges of the file's values, by line. The days of the period are
-// held to their year where the period is set up, the gauge counts to the
-// gauge tables and the output selections to their tables below; gauge
-// counts of 0 or less, forecast settings of 0 or less and an exponent of 0
-// or less have meanings of their own, and so has a weather source other
-// than 1 or 2: that weather is neither read nor generated, and stays 0.
+// The ranges of the file's fields, by line. The days of the period are
+// held to their years below as well (check_simulation_days), the gauge
+// counts to the gauge tables; gauge counts of 0 or less, forecast settings
+// of 0 or less and an exponent of 0 or less have meanings of their own, and
+// so has a weather source other than 1 or 2: that weather is neither read
+// nor generated, and stays 0.
 constexpr ValueRange flag{0.0f, 1.0f, "0 or 1", true};
-constexpr ValueRange code_0_to_2{0.0f, 2.0f, "a code from 0 to 2", true};
+// A code or count read as an integer whose every value has a meaning.
+constexpr ValueRange any_whole{-FLT_MAX, FLT_MAX, "any whole number", true};
+// The sub-daily step: sub-daily precipitation records (read for the
+// rainfall, runoff and routing options 2 and 3 of the basin file) need a
+// step of at most a day; refused there.
+constexpr ValueRange subdaily_step{
+    -FLT_MAX, FLT_MAX, "1 to 1440 where sub-daily precipitation is read, else any whole number",
+    true};
+constexpr ValueRange code_0_to_2 = vr::code(0.0f, 2.0f, "a code from 0 to 2");
 constexpr ValueRange file_count{0.0f, static_cast<float>(max_weather_files),
                                 "a whole number from 0 to 18", true};
+constexpr ValueRange day_of_year{-FLT_MAX, 366.0f, cio_line::day_of_year_allowed, true};
+// The output selections: a code of the variables that have a column (0 or
+// less: none; a first value of 0 or less selects every column), an HRU of
+// the watershed.
+constexpr ValueRange reach_column_code{-FLT_MAX, static_cast<float>(reach_label_count),
+                                       "a reach output column code of at most 42", true};
+constexpr ValueRange sub_column_code{-FLT_MAX, static_cast<float>(sub_output_variables),
+                                     "a subbasin output column code of at most 21", true};
+constexpr ValueRange hru_column_code{-FLT_MAX, static_cast<float>(hru_output_variables),
+                                     "an HRU output column code of at most 71", true};
+constexpr ValueRange printed_hru{-FLT_MAX, FLT_MAX, "an HRU number of the watershed", true};
+constexpr ValueRange run_title_text = vr::text("any text (80 columns)");
+constexpr ValueRange file_name = vr::text(
+    "a file name of up to 13 characters, one the folder holds (capitals read as small letters, "
+    "leading blanks dropped)");
+constexpr ValueRange file_name_or_blank = vr::text(
+    "blank, or a file name of up to 13 characters, one the folder holds (capitals read as small "
+    "letters, leading blanks dropped)");
+constexpr ValueRange rain_nitrogen_file_name = vr::text(
+    "blank, or a file name of up to 13 characters, one the folder holds (used as written)");
+constexpr ValueRange weather_file_names = vr::text(
+    "six names of 13 columns each, blank or a file name one the folder holds (capitals read as "
+    "small letters, leading blanks dropped)");
 constexpr FieldRange ranges[] = {
+    fixed_field(3, 1, 80, "the run title, characters 1-80 (printed in the table headers)",
+                run_title_text),
+    fixed_field(4, 1, 80, "the run title, characters 81-160", run_title_text),
+    fixed_field(5, 1, 80, "the run title, characters 161-240", run_title_text),
+    fixed_field(7, 1, 13, "the watershed configuration file", file_name),
     free_form_field(8, "the number of years simulated", vr::count),
-    free_form_field(9, "the first calendar year simulated", vr::any),
-    // Held to their years below (check_simulation_days).
+    free_form_field(9, "the first calendar year simulated", any_whole),
     free_form_field(10, "the day of year on which the run starts (0 or less: the year's first)",
-                    vr::any),
+                    day_of_year),
     free_form_field(11, "the day of year on which the run ends (0 or less: the year's last)",
-                    vr::any),
-    free_form_field(13, "the random-number cycling code", vr::count),
-    free_form_field(14, "the precipitation source (1 measured, 2 generated, other: none)", vr::any),
-    free_form_field(15, "the sub-daily time step, minutes (0 or less: none)", vr::any),
-    free_form_field(
-        16, "the rainfall distribution code (1 mixed exponential, other: skewed normal)", vr::any),
+                    day_of_year),
+    free_form_field(13,
+                    "the random-number cycling code (0: the fixed seeds and stream order; "
+                    "above 0: seeds advanced by draws it scales, and the streams shuffled)",
+                    vr::count),
+    free_form_field(14, "the precipitation source (1: measured, 2: generated, other: none)",
+                    any_whole),
+    free_form_field(15, "the sub-daily time step, minutes (0 or less: none)", subdaily_step),
+    free_form_field(16,
+                    "the rainfall distribution code (1: mixed exponential, other: skewed normal)",
+                    any_whole),
     free_form_field(17, "the mixed exponential exponent (0 or less: 1.3)", vr::any),
     free_form_field(18, "the number of precipitation files", file_count),
     free_form_field(19, "the number of precipitation gauges (0 or less: per file x files)",
-                    vr::any),
-    free_form_field(20, "the precipitation gauges per file (0 or less: 10)", vr::any),
-    free_form_field(21, "the temperature source (1 measured, 2 generated, other: none)", vr::any),
+                    any_whole),
+    free_form_field(20, "the precipitation gauges per file (0 or less: 10)", any_whole),
+    free_form_field(21, "the temperature source (1: measured, 2: generated, other: none)",
+                    any_whole),
     free_form_field(22, "the number of temperature files", file_count),
-    free_form_field(23, "the number of temperature gauges (0 or less: per file x files)", vr::any),
-    free_form_field(24, "the temperature gauges per file (0 or less: 10)", vr::any),
-    free_form_field(25, "the solar-radiation source (1 measured, 2 generated, other: none)",
-                    vr::any),
+    free_form_field(23, "the number of temperature gauges (0 or less: per file x files)",
+                    any_whole),
+    free_form_field(24, "the temperature gauges per file (0 or less: 10)", any_whole),
+    free_form_field(25, "the solar-radiation source (1: measured, 2: generated, other: none)",
+                    any_whole),
     free_form_field(26, "the number of solar-radiation gauges", vr::count),
-    free_form_field(27, "the relative-humidity source (1 measured, 2 generated, other: none)",
-                    vr::any),
+    free_form_field(27, "the relative-humidity source (1: measured, 2: generated, other: none)",
+                    any_whole),
     free_form_field(28, "the number of relative-humidity gauges", vr::count),
-    free_form_field(29, "the wind-speed source (1 measured, 2 generated, other: none)", vr::any),
+    free_form_field(29, "the wind-speed source (1: measured, 2: generated, other: none)",
+                    any_whole),
     free_form_field(30, "the number of wind-speed gauges", vr::count),
     // A forecast runs only when its year, day and cycle count are all
     // above 0.
-    free_form_field(31, "the forecast start year (0 or less: none)", vr::any),
-    free_form_field(32, "the forecast start day (0 or less: none)", vr::any),
-    free_form_field(33, "the number of forecast cycles (0 or less: 1)", vr::any),
+    free_form_field(31, "the forecast start year (0 or less: none)", any_whole),
+    free_form_field(32, "the forecast start day (0 or less: none)", any_whole),
+    free_form_field(33, "the number of forecast cycles (0 or less: 1)", any_whole),
+    fixed_field(35, 1, 13, "the precipitation files 1-6", weather_file_names),
+    fixed_field(36, 1, 13, "the precipitation files 7-12", weather_file_names),
+    fixed_field(37, 1, 13, "the precipitation files 13-18", weather_file_names),
+    fixed_field(39, 1, 13, "the temperature files 1-6", weather_file_names),
+    fixed_field(40, 1, 13, "the temperature files 7-12", weather_file_names),
+    fixed_field(41, 1, 13, "the temperature files 13-18", weather_file_names),
+    fixed_field(42, 1, 13, "the solar-radiation file (blank: none)", file_name_or_blank),
+    fixed_field(43, 1, 13, "the relative-humidity file (blank: none)", file_name_or_blank),
+    fixed_field(44, 1, 13, "the wind-speed file (blank: none)", file_name_or_blank),
+    fixed_field(45, 1, 13, "the forecast statistics file (blank: no forecast)", file_name_or_blank),
+    fixed_field(47, 1, 13, "the basin parameter file", file_name),
+    fixed_field(49, 1, 13, "the plant database", file_name),
+    fixed_field(50, 1, 13, "the tillage database", file_name),
+    fixed_field(51, 1, 13, "the pesticide database", file_name),
+    fixed_field(52, 1, 13, "the fertilizer database", file_name),
+    fixed_field(53, 1, 13, "the urban database", file_name),
     // The print code (0 monthly, 1 daily, 2 annual tables) is listed
     // before the special-project code, the other code from 0 to 2.
-    free_form_field(59, "the print code", code_0_to_2),
-    free_form_field(55, "the special-project code", code_0_to_2),
-    free_form_field(56, "the calibration mode", vr::any),  // a code of the calibration tools
+    free_form_field(59, "the print code (0: monthly tables, 1: daily tables, 2: annual tables)",
+                    code_0_to_2),
+    free_form_field(
+        55,
+        "the special-project code (0: none; 1: the period simulated twice, the second "
+        "run from the first's initial state; 2: the subbasin parameters of line 3 of each subbasin "
+        "file and the wider command fields of the configuration read, the soil "
+        "conductivities taken from the clay, no wetland, no surface runoff lag)",
+        code_0_to_2),
+    // A code of the calibration tools; a code of none is warned of.
+    free_form_field(56, "the calibration mode (0 or less: none)", any_whole),
+    fixed_field(57, 1, 13, "(a name not used)", vr::text("any text")),
     free_form_field(60, "the number of first years left out of the output", vr::count),
     free_form_field(61, "the logarithmic reach flows flag", flag),
     free_form_field(62, "the pesticide output flag", flag),
-    free_form_field(63, "(a flag not used)", vr::any),
+    free_form_field(63, "(a flag not used)", any_whole),
+    free_form_field(65,
+                    "the reach output columns, values 1-20 (0 or less: none; a first value of 0 "
+                    "or less: every column)",
+                    reach_column_code),
+    free_form_field(67,
+                    "the subbasin output columns, values 1-15 (0 or less: none; a first value "
+                    "of 0 or less: every column)",
+                    sub_column_code),
+    free_form_field(69,
+                    "the HRU output columns, values 1-20 (0 or less: none; a first value of 0 "
+                    "or less: every column)",
+                    hru_column_code),
+    free_form_field(71,
+                    "the HRUs printed, values 1-20 (0 or less: none; a first value of 0 or "
+                    "less: every HRU)",
+                    printed_hru),
+    fixed_field(73, 1, 13, "the rain nitrogen table (blank: none)", rain_nitrogen_file_name),
     free_form_field(74, "the hourly flow output flag", flag),
-    free_form_field(75, "the soil water storage output flag (above 0: on)", vr::any),
+    free_form_field(75, "the soil water storage output flag (above 0: on)", any_whole),
     free_form_field(76, "the soil nutrient output flag", flag),
-    free_form_field(77, "the routing option flag", vr::any),
+    free_form_field(77,
+                    "the routing option flag (0: a route command whose reach number is its "
+                    "inflow's location passes the inflow sediment through unrouted; other: "
+                    "every reach routes its sediment)",
+                    any_whole),
+    fixed_field(78, 1, 13, "the septic database (blank: none)", file_name_or_blank),
     free_form_field(79, "the binary output flag", flag),
 };
+
+// The field of a line of the table.
+const FieldRange& field_on(const int32_t& line) {
+  for (const FieldRange& f : ranges)
+    if (f.line == line) return f;
+  throw std::logic_error("no field of line " + std::to_string(line) + " of file.cio");
+}
 
 // Lines of the settings held to the run's period.
 constexpr int32_t forecast_year_line = 31;
@@ -146,7 +247,7 @@ void check_settings_within_period() {
 template <class T>
 void check_value(const TextInput& cio, const T& v) {
   for (const FieldRange& f : ranges)
-    if (f.line == cio.line_number()) check_range(master_file, f, v);
+    if (f.line == cio.line_number() && !f.range.text) check_range(master_file, f, v);
 }
 template <class T>
 void read_value(TextInput& cio, T& v) {
@@ -258,17 +359,25 @@ void apply_weather_rules(int32_t step_line, int32_t pcp_gage_line, int32_t tmp_g
 }
 
 // One output selection: the positive codes of the line, in their order,
-// each checked against the table of its kind; the rest of the first entries
-// cleared. Returns the number selected.
+// each held to the range of its line (an HRU number to the HRUs of the
+// watershed, `table_size`); the rest of the first entries cleared. Returns
+// the number selected.
 template <std::size_t N>
 int32_t select_positive_codes(const std::array<int32_t, N>& values, int32_t table_size,
-                              int32_t line, const char* what, Array<int32_t, 1>& selection) {
+                              int32_t line, int32_t field_line, Array<int32_t, 1>& selection) {
+  const FieldRange& field = field_on(field_line);
   int32_t count = 0;
+  int32_t item = 0;
   for (const int32_t code : values) {
+    ++item;
     if (code <= 0) continue;
+    check_range(master_file, field, code, item, line);
     if (code > table_size) {
+      const std::string place = field_place_text(field, item);
       raise_input_error(master_file, line, as_text(code),
-                        std::string(what) + " above " + as_text(table_size));
+                        std::string(field.what) + (place.empty() ? "" : " (" + place + ")") +
+                            " must be " + field.range.allowed + " (1 to " + as_text(table_size) +
+                            ")");
     }
     selection(++count) = code;
   }
@@ -296,19 +405,19 @@ struct OutputSelectionLines {
 // otherwise the positive values, in order.
 void apply_column_rules(const OutputSelectionLines& s) {
   num_reach_out_cols = select_positive_codes(s.reach, reach_label_count, s.reach_line,
-                                             "reach output column code", reach_out_cols);
+                                             cio_line::reach_columns, reach_out_cols);
   if (s.reach[0] <= 0) select_every_code(reach_label_count, reach_out_cols, num_reach_out_cols);
 
   num_sub_out_cols = select_positive_codes(s.sub, num_sub_out_vars, s.sub_line,
-                                           "subbasin output column code", sub_out_cols);
+                                           cio_line::subbasin_columns, sub_out_cols);
   if (s.sub[0] <= 0) select_every_code(num_sub_out_vars, sub_out_cols, num_sub_out_cols);
 
   num_hru_out_cols = select_positive_codes(s.hru, num_hru_out_vars, s.hru_line,
-                                           "HRU output column code", hru_out_cols);
+                                           cio_line::hru_columns, hru_out_cols);
   if (s.hru[0] <= 0) select_every_code(num_hru_out_vars, hru_out_cols, num_hru_out_cols);
 
-  num_hru_print = select_positive_codes(s.printed, max_hrus, s.printed_line,
-                                        "HRU number of the watershed", hru_print_list);
+  num_hru_print = select_positive_codes(s.printed, max_hrus, s.printed_line, cio_line::printed_hrus,
+                                        hru_print_list);
   if (s.printed[0] <= 0) select_every_code(max_hrus, hru_print_list, num_hru_print);
 }
 

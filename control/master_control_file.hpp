@@ -23,11 +23,10 @@ namespace molv {
 // missing or short file, a value that cannot be converted, a value outside
 // the range of its line (master_control_file_ranges: more than 18 weather
 // files, an unknown print or special-project code, a flag other than 0 or
-// 1), a column code outside its table, a printed HRU
-// that does not exist, a named input file that does not exist, years left
-// out of the output that reach the run's last year, a forecast whose start
-// year or day lies outside the run's period) raises InputError naming the
-// file and the line.
+// 1, a first or last day beyond 366, a column code outside its table), a
+// day beyond the length of its year, a printed HRU that does not exist, a named input file that
+// does not exist, years left out of the output that reach the run's last year, a forecast whose
+// start year or day lies outside the run's period) raises InputError naming the file and the line.
 void read_master_control_file();
 
 // Scale factor of the mixed-exponential rainfall distribution: 10100 over
@@ -37,8 +36,9 @@ void read_master_control_file();
 // (1 to 2^31 - 2).
 float compute_mixed_exponential_rain_scale(const float& exponent, const int32_t& seed);
 
-// The ranges of the master control file's values, line by line (the
-// output selections of lines 65 to 71 are held to their tables apart).
+// The ranges of the master control file's fields, line by line (the text
+// fields, the names and the run title, are checked as their ranges say,
+// never through check_range).
 std::span<const FieldRange> master_control_file_ranges();
 
 }  // namespace molv

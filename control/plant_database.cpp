@@ -31,7 +31,22 @@ namespace {
 
 namespace vr = value_range;
 
-constexpr ValueRange land_cover_type{1.0f, 7.0f, "a land-cover type from 1 to 7", true};
+// The plant tables are sized by the largest plant number the file holds
+// (its records after an ending number included): 5000 numbers at most, so
+// that a mistyped number cannot claim the memory of billions of records.
+constexpr int32_t highest_plant_number = 5000;
+constexpr ValueRange plant_number{-FLT_MAX, static_cast<float>(highest_plant_number),
+                                  "a whole number, at most 5000", true};
+constexpr ValueRange land_cover_type = vr::code(1.0f, 7.0f, "a land-cover type from 1 to 7");
+// The points of a growing plant's leaf-area curve y = x / (x + exp(c1 -
+// c2 x)): the curve passes through a point only for x above 0 and y above 0
+// and below 1. A cover that does not grow draws no curve: its points are
+// held to 0-1 alone.
+constexpr ValueRange leaf_area_season_point{
+    FLT_MIN, 1.0f, "greater than 0 and at most 1 (a cover that does not grow: from 0 to 1)", false};
+constexpr ValueRange leaf_area_fraction_point{
+    FLT_MIN, 0.99999994f,
+    "greater than 0 and less than 1 (a cover that does not grow: from 0 to 1)", false};
 // Stored as a whole number of years (the fraction cut off).
 constexpr ValueRange tree_years{0.0f, 2.0e9f, "from 0 to 2e9 years", false};
 // The densest stands (coast redwood) hold some 3500 t/ha of biomass.
@@ -41,37 +56,55 @@ constexpr ValueRange tree_biomass_t_ha{
 constexpr ValueRange canopy_height_m{0.0f, 120.0f, "from 0 to 120 m (above the tallest trees)",
                                      false};
 // A vapour pressure deficit is at most the saturation vapour pressure of
-// the hottest air (19.9 kPa at 60 deg C).
+// the hottest air (19.9 kPa at 60 deg C). A growing plant's conductance
+// declines from 1 kPa to its point: a point at 1 kPa itself gives none.
 constexpr ValueRange vapour_pressure_deficit_kpa{
-    0.0f, 20.0f, "from 0 to 20 kPa (the saturation vapour pressure of the hottest air)", false};
+    0.0f, 20.0f,
+    "from 0 to 20 kPa (the saturation vapour pressure of the hottest air), other than 1 for a "
+    "plant that grows",
+    false};
 constexpr ValueRange at_most_one{-FLT_MAX, 1.0f, "1 or less", false};
 // A plant stores at most the energy it intercepts: 1 MJ/m2 is 1e4 MJ/ha,
 // 570 kg/ha of dry matter at its 17.5 MJ/kg.
 constexpr ValueRange radiation_use_efficiency{
     0.0f, 570.0f, "from 0 to 570 (kg/ha)/(MJ/m2) (all the intercepted energy stored)", false};
 
-// The fields of a record, line by line: line 1 from its third value
-// (the id is checked against the plant tables and the code is text), lines
-// 2 to 4 read free-form, line 5 in fixed columns. Line 0: each field is
-// checked on the line its read ended on. Values outside the physical range
-// that the model gives a meaning are taken: the maximum leaf area index is
-// kept within 0 to 10, the minimum cover factor within 0.001 to 1, and a
-// residue decomposition coefficient or light extinction coefficient below
-// 0.000001 and a die-off fraction of 0.000001 or less take their defaults.
+// The fields of a record, line by line: line 1 (the number, the code and
+// the land-cover type), lines 2 to 4 read free-form, line 5 in fixed
+// columns. Line 0: each field is checked on the line its read ended on. Values outside the physical
+// range that the model gives a meaning are taken: the maximum leaf area index is kept within 0 to
+// 10, the minimum cover factor within 0.001 to 1, and a residue decomposition coefficient or light
+// extinction coefficient below 0.000001 and a die-off fraction of 0.000001 or less take their
+// defaults.
 constexpr FieldRange ranges[] = {
     // line 1
-    free_form_field(0, "the land-cover type", land_cover_type, 3),
+    free_form_field(0,
+                    "the plant number (0 or less: the end of the database, the lines after it "
+                    "not read)",
+                    plant_number, 1),
+    free_form_field(0,
+                    "the plant code, printed in the crop column of the HRU tables (WATR: open "
+                    "water, which does not grow)",
+                    vr::text("a word, or a text in quotes; its first 4 characters are kept"), 2),
+    free_form_field(0,
+                    "the land-cover type (1: warm-season annual legume, 2: cool-season annual "
+                    "legume, 3: perennial legume, 4: warm-season annual, 5: cool-season annual, "
+                    "6: perennial, 7: trees)",
+                    land_cover_type, 3),
     // line 2
     free_form_field(0, "the radiation-use efficiency, (kg/ha)/(MJ/m2)", radiation_use_efficiency,
                     1),
     free_form_field(0, "the potential harvest index (above 1.001: from the whole biomass)",
                     vr::non_negative, 2),
     free_form_field(0, "the maximum leaf area index (kept within 0-10)", vr::any, 3),
-    free_form_field(0, "the growing-season fraction of the first leaf-area point", vr::fraction, 4),
-    free_form_field(0, "the leaf-area fraction of the first leaf-area point", vr::fraction, 5),
-    free_form_field(0, "the growing-season fraction of the second leaf-area point", vr::fraction,
-                    6),
-    free_form_field(0, "the leaf-area fraction of the second leaf-area point", vr::fraction, 7),
+    free_form_field(0, "the growing-season fraction of the first leaf-area point",
+                    leaf_area_season_point, 4),
+    free_form_field(0, "the leaf-area fraction of the first leaf-area point",
+                    leaf_area_fraction_point, 5),
+    free_form_field(0, "the growing-season fraction of the second leaf-area point",
+                    leaf_area_season_point, 6),
+    free_form_field(0, "the leaf-area fraction of the second leaf-area point",
+                    leaf_area_fraction_point, 7),
     free_form_field(0, "the growing-season fraction at which the leaf area declines", vr::fraction,
                     8),
     free_form_field(0, "the maximum canopy height, m", canopy_height_m, 9),
@@ -112,8 +145,13 @@ constexpr FieldRange ranges[] = {
                 at_most_one),
 };
 // Where each line's fields begin in the table, and where the last ends.
-constexpr std::size_t line_begins[] = {0, 1, 11, 21, 31, 36};
+constexpr std::size_t line_begins[] = {0, 3, 13, 23, 33, 38};
 static_assert(std::size(ranges) == line_begins[5]);
+// The fields of line 1 and where the leaf-area points begin on line 2.
+constexpr std::size_t number_field = 0;
+constexpr std::size_t type_field = 2;
+constexpr std::size_t first_leaf_area_place = 3;  // value 4 of line 2, from 0
+constexpr std::size_t leaf_area_values = 4;
 
 // The values of a growing plant's record that must agree (checked for a
 // plant that grows: radiation-use efficiency above 0, code other than
@@ -128,19 +166,19 @@ static_assert(std::size(ranges) == line_begins[5]);
 // A perennial or a tree stand keeps a remnant of its canopy through
 // dormancy: no more than the canopy at its largest.
 constexpr ValueRelation relations[] = {
-    {"the base temperature of growth below the optimal", ranges[12], ranges[11], Agreement::below,
+    {"the base temperature of growth below the optimal", ranges[14], ranges[13], Agreement::below,
      "must be below"},
     {"the vapour pressure deficit of the conductance point above 1 kPa where the conductance "
      "declines",
-     ranges[24], ranges[25], Agreement::above_one_where_second_below_one,
+     ranges[26], ranges[27], Agreement::above_one_where_second_below_one,
      "must be above 1 kPa where the conductance declines, as it does to"},
-    {"the growing-season fraction of the first leaf-area point below that of the second", ranges[4],
-     ranges[6], Agreement::below, "must be below"},
-    {"the leaf-area fraction of the first leaf-area point below that of the second", ranges[5],
-     ranges[7], Agreement::below, "must be below"},
+    {"the growing-season fraction of the first leaf-area point below that of the second", ranges[6],
+     ranges[8], Agreement::below, "must be below"},
+    {"the leaf-area fraction of the first leaf-area point below that of the second", ranges[7],
+     ranges[9], Agreement::below, "must be below"},
     {"the leaf area index kept during dormancy of a perennial or trees at most the maximum leaf "
      "area index",
-     ranges[30], ranges[3], Agreement::at_most, "must be at most, for a perennial or trees,"},
+     ranges[32], ranges[5], Agreement::at_most, "must be at most, for a perennial or trees,"},
 };
 constexpr std::size_t base_temperature_relation = 0;
 constexpr std::size_t conductance_point_relation = 1;
@@ -170,6 +208,31 @@ struct PlantRecord {
   int32_t line_of_stress = 0;
 };
 
+// A plant that grows (radiation-use efficiency above 0, code other than
+// "WATR"): its curves are derived.
+bool plant_grows(const PlantRecord& r) { return r.growth[0] > 0.0f && !(r.code == "WATR"); }
+
+bool is_leaf_area_point(const std::size_t& place) {
+  return place >= first_leaf_area_place && place < first_leaf_area_place + leaf_area_values;
+}
+
+// Line 2 held to its ranges. The leaf-area points of a plant that grows are
+// held to theirs where a line grows it (derive_growth_curves); those of a
+// cover that does not grow draw no curve and are held to 0-1 alone.
+void check_growth_line(const TextInput& f, const PlantRecord& r) {
+  const std::span<const FieldRange> fields = record_line_ranges(2);
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (!is_leaf_area_point(k)) {
+      check_range(f.name(), fields[k], r.growth[k], 1, r.line_of_growth);
+    } else if (!plant_grows(r)) {
+      FieldRange point = fields[k];
+      point.range.low = 0.0f;
+      point.range.high = 1.0f;
+      check_range(f.name(), point, r.growth[k], 1, r.line_of_growth);
+    }
+  }
+}
+
 // Reads the five lines of the next record; false at the end of the file (a
 // record that the end cuts short is not stored) or at an id of 0 or less,
 // which ends the database.
@@ -178,10 +241,11 @@ bool read_plant_record(TextInput& f, PlantRecord& r) {
   if (!record_begins(f, f.try_read_list(r.id, r.code, r.type), r.id, EndingIds::zero_or_less))
     return false;
   r.line_of_id = f.line_number();
-  check_range(f.name(), record_line_ranges(1)[0], r.type, 1, r.line_of_id);
+  check_range(f.name(), ranges[number_field], r.id, 1, r.line_of_id);
+  check_range(f.name(), ranges[type_field], r.type, 1, r.line_of_id);
   if (!record_line_read(f, f.try_read_list(std::span(r.growth)))) return false;
   r.line_of_growth = f.line_number();
-  check_record_line(f, record_line_ranges(2), r.growth);
+  check_growth_line(f, r);
   if (!record_line_read(f, f.try_read_list(std::span(r.nutrients)))) return false;
   r.line_of_nutrients = f.line_number();
   check_record_line(f, record_line_ranges(3), r.nutrients);
@@ -256,13 +320,19 @@ void derive_growth_curves(const TextInput& f, const PlantRecord& r) {
   const float lai_y1 = r.growth[4];
   const float lai_x2 = r.growth[5];
   const float lai_y2 = r.growth[6];
+  const std::span<const FieldRange> growth_fields = record_line_ranges(2);
+  for (std::size_t k = first_leaf_area_place; k < first_leaf_area_place + leaf_area_values; ++k)
+    check_range(f.name(), growth_fields[k], r.growth[k], 1, r.line_of_growth);
   const RelationPlace growth_line{.first_line = r.line_of_growth, .second_line = r.line_of_growth};
   check_relation(f.name(), relations[leaf_area_season_relation], lai_x1, lai_x2, growth_line);
   check_relation(f.name(), relations[leaf_area_fraction_relation], lai_y1, lai_y2, growth_line);
+  // Points within their ranges and in the order of a growing crop fit a
+  // curve; the guard stays for a season fraction so near the smallest real
+  // that x / y - x might round to 0.
   if (!s_curve_points_usable(lai_y1, lai_y2, lai_x1, lai_x2)) {
     raise_input_error(f.name(), r.line_of_growth, reals_as_text({lai_x1, lai_y1, lai_x2, lai_y2}),
-                      "points of the leaf-area development curve coincide or lie outside 0 to 1 "
-                      "(fractions of the season and of the maximum leaf area index)");
+                      "no leaf-area development curve passes through the points (fractions of "
+                      "the season and of the maximum leaf area index)");
   }
   fit_s_curve(lai_y1, lai_y2, lai_x1, lai_x2, plant_db_lai_curve_c1(id), plant_db_lai_curve_c2(id));
 
@@ -349,6 +419,7 @@ void store_plant_record(const PlantRecord& r) {
 }  // namespace
 
 std::span<const FieldRange> plant_database_ranges() { return ranges; }
+const FieldRange& plant_number_field() { return ranges[number_field]; }
 std::span<const ValueRelation> plant_database_relations() { return relations; }
 std::span<const FieldRange> plant_database_ranges(int32_t record_line) {
   return record_line >= 1 && record_line <= 5 ? record_line_ranges(record_line)
@@ -365,7 +436,7 @@ void read_plant_database() {
     check_database_id(f, r.line_of_id, r.id, plant_db_rue.extent(1), "plant");
     mark_database_record(RecordDatabase::plant, r.id, r.line_of_growth);
     store_plant_record(r);
-    if (r.growth[0] > 0.0f && !(r.code == "WATR")) {
+    if (plant_grows(r)) {
       // Values that do not agree, or through which no curve passes, matter
       // only where a line grows the plant: the refusal waits there.
       try {

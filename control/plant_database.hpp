@@ -21,19 +21,24 @@ namespace molv {
 // conductance. Reads basin_residue_decomp_coef, so the basin parameter file
 // comes first. Does nothing when no plant database is open.
 //
-// Input errors (file, line, value): an id above the plant tables, a value
-// that cannot be converted, a value outside the range of its field (the
-// table below). Curve points through which no leaf-area or nutrient curve
-// passes, a conductance-decline point at a deficit of exactly 1 kPa and the
-// pairs of plant_database_relations that do not agree are kept with the
-// record (keep_record_refusal, common/record_references.hpp): they
-// end the run at the first line that names the plant.
+// Input errors (file, line, value): a value that cannot be converted, a
+// value outside the range of its field (the table below; a plant number
+// above 5000 is refused by the dimension pre-pass already). The leaf-area
+// points of a growing plant outside their ranges, points through which no
+// leaf-area or nutrient curve passes, a conductance-decline point at a
+// deficit of exactly 1 kPa and the pairs of plant_database_relations that
+// do not agree are kept with the record (keep_record_refusal,
+// common/record_references.hpp): they end the run at the first line that
+// names the plant.
 void read_plant_database();
 
 // The ranges of the fields of a record, its five lines in order (line 0:
 // each record is checked on the lines it was read from); with a record line
 // (1 to 5), the fields of that line only.
 std::span<const FieldRange> plant_database_ranges();
+// The plant number (line 1, value 1), which the dimension pre-pass holds to
+// its range before the tables are sized by it.
+const FieldRange& plant_number_field();
 std::span<const FieldRange> plant_database_ranges(int32_t record_line);
 
 // The values of a growing plant's record that must agree: the base

@@ -46,6 +46,9 @@ constexpr FieldRange land_use_update_ranges[] = {
     fixed_field(0, 11, 5, "the day of the update", vr::day_of_month),
     fixed_field(0, 16, 5, "the calendar year of the update",
                 ValueRange{-FLT_MAX, FLT_MAX, "any year", true}),
+    fixed_field(0, 22, 13, "the file of the HRU area fractions from the update's day on",
+                vr::text("a file name of up to 13 characters, one the folder holds on the "
+                         "update's day (read as written)")),
 };
 
 void give_basin_rain_nitrogen(const int32_t& first, const int32_t& last) {

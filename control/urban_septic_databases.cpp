@@ -27,6 +27,12 @@ namespace vr = value_range;
 // maximum solids, the days to half of them and the curve number take their
 // defaults when 0 or less.
 constexpr FieldRange urban_ranges[] = {
+    fixed_field(0, 1, 3,
+                "the land type's number (0 or blank: the end of the database, the lines after "
+                "it not read)",
+                vr::count),
+    fixed_field(0, 5, 4, "the land type's code (not used)", vr::text("any text")),
+    fixed_field(0, 9, 56, "the description of the land type (not read)", vr::text("any text")),
     fixed_field(0, 65, 8, "the impervious fraction of the urban area (kept within 0.05-0.99)",
                 vr::any),
     fixed_field(0, 73, 8,
@@ -48,7 +54,10 @@ constexpr FieldRange urban_ranges[] = {
     fixed_field(0, 61, 6, "the curve number of the impervious area (0 or less: 98)",
                 ValueRange{-FLT_MAX, 100.0f, "100 or less"}),
 };
-constexpr std::size_t urban_first_line_fields = 2;
+// Line 1: the number, the code and the description, then the values held
+// to their ranges together.
+constexpr std::size_t urban_first_line_fields = 5;
+constexpr std::size_t urban_first_value = 3;
 static_assert(std::size(urban_ranges) == urban_first_line_fields + 8);
 
 // The values of an urban record that must agree: the directly connected
@@ -56,18 +65,27 @@ static_assert(std::size(urban_ranges) == urban_first_line_fields + 8);
 // keeps them, within 0.05 to 0.99), and the nitrate is a part of the total
 // nitrogen of the solids (more would leave a negative organic share).
 constexpr ValueRelation urban_relations[] = {
-    {"the directly connected impervious fraction at most the impervious fraction", urban_ranges[1],
-     urban_ranges[0], Agreement::at_most, "must be at most"},
-    {"the nitrate in the solids at most their total nitrogen", urban_ranges[8], urban_ranges[6],
+    {"the directly connected impervious fraction at most the impervious fraction", urban_ranges[4],
+     urban_ranges[3], Agreement::at_most, "must be at most"},
+    {"the nitrate in the solids at most their total nitrogen", urban_ranges[11], urban_ranges[9],
      Agreement::at_most, "must be at most"},
 };
 constexpr std::size_t connected_impervious_relation = 0;
 constexpr std::size_t nitrate_relation = 1;
 
 // The fields of a septic record, line by line; the values read and not
-// used may hold anything.
+// used may hold anything. Line 1: the number, the code and the
+// description, then the value held to its range.
 constexpr FieldRange septic_ranges[] = {
-    fixed_field(0, 80, 4, "the number after the description (not used)", vr::any),
+    fixed_field(0, 1, 3,
+                "the septic system type's number (0 or blank: the end of the database, the lines "
+                "after it not read)",
+                vr::count),
+    fixed_field(0, 5, 4, "the septic system type's code (not used)", vr::text("any text")),
+    fixed_field(0, 10, 70, "the description of the septic system type (not used)",
+                vr::text("any text")),
+    fixed_field(0, 80, 4, "the number after the description (not used)",
+                ValueRange{-FLT_MAX, FLT_MAX, "any whole number", true}),
     fixed_field(0, 5, 8, "the effluent flow rate per system", vr::non_negative),
     fixed_field(0, 13, 8, "the value after the flow rate (not used)", vr::any),
     fixed_field(0, 21, 8, "the factor of the flow rate in the effluent volume", vr::non_negative),
@@ -85,8 +103,9 @@ constexpr FieldRange septic_ranges[] = {
     fixed_field(0, 13, 11, "the value after the organic phosphorus (not used)", vr::any),
 };
 // Where each line's fields begin in the table, and where the last ends.
-constexpr std::size_t septic_line_begins[] = {0, 1, 11, 13};
+constexpr std::size_t septic_line_begins[] = {0, 4, 14, 16};
 static_assert(std::size(septic_ranges) == septic_line_begins[3]);
+constexpr std::size_t septic_first_value = 3;
 
 std::span<const FieldRange> urban_line(int32_t record_line) {
   const std::span<const FieldRange> all = urban_ranges;
@@ -144,7 +163,8 @@ void read_urban_database() {
                        EndingIds::zero))
       break;
     const int32_t line_of_id = f.line_number();
-    check_record_line(f, urban_line(1), std::array{imperv, conn_imperv});
+    check_range(f.name(), urban_ranges[0], id, 1, line_of_id);
+    check_record_line(f, urban_line(1).subspan(urban_first_value), std::array{imperv, conn_imperv});
     if (!record_line_read(f, f.try_read_fixed(second_line, std::span(solids), impervious_cn)))
       break;
     check_record_line(f, urban_line(2),
@@ -205,7 +225,9 @@ void read_septic_database() {
                        EndingIds::zero))
       break;
     const int32_t line_of_id = f.line_number();
-    check_record_line(f, septic_line(1), std::array{static_cast<float>(number)});
+    check_range(f.name(), septic_ranges[0], id, 1, line_of_id);
+    check_record_line(f, septic_line(1).subspan(septic_first_value),
+                      std::array{static_cast<float>(number)});
     if (!record_line_read(f, f.try_read_fixed(second_line, std::span(effluent)))) break;
     check_record_line(f, septic_line(2), effluent);
     if (!record_line_read(f, f.try_read_fixed(third_line, orgp, third_value))) break;

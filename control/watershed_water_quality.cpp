@@ -23,7 +23,15 @@ namespace vr = value_range;
 constexpr ValueRange share_or_default{-FLT_MAX, 1.0f, "at most 1"};
 constexpr FieldRange ranges[] = {
     free_form_field(2, "the light averaging option (not used)", vr::any),
-    free_form_field(3, "the algal growth limitation option (0 or less: 2)", vr::any),
+    // The algal growth limitation: each code names a way of combining the
+    // light, nitrogen and phosphorus factors; no other value names one (the
+    // algae would never grow).
+    free_form_field(3,
+                    "the algal growth limitation option (0 or less: 2; 1: the product of the "
+                    "light, nitrogen and phosphorus factors; 2: light times the least of the "
+                    "nutrient factors; 3: light times the harmonic mean of the nutrient "
+                    "factors)",
+                    ValueRange{-FLT_MAX, 3.0f, "a code of at most 3", true}),
     free_form_field(4, "the chlorophyll-a to algal biomass ratio, ug/mg (0 or less: 50)", vr::any),
     free_form_field(5, "the nitrogen fraction of algal biomass (0 or less: 0.08)",
                     share_or_default),
@@ -47,7 +55,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(19, "the non-linear algal self-shading coefficient (0 or less: 0.054)",
                     vr::any),
     free_form_field(20, "the algal preference for ammonium (0 or less: 0.5)", share_or_default),
-    free_form_field(21, "(not used)", vr::any),
+    free_form_field(21, "a value of no use to the model (not used)", vr::any),
 };
 
 constexpr const FieldRange& field_on(const int32_t& line) {

@@ -72,6 +72,29 @@ enum HeaderLine : int32_t {
 constexpr ValueRange whole_number{-FLT_MAX, FLT_MAX, "any whole number", true};
 // A share of which 0 or less stands for its default.
 constexpr ValueRange share_up_to_one{-FLT_MAX, 1.0f, "a fraction up to 1"};
+// Numbers that name a record or an object only under a setting: checked
+// then against what the input set holds (a fixed bound there is none).
+constexpr ValueRange initial_plant{
+    -FLT_MAX, FLT_MAX,
+    "where the land cover grows at the start (growing flag 1): a plant number of the plant "
+    "database; any whole number otherwise",
+    true};
+constexpr ValueRange urban_type_record{
+    -FLT_MAX, FLT_MAX,
+    "with urban loads (method 1 or 2): an urban land type of the urban database; any whole "
+    "number otherwise",
+    true};
+constexpr ValueRange irrigation_location{
+    -FLT_MAX, FLT_MAX,
+    "where an irrigation line of the schedule takes water from a reach, a reservoir or an "
+    "aquifer: a reach that a route command routes, a reservoir that a reservoir command routes, "
+    "or a subbasin of the watershed configuration; any whole number otherwise",
+    true};
+// Tiles whose lag is 0.01 h or less keep their water in the lag store.
+constexpr ValueRange drain_lag{
+    -FLT_MAX, FLT_MAX,
+    "with tiles (a drain depth above 0): above 0.01 h, or 1e-3 or less for tiles deeper than "
+    "1e-3 mm (96 h); without tiles: any value"};
 constexpr ValueRange urban_methods{
     0.0f, 2.0f, "0 (none), 1 (regression loads) or 2 (build-up and wash-off)", true};
 constexpr ValueRange irrigation_sources{-FLT_MAX, static_cast<float>(irrigation_from_outside),
@@ -90,7 +113,7 @@ constexpr FieldRange header_ranges[] = {
     free_form_field(initial_crop_line,
                     "the plant number of the initial land cover (a record of the plant database "
                     "when it grows)",
-                    whole_number),
+                    initial_plant),
     free_form_field(initial_leaf_area_line, "the initial leaf area index", vr::non_negative),
     free_form_field(initial_biomass_line, "the initial biomass, kg/ha", vr::non_negative),
     free_form_field(initial_heat_units_line, "the heat units to maturity of the initial land cover",
@@ -108,13 +131,14 @@ constexpr FieldRange header_ranges[] = {
     free_form_field(urban_type_line,
                     "the urban land type (a record of the urban database with urban loads; 0 or "
                     "less with build-up and wash-off: 1)",
-                    whole_number),
+                    urban_type_record),
     free_form_field(irrigation_source_line,
                     "the irrigation source (1 a reach, 2 a reservoir, 3 the shallow aquifer, 4 "
                     "the deep aquifer, 5 outside the watershed; 0 or less: 5)",
                     irrigation_sources),
     free_form_field(irrigation_location_line,
-                    "the irrigation source location (0 or less: the HRU's own)", whole_number),
+                    "the irrigation source location (0 or less: the HRU's own)",
+                    irrigation_location),
     free_form_field(min_stream_flow_line, "the flow left in the source reach, m3/s",
                     vr::non_negative),
     free_form_field(max_diversion_line,
@@ -130,7 +154,7 @@ constexpr FieldRange header_ranges[] = {
                     "less with tiles: 24)",
                     vr::any),
     free_form_field(drain_lag_line, "the drain tile lag time, h (1e-3 or less with tiles: 96)",
-                    vr::any),
+                    drain_lag),
     free_form_field(rotation_years_line, "the years of the rotation (0 or less: no schedule)",
                     whole_number),
 };
@@ -265,6 +289,7 @@ enum OperationColumn : int32_t {
   month_column = 2,
   day_column = 5,
   heat_unit_column = 8,
+  operation_code_column = 17,
   integer1_column = 20,
   integer2_column = 25,
   integer3_column = 29
@@ -287,6 +312,37 @@ constexpr FieldRange real(const int32_t& k, const char* what, const ValueRange& 
   return fixed_field(0, real_columns[k], real_widths[k], what, range);
 }
 
+// The columns a kind of operation line does not read: any value, passed
+// over (a blank reads as 0).
+constexpr FieldRange unused_integer1 = integer1("the first whole number (not used)", vr::any);
+constexpr FieldRange unused_integer2 = integer2("the second whole number (not used)", vr::any);
+constexpr FieldRange unused_integer3 = integer3("the third whole number (not used)", vr::any);
+constexpr FieldRange unused_real[7] = {
+    {},
+    real(1, "the first real value (not used)", vr::any),
+    real(2, "the second real value (not used)", vr::any),
+    real(3, "the third real value (not used)", vr::any),
+    real(4, "the fourth real value (not used)", vr::any),
+    real(5, "the fifth real value (not used)", vr::any),
+    real(6, "the sixth real value (not used)", vr::any),
+};
+// Numbers of a database record, checked against the database (the range
+// takes every value; the check is the database's).
+constexpr ValueRange plant_record{-FLT_MAX, FLT_MAX, "a plant number of the plant database", true};
+constexpr ValueRange tillage_record{-FLT_MAX, FLT_MAX,
+                                    "an implement number of the tillage database", true};
+constexpr ValueRange fertilizer_record{-FLT_MAX, FLT_MAX,
+                                       "a fertilizer number of the fertilizer database", true};
+constexpr ValueRange fertilizer_record_or_none{
+    -FLT_MAX, FLT_MAX, "0 or less, or a fertilizer number of the fertilizer database", true};
+constexpr ValueRange manure_record{
+    -FLT_MAX, FLT_MAX,
+    "a fertilizer number of the fertilizer database where manure is left; any whole number "
+    "otherwise",
+    true};
+constexpr ValueRange pesticide_record{-FLT_MAX, FLT_MAX,
+                                      "a pesticide number of the pesticide database", true};
+
 // The ranges of the fields of each kind of operation line (line 0: each
 // value is checked with the line it was read from). The fields that name a
 // record of a database (plant, implement, fertilizer, pesticide) are
@@ -300,6 +356,11 @@ constexpr ValueRange days_of_an_operation{1.0f, FLT_MAX, "1 or more", true};
 constexpr ValueRange irrigation_triggers{-FLT_MAX, static_cast<float>(soil_water_deficit_trigger),
                                          "at most 2", true};
 constexpr ValueRange stress_factor_up_to_one{-FLT_MAX, 1.0f, "a stress factor up to 1"};
+// A harvest index above 1 only for a crop whose potential harvest index is
+// above 1 (a relation of the plant database's record).
+constexpr ValueRange harvest_index{
+    -FLT_MAX, FLT_MAX,
+    "any value, above 1 only for a crop whose potential harvest index is above 1"};
 constexpr ValueRange impoundment_flags{0.0f, 1.0f, "0 or 1", true};
 
 // The date of every line but the end-of-year line.
@@ -316,58 +377,136 @@ constexpr FieldRange heat_unit_field =
                 "above 0.5 for a planting: 0.15)",
                 vr::any);
 
+constexpr FieldRange operation_code_field = fixed_field(
+    0, operation_code_column, 2,
+    "the operation code (0: the end of the rotation year, 1: planting, 2: irrigation, 3: "
+    "fertilizer application, 4: pesticide application, 5: harvest and kill, 6: tillage, 7: "
+    "harvest only, 8: kill, 9: grazing, 10: automatic irrigation, 11: automatic fertilization, "
+    "12: street sweeping, 13: release or impound, 14: continuous fertilization, 15: continuous "
+    "pesticide, 16: burning)",
+    vr::code(static_cast<float>(end_of_year), static_cast<float>(burning), "a code from 0 to 16"));
+
+constexpr FieldRange end_of_year_ranges[] = {
+    fixed_field(0, month_column, 2, "the month (not used)", vr::any),
+    fixed_field(0, day_column, 2, "the day (not used)", vr::any),
+    fixed_field(0, heat_unit_column, 8, "the heat-unit fraction (not used)", vr::any),
+    unused_integer1,
+    unused_integer2,
+    unused_integer3,
+    unused_real[1],
+    unused_real[2],
+    unused_real[3],
+    unused_real[4],
+    unused_real[5],
+    unused_real[6],
+};
 constexpr FieldRange planting_ranges[] = {
+    integer1("the plant number of the crop planted", plant_record),
+    unused_integer2,
     integer3("the age of the trees planted, years", vr::count),
     real(1, "the heat units to maturity (below 700: 1700; above 5000: 5000)", vr::any),
     real(2, "the leaf area index at planting (0 or less: the leaf area and biomass are kept)",
          vr::any),
     real(3, "the biomass at planting, kg/ha", vr::non_negative),
-    real(4, "the target harvest index (0 or less: from the season's water use)", vr::any),
+    real(4, "the target harvest index (0 or less: from the season's water use)", harvest_index),
     real(5, "the target biomass, t/ha (0: none)", vr::non_negative),
     real(6, "the curve number II from the planting on (0 or less: unchanged)", curve_number),
 };
 constexpr FieldRange irrigation_ranges[] = {
+    unused_integer1,
+    unused_integer2,
+    unused_integer3,
     real(1, "the irrigation depth, mm (below 1e-6: the water of the profile at field capacity)",
          vr::any),
     real(2, "the second value of an irrigation line (not used)", vr::any),
     real(3, "the irrigation efficiency (below 1e-6: 1)", share_up_to_one),
     real(4, "the fraction of the irrigation water that runs off", vr::fraction),
+    unused_real[5],
+    unused_real[6],
 };
 constexpr FieldRange fertilizer_ranges[] = {
+    integer1("the fertilizer number (0 or less: the line is passed over)",
+             fertilizer_record_or_none),
+    unused_integer2,
+    unused_integer3,
     real(1, "the amount of fertilizer applied, kg/ha", vr::non_negative),
     real(2, "the fraction of the fertilizer applied to the top 10 mm (1e-6 or less: 0.2)",
          share_up_to_one),
+    unused_real[3],
+    unused_real[4],
+    unused_real[5],
+    unused_real[6],
 };
 constexpr FieldRange pesticide_ranges[] = {
+    integer1("the pesticide number", pesticide_record),
+    unused_integer2,
+    unused_integer3,
     real(1, "the amount of pesticide applied, kg/ha", vr::non_negative),
     real(2, "the depth the pesticide is injected to, mm (1e-6 or less: sprayed)", vr::any),
+    unused_real[3],
+    unused_real[4],
+    unused_real[5],
+    unused_real[6],
 };
 constexpr FieldRange harvest_and_kill_ranges[] = {
+    unused_integer1,
+    unused_integer2,
+    unused_integer3,
     real(1, "the curve number II from the harvest on (0 or less: unchanged)", curve_number),
+    unused_real[2],
+    unused_real[3],
+    unused_real[4],
+    unused_real[5],
+    unused_real[6],
 };
 constexpr FieldRange tillage_ranges[] = {
+    integer1("the implement number", tillage_record),
+    unused_integer2,
+    unused_integer3,
     real(1, "the curve number II from the tillage on (0 or less: unchanged)", curve_number),
+    unused_real[2],
+    unused_real[3],
+    unused_real[4],
+    unused_real[5],
+    unused_real[6],
 };
 constexpr FieldRange harvest_only_ranges[] = {
+    unused_integer1,
     integer2("the harvest type (0: the cut and its residue; any other value: the yield only)",
              whole_number),
+    unused_integer3,
     real(1, "the harvest efficiency (0 or less: 1)", share_up_to_one),
-    real(2, "the harvest index of the harvest (0 or less: from the season's water use)", vr::any),
+    real(2, "the harvest index of the harvest (0 or less: from the season's water use)",
+         harvest_index),
+    unused_real[3],
+    unused_real[4],
+    unused_real[5],
+    unused_real[6],
+};
+constexpr FieldRange kill_ranges[] = {
+    unused_integer1, unused_integer2, unused_integer3, unused_real[1], unused_real[2],
+    unused_real[3],  unused_real[4],  unused_real[5],  unused_real[6],
 };
 constexpr FieldRange grazing_ranges[] = {
     integer1("the number of days of the grazing", days_of_an_operation),
     integer2("the fertilizer number of the manure (a record of the fertilizer database when "
              "manure is left)",
-             whole_number),
+             manure_record),
+    unused_integer3,
     real(1, "the biomass eaten per day of grazing, kg/ha", vr::non_negative),
     real(2, "the biomass trampled per day of grazing, kg/ha", vr::non_negative),
     real(3, "the manure left per day of grazing, kg/ha (0 or less: 0.95 x the biomass eaten)",
          vr::any),
+    unused_real[4],
+    unused_real[5],
+    unused_real[6],
 };
 constexpr FieldRange auto_irrigation_ranges[] = {
     integer1("the automatic irrigation trigger (1 plant water stress, 2 soil water deficit; 0 "
              "or less: 1)",
              irrigation_triggers),
+    unused_integer2,
+    unused_integer3,
     real(1,
          "the water stress factor, or soil water deficit in mm, that starts automatic "
          "irrigation (0 or less: none)",
@@ -375,8 +514,14 @@ constexpr FieldRange auto_irrigation_ranges[] = {
     real(2, "the automatic irrigation efficiency (0 and above 1: 1)", vr::non_negative),
     real(3, "the largest automatic irrigation, mm (below 1e-6: 25.4)", vr::any),
     real(4, "the fraction of the automatic irrigation water that runs off", vr::fraction),
+    unused_real[5],
+    unused_real[6],
 };
 constexpr FieldRange auto_fertilization_ranges[] = {
+    integer1("the fertilizer number (0 or less: the line is passed over)",
+             fertilizer_record_or_none),
+    unused_integer2,
+    unused_integer3,
     real(1, "the nitrogen stress factor below which fertilizer is applied (0 or less: none is)",
          stress_factor_up_to_one),
     real(2, "the largest mineral nitrogen of an application, kg/ha (0 or less: 200)", vr::any),
@@ -385,30 +530,71 @@ constexpr FieldRange auto_fertilization_ranges[] = {
          vr::any),
     real(5, "the fraction of the fertilizer applied to the top 10 mm (1e-6 or less: 0.2)",
          share_up_to_one),
+    unused_real[6],
 };
 constexpr FieldRange street_sweeping_ranges[] = {
+    unused_integer1,
+    unused_integer2,
+    unused_integer3,
     real(1, "the removal efficiency of the sweeper", vr::fraction),
     real(2, "the fraction of the solids the sweeper reaches (0 or less: 1)", share_up_to_one),
+    unused_real[3],
+    unused_real[4],
+    unused_real[5],
+    unused_real[6],
 };
 constexpr FieldRange release_impound_ranges[] = {
-    integer1("the impoundment flag of the release/impound operation", impoundment_flags),
+    integer1("the impoundment flag (0: the pothole impounds its water from the operation on, 1: "
+             "it releases its water and impounds none)",
+             impoundment_flags),
+    unused_integer2,
+    unused_integer3,
+    unused_real[1],
+    unused_real[2],
+    unused_real[3],
+    unused_real[4],
+    unused_real[5],
+    unused_real[6],
 };
 constexpr FieldRange continuous_fertilization_ranges[] = {
     integer1("the number of days of the continuous fertilization (0 or less: it never ends by "
              "itself)",
              whole_number),
+    integer2("the fertilizer number", fertilizer_record),
     integer3("the days between applications (below 1: 1)", whole_number),
     real(1, "the amount of fertilizer per application, kg/ha", vr::non_negative),
+    unused_real[2],
+    unused_real[3],
+    unused_real[4],
+    unused_real[5],
+    unused_real[6],
 };
 constexpr FieldRange continuous_pesticide_ranges[] = {
+    integer1("the pesticide number", pesticide_record),
     integer2("the number of days of the continuous pesticide application", days_of_an_operation),
     integer3("the days between applications (below 1: 1)", whole_number),
     real(1, "the amount of pesticide per application, kg/ha (its whole kilograms applied)",
          vr::non_negative),
+    unused_real[2],
+    unused_real[3],
+    unused_real[4],
+    unused_real[5],
+    unused_real[6],
 };
 constexpr FieldRange burning_ranges[] = {
-    real(1, "the fraction of the plant and residue left by a burn", vr::fraction),
+    unused_integer1, unused_integer2,
+    unused_integer3, real(1, "the fraction of the plant and residue left by a burn", vr::fraction),
+    unused_real[2],  unused_real[3],
+    unused_real[4],  unused_real[5],
+    unused_real[6],
 };
+
+// The harvest indices of a planting and of a harvest only (real 4 and real
+// 2 of their lines).
+constexpr std::size_t planting_harvest_index_field = 6;
+constexpr std::size_t harvest_index_field = 4;
+static_assert(planting_ranges[planting_harvest_index_field].column == real_columns[4]);
+static_assert(harvest_only_ranges[harvest_index_field].column == real_columns[2]);
 
 // The potential harvest index of the crop's record in the plant database
 // (its second line), which a harvest index of the schedule refines.
@@ -468,10 +654,11 @@ constexpr ValueRelation relations[] = {
      "the land cover takes the heat units of rotation year 1's first planting"},
     {"a planting's target harvest index above 1 only for a crop whose potential harvest index "
      "is above 1",
-     planting_ranges[4], crop_harvest_index_field, Agreement::at_most_one_unless_second_above_one,
-     "may be above 1 only where so is", "plant database"},
+     planting_ranges[planting_harvest_index_field], crop_harvest_index_field,
+     Agreement::at_most_one_unless_second_above_one, "may be above 1 only where so is",
+     "plant database"},
     {"a harvest's harvest index above 1 only for a crop whose potential harvest index is above 1",
-     harvest_only_ranges[2], crop_harvest_index_field,
+     harvest_only_ranges[harvest_index_field], crop_harvest_index_field,
      Agreement::at_most_one_unless_second_above_one, "may be above 1 only where so is",
      "plant database"},
     {"a dated harvest and kill or kill of a crop planted by date on or after its planting",
@@ -587,9 +774,7 @@ class ScheduleReader {
  private:
   // Stores one line; true after the end-of-year line of the last year.
   bool apply(const OperationLine& op, const int32_t& rotation_years) {
-    if (op.code < end_of_year || op.code > burning)
-      raise_input_error(in_.name(), in_.line_number(), std::to_string(op.code),
-                        "the operation code names no operation (0 to 16)");
+    check_range(in_.name(), operation_code_field, op.code, 1, in_.line_number());
     if (op.code == end_of_year) return close_year(rotation_years);
     check_operation_date(in_, op);
     check_line_can_start(op);
@@ -1228,9 +1413,10 @@ std::span<const ValueRelation> management_file_relations() { return relations; }
 namespace {
 // The day field of a line scheduled by heat units is another reading of the
 // day field: both are listed.
-constexpr FieldRange operation_date_ranges[] = {month_field, day_field, heat_units_day_field,
-                                                heat_unit_field};
+constexpr FieldRange operation_date_ranges[] = {operation_code_field, month_field, day_field,
+                                                heat_units_day_field, heat_unit_field};
 constexpr FileRanges operation_kind_ranges[] = {
+    {"end of the rotation year (code 0)", end_of_year_ranges},
     {"planting (code 1)", planting_ranges},
     {"irrigation (code 2)", irrigation_ranges},
     {"fertilizer application (code 3)", fertilizer_ranges},
@@ -1238,6 +1424,7 @@ constexpr FileRanges operation_kind_ranges[] = {
     {"harvest and kill (code 5)", harvest_and_kill_ranges},
     {"tillage (code 6)", tillage_ranges},
     {"harvest only (code 7)", harvest_only_ranges},
+    {"kill (code 8)", kill_ranges},
     {"grazing (code 9)", grazing_ranges},
     {"automatic irrigation (code 10)", auto_irrigation_ranges},
     {"automatic fertilization (code 11)", auto_fertilization_ranges},

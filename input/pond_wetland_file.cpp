@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -80,6 +81,10 @@ namespace vr = value_range;
 // before January (a season from 0 to 3 runs from January to March, one that
 // wraps from 11 to 0 runs to December).
 constexpr ValueRange season_month{0.0f, 12.0f, "a month from 1 to 12, or 0 (none)", true};
+// A surface area given (above 0) lies within the subbasin (check_areas):
+// every value up to the subbasin's area has a meaning.
+constexpr ValueRange area_within_subbasin{-FLT_MAX, FLT_MAX,
+                                          "any value; one above 0 at most the subbasin's area"};
 
 // The values of the file, one a line, in the order of the lines; lines 1,
 // 2, 25 and 28 are titles. A volume or an area at the lower or upper water
@@ -91,7 +96,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(4,
                     "the pond surface area at the principal spillway, ha (0 or less: 0.08 x "
                     "the principal volume)",
-                    vr::any),
+                    area_within_subbasin),
     free_form_field(5,
                     "the pond volume at the principal spillway, 10^4 m3 (0 or less: 0.9 x the "
                     "emergency volume)",
@@ -99,7 +104,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(6,
                     "the pond surface area at the emergency spillway, ha (0 or less: 1.5 x the "
                     "principal area)",
-                    vr::any),
+                    area_within_subbasin),
     free_form_field(7,
                     "the pond volume at the emergency spillway, 10^4 m3 (0 or less: 1.11 x the "
                     "principal volume)",
@@ -137,7 +142,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(30,
                     "the wetland surface area at the normal level, ha (0 or less: 0.08 x the "
                     "normal volume)",
-                    vr::any),
+                    area_within_subbasin),
     free_form_field(31,
                     "the wetland volume at the normal level, 10^4 m3 (0 or less: 0.9 x the "
                     "maximum volume)",
@@ -145,7 +150,7 @@ constexpr FieldRange ranges[] = {
     free_form_field(32,
                     "the wetland surface area at the maximum level, ha (0 or less: 1.5 x the "
                     "normal area)",
-                    vr::any),
+                    area_within_subbasin),
     free_form_field(33,
                     "the wetland volume at the maximum level, 10^4 m3 (0 or less: 1.11 x the "
                     "normal volume)",

@@ -45,6 +45,12 @@ constexpr ValueRange content_or_basin_value{-FLT_MAX, 1.0f, "1 kg/kg or less"};
 constexpr ValueRange closed_flag{0.0f, 1.0f,
                                  "0 (the reach releases its outflow) or 1 (it keeps it)", true};
 
+// The sediment transport methods of a reach: 0 (or less) the simplified
+// capacity method to 4 Yang's.
+constexpr int32_t last_sed_routing_method = 4;
+constexpr ValueRange sediment_routing_method{-FLT_MAX, static_cast<float>(last_sed_routing_method),
+                                             "a code of at most 4", true};
+
 // The reach file, line by line. The channel has no cross-section without
 // its width and depth. Slope, length, Manning n, erodibility and cover
 // factors, width/depth ratio, side slope, bulk densities, erodibility
@@ -79,9 +85,14 @@ constexpr FieldRange reach_ranges[] = {
     free_form_field(20, "the bank median particle size, micrometres (0 or less: 50)", vr::any),
     free_form_field(21, "the bed median particle size, micrometres (0 or less: 500)", vr::any),
     fixed_field(24, 1, 6, "the channel erodibility of the month", vr::fraction),
-    free_form_field(25, "the sediment routing method (0 or less: the simplified method)", vr::any),
+    free_form_field(25,
+                    "the sediment routing method (0 or less: the simplified capacity method; 1: "
+                    "excess shear; 2: Kodoatie; 3: Molinas and Wu; 4: Yang)",
+                    sediment_routing_method),
 };
 constexpr std::size_t monthly_erodibility_field = 20;
+constexpr std::size_t sed_routing_method_field = 21;
+static_assert(reach_ranges[sed_routing_method_field].line == 25);
 
 // The stream water-quality file: every rate of 0 or less (the pesticide
 // values: 1e-6 or less) takes its default, but the settling of CBOD, which
@@ -143,10 +154,6 @@ float erodibility_from_clay(const float& clay_fraction, const float& bulk_densit
   return 5.66f / bulk_density * std::exp(-shear);
 }
 
-// The sediment transport methods of a reach: 0 (or less) the simplified
-// capacity method to 4 Yang's.
-constexpr int32_t last_sed_routing_method = 4;
-
 // Lines 9 to 25, as far as the file goes, each value held to its range on
 // the line it was read from.
 void read_optional_reach_lines(TextInput& in, const int32_t& i,
@@ -168,11 +175,7 @@ void read_optional_reach_lines(TextInput& in, const int32_t& i,
   if (!read_tolerant_fixed(in, monthly_layout, std::span<float>(monthly_erodibility))) return;
   check_ranges(in.name(), reach_ranges[monthly_erodibility_field], monthly_erodibility,
                in.line_number());
-  if (!read_tolerant_values(in, ch_sed_routing_method(i))) return;
-  if (ch_sed_routing_method(i) > last_sed_routing_method)
-    raise_input_error(in.name(), in.line_number(), std::to_string(ch_sed_routing_method(i)),
-                      "the sediment routing method is none of 0 (simplified), 1 (excess shear), "
-                      "2 (Kodoatie), 3 (Molinas and Wu) and 4 (Yang)");
+  read_tolerant_checked(in, reach_ranges[sed_routing_method_field], ch_sed_routing_method(i));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -58,10 +59,48 @@ constexpr std::array<FieldRange, load_count> constant_ranges = [] {
   return t;
 }();
 
-// The month of a monthly record's row: the rows follow the months in
-// their order, so the month written is not used.
+// The date values of a row of a monthly or annual record: the rows from
+// the first one of the first simulated year on fill the months (or years)
+// in their order, each dated with the one it fills (check_row_date); the
+// rows before it are passed over, their dates not examined.
 constexpr FieldRange row_month = free_form_field(
-    0, "the month of the row (not used)", ValueRange{-FLT_MAX, FLT_MAX, "any whole number", true});
+    0, "the month of the row",
+    ValueRange{-FLT_MAX, FLT_MAX,
+               "any whole number on a row up to the first one of the first simulated year "
+               "(which fills January); after it the month the row fills, one row a month in "
+               "order",
+               true},
+    1);
+constexpr FieldRange monthly_row_year = free_form_field(
+    0, "the year of the row",
+    ValueRange{-FLT_MAX, FLT_MAX,
+               "any whole number on the rows before the first one of the first simulated year "
+               "(passed over); from it on the year of the month the row fills",
+               true},
+    2);
+constexpr FieldRange annual_row_year = free_form_field(
+    0, "the year of the row",
+    ValueRange{-FLT_MAX, FLT_MAX,
+               "any whole number on the rows before the first one of the first simulated year "
+               "(passed over); from it on the year the row fills, one row a year in order",
+               true},
+    1);
+
+// A row's fields: its date values, then the 18 loads.
+template <std::size_t dates>
+constexpr std::array<FieldRange, dates + load_count> dated_row_ranges(
+    const std::array<FieldRange, dates>& date_fields) {
+  std::array<FieldRange, dates + load_count> t{};
+  for (std::size_t k = 0; k < dates; ++k) t[k] = date_fields[k];
+  for (std::size_t k = 0; k < load_count; ++k) {
+    t[dates + k] = load_ranges[k];
+    t[dates + k].position = static_cast<int32_t>(dates + k) + 1;
+  }
+  return t;
+}
+constexpr auto monthly_row_ranges =
+    dated_row_ranges<2>(std::array<FieldRange, 2>{row_month, monthly_row_year});
+constexpr auto annual_row_ranges = dated_row_ranges<1>(std::array<FieldRange, 1>{annual_row_year});
 
 // The tables of each kind in the record-file column order.
 const std::array<Array<float, 3>*, load_count>& monthly_tables() {
@@ -117,6 +156,10 @@ struct DatedRow {
 bool read_dated_row(TextInput& f, const bool& with_month, DatedRow& row) {
   row = DatedRow{};
   const std::span<float> loads(row.loads);
+  // The places of the date values and the loads, as read.
+  std::array<ValuePlace, 2 + load_count> places{};
+  const std::size_t dates = with_month ? 2 : 1;
+  f.record_value_places(std::span<ValuePlace>(places.data(), dates + load_count));
   const ReadStatus status =
       with_month ? f.try_read_list(row.month, row.year, loads) : f.try_read_list(row.year, loads);
   if (status == ReadStatus::end_of_file) return false;
@@ -125,7 +168,7 @@ bool read_dated_row(TextInput& f, const bool& with_month, DatedRow& row) {
                         "the value cannot be converted; the loads after it are taken as 0");
   if (with_month && status == ReadStatus::ok)
     check_range(f.name(), row_month, row.month, 1, f.line_number());
-  check_record_loads(f, loads, with_month ? 3 : 2);
+  check_record_loads(f, loads, std::span<const ValuePlace>(places.data() + dates, load_count));
   return true;
 }
 
@@ -164,12 +207,16 @@ int32_t last_year_index(const int32_t& table_years) {
 
 std::span<const FieldRange> record_load_ranges() { return load_ranges; }
 std::span<const FieldRange> constant_record_file_ranges() { return constant_ranges; }
+std::span<const FieldRange> monthly_record_file_ranges() { return monthly_row_ranges; }
+std::span<const FieldRange> annual_record_file_ranges() { return annual_row_ranges; }
 
-void check_record_loads(const TextInput& in, std::span<const float> loads, int32_t first_position) {
+void check_record_loads(const TextInput& in, std::span<const float> loads,
+                        std::span<const ValuePlace> places) {
   for (std::size_t k = 0; k < loads.size() && k < load_count; ++k) {
     FieldRange field = load_ranges[k];
-    field.position = first_position + static_cast<int32_t>(k);
-    check_range(in.name(), field, loads[k], 1, in.line_number());
+    const ValuePlace at = k < places.size() ? places[k] : ValuePlace{};
+    field.position = std::max(at.place, 1);
+    check_range(in.name(), field, loads[k], 1, at.line > 0 ? at.line : in.line_number());
   }
 }
 

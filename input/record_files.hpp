@@ -63,9 +63,17 @@ void scale_constant_records_for_special_project();
 // free-form values of its line (after the date values of the row).
 std::span<const FieldRange> record_load_ranges();
 // Ends the run when a load of the row just read from `in` lies outside its
-// range, naming the file, the line and the value.
-void check_record_loads(const TextInput& in, std::span<const float> loads, int32_t first_position);
+// range, naming the file, the value and the line and place it was written
+// at (a row may run over several lines): `places` holds where each load was
+// read, as record_value_places gives them (a load not read, named at the
+// row's last line).
+void check_record_loads(const TextInput& in, std::span<const float> loads,
+                        std::span<const ValuePlace> places);
 // The constant record file: one row of the 18 loads on line 7.
 std::span<const FieldRange> constant_record_file_ranges();
+// A row of a monthly record file (month, year, the 18 loads) and of an
+// annual record file (year, the 18 loads): fields of repeated lines, line 0.
+std::span<const FieldRange> monthly_record_file_ranges();
+std::span<const FieldRange> annual_record_file_ranges();
 
 }  // namespace molv

@@ -34,11 +34,6 @@ namespace {
 
 std::vector<std::unique_ptr<TextInput>> daily_outflow_files;
 
-// The outflow methods of a reservoir, from the spillway volumes (0) to the
-// target volume with a minimum release (4).
-constexpr int32_t first_outflow_method = 0;
-constexpr int32_t last_outflow_method = 4;
-
 // The reservoir number of the command being read, checked against the
 // reservoir tables before anything is stored.
 int32_t checked_reservoir_number(const TextInput& in) {
@@ -53,21 +48,35 @@ namespace vr = value_range;
 
 // A month of a reservoir's calendar: 0 (not given) to 12.
 constexpr ValueRange month_or_none{0.0f, 12.0f, "a month from 1 to 12, or 0", true};
+// A subbasin the configuration holds; checked against their count.
+constexpr ValueRange subbasin_number{-FLT_MAX, FLT_MAX,
+                                     "a whole number, at most the number of "
+                                     "subbasins",
+                                     true};
+// A reservoir's surface: 1e6 ha (10,000 km2) is more than the largest
+// reservoir (Lake Volta, 8,500 km2) covers.
+constexpr ValueRange surface_area_or_default{-FLT_MAX, 1.0e6f,
+                                             "at most 1e6 ha (10,000 km2, more than the largest "
+                                             "reservoir covers)"};
+constexpr ValueRange any_year{-FLT_MAX, FLT_MAX, "any whole number", true};
+constexpr ValueRange outflow_file_name = vr::text(
+    "a file name of up to 13 characters (blank: none); under its outflow method one the folder "
+    "holds, and then its title line and records");
 
 // The reservoir file, line by line. The spillway areas and volumes, the
 // particle size, the release days and the method-4 target have defaults for
 // 0 or less; a largest daily outflow of 0 or less sets no limit; the first
 // year of operation may lie before or after the run.
 constexpr FieldRange reservoir_ranges[] = {
-    free_form_field(2, "the subbasin of the reservoir (0 or less: 1)", vr::any),
-    free_form_field(3, "the first month of operation", month_or_none),
-    free_form_field(4, "the first year of operation", vr::any),
+    free_form_field(2, "the subbasin of the reservoir (0 or less: 1)", subbasin_number),
+    free_form_field(3, "the first month of operation (0: January)", month_or_none),
+    free_form_field(4, "the first year of operation", any_year),
     free_form_field(5, "the surface area at the emergency spillway, ha (0 or less: the default)",
-                    vr::any),
+                    surface_area_or_default),
     free_form_field(6, "the volume at the emergency spillway, 10^4 m3 (0 or less: the default)",
                     vr::any),
     free_form_field(7, "the surface area at the principal spillway, ha (0 or less: the default)",
-                    vr::any),
+                    surface_area_or_default),
     free_form_field(8, "the volume at the principal spillway, 10^4 m3 (0 or less: the default)",
                     vr::any),
     free_form_field(9, "the initial volume of the reservoir, 10^4 m3", vr::non_negative),
@@ -76,6 +85,11 @@ constexpr FieldRange reservoir_ranges[] = {
     free_form_field(12, "the median particle size of the sediment, micrometres (0 or less: 10)",
                     vr::any),
     free_form_field(13, "the bottom hydraulic conductivity, mm/h", vr::non_negative),
+    free_form_field(14,
+                    "the outflow method (0: the spillway volumes and the principal release; 1: "
+                    "measured monthly outflow; 2: target storage; 3: measured daily outflow; 4: "
+                    "target volume with a smallest release)",
+                    vr::code(0.0f, 4.0f, "a code from 0 to 4")),
     free_form_field(16, "the largest daily outflow of the month, m3/s (0 or less: no limit)",
                     vr::any),
     free_form_field(18, "the largest daily outflow of the month, m3/s (0 or less: no limit)",
@@ -83,6 +97,8 @@ constexpr FieldRange reservoir_ranges[] = {
     free_form_field(20, "the smallest daily outflow of the month, m3/s", vr::non_negative),
     free_form_field(22, "the smallest daily outflow of the month, m3/s", vr::non_negative),
     free_form_field(23, "the average principal-spillway release, m3/s", vr::non_negative),
+    fixed_field(24, 1, 13, "the monthly outflow file (read only under outflow method 1)",
+                outflow_file_name),
     free_form_field(25, "the first month of the non-flood season", month_or_none),
     free_form_field(26, "the last month of the non-flood season", month_or_none),
     free_form_field(27, "the days to release storage above the target (0 or less: 15)", vr::any),
@@ -90,6 +106,8 @@ constexpr FieldRange reservoir_ranges[] = {
                     vr::any),
     free_form_field(31, "the target storage of the month, 10^4 m3 (0 or less: the seasonal rule)",
                     vr::any),
+    fixed_field(32, 1, 13, "the daily outflow file (read only under outflow method 3)",
+                outflow_file_name),
     free_form_field(34, "the consumptive withdrawal of the month, 10^4 m3/day", vr::non_negative),
     free_form_field(36, "the consumptive withdrawal of the month, 10^4 m3/day", vr::non_negative),
     free_form_field(37, "the fraction of the withdrawal returned", vr::fraction),
@@ -108,10 +126,15 @@ constexpr FieldRange reservoir_ranges[] = {
 // The places of the fields in the table.
 namespace reservoir_field {
 constexpr std::size_t subbasin = 0, start_month = 1, start_year = 2, spillways = 3,
-                      largest_outflow = 12, smallest_outflow = 14, principal_release = 16,
-                      nonflood_begin = 17, nonflood_end = 18, target_days = 19, target_storage = 20,
-                      withdrawal = 22, last_values = 24;
+                      outflow_method = 12, largest_outflow = 13, smallest_outflow = 15,
+                      principal_release = 17, nonflood_begin = 19, nonflood_end = 20,
+                      target_days = 21, target_storage = 22, withdrawal = 25, last_values = 27;
 }  // namespace reservoir_field
+static_assert(reservoir_ranges[reservoir_field::outflow_method].line == 14);
+static_assert(reservoir_ranges[reservoir_field::principal_release].line == 23);
+static_assert(reservoir_ranges[reservoir_field::nonflood_begin].line == 25);
+static_assert(reservoir_ranges[reservoir_field::withdrawal].line == 34);
+static_assert(reservoir_ranges[reservoir_field::last_values].line == 37);
 
 // The values of a reservoir file that must agree, each with a meaning the
 // model gives a pair that does not (warned, and run as the model takes
@@ -271,12 +294,7 @@ void read_reservoir_lines(TextInput& in, const int32_t& i, float& particle_size_
   std::size_t field = reservoir_field::spillways;
   for (float* v : spillways_and_start)
     if (!checked(*v, field++)) return;
-  if (!read_tolerant_values(in, res_outflow_method(i))) return;
-  if (res_outflow_method(i) < first_outflow_method || res_outflow_method(i) > last_outflow_method)
-    raise_input_error(in.name(), in.line_number(), std::to_string(res_outflow_method(i)),
-                      "the outflow method is none of 0 (spillway volumes), 1 (measured monthly "
-                      "outflow), 2 (target storage), 3 (measured daily outflow) and 4 (target "
-                      "volume with a minimum release)");
+  if (!checked(res_outflow_method(i), reservoir_field::outflow_method)) return;
 
   // A title line, then six monthly values from month `first`.
   const auto read_half_year = [&](Array<float, 2>& table, const int32_t& first,

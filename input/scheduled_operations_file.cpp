@@ -60,7 +60,14 @@ namespace vr = value_range;
 
 // Where the fields of a record line lie (the layout above): the first
 // column and the width of each.
-enum RecordColumn : int32_t { month_column = 2, day_column = 5 };
+enum RecordColumn : int32_t {
+  month_column = 2,
+  day_column = 5,
+  year_column = 12,
+  type_column = 17,
+  integer1_column = 20,
+  integer2_column = 25
+};
 constexpr int32_t real_columns[8] = {0, 29, 36, 49, 56, 68, 77, 84};
 constexpr int32_t real_widths[8] = {0, 6, 12, 6, 11, 8, 6, 5};
 constexpr int32_t reals_on_a_line = 7;
@@ -86,6 +93,23 @@ constexpr FieldRange day_field =
     fixed_field(0, day_column, 2, "the day of the practice record", vr::day_of_month);
 constexpr FieldRange day_without_date_field = fixed_field(
     0, day_column, 2, "the day of a practice record without a month (not used)", day_without_date);
+constexpr FieldRange year_field =
+    fixed_field(0, year_column, 4, "the calendar year from which the record is in force",
+                ValueRange{-FLT_MAX, FLT_MAX,
+                           "any whole number, the records in date order (a record dated before "
+                           "the one above it is refused)",
+                           true});
+constexpr int32_t first_practice_type = 1;  // terrace
+constexpr int32_t last_practice_type = 8;   // plant parameter update
+constexpr FieldRange type_field = fixed_field(
+    0, type_column, 2,
+    "the practice type (1: terrace, 2: tile drain, 3: contouring, 4: filter strip, 5: strip "
+    "cropping, 6: fire, 7: grassed waterway, 8: plant parameter update)",
+    vr::code(static_cast<float>(first_practice_type), static_cast<float>(last_practice_type),
+             "a code from 1 to 8"));
+constexpr FieldRange unused_integer2 =
+    fixed_field(0, integer2_column, 3, "the second whole number (not used)", vr::any);
+constexpr FieldRange unused_real7 = real(7, "the seventh real value (not used)", vr::any);
 
 constexpr FieldRange terrace_ranges[] = {
     real(2, "the USLE P factor with the terrace", usle_p_factor),
@@ -93,10 +117,15 @@ constexpr FieldRange terrace_ranges[] = {
          curve_number_or_unchanged),
     real(4, "the slope length with the terrace, m", vr::non_negative),
 };
+// A lag of its own of 0.01 h or less keeps the tile water in its store.
+constexpr ValueRange tile_lag{
+    0.0f, FLT_MAX,
+    "0 or more; for tiles (a depth above 0), above 0.01 h, or 0 where the lag in force is "
+    "above 0.01 h"};
 constexpr FieldRange tile_drain_ranges[] = {
     real(2, "the drain tile depth, mm (0 or less: no tiles)", vr::any),
     real(3, "the time the tiles take to drain the soil to field capacity, h", vr::non_negative),
-    real(4, "the drain tile lag time, h", vr::non_negative),
+    real(4, "the drain tile lag time, h (0: the lag in force)", tile_lag),
     real(5, "the depth to the impervious layer, mm (below 1e-6: 6000)", vr::any),
 };
 constexpr FieldRange contouring_ranges[] = {
@@ -104,6 +133,10 @@ constexpr FieldRange contouring_ranges[] = {
     real(3, "the USLE P factor with the contouring", usle_p_factor),
 };
 constexpr FieldRange filter_strip_ranges[] = {
+    fixed_field(0, integer1_column, 4,
+                "the filter strip flag (above 0: the strip filters the runoff; 0 or less: no "
+                "strip)",
+                vr::any),
     real(1, "the ratio of the field's area to the filter strip's (kept within 0 to 300)", vr::any),
     real(2,
          "the fraction of the runoff in the most concentrated tenth of the strip (0 or less: "
@@ -122,6 +155,10 @@ constexpr FieldRange fire_ranges[] = {
     real(2, "the curve number II after the fire (kept within 35 to 98)", curve_number),
 };
 constexpr FieldRange waterway_ranges[] = {
+    fixed_field(0, integer1_column, 4,
+                "the grassed waterway flag (1: the waterway takes the runoff; any other value: "
+                "none)",
+                vr::any),
     real(1, "the Manning n of the grassed waterway (0 or less: 0.35)", vr::any),
     real(2, "the sediment transport coefficient of the waterway (0 or less: 0.005)", vr::any),
     real(3, "the depth of the waterway, m (below 0: 0)", vr::any),
@@ -143,15 +180,17 @@ constexpr ValueRelation relations[] = {
     {"the drain tile depth of a tile-drain record above the bottom of the soil profile",
      tile_drain_ranges[0], soil_profile_bottom_field, Agreement::below, "must be above",
      "soil file", "no soil layer holds the tiles, so they drain nothing (no tile flow)"},
-    {"the depth of a grassed waterway below a sixteenth of its width", waterway_ranges[2],
-     waterway_ranges[3], Agreement::sixteen_times_below, "must be below a sixteenth of", "",
+    {"the depth of a grassed waterway below a sixteenth of its width", waterway_ranges[3],
+     waterway_ranges[4], Agreement::sixteen_times_below, "must be below a sixteenth of", "",
      "its side slopes of 1 in 8 leave it no bottom, so the waterway is taken as 0 m deep"},
 };
 constexpr std::size_t tiles_above_impervious_relation = 0;
 constexpr std::size_t tiles_within_profile_relation = 1;
 constexpr std::size_t waterway_depth_relation = 2;
 
+constexpr ValueRange plant_record{-FLT_MAX, FLT_MAX, "a plant number of the plant database", true};
 constexpr FieldRange plant_update_ranges[] = {
+    fixed_field(0, integer1_column, 4, "the plant number of the plant updated", plant_record),
     real(2, "the new potential harvest index of the plant", vr::non_negative),
     real(3, "the new maximum leaf area index of the plant", vr::non_negative),
 };
@@ -285,19 +324,12 @@ void report_blocking_date(const TextInput& in, const PracticeRecord& r, const in
                       std::string(why) + "; the records after it wait for it");
 }
 
-constexpr int32_t first_practice_type = 1;  // terrace
-constexpr int32_t last_practice_type = 8;   // plant parameter update
-
 void store_record(const TextInput& in, const PracticeRecord& r, const int32_t& k,
                   const int32_t& j) {
   const float* const v = r.real;
   sched_practice_day(k, j) = compute_day_of_year(leap_month_cumdays, r.day, r.month);
   sched_practice_year(k, j) = r.year;
-  if (r.type < first_practice_type || r.type > last_practice_type)
-    raise_input_error(in.name(), in.line_number(), std::to_string(r.type),
-                      "the practice type names no practice (1 terrace, 2 tile drain, 3 "
-                      "contouring, 4 filter strip, 5 strip cropping, 6 fire, 7 grassed waterway, "
-                      "8 plant parameter update)");
+  check_range(in.name(), type_field, r.type, 1, in.line_number());
   sched_practice_type(k, j) = r.type;
   switch (r.type) {
     case 1:  // terrace
@@ -434,7 +466,9 @@ void complete_waterway_defaults() {
 }
 
 namespace {
-constexpr FieldRange record_date_ranges[] = {month_field, day_field, day_without_date_field};
+constexpr FieldRange record_date_ranges[] = {month_field, day_field,  day_without_date_field,
+                                             year_field,  type_field, unused_integer2,
+                                             unused_real7};
 constexpr FileRanges practice_type_ranges[] = {
     {"terrace (type 1)", terrace_ranges},
     {"tile drain (type 2)", tile_drain_ranges},

@@ -1,5 +1,6 @@
 #include "input/soil_chemical_file.hpp"
 
+#include <cfloat>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -41,7 +42,12 @@ constexpr FieldRange ranges[] = {
     // The number is held to the pesticide database where it is entered in
     // the list of pesticides in use; a line of a number of 0 or less names
     // no pesticide and its amounts are not used.
-    free_form_field(0, "the pesticide number (0 or less: no pesticide)", vr::any, 1),
+    free_form_field(0, "the pesticide number (0 or less: no pesticide)",
+                    ValueRange{-FLT_MAX, FLT_MAX,
+                               "a whole number, 0 or less or a pesticide of the pesticide "
+                               "database",
+                               true},
+                    1),
     free_form_field(0, "the initial pesticide on the foliage, kg/ha", vr::non_negative, 2),
     free_form_field(0, "the initial pesticide in the soil, kg/ha", vr::non_negative, 3),
     free_form_field(0,

@@ -79,6 +79,14 @@ constexpr ValueRange soil_albedo_range{-FLT_MAX, 1.0f, "1 or less (below 0.1: 0.
 // 0 (not given) takes its default further on; a negative one, or a share of
 // the soil mass outside 0 to 100 %, names no soil.
 constexpr FieldRange ranges[] = {
+    // The name is shown in the input summary and the final report; the
+    // group sets the conductivity of a layer given none.
+    fixed_field(2, 13, 16, "the name of the soil",
+                vr::text("any text of up to 16 characters (columns 13-28)")),
+    fixed_field(3, 25, 1,
+                "the hydrologic soil group (A: 50 mm/h, B: 20 mm/h, C or D: 5 mm/h, any other "
+                "character or a blank: 10 mm/h, the conductivity of a layer given none)",
+                vr::text("one character (column 25): A, B, C or D, or any other")),
     fixed_field(4, 29, 12, "the maximum rooting depth, mm (0.001 or less: the profile's depth)",
                 vr::any),
     fixed_field(5, 52, 5,
@@ -90,7 +98,10 @@ constexpr FieldRange ranges[] = {
     // The layers end at the first depth of 0.001 mm or less; the depths of
     // the layers must increase (checked with the layer count); a soil ends
     // within 50 m, above the aquifer.
-    fixed_field(8, 28, 12, "the depth to the bottom of the layer, mm", vr::soil_depth_or_none),
+    fixed_field(8, 28, 12,
+                "the depth to the bottom of the layer, mm (0.001 or less: the profile ends "
+                "above the layer; refused for the first layer)",
+                vr::soil_depth_or_none),
     // No denser than its mineral grains.
     fixed_field(9, 28, 12, "the moist bulk density of the layer, Mg/m3 (0: 1.3; above 2: 2)",
                 vr::bulk_density),
@@ -113,6 +124,8 @@ constexpr FieldRange ranges[] = {
 
 // Positions of the fields in the table.
 enum SoilField : std::size_t {
+  name_field,
+  group_field,
   root_depth_field,
   anion_exclusion_field,
   crack_volume_field,

@@ -41,6 +41,67 @@ namespace vr = value_range;
 // meaning for 0 or less (a default, applied once the HRU lines are read) or
 // are held within a band: their fields take every value.
 constexpr ValueRange latitude{-90.0f, 90.0f, "a latitude from -90 to 90 degrees"};
+// A year's rain changes with height by at most the rain of the wettest
+// year measured (26470 mm, Cherrapunji) over a kilometre.
+constexpr float wettest_year_mm = 26470.0f;
+constexpr ValueRange precipitation_lapse{-wettest_year_mm, wettest_year_mm,
+                                         "from -26470 to 26470 mm/km (the wettest year measured, "
+                                         "26470 mm, over a kilometre)"};
+// A change of rainfall multiplies every day's rain: one of 1e6 % (10001
+// times) already makes the least rain a gauge measures (0.1 mm) a day of
+// 1000 mm, more than half the wettest day measured (1825 mm, Foc-Foc).
+constexpr float largest_rain_change_pct = 1.0e6f;
+constexpr ValueRange rain_change{-FLT_MAX, largest_rain_change_pct,
+                                 "at most 1e6 % (0.1 mm of rain made 1000 mm, more than half the "
+                                 "wettest day measured)"};
+// The fractions of the bands used are held to 1.01 together.
+constexpr ValueRange band_fraction{
+    -FLT_MAX, FLT_MAX,
+    "any value, the fractions of the bands used (those before the first negative one) adding "
+    "up to at most 1.01"};
+// Values held by their relations alone (listed with the relations): any
+// value that agrees.
+constexpr ValueRange band_elevation{
+    -FLT_MAX, FLT_MAX,
+    "any value, the lowest band that holds a share of the area at most and the highest at least "
+    "the subbasin's elevation"};
+constexpr ValueRange temperature_change{
+    -FLT_MAX, FLT_MAX,
+    "any value that keeps the month's mean daily maximum and minimum temperatures of the "
+    "weather statistics within -90 to 60 deg C"};
+constexpr ValueRange solar_change{
+    -FLT_MAX, FLT_MAX,
+    "any value that keeps the month's mean daily radiation of the weather statistics at most the "
+    "month's mean at the top of the atmosphere"};
+// The checks whose bounds are known only from other files: given as the
+// reader makes them, and left out of the range tests (no fixed bound).
+constexpr ValueRange measured_gauge{
+    -FLT_MAX, FLT_MAX,
+    "where this weather is measured (the master control file's source 1): a gauge of its "
+    "gauge file, 1 to the number of gauges there; where it is generated: any whole number",
+    true};
+constexpr ValueRange measured_wind_gauge{
+    -FLT_MAX, FLT_MAX,
+    "where wind is measured and the PET method is Penman-Monteith: a gauge of the wind-speed "
+    "file, 1 to the number of gauges there; otherwise: any whole number",
+    true};
+constexpr ValueRange forecast_region{
+    -FLT_MAX, FLT_MAX,
+    "when a forecast runs: a region the forecast file holds (0 or less: region 1); otherwise: "
+    "any whole number",
+    true};
+constexpr ValueRange pothole_flags{-FLT_MAX, FLT_MAX,
+                                   "any whole number (1 on one regular HRU line at most)", true};
+// The file names, 13 characters each, read lower-cased and left-adjusted.
+constexpr ValueRange weather_generator_name =
+    vr::text("a file name of up to 13 characters, one the folder holds (blank is refused)");
+constexpr ValueRange hru_file_name =
+    vr::text("a file name of up to 13 characters, one the folder holds (blank is refused)");
+constexpr ValueRange special_file_name = vr::text(
+    "a file name of up to 13 characters, one the folder holds (blank is refused on a line that "
+    "names an HRU general file)");
+constexpr ValueRange optional_name =
+    vr::text("blank, or a file name of up to 13 characters, one the folder holds");
 namespace field {
 enum Index : std::size_t {
   area,
@@ -58,6 +119,7 @@ enum Index : std::size_t {
   solar_gauge,
   humidity_gauge,
   wind_gauge,
+  weather_generator,
   forecast_region,
   band_elevation,
   band_fraction,
@@ -70,6 +132,8 @@ enum Index : std::size_t {
   trib_width,
   trib_conductivity,
   trib_manning_n,
+  pond_file,
+  water_use_file,
   co2,
   rain_change_jan,
   rain_change_jul,
@@ -80,6 +144,19 @@ enum Index : std::size_t {
   humidity_change_jan,
   humidity_change_jul,
   hru_count,
+  special_general,
+  special_management,
+  special_soil,
+  special_chemical,
+  special_groundwater,
+  special_operations,
+  hru_general,
+  hru_management,
+  hru_soil,
+  hru_chemical,
+  hru_groundwater,
+  hru_operations,
+  hru_septic,
   pothole_flag,
 };
 }  // namespace field
@@ -102,18 +179,21 @@ constexpr FieldRange ranges[] = {
     free_form_field(6, "the elevation, m", vr::any),
     // Gauges of measured weather are held to the gauges of their kind; a
     // kind that is generated reads none.
-    free_form_field(7, "the precipitation gauge", vr::any),
-    free_form_field(8, "the temperature gauge", vr::any),
-    free_form_field(9, "the solar-radiation gauge", vr::any),
-    free_form_field(10, "the relative-humidity gauge", vr::any),
-    free_form_field(11, "the wind-speed gauge", vr::any),
-    free_form_field(13, "the forecast region (0 or less: 1)", vr::any),
-    fixed_field(16, 1, 8, "the elevation of the band, m", vr::any),
+    free_form_field(7, "the precipitation gauge", measured_gauge),
+    free_form_field(8, "the temperature gauge", measured_gauge),
+    free_form_field(9, "the solar-radiation gauge", measured_gauge),
+    free_form_field(10, "the relative-humidity gauge", measured_gauge),
+    free_form_field(11, "the wind-speed gauge", measured_wind_gauge),
+    fixed_field(12, 1, 13, "the weather-generator statistics file", weather_generator_name),
+    free_form_field(13, "the forecast region (0 or less: 1)", forecast_region),
+    fixed_field(16, 1, 8, "the elevation of the band, m", band_elevation),
     // A negative fraction ends the bands; the fractions of the bands used
     // are held to 1.01 of the area together.
-    fixed_field(18, 1, 8, "the fraction of the subbasin's area in the band", vr::any),
+    fixed_field(18, 1, 8,
+                "the fraction of the subbasin's area in the band (below 0: no band from it on)",
+                band_fraction),
     fixed_field(20, 1, 8, "the initial snow water of the band, mm", vr::non_negative),
-    free_form_field(21, "the precipitation lapse rate, mm/km per year", vr::any),
+    free_form_field(21, "the precipitation lapse rate, mm/km per year", precipitation_lapse),
     free_form_field(22, "the temperature lapse rate, deg C/km", vr::any),
     free_form_field(23, "the initial snow water, mm", vr::non_negative),
     free_form_field(25, "the tributary channel length, km", vr::non_negative),
@@ -121,24 +201,51 @@ constexpr FieldRange ranges[] = {
     free_form_field(27, "the tributary channel width, m", vr::non_negative),
     free_form_field(28, "the tributary bed hydraulic conductivity, mm/h", vr::non_negative),
     free_form_field(29, "the tributary Manning n (held within 0.005 to 0.7)", vr::any),
+    fixed_field(31, 1, 13, "the pond and wetland file (blank: no pond or wetland)", optional_name),
+    fixed_field(33, 1, 13, "the monthly water-use file (blank: no water use)", optional_name),
     free_form_field(35, "the CO2 concentration, ppmv (0 or less: 330)", vr::any),
     // A day's rain is never below 0: a change of -100 % or less leaves none.
-    fixed_field(37, 1, 8, "the change of rainfall, % (-100 or less: no rain)", vr::any),
-    fixed_field(39, 1, 8, "the change of rainfall, % (-100 or less: no rain)", vr::any),
-    fixed_field(41, 1, 8, "the change of temperature, deg C", vr::any),
-    fixed_field(43, 1, 8, "the change of temperature, deg C", vr::any),
+    fixed_field(37, 1, 8, "the change of rainfall, % (-100 or less: no rain)", rain_change),
+    fixed_field(39, 1, 8, "the change of rainfall, % (-100 or less: no rain)", rain_change),
+    fixed_field(41, 1, 8, "the change of temperature, deg C", temperature_change),
+    fixed_field(43, 1, 8, "the change of temperature, deg C", temperature_change),
     // The day's radiation stays 0 or more and its humidity within 0.01 to
     // 0.99 whatever change is added.
-    fixed_field(45, 1, 8, "the change of solar radiation, MJ/m2", vr::any),
-    fixed_field(47, 1, 8, "the change of solar radiation, MJ/m2", vr::any),
+    fixed_field(45, 1, 8, "the change of solar radiation, MJ/m2", solar_change),
+    fixed_field(47, 1, 8, "the change of solar radiation, MJ/m2", solar_change),
     fixed_field(49, 1, 8, "the change of relative humidity", vr::any),
     fixed_field(51, 1, 8, "the change of relative humidity", vr::any),
     // A subbasin without HRUs has no land phase: its area would get no water.
     free_form_field(53, "the number of HRUs, special HRUs included",
                     ValueRange{1.0f, FLT_MAX, "1 or more", true}),
+    // The first special HRU line (lines 58 and 60 hold the second and the
+    // third in the same columns); its septic name and pothole flag are not
+    // read.
+    fixed_field(56, 1, 13,
+                "the HRU general file of the special HRU (blank: no HRU on the line; the first "
+                "special line's HRU is the subbasin's pothole HRU)",
+                optional_name),
+    fixed_field(56, 14, 13, "the management file of the special HRU", special_file_name),
+    fixed_field(56, 27, 13, "the soil file of the special HRU", special_file_name),
+    fixed_field(56, 40, 13, "the soil chemical file of the special HRU (blank: none)",
+                optional_name),
+    fixed_field(56, 53, 13, "the groundwater file of the special HRU", special_file_name),
+    fixed_field(56, 66, 13, "the scheduled-operations file of the special HRU (blank: none)",
+                optional_name),
+    // The regular HRU lines, one per HRU beyond the special ones.
+    fixed_field(0, 1, 13, "the HRU general file", hru_file_name),
+    fixed_field(0, 14, 13, "the management file", hru_file_name),
+    fixed_field(0, 27, 13, "the soil file", hru_file_name),
+    fixed_field(0, 40, 13, "the soil chemical file (blank: none)", optional_name),
+    fixed_field(0, 53, 13, "the groundwater file", hru_file_name),
+    fixed_field(0, 66, 13, "the scheduled-operations file (blank: none)", optional_name),
+    fixed_field(0, 79, 13, "the septic file (blank: none)", optional_name),
     // 1 makes the HRU's pothole take the runoff of the regular HRUs; any
     // other value leaves it without.
-    fixed_field(0, 92, 4, "the pothole flag", vr::any),
+    fixed_field(0, 92, 4,
+                "the pothole flag (1: the HRU's pothole takes the runoff of every regular HRU of "
+                "the subbasin, on one regular line at most; any other value: no pothole)",
+                pothole_flags),
 };
 static_assert(std::size(ranges) == field::pothole_flag + 1);
 

@@ -1,6 +1,8 @@
 #include "input/watershed_configuration.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cfloat>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,6 +75,17 @@ enum Index : std::size_t {
   last_month,
 };
 }  // namespace command_field
+// The GIS code of a subbasin is written with its HRUs' and its reach's
+// lines of the output tables, in a column of 8 characters. The upper end
+// lies beyond the whole numbers a float holds: check_gis_code compares the
+// code as a whole number.
+constexpr int32_t lowest_gis_code = -9999999;
+constexpr int32_t highest_gis_code = 99999999;
+constexpr ValueRange gis_code_range{
+    static_cast<float>(lowest_gis_code), static_cast<float>(highest_gis_code),
+    "a whole number from -9999999 to 99999999 (the width of the GIS-code column of the output "
+    "tables)",
+    true};
 constexpr FieldRange ranges[] = {
     fixed_field(0, 41, 6, "the drainage area of the record's location, km2", vr::non_negative),
     fixed_field(0, 41, 6, "the fraction of the reach's inflow spread over its subbasin",
@@ -85,13 +98,244 @@ constexpr FieldRange ranges[] = {
                    static_cast<float>(transfer_rule::at_most),
                    "1 (a fraction), 2 (the water above an amount) or 3 (at most an amount)", true}),
     fixed_field(0, 41, 6, "the aeration coefficient of the structure (below 1: 1)", vr::any),
-    fixed_field(0, 47, 9, "the GIS code of the subbasin", vr::any),
-    fixed_field(0, 11, 4, "the first month of the transfer",
+    fixed_field(0, 47, 9, "the GIS code of the subbasin", gis_code_range),
+    // On the transfer line that follows the command (line -1).
+    fixed_field(-1, 11, 4, "the first month of the transfer",
                 ValueRange{0.0f, 12.0f, "a month from 1 to 12, or 0", true}),
-    fixed_field(0, 15, 4, "the last month of the transfer",
+    fixed_field(-1, 15, 4, "the last month of the transfer",
                 ValueRange{0.0f, 12.0f, "a month from 1 to 12, or 0", true}),
 };
 static_assert(std::size(ranges) == command_field::last_month + 1);
+
+// Every field of each command's lines, for the input reference: the fields
+// of the command line in the normal layout, then (line -1) those of the
+// line that follows it. The checks above and in check_command_numbers and
+// the command network refuse what the ranges say; the ranges of object and
+// location numbers, checked against the configuration itself, are words
+// only.
+constexpr FieldRange command_code_field(const float& code, const char* allowed) {
+  return fixed_field(0, 11, 6, "the command code", vr::code(code, code, allowed));
+}
+constexpr ValueRange written_location{
+    1.0f, FLT_MAX,
+    "a storage location: any number of 1 or more, not one written above and read by no command "
+    "since",
+    true};
+constexpr ValueRange read_location{
+    1.0f, FLT_MAX, "a storage location of 1 or more that a command above this one writes", true};
+constexpr ValueRange record_number{
+    1.0f, FLT_MAX, "1 or more (the record tables of the code reach the largest number written)",
+    true};
+// A file-name line: the first name in columns 11-23, the second in 24-36.
+constexpr FieldRange first_name(const char* what, const ValueRange& range) {
+  return fixed_field(-1, 11, 13, what, range);
+}
+constexpr FieldRange second_name(const char* what, const ValueRange& range) {
+  return fixed_field(-1, 24, 13, what, range);
+}
+constexpr ValueRange input_file_name = vr::text(
+    "a file name of up to 13 characters (taken in lower case, leading blanks left out), of a "
+    "file that is found; blank: refused");
+constexpr ValueRange optional_input_file_name = vr::text(
+    "a file name of up to 13 characters (taken in lower case, leading blanks left out), of a "
+    "file that is found, or blank");
+constexpr ValueRange output_file_name = vr::text(
+    "a file name of up to 13 characters (taken in lower case, leading blanks left out); blank: "
+    "refused");
+constexpr ValueRange any_whole_number{-FLT_MAX, FLT_MAX, "any whole number", true};
+constexpr FieldRange record_area_field = ranges[command_field::record_area];
+constexpr ValueRange transfer_object_number{
+    1.0f, FLT_MAX,
+    "a reach: 1 to the number of route commands; a reservoir: 1 to the number of reservoir "
+    "commands, and routed by one of them",
+    true};
+
+constexpr FieldRange subbasin_fields[] = {
+    command_code_field(1, "1"),
+    fixed_field(0, 17, 6, "the storage location the subbasin's water yield is written to (ic)",
+                written_location),
+    fixed_field(0, 23, 6, "the subbasin number",
+                ValueRange{1.0f, FLT_MAX,
+                           "1 to the number of subbasin commands, each subbasin on one command "
+                           "only",
+                           true}),
+    ranges[command_field::gis_code],
+    first_name("the subbasin file", input_file_name),
+};
+constexpr FieldRange route_fields[] = {
+    command_code_field(2, "2"),
+    fixed_field(0, 17, 6, "the storage location the reach's outflow is written to (ic)",
+                written_location),
+    fixed_field(
+        0, 23, 6, "the reach number",
+        ValueRange{1.0f, FLT_MAX,
+                   "1 to the number of route commands, each reach on one command only", true}),
+    fixed_field(0, 29, 6, "the storage location of the reach's inflow", read_location),
+    ranges[command_field::spread_fraction],
+    first_name("the reach file", input_file_name),
+    second_name("the stream water-quality file (blank: the reach keeps the default rates)",
+                optional_input_file_name),
+};
+constexpr FieldRange reservoir_fields[] = {
+    command_code_field(3, "3"),
+    fixed_field(0, 17, 6, "the storage location the reservoir's outflow is written to (ic)",
+                written_location),
+    fixed_field(0, 23, 6, "the reservoir number",
+                ValueRange{1.0f, FLT_MAX,
+                           "1 to the number of reservoir commands, each reservoir on one command "
+                           "only",
+                           true}),
+    fixed_field(0, 29, 6, "the storage location of the reservoir's inflow", read_location),
+    first_name("the reservoir file", input_file_name),
+    second_name("the lake water-quality file (blank: the reservoir keeps the default rates)",
+                optional_input_file_name),
+};
+constexpr FieldRange transfer_fields[] = {
+    command_code_field(4, "4"),
+    fixed_field(0, 17, 6, "the kind of the source (2: a reservoir; any other value: a reach)",
+                any_whole_number),
+    fixed_field(0, 23, 6, "the number of the source reach or reservoir", transfer_object_number),
+    fixed_field(0, 29, 6, "the kind of the destination",
+                vr::code(1, 2, "1 (a reach) or 2 (a reservoir)")),
+    fixed_field(0, 35, 6, "the number of the destination reach or reservoir",
+                transfer_object_number),
+    ranges[command_field::transfer_fraction],
+    ranges[command_field::transfer_amount],
+    ranges[command_field::transfer_rule_code],
+    fixed_field(0, 56, 3,
+                "the transfer number, the row of the transfer table (none in the "
+                "special-project layout, which numbers the transfer commands in their order)",
+                ValueRange{1.0f, 100.0f, "1 to 100", true}),
+    [] {
+      FieldRange f = ranges[command_field::first_month];
+      f.what =
+          "the first month of the transfer (0: January; a first month after the last: the "
+          "months from the first to the end of the year and from January to the last; the "
+          "same month as the last: every month)";
+      return f;
+    }(),
+    [] {
+      FieldRange f = ranges[command_field::last_month];
+      f.what = "the last month of the transfer (0, with a first month of 1 or more: December)";
+      return f;
+    }(),
+    fixed_field(-1, 19, 4,
+                "the storage location of the source reach's outflow (read for a reach source "
+                "only)",
+                ValueRange{1.0f, FLT_MAX,
+                           "a storage location of 1 or more that a command above writes "
+                           "(a reservoir source: any whole number, not used)",
+                           true}),
+};
+constexpr FieldRange add_fields[] = {
+    command_code_field(5, "5"),
+    fixed_field(0, 17, 6, "the storage location the sum is written to (ic)", written_location),
+    fixed_field(0, 23, 6, "the first storage location added", read_location),
+    fixed_field(0, 29, 6, "the second storage location added", read_location),
+};
+// The record commands: the location written, the record number, the drainage
+// area and the record file.
+constexpr std::array<FieldRange, 5> record_fields(const float& code, const char* code_text,
+                                                  const char* file_what) {
+  return {command_code_field(code, code_text),
+          fixed_field(0, 17, 6, "the storage location the record's loads are written to (ic)",
+                      written_location),
+          fixed_field(0, 23, 6, "the record number", record_number), record_area_field,
+          first_name(file_what, input_file_name)};
+}
+constexpr std::array<FieldRange, 5> hourly_record_fields =
+    record_fields(6, "6", "the hourly record file (opened past its 6 title lines)");
+constexpr std::array<FieldRange, 5> monthly_record_fields =
+    record_fields(7, "7", "the monthly record file (read whole)");
+constexpr std::array<FieldRange, 5> yearly_record_fields =
+    record_fields(8, "8", "the annual record file (read whole)");
+constexpr std::array<FieldRange, 5> daily_record_fields =
+    record_fields(10, "10", "the daily record file (opened past its 6 title lines)");
+constexpr std::array<FieldRange, 5> constant_record_fields =
+    record_fields(11, "11", "the constant record file (read whole)");
+constexpr FieldRange external_inflow_fields[] = {
+    command_code_field(13, "13"),
+    fixed_field(0, 17, 6, "the storage location the inflow is written to (ic)", written_location),
+    fixed_field(0, 23, 6, "the record number", record_number),
+    first_name("the external inflow file (opened past its 9 title lines)", input_file_name),
+};
+constexpr FieldRange save_fields[] = {
+    command_code_field(9, "9"),
+    fixed_field(0, 17, 6, "the storage location written out (ic)", read_location),
+    fixed_field(0, 23, 6, "the save file number", ValueRange{1.0f, 10.0f, "1 to 10", true}),
+    fixed_field(0, 29, 6,
+                "the time step (1, with hourly routing: a line an hour; any other value: a "
+                "line a day)",
+                any_whole_number),
+    fixed_field(0, 35, 6,
+                "the layout of the file (0: that of a daily or hourly record file, six title "
+                "lines, then a line a day or an hour of its day of year, year (and hour), the 18 "
+                "loads and the water temperature, which a record command can read back; any "
+                "other value: a dated first line, then the 18 loads and the water temperature "
+                "of each day or hour alone, comma-separated)",
+                any_whole_number),
+    first_name("the save file written (created, or replaced)", output_file_name),
+};
+constexpr FieldRange structure_fields[] = {
+    command_code_field(12, "12"),
+    fixed_field(0, 17, 6, "the storage location the aerated water is written to (ic)",
+                written_location),
+    fixed_field(0, 23, 6, "the storage location of the structure's inflow", read_location),
+    ranges[command_field::aeration],
+};
+constexpr FieldRange concentration_fields[] = {
+    command_code_field(14, "14"),
+    fixed_field(0, 17, 6, "the storage location written out (ic)", read_location),
+    fixed_field(0, 23, 6, "the concentration file number",
+                ValueRange{1.0f, 50.0f, "1 to 50", true}),
+    fixed_field(0, 29, 6,
+                "the time step (0: daily, 1: hourly, written with hourly routing only, 2: yearly "
+                "means, 3: monthly means)",
+                vr::code(0, 3, "0 (daily), 1 (hourly), 2 (yearly) or 3 (monthly)")),
+    first_name("the concentration file written (created, or replaced)", output_file_name),
+};
+constexpr FieldRange no_action_fields[] = {
+    command_code_field(15, "15"),
+};
+constexpr FieldRange calibration_output_fields[] = {
+    command_code_field(16, "16"),
+    fixed_field(0, 17, 6, "the storage location written out (ic)", read_location),
+    fixed_field(0, 23, 6, "the calibration output number n (the file written: \"autocal<n>.out\")",
+                ValueRange{1.0f, 70.0f, "1 to 70", true}),
+    fixed_field(0, 29, 6,
+                "the time step (0: daily, 1: hourly, written with hourly routing only, 2: yearly "
+                "means, 3: monthly means)",
+                vr::code(0, 3, "0 (daily), 1 (hourly), 2 (yearly) or 3 (monthly)")),
+    first_name("the observed-data file", input_file_name),
+};
+constexpr FieldRange end_of_list_fields[] = {
+    fixed_field(0, 11, 6, "the command code (0 or less, or a blank line: the end of the list)",
+                ValueRange{-FLT_MAX, 0.0f, "0 or less", true}),
+};
+
+constexpr FileRanges command_kind_ranges[] = {
+    {"subbasin (code 1): the land phase of a subbasin's HRUs", subbasin_fields},
+    {"route (code 2): a location routed through a reach", route_fields},
+    {"reservoir (code 3): a location routed through a reservoir", reservoir_fields},
+    {"transfer (code 4): water moved from a reach or reservoir to another, and its transfer "
+     "line",
+     transfer_fields},
+    {"add (code 5): two locations added", add_fields},
+    {"hourly record (code 6): a point source read hour by hour", hourly_record_fields},
+    {"monthly record (code 7): a point source tabled by month", monthly_record_fields},
+    {"annual record (code 8): a point source tabled by year", yearly_record_fields},
+    {"save (code 9): a location written to a save file day by day", save_fields},
+    {"daily record (code 10): a point source read day by day", daily_record_fields},
+    {"constant record (code 11): the same loads every day", constant_record_fields},
+    {"structure (code 12): an in-stream structure that aerates the water", structure_fields},
+    {"external inflow (code 13): a dated daily inflow", external_inflow_fields},
+    {"save concentrations (code 14): a location's concentrations written out",
+     concentration_fields},
+    {"no action (code 15)", no_action_fields},
+    {"calibration output (code 16): a location's series for the calibration tools",
+     calibration_output_fields},
+    {"the end of the list", end_of_list_fields},
+};
 
 // A field of the command line as it stands in the layout read: the special
 // layout has the real argument in columns 40-47 and the GIS code in 48-55.
@@ -107,6 +351,16 @@ FieldRange command_line_field(const command_field::Index& k) {
   return f;
 }
 
+// The GIS code of a subbasin command, within what the output tables' column
+// holds.
+void check_gis_code(const TextInput& cfg, const CommandLine& c) {
+  if (c.subed >= lowest_gis_code && c.subed <= highest_gis_code) return;
+  const FieldRange f = command_line_field(command_field::gis_code);
+  raise_input_error(
+      cfg.name(), c.line, as_text(c.subed),
+      std::string(f.what) + " (" + field_place_text(f) + ") must be " + f.range.allowed);
+}
+
 // The real argument and the GIS-code field of a command, held to what the
 // command makes of them.
 void check_command_values(const TextInput& cfg, const CommandLine& c) {
@@ -115,7 +369,7 @@ void check_command_values(const TextInput& cfg, const CommandLine& c) {
   };
   switch (c.icode) {
     case command_code::subbasin:
-      check(command_field::gis_code, c.subed);
+      check_gis_code(cfg, c);
       break;
     case command_code::route:
       check(command_field::spread_fraction, c.real_arg);
@@ -217,9 +471,11 @@ void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
       if (c.ic == transfer_object::reservoir)
         check_number(cfg, c, c.inum1, reservoir_numbers(), "source reservoir number");
       else
-        check_number(cfg, c, c.inum1, reach_numbers(), "source reach number");
+        check_object_number(cfg, c, c.inum1, max_reaches - 1, "source reach number",
+                            "route commands");
       if (c.inum2 == transfer_object::reach)
-        check_number(cfg, c, c.inum3, reach_numbers(), "destination reach number");
+        check_object_number(cfg, c, c.inum3, max_reaches - 1, "destination reach number",
+                            "route commands");
       if (c.inum2 == transfer_object::reservoir)
         check_number(cfg, c, c.inum3, reservoir_numbers(), "destination reservoir number");
       if (c.inum2 != transfer_object::reach && c.inum2 != transfer_object::reservoir)
@@ -267,6 +523,12 @@ void check_command_numbers(const TextInput& cfg, const CommandLine& c) {
     case command_code::save_concentrations:
       check_written_location(cfg, c, c.ic, "storage location ic");
       check_number(cfg, c, c.inum1, max_concentration_files, "concentration file number");
+      // A time step outside the four the command writes would leave its
+      // file without a line.
+      if (c.inum2 < output_frequency::daily || c.inum2 > output_frequency::monthly)
+        raise_input_error(cfg.name(), c.line, as_text(c.inum2),
+                          "the time step inum2 of a save-concentrations command must be 0 "
+                          "(daily), 1 (hourly), 2 (yearly) or 3 (monthly)");
       break;
     case command_code::calibration_output:
       check_written_location(cfg, c, c.ic, "storage location ic");
@@ -463,6 +725,29 @@ class CommandNetwork {
                         object + as_text(c.inum1) + simulated + as_text(first) +
                             " already: a second command would simulate its day twice");
     first = c.line;
+  }
+
+  // The reservoirs a transfer names, each to be routed by a reservoir command
+  // of the list (above or below it): water moved into a reservoir no command
+  // routes would leave the network, and one that no command fills holds no
+  // water to move.
+  void take_transfer_reservoirs(const CommandLine& c) {
+    if (c.icode != command_code::transfer) return;
+    if (c.ic == transfer_object::reservoir)
+      transfer_reservoirs_.push_back({c.line, c.inum1, "source"});
+    if (c.inum2 == transfer_object::reservoir)
+      transfer_reservoirs_.push_back({c.line, c.inum3, "destination"});
+  }
+
+  // Once the list is read.
+  void check_transfer_reservoirs(const TextInput& cfg) const {
+    for (const TransferReservoir& t : transfer_reservoirs_) {
+      if (reservoir_lines_[static_cast<std::size_t>(t.number)] != 0) continue;
+      raise_input_error(cfg.name(), t.line, as_text(t.number),
+                        std::string("the ") + t.what + " reservoir " + as_text(t.number) +
+                            " of the transfer (command code 4) is routed by no reservoir "
+                            "command of the configuration");
+    }
   }
 
   // The locations a command reads, before it writes its own.
@@ -676,8 +961,16 @@ class CommandNetwork {
     raise_input_error(cfg.name(), line, as_text(location), refused + why);
   }
 
+  // A reservoir named by a transfer command.
+  struct TransferReservoir {
+    int32_t line = 0;
+    int32_t number = 0;
+    const char* what = "";  // "source" or "destination"
+  };
+
   int32_t extent_;
   std::vector<Write> writes_;
+  std::vector<TransferReservoir> transfer_reservoirs_;
   std::vector<int32_t> writer_of_;       // by storage index: position in writes_ + 1, 0 none yet
   std::vector<int32_t> inputs_;          // the writes the current command read
   std::vector<int32_t> subbasin_lines_;  // the command of each object, 0 none yet
@@ -1019,6 +1312,7 @@ void apply_special_project_adjustments() {
 }  // namespace
 
 std::span<const FieldRange> watershed_configuration_ranges() { return ranges; }
+std::span<const FileRanges> watershed_command_ranges() { return command_kind_ranges; }
 
 void read_watershed_configuration() {
   TextInput& cfg = config_file;
@@ -1056,11 +1350,13 @@ void read_watershed_configuration() {
     check_command_numbers(cfg, c);
     check_command_values(cfg, c);
     network.check_object(cfg, c);
+    network.take_transfer_reservoirs(c);
     network.take_reads(cfg, c);
     network.take_write(cfg, c);
     perform_read_time_action(cfg, in_storage_columns(c), network);
   }
   if (ended_by_code) note_lines_after_the_list(cfg);
+  network.check_transfer_reservoirs(cfg);
   check_irrigation_sources();
   network.warn_of_water_carried_nowhere(cfg);
   if (special_project_code == 2) apply_special_project_adjustments();

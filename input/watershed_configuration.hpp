@@ -76,4 +76,8 @@ void read_watershed_configuration();
 // the months of a transfer line): fields of repeated lines, line 0.
 std::span<const FieldRange> watershed_configuration_ranges();
 
+// Every field of the lines of each command code, its following line (a
+// file-name or transfer line: line -1) included, for the input reference.
+std::span<const FileRanges> watershed_command_ranges();
+
 }  // namespace molv

@@ -66,9 +66,14 @@ inline constexpr std::array<FieldRange, 10> shared_monthly_fields{
     fixed_field(13, 1, 6, "the probability of a wet day after a wet day", value_range::probability),
     fixed_field(14, 1, 6, "the mean number of wet days in the month", wet_days),
 };
-// Line 16 of the weather-generator file.
-inline constexpr FieldRange solar_mean_field = fixed_field(
-    16, 1, 6, "the mean daily solar radiation of the month, MJ/m2", value_range::non_negative);
+// Line 16 of the weather-generator file: held, beside its range, to the
+// top of the atmosphere at the subbasin's latitude (the file's reader checks
+// it so once the latitude is known).
+inline constexpr FieldRange solar_mean_field =
+    fixed_field(16, 1, 6, "the mean daily solar radiation of the month, MJ/m2",
+                ValueRange{0.0f, FLT_MAX,
+                           "0 or more, and at most the month's mean radiation at the top of the "
+                           "atmosphere at the subbasin's latitude"});
 }  // namespace weather_statistics_range
 
 // The mean, over the days of month m (1 to 12, of a year of 366 days), of

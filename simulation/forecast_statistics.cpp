@@ -36,7 +36,11 @@ inline constexpr ValueRange any_whole{-FLT_MAX, FLT_MAX, "any whole number", tru
 // month's mean minimum may not lie above its mean maximum.
 constexpr auto ranges = [] {
   std::array<FieldRange, 2 + wsr::shared_monthly_fields.size()> t{};
-  t[0] = fixed_field(2, 1, 6, "the number of forecast regions (0 or less: none)", any_whole);
+  t[0] = fixed_field(2, 1, 6, "the number of forecast regions (0 or less: none)",
+                     ValueRange{-FLT_MAX, FLT_MAX,
+                                "a whole number; the file must hold a block for each region "
+                                "counted",
+                                true});
   t[1] = fixed_field(0, 1, 6, "the forecast region number (below 1: region 1)", any_whole);
   for (std::size_t k = 0; k < wsr::shared_monthly_fields.size(); ++k) {
     t[2 + k] = wsr::shared_monthly_fields[k];

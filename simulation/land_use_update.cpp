@@ -14,6 +14,11 @@ namespace {
 
 constexpr float min_area_fraction = 1.0e-7f;
 
+// One HRU a line after the title, HRU 1 first.
+constexpr FieldRange fraction_ranges[] = {
+    free_form_field(0, "the HRU's share of its subbasin's area (0: 1e-7)", value_range::fraction),
+};
+
 // The HRU's share of a subbasin-level value (pond and wetland sizes and
 // stored water, monthly water use) and its pothole, whose volumes are depths
 // over the HRU's area, follow the HRU's area: all are multiplied by the
@@ -32,6 +37,8 @@ void rescale_area_proportional_values(int32_t j, float ratio) {
 }
 
 }  // namespace
+
+std::span<const FieldRange> land_use_fraction_ranges() { return fraction_ranges; }
 
 void apply_land_use_update() {
   const int32_t entry = land_use_update_index;
@@ -62,12 +69,12 @@ void apply_land_use_update() {
     }
     in.require(status);
     // A share outside 0 to 1 is most often a line lost or added above it.
-    if (f < 0.0f || f > 1.0f) {
+    if (!in_range(fraction_ranges[0].range, f)) {
       char text[40];
       const int32_t n = format_real_shortest(text, f);
       raise_input_error(name, in.line_number(), std::string(text, static_cast<std::size_t>(n)),
                         "the share of HRU " + std::to_string(j) +
-                            " in its subbasin's area must lie between 0 and 1");
+                            " in its subbasin's area must be " + fraction_ranges[0].range.allowed);
     }
   }
   in.close();

@@ -4,6 +4,10 @@
 // follows.
 #pragma once
 
+#include <span>
+
+#include "common/value_range.hpp"
+
 namespace molv {
 
 // Applies schedule entry land_use_update_index (the index is not changed):
@@ -24,5 +28,9 @@ void apply_land_use_update();
 // date before the run) is applied on the first day it is due, so one entry
 // never holds back those after it. Called once a day by the day loop.
 void apply_due_land_use_updates();
+
+// The ranges of a line of an update's HRU-fraction file (one HRU a line:
+// line 0, the line read is named).
+std::span<const FieldRange> land_use_fraction_ranges();
 
 }  // namespace molv

@@ -106,10 +106,14 @@ const ValueRelation temperature_relations[] = {
      "must be at least -90 deg C (the coldest air measured) less", "subbasin file", "",
      vr::coldest_air_c},
 };
+// A measured day's radiation is held to the top of the atmosphere over each
+// subbasin that takes it (check_radiation_of_day), not through check_range.
 constexpr FieldRange solar_radiation_ranges[] = {
     fixed_field(0, 8, 8,
                 "the day's solar radiation of a gauge, MJ/m2 (below -97: a gap; -97 to 0: none)",
-                vr::any),
+                ValueRange{-FLT_MAX, FLT_MAX,
+                           "at most the day's radiation at the top of the atmosphere over each "
+                           "subbasin that takes it, and 1 MJ/m2 more (or below -97: a gap)"}),
 };
 // A subbasin's change of radiation of the month is added to every day's
 // radiation of its gauge: the value after the change is held, as the value
@@ -159,10 +163,22 @@ constexpr float largest_humidity_fraction = 1.2f;
 // converted is named: the date of a record and the fields of its range
 // table (a temperature gauge's maximum and minimum alternate, 10 columns a
 // gauge).
+// The date of a record must be that of the day it is read for: the records
+// (and blank lines) before the first simulated day are passed over, and from
+// then on every record carries the date of the next day simulated.
 constexpr FieldRange record_year =
-    fixed_field(0, 1, 4, "the year of the record", ValueRange{-FLT_MAX, FLT_MAX, "a year", true});
-constexpr FieldRange record_day = fixed_field(0, 5, 3, "the day of year of the record",
-                                              ValueRange{-FLT_MAX, FLT_MAX, "a day", true});
+    fixed_field(0, 1, 4, "the year of the record",
+                ValueRange{-FLT_MAX, FLT_MAX, "the year of the day the record is read for", true});
+constexpr FieldRange record_day = fixed_field(
+    0, 5, 3, "the day of year of the record",
+    ValueRange{-FLT_MAX, FLT_MAX, "the day of year of the day the record is read for", true});
+// Column 10 of a sub-daily record tells a timed record from a date-only one.
+constexpr FieldRange subdaily_mark = fixed_field(
+    0, 10, 1,
+    "the mark between the hour and the minute (a character: a timed record, one step of the "
+    "day; a blank: a date-only record, the whole day's precipitation from column 13)",
+    vr::text("any character, or a blank; a day holds one date-only record or as many timed "
+             "records as the day has steps"));
 constexpr FieldRange precipitation_fields[] = {record_year, record_day, precipitation_ranges[0],
                                                precipitation_ranges[1]};
 constexpr FieldRange subdaily_precipitation_fields[] = {record_year,
@@ -180,6 +196,17 @@ constexpr FieldRange solar_radiation_fields[] = {record_year, record_day,
 constexpr FieldRange humidity_fields[] = {record_year, record_day, humidity_ranges[0]};
 constexpr FieldRange wind_speed_fields[] = {record_year, record_day, wind_speed_ranges[0]};
 constexpr FieldRange pet_fields[] = {record_year, record_day, pet_ranges[0]};
+
+// The tables of the input reference: the header's elevations, then the
+// fields of a day's record from its date on.
+constexpr FieldRange precipitation_table[] = {precipitation_ranges[0], record_year, record_day,
+                                              precipitation_ranges[1]};
+constexpr FieldRange subdaily_precipitation_table[] = {
+    subdaily_precipitation_ranges[0], record_year,   record_day,
+    subdaily_precipitation_ranges[1], subdaily_mark, subdaily_precipitation_ranges[2],
+    subdaily_precipitation_ranges[3]};
+constexpr FieldRange temperature_table[] = {temperature_ranges[0], record_year, record_day,
+                                            temperature_ranges[1], temperature_ranges[2]};
 
 // Lines of "file.cio" that name the files and set the sources.
 
@@ -574,7 +601,9 @@ template <class FirstCall>
 void read_subdaily_precipitation_files(FirstCall&& first_call) {
   if (steps_per_day < 1) {
     raise_input_error("file.cio", cio_line::subdaily_step, std::to_string(subdaily_step_min),
-                      "sub-daily precipitation records need the length of a step (minutes)");
+                      "sub-daily precipitation records need the length of a step: the "
+                      "sub-daily time step, minutes, must be 1 to 1440 where sub-daily "
+                      "precipitation is read, else any whole number");
   }
   std::fill(work.steps.begin(),
             work.steps.begin() + static_cast<std::ptrdiff_t>(work.stride) * steps_per_day, 0.0f);
@@ -831,19 +860,19 @@ void read_temperature_records(FirstCall&& first_call) {
 
 }  // namespace
 
-std::span<const FieldRange> precipitation_file_ranges() { return precipitation_ranges; }
+std::span<const FieldRange> precipitation_file_ranges() { return precipitation_table; }
 std::span<const FieldRange> subdaily_precipitation_file_ranges() {
-  return subdaily_precipitation_ranges;
+  return subdaily_precipitation_table;
 }
-std::span<const FieldRange> temperature_file_ranges() { return temperature_ranges; }
+std::span<const FieldRange> temperature_file_ranges() { return temperature_table; }
 std::span<const ValueRelation> temperature_file_relations() { return temperature_relations; }
-std::span<const FieldRange> solar_radiation_file_ranges() { return solar_radiation_ranges; }
+std::span<const FieldRange> solar_radiation_file_ranges() { return solar_radiation_fields; }
 std::span<const ValueRelation> solar_radiation_file_relations() {
   return solar_radiation_relations;
 }
-std::span<const FieldRange> humidity_file_ranges() { return humidity_ranges; }
-std::span<const FieldRange> wind_speed_file_ranges() { return wind_speed_ranges; }
-std::span<const FieldRange> pet_file_ranges() { return pet_ranges; }
+std::span<const FieldRange> humidity_file_ranges() { return humidity_fields; }
+std::span<const FieldRange> wind_speed_file_ranges() { return wind_speed_fields; }
+std::span<const FieldRange> pet_file_ranges() { return pet_fields; }
 
 GaugeColumns gauges_of_file(int32_t f, int32_t nfiles, int32_t per_file, int32_t total) {
   const int32_t per = per_file < 1 ? 10 : per_file;

@@ -127,8 +127,8 @@ void rewind_measured_weather_files();
 void close_measured_weather_files();
 
 // The ranges of each kind of gauge file: the header's gauge elevations
-// (line 4) and the values of a day's record (line 0: the record read is
-// named; the table gives the first gauge's columns). Values below -97 are
+// (line 4) and the fields of a day's record, its date first (line 0: the
+// record read is named; the table gives the first gauge's columns). Values below -97 are
 // gaps and keep that meaning. A negative wind speed that is not a gap, a
 // negative PET, an hour of a sub-daily record outside 0 to 24, a relative
 // humidity above 1.2 and a radiation beyond the top of the atmosphere and

@@ -1,5 +1,6 @@
 #include "simulation/record_commands.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cstdint>
@@ -112,36 +113,61 @@ bool is_last_simulated_day() {
 // The fields of a line of a daily record file (day, year, 18 loads), an
 // hourly record file (day, year, hour, 18 loads) and an external daily
 // inflow file (day, year, 6 loads), as a value that cannot be converted is
-// named.
+// named; the ranges of the date values say what the commands make of them.
+struct RecordLineFields {
+  std::array<FieldRange, 21> fields{};
+  std::size_t count = 0;
+};
+
+constexpr ValueRange record_day{
+    -FLT_MAX, FLT_MAX,
+    "any whole number on a line before the first simulated day (passed over); from the line of "
+    "that day on, one line a day (24 a day in an hourly file) dated with the day it stands for, "
+    "or with a day and a year that sum to 0 or less (a line for any day)",
+    true};
+constexpr ValueRange record_year{
+    -FLT_MAX, FLT_MAX, "the year of the day the line stands for, as the day of year says", true};
+constexpr ValueRange inflow_day{
+    -FLT_MAX, FLT_MAX,
+    "any whole number on a line before the record of the first simulated day (passed over); "
+    "from it on, a day from 1 to 366, the records in the order of their dates, none dated on a "
+    "day the run does not simulate (day 366 of a year of 365 days)",
+    true};
+constexpr ValueRange inflow_year{-FLT_MAX, FLT_MAX, "the year of the record's day", true};
+
+RecordLineFields make_record_line_fields(int32_t kind) {
+  RecordLineFields t;
+  const bool inflow = kind == command_code::external_inflow;
+  t.fields[0] =
+      free_form_field(0, "the day of year of the line", inflow ? inflow_day : record_day, 1);
+  t.fields[1] = free_form_field(0, "the year of the line", inflow ? inflow_year : record_year, 2);
+  int32_t n = 2;
+  if (kind == command_code::hourly_record)
+    t.fields[static_cast<std::size_t>(n++)] =
+        free_form_field(0, "the hour of the line (not used)",
+                        ValueRange{-FLT_MAX, FLT_MAX, "any whole number", true}, 3);
+  const std::span<const FieldRange> loads = record_load_ranges();
+  // An inflow line holds water, sediment, organic N and P, nitrate and
+  // mineral P (the eighth load of a record line).
+  constexpr std::size_t inflow_columns[] = {0, 1, 2, 3, 4, 7};
+  const std::size_t count = inflow ? 6 : loads.size();
+  const int32_t first = n + 1;
+  for (std::size_t k = 0; k < count && n < static_cast<int32_t>(t.fields.size()); ++k, ++n) {
+    t.fields[static_cast<std::size_t>(n)] = loads[inflow ? inflow_columns[k] : k];
+    t.fields[static_cast<std::size_t>(n)].position = first + static_cast<int32_t>(k);
+  }
+  t.count = static_cast<std::size_t>(n);
+  return t;
+}
+
 std::span<const FieldRange> record_line_fields(int32_t code) {
-  using Table = std::array<FieldRange, 21>;
-  static const auto make = [](int32_t kind) {
-    constexpr ValueRange any{-FLT_MAX, FLT_MAX, "any number"};
-    Table t{};
-    t[0] = free_form_field(0, "the day of year of the line", any, 1);
-    t[1] = free_form_field(0, "the year of the line", any, 2);
-    int32_t n = 2;
-    if (kind == command_code::hourly_record)
-      t[n++] = free_form_field(0, "the hour of the line (not used)", any, 3);
-    const std::span<const FieldRange> loads = record_load_ranges();
-    // An inflow line holds water, sediment, organic N and P, nitrate and
-    // mineral P (the eighth load of a record line).
-    constexpr std::size_t inflow_columns[] = {0, 1, 2, 3, 4, 7};
-    const std::size_t count = kind == command_code::external_inflow ? 6 : loads.size();
-    const int32_t first = n + 1;
-    for (std::size_t k = 0; k < count && n < static_cast<int32_t>(t.size()); ++k, ++n) {
-      t[static_cast<std::size_t>(n)] =
-          loads[kind == command_code::external_inflow ? inflow_columns[k] : k];
-      t[static_cast<std::size_t>(n)].position = first + static_cast<int32_t>(k);
-    }
-    return t;
-  };
-  static const Table daily = make(command_code::daily_record);
-  static const Table hourly = make(command_code::hourly_record);
-  static const Table inflow = make(command_code::external_inflow);
-  if (code == command_code::hourly_record) return hourly;
-  if (code == command_code::external_inflow) return inflow;
-  return daily;
+  static const RecordLineFields daily = make_record_line_fields(command_code::daily_record);
+  static const RecordLineFields hourly = make_record_line_fields(command_code::hourly_record);
+  static const RecordLineFields inflow = make_record_line_fields(command_code::external_inflow);
+  const RecordLineFields& t = code == command_code::hourly_record     ? hourly
+                              : code == command_code::external_inflow ? inflow
+                                                                      : daily;
+  return std::span<const FieldRange>(t.fields.data(), t.count);
 }
 
 // Reads one dated line of an external daily inflow file into the pending
@@ -151,19 +177,23 @@ std::span<const FieldRange> record_line_fields(int32_t code) {
 // mineral P; each is held to its range.
 ReadStatus read_inflow_line(TextInput& in, int32_t n) {
   in.describe_fields(record_line_fields(command_code::external_inflow));
+  std::array<ValuePlace, 8> places{};  // the day, the year and the six loads
+  in.record_value_places(places);
   const ReadStatus status = in.try_read_list(
       rec_ext_day(n), rec_ext_year(n), rec_ext_flow_m3(n), rec_ext_sed_t(n), rec_ext_orgn_kg(n),
       rec_ext_orgp_kg(n), rec_ext_no3_kg(n), rec_ext_minp_kg(n));
   if (status != ReadStatus::ok) return status;
-  constexpr int32_t first_load = 3;
+  constexpr std::size_t first_load = 2;  // after the day and the year
   constexpr std::size_t mineral_p_column = 7;
   const std::span<const FieldRange> ranges = record_load_ranges();
   const float loads[] = {rec_ext_flow_m3(n), rec_ext_sed_t(n),  rec_ext_orgn_kg(n),
                          rec_ext_orgp_kg(n), rec_ext_no3_kg(n), rec_ext_minp_kg(n)};
-  check_record_loads(in, std::span<const float>(loads, 5), first_load);
+  check_record_loads(in, std::span<const float>(loads, 5),
+                     std::span<const ValuePlace>(places.data() + first_load, 5));
   FieldRange mineral_p = ranges[mineral_p_column];
-  mineral_p.position = first_load + 5;
-  check_range(in.name(), mineral_p, loads[5], 1, in.line_number());
+  const ValuePlace at = places[first_load + 5];
+  mineral_p.position = std::max(at.place, 1);
+  check_range(in.name(), mineral_p, loads[5], 1, at.line > 0 ? at.line : in.line_number());
   return status;
 }
 
@@ -188,10 +218,13 @@ void read_daily_record_line(TextInput& in, int32_t& first_call, bool check_dates
   int32_t year = 0;
   in.describe_fields(record_line_fields(command_code::daily_record));
   const std::span<float> load_span(loads.data(), loads.size());
+  // The places of the day, the year and the loads, as read.
+  std::array<ValuePlace, 2 + num_record_loads> places{};
   if (first_call != 0) {
     first_call = 0;
     // Lines before the first simulated day are passed over.
     for (;;) {
+      in.record_value_places(places);
       const ReadStatus status = in.try_read_list(day, year, load_span);
       if (status == ReadStatus::end_of_file)
         raise_file_ends_before(in, year_start_day, cur_year,
@@ -200,14 +233,17 @@ void read_daily_record_line(TextInput& in, int32_t& first_call, bool check_dates
       if (is_first_day_line(day, year)) break;
     }
   } else {
+    in.record_value_places(places);
     const ReadStatus status = in.try_read_list(day, year, load_span);
     if (status == ReadStatus::end_of_file)
       raise_file_ends_before(in, cur_index, cur_year, "the record of this day");
     in.require(status);
     if (check_dates) check_record_line_date(in, day, year);
   }
-  constexpr int32_t first_daily_load = 3;  // after the day and the year
-  check_record_loads(in, load_span, first_daily_load);
+  constexpr std::size_t first_daily_load = 2;  // after the day and the year
+  check_record_loads(in, load_span,
+                     std::span<const ValuePlace>(places.data() + first_daily_load,
+                                                 places.size() - first_daily_load));
 }
 
 // Line h (1 to 24) of the day of an hourly record file into `loads`,
@@ -219,9 +255,12 @@ void read_hourly_record_line(TextInput& in, int32_t& first_call, int32_t h, bool
   int32_t hour = 0;  // read, never examined
   in.describe_fields(record_line_fields(command_code::hourly_record));
   const std::span<float> load_span(loads.data(), loads.size());
+  // The places of the day, the year, the hour and the loads, as read.
+  std::array<ValuePlace, 3 + num_record_loads> places{};
   if (first_call != 0) {
     first_call = 0;
     for (;;) {
+      in.record_value_places(places);
       const ReadStatus status = in.try_read_list(day, year, hour, load_span);
       if (status == ReadStatus::end_of_file)
         raise_file_ends_before(in, year_start_day, cur_year,
@@ -230,6 +269,7 @@ void read_hourly_record_line(TextInput& in, int32_t& first_call, int32_t h, bool
       if (is_first_day_line(day, year)) break;
     }
   } else {
+    in.record_value_places(places);
     const ReadStatus status = in.try_read_list(day, year, hour, load_span);
     if (status == ReadStatus::end_of_file)
       raise_file_ends_before(in, cur_index, cur_year,
@@ -237,8 +277,10 @@ void read_hourly_record_line(TextInput& in, int32_t& first_call, int32_t h, bool
     in.require(status);
     if (check_dates) check_record_line_date(in, day, year);
   }
-  constexpr int32_t first_hourly_load = 4;  // after the day, the year and the hour
-  check_record_loads(in, load_span, first_hourly_load);
+  constexpr std::size_t first_hourly_load = 3;  // after the day, the year and the hour
+  check_record_loads(in, load_span,
+                     std::span<const ValuePlace>(places.data() + first_hourly_load,
+                                                 places.size() - first_hourly_load));
 }
 
 // The six loads of an external daily inflow record.
@@ -359,6 +401,10 @@ void read_external_daily_inflow() {
       for (int32_t k = first_inflow_slot; k <= last_inflow_slot; ++k)
         hyd_storage_hourly(k, ic, h) = hyd_storage(k, ic) / units::hours_per_day;
   }
+}
+
+std::span<const FieldRange> day_by_day_record_ranges(int32_t code) {
+  return record_line_fields(code);
 }
 
 void check_record_file_of_day(int32_t code, int32_t n) {

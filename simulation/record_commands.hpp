@@ -15,6 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "common/value_range.hpp"
 
 namespace molv {
 
@@ -52,6 +55,11 @@ void read_external_daily_inflow();
 // the pending inflow records move as in the run: the caller keeps and
 // restores them. Other codes read nothing.
 void check_record_file_of_day(int32_t code, int32_t n);
+
+// The fields of a line of the record file of day-by-day record command
+// `code` (6: day, year, hour and 18 loads; 13: day, year and 6 loads; any
+// other: day, year and 18 loads): fields of repeated lines, line 0.
+std::span<const FieldRange> day_by_day_record_ranges(int32_t code);
 
 // Command 7: the loads of record cur_cmd_inum1 for year index cur_sim_year
 // and month cur_month (a load per day, the same on every day of the month).

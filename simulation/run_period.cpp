@@ -97,16 +97,21 @@ void check_simulation_days() {
   if (num_sim_years < 1) return;
   const int32_t first_year_days = days_in_year(cur_year);
   const int32_t last_year_days = days_in_year(static_cast<int64_t>(cur_year) + num_sim_years - 1);
+  // A day beyond 366 is refused already where "file.cio" is read.
+  const auto beyond_its_year = [](const char* which, int64_t year, int32_t days,
+                                  const char* day_taken) {
+    return std::string("the day of year on which the run ") + which + " must be " +
+           cio_line::day_of_year_allowed + " (" + std::to_string(year) + " has " +
+           std::to_string(days) + " days; 0 or less: the " + day_taken + " day of the year)";
+  };
   if (first_year_start_day > first_year_days) {
     raise_day_error(cio_line::first_day, first_year_start_day,
-                    "the day of year on which the run starts must lie between 1 and " +
-                        std::to_string(first_year_days) +
-                        " (0 or less: the first day of the year)");
+                    beyond_its_year("starts", cur_year, first_year_days, "first"));
   }
   if (last_year_end_day > last_year_days) {
     raise_day_error(cio_line::last_day, last_year_end_day,
-                    "the day of year on which the run ends must lie between 1 and " +
-                        std::to_string(last_year_days) + " (0 or less: the last day of the year)");
+                    beyond_its_year("ends", static_cast<int64_t>(cur_year) + num_sim_years - 1,
+                                    last_year_days, "last"));
   }
   if (num_sim_years == 1 && first_year_start_day >= 1 && last_year_end_day >= 1 &&
       last_year_end_day < first_year_start_day) {

@@ -178,6 +178,18 @@ const Case cases[] = {
      "0.5?0E-01",
      nullptr,
      {}},
+    // An observed value whose squared differences over a run could pass the
+    // 4-byte reals of the per-run files; 1e12, the largest taken, runs (the
+    // third variable, not compared, is held too).
+    {"an observed value above 1e12",
+     "calibration",
+     0,
+     {{"outlet.obs", " 2001    1     0.100E+13\n 2001    2     0.500E-01  0.000E+00  0.200E+13\n"}},
+     "outlet.obs",
+     2,
+     "2e+12",
+     "(columns 36-46) must be at most 1e12",
+     {}},
     // The observed series: in date order, inside the run, not empty.
     {"observed records in descending date order",
      "calibration",

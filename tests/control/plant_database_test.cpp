@@ -279,10 +279,15 @@ TEST_F(PlantDatabase, UnusableRecordsAreInputErrors) {
        corn_id_line + "39.0 0.5 5.5 0.15 0.06 0.52 1.2 0.72 2.4 1.9\n" + corn_nutrients +
            corn_stress + corn_canopy,
        2, "1.2"},
+      // a curve reaches neither 0 nor 1 of the maximum leaf area
+      {"leaf-area fraction of 1",
+       corn_id_line + "39.0 0.5 5.5 0.15 0.06 0.52 1.0 0.72 2.4 1.9\n" + corn_nutrients +
+           corn_stress + corn_canopy,
+       2, "1"},
       {"leaf-area season fraction 0",
        corn_id_line + "39.0 0.5 5.5 0 0.06 0.52 0.93 0.72\n2.4 1.9\n" + corn_nutrients +
            corn_stress + corn_canopy,
-       3, "0 0.06 0.52 0.93"},
+       3, "0"},
       // nutrient fractions: N1 = N3 after the corrections, or increasing
       {"nitrogen fractions all 0",
        corn_id_line + corn_growth + "26.0 9.0 0.0145 0.0022 0 0 0 0.0062 0.0024 0.0018\n" +

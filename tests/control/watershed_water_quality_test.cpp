@@ -99,7 +99,7 @@ TEST_F(WatershedWaterQualityFile, GrowthOptionOfZeroOrLessBecomesTwo) {
     const char* text;
     int32_t expected;
   };
-  for (const Case& c : {Case{"0", 2}, Case{"-1", 2}, Case{"1", 1}, Case{"3", 3}, Case{"5", 5}}) {
+  for (const Case& c : {Case{"0", 2}, Case{"-1", 2}, Case{"1", 1}, Case{"3", 3}}) {
     SCOPED_TRACE(std::string("option ") + c.text);
     read_wq(std::string("title\n1\n") + c.text + "\n");
     EXPECT_EQ(basin_wq_algal_growth_option, c.expected);

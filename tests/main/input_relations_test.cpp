@@ -453,7 +453,8 @@ const RelationCase relation_cases[] = {
      {{"wendham.soil", 4, 29, "     1800.00"}},
      " Warning: file \"wendham.soil\", line 4, value \"1800\": the maximum rooting depth, mm "
      "(0.001 or less: the profile's depth) (columns 29-40) should be at most, in the deepest "
-     "layer, the depth to the bottom of the layer, mm (columns 76-87): 1700 on line 8: the "
+     "layer, the depth to the bottom of the layer, mm (0.001 or less: the profile ends above "
+     "the layer; refused for the first layer) (columns 76-87): 1700 on line 8: the "
      "roots reach no deeper than the profile's bottom",
      {{"wendham.soil", 4, 29, "     1700.00"}},
      true},

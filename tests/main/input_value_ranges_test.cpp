@@ -194,7 +194,8 @@ TEST_F(CommandLineRanges, AValueOutsideItsRangeIsRefusedOnItsCommandsLine) {
     const char* text;
     const char* message;
   };
-  // The monthly record of line 12 and the route of reach 1 on line 15.
+  // The monthly record of line 12, the route of reach 1 on line 15 and
+  // subbasin 1 on line 5.
   const Case cases[] = {
       {12, 0, "-1.0",
        "\"brenlow.cfg\", line 12, value \"-1\": the drainage area of the record's location, km2 "
@@ -202,6 +203,10 @@ TEST_F(CommandLineRanges, AValueOutsideItsRangeIsRefusedOnItsCommandsLine) {
       {15, 1, "1.5",
        "\"brenlow.cfg\", line 15, value \"1.5\": the fraction of the reach's inflow spread over "
        "its subbasin (columns 41-46) must be a fraction from 0 to 1"},
+      {5, 6, "100000000",
+       "\"brenlow.cfg\", line 5, value \"100000000\": the GIS code of the subbasin (columns "
+       "47-55) must be a whole number from -9999999 to 99999999 (the width of the GIS-code "
+       "column of the output tables)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -215,7 +220,9 @@ TEST_F(CommandLineRanges, AValueOutsideItsRangeIsRefusedOnItsCommandsLine) {
 }
 
 // A refusal names the value's own line and place, and says each meaning
-// once: a constant row written over two lines, a first day beyond its year
+// once: a constant, monthly, daily or inflow row written over two lines
+// (the daily and inflow files read through before the first day), a first
+// day beyond its year
 // (before any warning that takes it as the run's first day), a share whose
 // default the field names.
 TEST_F(InputValueRanges, ARefusalNamesTheCauseOnce) {
@@ -233,10 +240,28 @@ TEST_F(InputValueRanges, ARefusalNamesTheCauseOnce) {
        "11.40 0.0 -1.0 0.0 2.394e+09 0.0950 0.0 0.0 0.0",
        "\"sewage.cnst\", line 8, value \"-1\": the soluble pesticide load, mg/day (value 3 of the "
        "line) must be 0 or more"},
-      {"a first day of 367", "file.cio", 10,
-       "367             | day of year on which the run starts",
-       "\"file.cio\", line 10, value \"367\": the day of year on which the run starts must lie "
-       "between 1 and 365 (0 or less: the first day of the year)"},
+      // Loads 6 to 18 of March 2001 on line 22: the nitrite N is value 2 there.
+      {"a monthly row over two lines", "creamery.mon", 21,
+       "  3  2001 251.90 0.0151 3.023 0.7557 1.260\n"
+       "2.015 -0.1 1.008 20.15 1.008 0.0 0.0 0.0 5.038e+08 2.519e+09 0.0 0.0 0.0",
+       "\"creamery.mon\", line 22, value \"-0.1\": the nitrite N load, kg/day (value 2 of the "
+       "line) must be 0 or more"},
+      // The sediment load on the row's first line, the loads after CBOD on the next.
+      {"a daily row over two lines", "sorrel.day", 8,
+       "  2 2001 2659.2 -0.01 1.016 0.1238 9.080 0.1330 0.0532 0.1064 5.318\n"
+       "31.30 0.005318 0.0 0.0 2.659e+09 5.390e+09 0.0 0.0 0.0",
+       "\"sorrel.day\", line 8, value \"-0.01\": the sediment load, t/day (value 4 of the line) "
+       "must be 0 or more"},
+      {"an inflow record over two lines", "headwater.inf", 11,
+       "  2 2001 6156.0 0.0410\n2.131 0.2772 16.82 -0.2",
+       "\"headwater.inf\", line 12, value \"-0.2\": the mineral P load, kg/day (value 4 of the "
+       "line) must be 0 or more"},
+      // 2001 is no leap year.
+      {"a first day of 366", "file.cio", 10,
+       "366             | day of year on which the run starts",
+       "\"file.cio\", line 10, value \"366\": the day of year on which the run starts must be a "
+       "day of its year: at most 365, or 366 in a leap year (2001 has 365 days; 0 or less: the "
+       "first day of the year)"},
       {"a snow-pack lag factor of 1.5", "brenlow.bas", 8,
        "1.5             | snow-pack temperature lag factor",
        "\"brenlow.bas\", line 8, value \"1.5\": the snow-pack temperature lag factor (0 or less: "
@@ -365,8 +390,15 @@ TEST_F(RepeatedRecordRanges, AValueOutsideItsRangeIsRefusedOnItsRecordsLine) {
        "\"plants.db\", line 8, value \"1.2\": the nitrogen fraction of the biomass at "
        "emergence (value 5 of the line) must be a fraction from 0 to 1"},
       {"plants.db", free_form_field(11, "", any, 3), "9",
-       "\"plants.db\", line 11, value \"9\": the land-cover type (value 3 of the line) must be "
-       "a land-cover type from 1 to 7"},
+       "\"plants.db\", line 11, value \"9\": the land-cover type (1: warm-season annual "
+       "legume, 2: cool-season annual legume, 3: perennial legume, 4: warm-season annual, 5: "
+       "cool-season annual, 6: perennial, 7: trees) (value 3 of the line) must be a land-cover "
+       "type from 1 to 7"},
+      // the soybean's leaf area reaching its maximum: no curve reaches it
+      {"plants.db", free_form_field(7, "", any, 7), "1.0",
+       "\"plants.db\", line 7, value \"1\": the leaf-area fraction of the second leaf-area "
+       "point (value 7 of the line) must be greater than 0 and less than 1 (a cover that does "
+       "not grow: from 0 to 1)"},
       {"plants.db", fixed_field(25, 9, 8, "", any), "-5.000",
        "\"plants.db\", line 25, value \"-5\": the years for a tree stand to reach full "
        "development (columns 9-16) must be from 0 to 2e9 years"},
@@ -398,6 +430,23 @@ INSTANTIATE_TEST_SUITE_P(EveryRangeTable, InputValueRanges, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<RangedFile>& p) {
                            return std::string(p.param.name);
                          });
+
+// The list the range tests are instantiated from is built while the
+// program starts: every kind edited is there, with its table (a kind built
+// later than the list would be missing from it, its fields never tried).
+TEST(InputValueRangeKinds, EveryKindEditedHasItsRangeTests) {
+  std::vector<std::string> expected;
+  for (const RangedFile& kind : molv::input_file_kinds())
+    if (kind.edited_by_range_tests) expected.emplace_back(kind.name);
+  std::vector<std::string> listed;
+  for (const RangedFile& kind : ranged_files) {
+    listed.emplace_back(kind.name);
+    EXPECT_FALSE(kind.ranges().empty()) << kind.name;
+  }
+  EXPECT_EQ(listed, expected);
+  for (const char* name : {"MasterControlFile", "SubbasinFile", "SoilFile", "HruGeneralFile"})
+    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+}
 
 // Fields of the records repeated over lines (management operations,
 // practice records), edited in the example's files: a value outside its
@@ -469,8 +518,16 @@ TEST_F(ScheduleRecordRanges, EachKindOfRecordHoldsItsFieldsToTheirRanges) {
        "\"hru6.mgmt\", line 33, value \"1.6\": the removal efficiency of the sweeper (columns "
        "32-43) must be a fraction from 0 to 1"},
       {"hru1.mgmt", 31, 20, 4, "2",
-       "\"hru1.mgmt\", line 31, value \"2\": the impoundment flag of the release/impound "
-       "operation (columns 20-23) must be 0 or 1"},
+       "\"hru1.mgmt\", line 31, value \"2\": the impoundment flag (0: the pothole impounds its "
+       "water from the operation on, 1: it releases its water and impounds none) (columns 20-23) "
+       "must be 0 or 1"},
+      {"hru3.mgmt", 32, 17, 2, "17",
+       "\"hru3.mgmt\", line 32, value \"17\": the operation code (0: the end of the rotation "
+       "year, 1: planting, 2: irrigation, 3: fertilizer application, 4: pesticide application, 5: "
+       "harvest and kill, 6: tillage, 7: harvest only, 8: kill, 9: grazing, 10: automatic "
+       "irrigation, 11: automatic fertilization, 12: street sweeping, 13: release or impound, 14: "
+       "continuous fertilization, 15: continuous pesticide, 16: burning) (columns 17-18) must be "
+       "a code from 0 to 16"},
       {"hru7.mgmt", 33, 25, 3, "0",
        "\"hru7.mgmt\", line 33, value \"0\": the number of days of the continuous pesticide "
        "application (columns 25-27) must be 1 or more"},
@@ -490,6 +547,10 @@ TEST_F(ScheduleRecordRanges, EachKindOfRecordHoldsItsFieldsToTheirRanges) {
       {"hru3.prac", 2, 36, 12, "101.0",
        "\"hru3.prac\", line 2, value \"101\": the curve number II with the contouring (kept "
        "within 35 to 98) (columns 36-47) must be a curve number from 0 to 100"},
+      {"hru3.prac", 3, 17, 2, "9",
+       "\"hru3.prac\", line 3, value \"9\": the practice type (1: terrace, 2: tile drain, 3: "
+       "contouring, 4: filter strip, 5: strip cropping, 6: fire, 7: grassed waterway, 8: plant "
+       "parameter update) (columns 17-18) must be a code from 1 to 8"},
       {"hru3.prac", 4, 56, 11, "-30.0",
        "\"hru3.prac\", line 4, value \"-30\": the width of the waterway, m (columns 56-66) "
        "must be 0 or more"},
@@ -885,6 +946,7 @@ TEST_F(WeatherAndNitrogenValueRanges, PhysicalBoundsJustOutsideAreRefusedAndJust
        {{"kestle.soil", 8,
          " Depth to layer bottom, mm       250.00      560.00     1100.00      1.0e18"}},
        "\"kestle.soil\", line 8, value \"1e+18\": the depth to the bottom of the layer, mm "
+       "(0.001 or less: the profile ends above the layer; refused for the first layer) "
        "(columns 64-75) must be at most 50000 mm (50 m)",
        false},
       {"a last layer bottom at 50 m",

@@ -117,7 +117,9 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
       {"reservoir outflow method outside 0 to 4",
        "",
        {"millpond.resv", 14, "5"},
-       "\"millpond.resv\", line 14, value \"5\": the outflow method is none of"},
+       "\"millpond.resv\", line 14, value \"5\": the outflow method (0: the spillway volumes "
+       "and the principal release; 1: measured monthly outflow; 2: target storage; 3: measured "
+       "daily outflow; 4: target volume with a smallest release) must be a code from 0 to 4"},
       // Impossible starting states.
       {"negative initial reservoir volume",
        "",
@@ -288,11 +290,18 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        {"brenlow.bas", 53, "8.0             | p growth on foliage, 1/day"},
        " Error: on day 119 of year 2001, HRU 4: value 63 (\"bact p\") of its HRU table sums is "
        "+infinity"},
+      {"sediment-capacity coefficient of 3e38",
+       "",
+       {"brenlow.bas", 23, "3e38            | linear coefficient of channel sediment capacity"},
+       " Error: on day 1 of year 2001, reach 1: value 6 (\"sed out t\") of its day values of "
+       "the reach table is +infinity"},
+      // An exponent of the velocity beyond the total-load laws' fifth power
+      // is refused at its line.
       {"sediment-capacity exponent of 2147483648",
        "",
        {"brenlow.bas", 24, "2147483648      | exponent of channel sediment capacity"},
-       " Error: on day 104 of year 2001, reach 2: value 6 (\"sed out t\") of its day values of "
-       "the reach table is +infinity"},
+       " Input error in file \"brenlow.bas\", line 24, value \"2147483648\": the sediment "
+       "capacity exponent (0 or less: 1) must be at most 5"},
       // A gauge temperature no air can have ends the run before the first
       // day, at its line.
       {"gauge temperature of 1e18",
@@ -305,10 +314,15 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        {"millpond.resv", 13, "1e35            | bottom hydraulic conductivity, mm/h"},
        " Error: on day 1 of year 2001, reservoir 1: value 18 (\"seep m3\") of its day values of "
        "the reservoir table is NaN"},
+      // A change of rainfall that would make the least rain more than half
+      // the wettest day measured ends the run before the first day, at its
+      // line.
       {"rainfall change of 1e30 %",
        "",
        {"sub1.subb", 37, " 1.00E30 1.00E30 1.00E30 1.00E30 1.00E30 1.00E30"},
-       " Error: on day 56 of year 2001, HRU 2: value 4 (\"surq cnt mm\")"},
+       "\"sub1.subb\", line 37, value \"1e+30\": the change of rainfall, % (-100 or less: no "
+       "rain) (columns 1-8) must be at most 1e6 % (0.1 mm of rain made 1000 mm, more than half "
+       "the wettest day measured)"},
       // Values that cannot be: shares and fractions of the whole beyond it,
       // soils no soil can be, negative amounts applied, a month whose mean
       // minimum temperature is above its maximum.

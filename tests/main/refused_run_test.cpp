@@ -346,10 +346,10 @@ TEST_F(RefusedRun, ErrorsGoToTheStandardErrorStreamAndTheRestToTheStandardOutput
        "(subbasin); the basin-wide input files: \"brenlow.bas\" (basin), \"watershed.wq\" "
        "(watershed water quality)\n"},
       {"a reach's sediment driven to infinity",
-       [](RefusedRun& r) { r.edit("brenlow.bas", 24, "1.5", "2147483648"); }, 1, "",
-       " Error: on day 104 of year 2001, reach 2: value 6 (\"sed out t\") of its day values of "
+       [](RefusedRun& r) { r.edit("brenlow.bas", 23, "0.0001", "3e38  "); }, 1, "",
+       " Error: on day 1 of year 2001, reach 1: value 6 (\"sed out t\") of its day values of "
        "the reach table is +infinity; the input drives the model outside the numbers it can "
-       "hold; its input files: \"reach2.chan\" (reach), \"stream.wq\" (stream water quality); "
+       "hold; its input files: \"reach1.chan\" (reach), \"stream.wq\" (stream water quality); "
        "the basin-wide input files: \"brenlow.bas\" (basin), \"watershed.wq\" (watershed "
        "water quality)\n"},
       {"a reservoir's seepage driven to NaN",

@@ -6,12 +6,22 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "common/value_range.hpp"
 #include "common/value_relations.hpp"
 
 namespace molv {
+
+// What a line or a run of lines of a kind holds, beside its table: a line
+// with no field (a title, a label, a line not read), or what holds for the
+// fields of a line (read only under a setting).
+struct LineNote {
+  int32_t first;  // the lines first-last, from 1 (last 0: the first alone)
+  int32_t last;
+  const char* text;
+};
 
 struct InputFileKind {
   // The kind's name in a test's parameter line ("GroundwaterFile").
@@ -33,6 +43,10 @@ struct InputFileKind {
   // What a field of line 0 in the table stands for, as the reference names
   // it.
   const char* repeated_line = "each record line";
+  // What a field of line -1 of a table stands for, as the reference names
+  // it: the line that follows a record line of some kinds (a command's
+  // file-name line); "" for a kind whose records have no such line.
+  const char* following_line = "";
   // For a table whose free-form fields take their places in the order of
   // the table from a place the reader is given (the loads of a record row,
   // after its date values): what the places count from; the k-th field is
@@ -67,9 +81,28 @@ struct InputFileKind {
   // The records and files that numbers of the kind name, each checked
   // against what the input set holds: one sentence each.
   std::span<const char* const> references{};
+  // The lines without a field of the table (titles, labels, lines not
+  // read) and the lines read only under a setting.
+  std::span<const LineNote> line_notes{};
+  // Which lines may be missing from the end of the file and what their
+  // fields then take ("" when every line must be there).
+  const char* missing_lines = "";
+  // A file of records that repeat to its end: the line on which the records
+  // begin (the lines from it on are described by the table's fields of
+  // line 0); 0: none.
+  int records_from_line = 0;
+  // The further files of the kind in examples/ (paths from examples/),
+  // beside `variant`/`file`.
+  std::span<const char* const> other_examples{};
 };
 
 // Every kind, in the order of the input reference.
 std::span<const InputFileKind> input_file_kinds();
+
+// The example's files of the kind, as paths from examples/: its file in the
+// configuration folder `variant` when that folder holds one, else the
+// example's own (which the configuration is laid over), then the further
+// files; empty for a kind no configuration holds.
+std::vector<std::string> example_paths(const InputFileKind& kind);
 
 }  // namespace molv

@@ -23,6 +23,7 @@ std::string cell(std::string_view text) {
 // `order`: the field's place in its table, from 1.
 std::string line_text(const FieldRange& f, const InputFileKind& kind, std::size_t order) {
   if (f.line > 0) return std::to_string(f.line);
+  if (f.line < 0 && *kind.following_line != '\0') return kind.following_line;
   if (kind.first_block_line > 0 && kind.field_lines != nullptr) {
     const std::vector<int> lines = kind.field_lines();
     if (order <= lines.size() && lines[order - 1] >= kind.first_block_line)
@@ -84,16 +85,19 @@ void write_table(std::string& out, const InputFileKind& kind, std::span<const Fi
 constexpr const char* introduction =
     "# Input reference\n"
     "\n"
-    "Every numeric value that molv reads from an input file is held to a range where it is\n"
-    "read. This document lists, for every kind of input file, each field with a range: its\n"
-    "line, its place on the line, what it is, the values it may take, and the values the\n"
-    "model gives a meaning of its own (a default taken for 0 or less, a band the value is\n"
-    "kept within, a value that stands for \"none\" or \"absent\"). A value outside its range\n"
-    "ends the run before the first day (a day-by-day record: on its day) with status 1 and a\n"
-    "message naming the file, the line, the field's place, the value and the range allowed.\n"
+    "This document is the layout of every kind of input file that molv reads: each line\n"
+    "and each field on it, a number, a code or a text, with its line, its place on the\n"
+    "line, what it is, the values it may take (for a code, what each code selects), and the\n"
+    "values the model gives a meaning of its own (a default taken for 0 or less, a band the\n"
+    "value is kept within, a value that stands for \"none\" or \"absent\"). A value outside\n"
+    "its range ends the run before the first day (a day-by-day record: on its day) with\n"
+    "status 1 and a message naming the file, the line, the field's place, the value and the\n"
+    "range allowed; a field whose range reads \"any value\" is taken at every value.\n"
     "Under each kind come the pairs of its values that must agree and the records and files\n"
-    "its numbers name, which must be there; the other checks (values derived from several\n"
-    "files, schedules that cannot run) are described under \"Input checks\" in the README.\n"
+    "its numbers name, which must be there, the lines without a field (titles, labels) and\n"
+    "those read only under a setting, and which lines may be missing; the other checks\n"
+    "(values derived from several files, schedules that cannot run) are described in\n"
+    "[Input checks](input-checks.md).\n"
     "\n"
     "It is written from the range tables of the readers by `scripts/write-input-reference`;\n"
     "do not edit it by hand: the test `InputReference.DocumentIsWhatTheRangeTablesGive`\n"
@@ -113,7 +117,9 @@ constexpr const char* introduction =
     "  warning.\n"
     "\n"
     "The example watershed in `examples/` holds a file of most kinds (named under each\n"
-    "heading); its comments show the layout of each line.\n";
+    "heading); its comments, after a bar on each line, show the layout of each line, and\n"
+    "every line of every file there is described here (the test\n"
+    "`InputReference.EveryLineOfEveryExampleFileIsDescribed` holds them together).\n";
 
 }  // namespace
 
@@ -155,9 +161,14 @@ std::string input_reference_text() {
   for (const InputFileKind& kind : input_file_kinds()) {
     out += "\n## " + std::string(kind.title) + "\n\n";
     if (*kind.note != '\0') out += std::string(kind.note) + "\n\n";
-    if (*kind.file != '\0') {
-      const std::string folder = *kind.variant != '\0' ? kind.variant + std::string("/") : "";
-      out += "Example: `examples/" + folder + kind.file + "`.\n\n";
+    const std::vector<std::string> examples = example_paths(kind);
+    if (!examples.empty()) {
+      out += examples.size() > 1 ? "Examples: " : "Example: ";
+      for (std::size_t k = 0; k < examples.size(); ++k)
+        out += (k > 0 ? ", `examples/" : "`examples/") + examples[k] + "`";
+      if (*kind.variant != '\0' && examples[0].find('/') == std::string::npos)
+        out += std::string(" (read under the configuration `examples/") + kind.variant + "/`)";
+      out += ".\n\n";
     }
     write_table(out, kind, kind.ranges());
     if (kind.line_kinds != nullptr) {
@@ -185,6 +196,18 @@ std::string input_reference_text() {
       out += "\nRecords and files named, checked against what the input set holds:\n\n";
       for (const char* reference : kind.references) out += "- " + std::string(reference) + "\n";
     }
+    if (!kind.line_notes.empty()) {
+      out += "\nLines:\n\n";
+      for (const LineNote& note : kind.line_notes) {
+        if (note.last > note.first)
+          out += "- Lines " + std::to_string(note.first) + "-" + std::to_string(note.last);
+        else
+          out += "- Line " + std::to_string(note.first);
+        out += ": " + std::string(note.text) + "\n";
+      }
+    }
+    if (*kind.missing_lines != '\0')
+      out += "\nMissing lines: " + std::string(kind.missing_lines) + "\n";
   }
   return out;
 }

@@ -26,6 +26,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -107,14 +108,38 @@ int items_on_line(const fs::path& examples, const InputFileKind& kind, const Fie
 // meaning that lie in its range; each value once, in the first value of a
 // field repeated along its line and in its last (the deepest layer, the
 // last month).
+//
+// Any-values mode: only the numeric fields whose range is any value, at the
+// largest and the smallest value their place can hold (down to 1e30 and
+// -1e30, whole numbers 1e9 and -1e9), where a refusal is a failure too: a
+// field the input reference calls "any value" is taken at every value.
 void add_edits(const InputFileKind& kind, const FieldRange& f, int items, std::vector<Edit>& edits,
-               std::vector<std::string>& not_placed) {
+               std::vector<std::string>& not_placed, bool any_values) {
   std::vector<std::pair<float, std::string>> values;
   const ValueRange& r = f.range;
-  if (molv::holds_low(r)) values.emplace_back(r.low, "low end");
-  if (molv::has_low(r) && !molv::holds_low(r)) values.emplace_back(1.0e-6f, "just above 0");
-  if (molv::has_high(r)) values.emplace_back(r.high, "high end");
-  for (const float v : meaning_values(f)) values.emplace_back(v, "given a meaning");
+  if (r.text) return;
+  if (any_values) {
+    // The fields the input reference calls "any value", and those alone.
+    if (std::string_view(r.allowed) != molv::value_range::any.allowed) return;
+    static constexpr float whole_magnitudes[] = {1.0e9f, 99999.0f, 9999.0f, 999.0f, 99.0f, 9.0f};
+    static constexpr float real_magnitudes[] = {1.0e30f, 1.0e9f, 99999.0f, 9999.0f, 999.0f};
+    const std::span<const float> magnitudes = r.whole ? std::span<const float>(whole_magnitudes)
+                                                      : std::span<const float>(real_magnitudes);
+    for (const float sign : {-1.0f, 1.0f}) {
+      for (const float magnitude : magnitudes) {
+        const float v = sign * magnitude;
+        if (fitted(r, v, f).empty()) continue;
+        values.emplace_back(v, sign < 0.0f ? "smallest it holds" : "largest it holds");
+        break;
+      }
+    }
+  }
+  if (!any_values && molv::holds_low(r)) values.emplace_back(r.low, "low end");
+  if (!any_values && molv::has_low(r) && !molv::holds_low(r))
+    values.emplace_back(1.0e-6f, "just above 0");
+  if (!any_values && molv::has_high(r)) values.emplace_back(r.high, "high end");
+  if (!any_values)
+    for (const float v : meaning_values(f)) values.emplace_back(v, "given a meaning");
   std::set<std::string> written;
   for (const auto& [v, why] : values) {
     if (!molv::in_range(r, v)) continue;
@@ -132,8 +157,8 @@ void add_edits(const InputFileKind& kind, const FieldRange& f, int items, std::v
 }
 
 // Where the sweep edits the fields of a repeated record in the example: the
-// line of the record (a gauge file's first day, a record file's row of March
-// 2001), the date values before the loads of a row, and the lines of the
+// line of the record (a gauge file's first day), the date values before the
+// loads of a row, and the lines of the
 // first fields of a table whose fields each lie on a line of their own kind
 // (the configuration's record command and route command).
 struct RecordPlacement {
@@ -145,7 +170,6 @@ struct RecordPlacement {
 constexpr RecordPlacement record_placements[] = {
     {"PrecipitationFile", 5, 0, {}},
     {"TemperatureFile", 5, 0, {}},
-    {"RecordLoads", 21, 2, {}},
     {"WatershedConfiguration", 0, 0, {12, 15}},
 };
 
@@ -196,12 +220,13 @@ std::vector<FieldRange> fields_placed(const InputFileKind& kind) {
   return placed;
 }
 
-std::vector<Edit> all_edits(const fs::path& examples, std::vector<std::string>& not_placed) {
+std::vector<Edit> all_edits(const fs::path& examples, std::vector<std::string>& not_placed,
+                            bool any_values) {
   std::vector<Edit> edits;
   for (const InputFileKind& kind : swept_kinds()) {
     const std::vector<FieldRange> placed = fields_placed(kind);
     for (const FieldRange& f : placed)
-      add_edits(kind, f, items_on_line(examples, kind, f, placed), edits, not_placed);
+      add_edits(kind, f, items_on_line(examples, kind, f, placed), edits, not_placed, any_values);
   }
   return edits;
 }
@@ -268,13 +293,15 @@ struct Options {
   std::size_t shards = 1;
   int timeout_s = 300;
   bool list = false;
-  std::string kind;  // the one kind swept, by its name ("" every kind)
+  bool any_values = false;  // the fields of any value, at the ends their place holds
+  std::string kind;         // the one kind swept, by its name ("" every kind)
 };
 
 void usage(std::ostream& out) {
   out << "usage: molv_range_sweep --molv PATH --scratch DIR [--jobs N] [--shard K/N]\n"
          "                        [--timeout SECONDS] [--kind NAME] [--examples DIR]\n"
-         "       molv_range_sweep --list [--shard K/N] [--kind NAME]\n"
+         "                        [--any-values]\n"
+         "       molv_range_sweep --list [--shard K/N] [--kind NAME] [--any-values]\n"
          "Runs the example watershed once for each bounded field of each range table\n"
          "at each end of its range and at each value given a meaning, one edit a run,\n"
          "in scratch copies under DIR (--jobs side by side, default 3), and lists\n"
@@ -285,6 +312,9 @@ void usage(std::ostream& out) {
          "another line than the edited one (a value that does not agree with\n"
          "another) are listed apart. --shard K/N runs every N-th edit from the\n"
          "K-th; --kind the edits of one kind of input file; --list lists the edits.\n"
+         "--any-values edits instead each field whose range is any value, at the\n"
+         "largest and smallest value its place holds (1e30 and -1e30 at most, whole\n"
+         "numbers 1e9): a refusal fails too, and asterisks are listed apart.\n"
          "Exit status: 0 every edit passed, 1 an edit failed, 2 a usage error, 3 the\n"
          "unedited example failed.\n";
 }
@@ -335,6 +365,8 @@ bool parse(int argc, char** argv, Options& o) {
       ok = value(o.kind);
     } else if (a == "--list") {
       o.list = true;
+    } else if (a == "--any-values") {
+      o.any_values = true;
     } else {
       std::cerr << "molv_range_sweep: unknown argument \"" << a << "\"\n";
       return false;
@@ -379,7 +411,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> not_placed;
   std::vector<Edit> edits;
   {
-    std::vector<Edit> every = all_edits(o.examples, not_placed);
+    std::vector<Edit> every = all_edits(o.examples, not_placed, o.any_values);
     for (std::size_t k = 0; k < every.size(); ++k)
       if (k % o.shards == o.shard - 1 && (o.kind.empty() || o.kind == every[k].kind->name))
         edits.push_back(every[k]);
@@ -397,6 +429,7 @@ int main(int argc, char** argv) {
   // The unedited run of each configuration the edits are laid over: its
   // fields of asterisks are those an edit may leave.
   std::map<std::string, std::map<AsteriskPlace, int>> unedited;
+  std::map<std::string, AsteriskLines> unedited_lines;
   for (const Edit& e : edits) {
     const std::string variant = e.kind->variant;
     if (unedited.count(variant) != 0) continue;
@@ -416,7 +449,9 @@ int main(int argc, char** argv) {
                 << run.console;
       return 3;
     }
-    unedited[variant] = counted(asterisk_fields(after, inputs));
+    const std::vector<AsteriskField> fields = asterisk_fields(after, inputs);
+    unedited[variant] = counted(fields);
+    unedited_lines[variant] = lines_of(fields);
   }
 
   std::vector<Outcome> outcomes(edits.size());
@@ -436,8 +471,24 @@ int main(int argc, char** argv) {
       }
       const Folder inputs = folder_files(dir);
       const Run run = run_molv(o.molv, dir, o.timeout_s);
-      outcomes[k] = verdict(e.kind->file, e.field.line, e.field.what, run.status, run.console,
-                            inputs, folder_files(dir), unedited[e.kind->variant]);
+      outcomes[k] =
+          verdict(e.kind->file, e.field.line, e.field.what, run.status, run.console, inputs,
+                  folder_files(dir), unedited[e.kind->variant], unedited_lines[e.kind->variant]);
+      if (o.any_values) {
+        // A column too narrow for such a value is no fault of the input
+        // reference: listed apart.
+        Outcome& out = outcomes[k];
+        if (out.failure.find("new asterisks") != std::string::npos) {
+          out.aside = out.failure;
+          out.failure.clear();
+        }
+        // A value that does not agree with another is refused where the
+        // relation says, as the reference lists it: not a fault of the range.
+        if (out.failure.empty() && !out.refusal.empty() && !out.elsewhere) {
+          out.failure = "refused a value of any value: " + out.refusal;
+          out.refusal.clear();
+        }
+      }
       const std::size_t n = ++done;
       if (n % 100 == 0) {
         const std::lock_guard<std::mutex> hold(progress);

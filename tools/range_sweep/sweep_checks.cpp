@@ -46,6 +46,10 @@ constexpr Aside asides[] = {
     {"the initial water in the", "*.hru", "", "the aquifer columns of the HRU tables"},
     // The carbon model leaves the humus flows unreported: their marker,
     // 99999, is too wide for their columns.
+    // A reservoir far larger than the watershed takes more rain and seeps
+    // more than 8 columns hold in mm over the watershed.
+    {"the surface area at the", "output.std", " MM",
+     "the reservoir budget of the watershed report (8 columns, mm over the watershed)"},
     {"the carbon model flag", "output.std", "HUMUS MIN ON ACTIVE ORG",
      "the humus flows the carbon model does not report (8 columns, three decimals)"},
     {"the carbon model flag", "output.std", "ACTIVE TO STABLE ORG N",
@@ -166,6 +170,7 @@ std::vector<AsteriskField> asterisk_fields(const Folder& files, const Folder& in
     int n = 1;
     std::size_t begin = 0;
     std::string title;
+    int opened = 0;  // the line of the last mark that opened a message
     while (begin < text.size()) {
       const std::size_t end = std::min(text.find('\n', begin), text.size());
       const std::string line = trimmed(text.substr(begin, end - begin));
@@ -176,6 +181,23 @@ std::vector<AsteriskField> asterisk_fields(const Folder& files, const Folder& in
         while (stop < end && text[stop] == '*') ++stop;
         // A power in a unit of a heading ("m**3") is no field.
         if (c > begin && alnum(text[c - 1]) && stop < end && alnum(text[stop])) continue;
+        // The marks of a message of the calibration reports are none either:
+        // three asterisks that open a line before a word in capitals ("***
+        // OPTIMIZATION TERMINATED BECAUSE ..."), and the three that close it
+        // at the end of that line or of one of the next two ("... SHUFFLING
+        // LOOPS ***").
+        const bool mark = stop - c == 3;
+        const bool line_begins = text.find_first_not_of(' ', begin) == c;
+        if (mark && line_begins && stop + 1 < end && text[stop] == ' ' &&
+            std::isupper(static_cast<unsigned char>(text[stop + 1])) != 0) {
+          opened = n;
+          continue;
+        }
+        const bool line_ends = text.find_first_not_of(' ', stop) >= end;
+        if (mark && line_ends && c > begin && text[c - 1] == ' ' && opened > 0 && n - opened <= 2) {
+          opened = 0;
+          continue;
+        }
         found.push_back({{name, c - begin, stop - c}, n, text.substr(begin, end - begin), title});
       }
       begin = end + 1;
@@ -189,6 +211,12 @@ std::map<AsteriskPlace, int> counted(const std::vector<AsteriskField>& fields) {
   std::map<AsteriskPlace, int> count;
   for (const AsteriskField& f : fields) ++count[f.at];
   return count;
+}
+
+AsteriskLines lines_of(const std::vector<AsteriskField>& fields) {
+  AsteriskLines lines;
+  for (const AsteriskField& f : fields) lines.emplace(std::get<0>(f.at), f.text);
+  return lines;
 }
 
 std::string error_line(const std::string& console) {
@@ -213,7 +241,7 @@ const char* set_aside(const AsteriskField& field, const std::string& edited) {
 
 Outcome verdict(const std::string& file, int line, const std::string& edited, int status,
                 const std::string& console, const Folder& inputs, const Folder& after,
-                const std::map<AsteriskPlace, int>& unedited) {
+                const std::map<AsteriskPlace, int>& unedited, const AsteriskLines& unedited_lines) {
   Outcome o;
   if (status == status_done) {
     for (const auto& [name, text] : after)
@@ -227,6 +255,7 @@ Outcome verdict(const std::string& file, int line, const std::string& edited, in
     for (const AsteriskField& a : asterisk_fields(after, inputs)) {
       const auto was = unedited.find(a.at);
       if (++seen[a.at] <= (was != unedited.end() ? was->second : 0)) continue;
+      if (unedited_lines.count({std::get<0>(a.at), a.text}) != 0) continue;
       const std::string where = std::get<0>(a.at) + " line " + std::to_string(a.line) + " column " +
                                 std::to_string(std::get<1>(a.at) + 1) + ": " +
                                 trimmed(a.text.substr(0, 100));

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -60,6 +61,13 @@ struct AsteriskField {
 std::vector<AsteriskField> asterisk_fields(const Folder& files, const Folder& inputs);
 std::map<AsteriskPlace, int> counted(const std::vector<AsteriskField>& fields);
 
+// The lines that hold the fields, each with its file: a line the unedited
+// run writes word for word (a heading of asterisks that a report repeats
+// once a loop of a search, as often as the edit makes loops) holds no value
+// too wide.
+using AsteriskLines = std::set<std::pair<std::string, std::string>>;
+AsteriskLines lines_of(const std::vector<AsteriskField>& fields);
+
 // Why docs/limits.md sets the field aside (a column whose width the table's
 // layout fixes, too narrow for values the ranges allow) in a run with the
 // field `edited` (its description) edited; nullptr for none.
@@ -81,9 +89,11 @@ struct Outcome {
 // field `edited`, its description), that ended with `status` and `console`
 // (a refusal at that line passes before the first day, and on its day for
 // a record of a day-by-day file); `inputs` the folder before the run,
-// `after` after it; `unedited` the fields of asterisks of the unedited run.
+// `after` after it; `unedited` the fields of asterisks of the unedited run
+// and `unedited_lines` the lines that hold them.
 Outcome verdict(const std::string& file, int line, const std::string& edited, int status,
                 const std::string& console, const Folder& inputs, const Folder& after,
-                const std::map<AsteriskPlace, int>& unedited);
+                const std::map<AsteriskPlace, int>& unedited,
+                const AsteriskLines& unedited_lines = {});
 
 }  // namespace molv::range_sweep

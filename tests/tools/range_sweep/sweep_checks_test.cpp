@@ -102,7 +102,10 @@ TEST(RangeSweepVerdict, EachEndOfARunIsJudged) {
   rs::Folder written = inputs;
   written["output.rch"] = "  FLOW\n  1  2.50\n";
   // The unedited run's field of asterisks, two lines lower in this run.
-  const std::map<rs::AsteriskPlace, int> unedited = {{{"output.rch", 4, 6}, 1}};
+  const std::map<rs::AsteriskPlace, int> unedited = {
+      {{"output.rch", 4, 6}, 1}, {{"parasolout.out", 1, 3}, 1}, {{"parasolout.out", 33, 3}, 1}};
+  const rs::AsteriskLines unedited_lines = {
+      {"output.rch", "  2 ******"}, {"parasolout.out", " *** UNCERTAINTY ANALYSIS RESULT ***"}};
   rs::Folder shifted = written;
   shifted["output.rch"] = "  FLOW\n  warning\n  warning\n  2 ******\n";
   rs::Folder added = shifted;
@@ -122,6 +125,22 @@ TEST(RangeSweepVerdict, EachEndOfARunIsJudged) {
   aquifer["oput00001.hru"] = "HRU   SUB    SA_STmm\n  1     1 **********\n";
   rs::Folder humus = written;
   humus["output.std"] = "   HUMUS MIN ON ACTIVE ORG N =  ******** (KG/HA)\n";
+  // A search's report writes its heading once a loop: an edit that makes
+  // more loops writes it more often, word for word.
+  rs::Folder more_loops = written;
+  more_loops["parasolout.out"] =
+      " *** UNCERTAINTY ANALYSIS RESULT ***\n loop 1\n *** UNCERTAINTY ANALYSIS RESULT ***\n";
+  rs::Folder loop_overflow = more_loops;
+  loop_overflow["parasolout.out"] += " *** UNCERTAINTY ANALYSIS RESULT *** ****\n";
+  // The search ending otherwise than the unedited one: its message, marked
+  // by three asterisks at its start and its end, holds no field; three
+  // asterisks ending a line of no such message are a value too wide.
+  rs::Folder other_ending = written;
+  other_ending["parasolout.out"] =
+      " *** OPTIMIZATION TERMINATED BECAUSE THE CRITERION VALUE HAS NOT CHANGED\n"
+      "     0.10 PERCENT IN  5 SHUFFLING LOOPS ***\n";
+  rs::Folder three_wide = written;
+  three_wide["output.rch"] = "  FLOW\n  4 ***\n";
   rs::Folder stopped = written;
   const std::string refused =
       "Input error in file \"sub1.subb\", line 5, value \"-4\": the slope must be 0 or more\n";
@@ -158,6 +177,13 @@ TEST(RangeSweepVerdict, EachEndOfARunIsJudged) {
        "the carbon model flag (0: off)"},
       {"the humus flows of another edit", 0, "", &humus, "status 0, new asterisks in output.std",
        false, false, false},
+      {"a heading the unedited run writes, written more often", 0, "", &more_loops, "", false,
+       false, false},
+      {"a line of that heading with a field of asterisks more", 0, "", &loop_overflow,
+       "status 0, new asterisks in parasolout.out line 4", false, false, false},
+      {"the search's message of another ending", 0, "", &other_ending, "", false, false, false},
+      {"three asterisks ending a line of a table", 0, "", &three_wide,
+       "status 0, new asterisks in output.rch line 2", false, false, false},
       {"refused at its line", 1, refused, &inputs, "", true, false, false},
       {"refused at another file's line", 1, refused_elsewhere, &inputs, "", true, true, false},
       {"refused at its line on its day", 1, refused, &stopped, "", true, false, false},
@@ -174,8 +200,8 @@ TEST(RangeSweepVerdict, EachEndOfARunIsJudged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const rs::Outcome o =
-        rs::verdict("sub1.subb", 5, c.edited, c.status, c.console, inputs, *c.after, unedited);
+    const rs::Outcome o = rs::verdict("sub1.subb", 5, c.edited, c.status, c.console, inputs,
+                                      *c.after, unedited, unedited_lines);
     if (*c.failure == '\0') {
       EXPECT_EQ(o.failure, "");
     } else {
