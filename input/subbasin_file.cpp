@@ -65,6 +65,10 @@ constexpr ValueRange band_elevation{
     -FLT_MAX, FLT_MAX,
     "any value, the lowest band that holds a share of the area at most and the highest at least "
     "the subbasin's elevation"};
+constexpr ValueRange subbasin_elevation{
+    -FLT_MAX, FLT_MAX,
+    "any value within the elevations of the bands that hold a share of the area (where there "
+    "are such bands)"};
 constexpr ValueRange temperature_change{
     -FLT_MAX, FLT_MAX,
     "any value that keeps the month's mean daily maximum and minimum temperatures of the "
@@ -176,7 +180,7 @@ constexpr FieldRange ranges[] = {
                 vr::any),
     fixed_field(3, 45, 8, "the snow-pack temperature lag factor (not used)", vr::any),
     free_form_field(5, "the latitude, degrees", latitude),
-    free_form_field(6, "the elevation, m", vr::any),
+    free_form_field(6, "the elevation, m", subbasin_elevation),
     // Gauges of measured weather are held to the gauges of their kind; a
     // kind that is generated reads none.
     free_form_field(7, "the precipitation gauge", measured_gauge),
