@@ -50,6 +50,10 @@ constexpr Aside asides[] = {
     // more than 8 columns hold in mm over the watershed.
     {"the surface area at the", "output.std", " MM",
      "the reservoir budget of the watershed report (8 columns, mm over the watershed)"},
+    // A change of rainfall near its bound multiplies a day's rain, and the
+    // water and what it carries, past the columns of the daily tables.
+    {"the change of rainfall", "*", "",
+     "the water of the daily tables, 10001 times the rain near the bound"},
     {"the carbon model flag", "output.std", "HUMUS MIN ON ACTIVE ORG",
      "the humus flows the carbon model does not report (8 columns, three decimals)"},
     {"the carbon model flag", "output.std", "ACTIVE TO STABLE ORG N",
