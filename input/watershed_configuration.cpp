@@ -283,15 +283,19 @@ constexpr FieldRange structure_fields[] = {
     fixed_field(0, 23, 6, "the storage location of the structure's inflow", read_location),
     ranges[command_field::aeration],
 };
+// The time step of a series a save-concentrations or calibration output
+// command writes.
+constexpr FieldRange output_time_step_field = fixed_field(
+    0, 29, 6,
+    "the time step (0: daily, 1: hourly, written with hourly routing only, 2: yearly means, 3: "
+    "monthly means)",
+    vr::code(0, 3, "0 (daily), 1 (hourly), 2 (yearly) or 3 (monthly)"));
 constexpr FieldRange concentration_fields[] = {
     command_code_field(14, "14"),
     fixed_field(0, 17, 6, "the storage location written out (ic)", read_location),
     fixed_field(0, 23, 6, "the concentration file number",
                 ValueRange{1.0f, 50.0f, "1 to 50", true}),
-    fixed_field(0, 29, 6,
-                "the time step (0: daily, 1: hourly, written with hourly routing only, 2: yearly "
-                "means, 3: monthly means)",
-                vr::code(0, 3, "0 (daily), 1 (hourly), 2 (yearly) or 3 (monthly)")),
+    output_time_step_field,
     first_name("the concentration file written (created, or replaced)", output_file_name),
 };
 constexpr FieldRange no_action_fields[] = {
@@ -302,10 +306,7 @@ constexpr FieldRange calibration_output_fields[] = {
     fixed_field(0, 17, 6, "the storage location written out (ic)", read_location),
     fixed_field(0, 23, 6, "the calibration output number n (the file written: \"autocal<n>.out\")",
                 ValueRange{1.0f, 70.0f, "1 to 70", true}),
-    fixed_field(0, 29, 6,
-                "the time step (0: daily, 1: hourly, written with hourly routing only, 2: yearly "
-                "means, 3: monthly means)",
-                vr::code(0, 3, "0 (daily), 1 (hourly), 2 (yearly) or 3 (monthly)")),
+    output_time_step_field,
     first_name("the observed-data file", input_file_name),
 };
 constexpr FieldRange end_of_list_fields[] = {
