@@ -11,7 +11,7 @@ namespace molv {
 
 namespace {
 
-constexpr std::size_t database_count = 6;
+constexpr std::size_t database_count = 7;
 
 // The marks of one database: held[n] for record n (held[0] unused).
 struct HeldRecords {
@@ -44,6 +44,8 @@ const char* named_record(RecordDatabase database) {
       return "record of the fertilizer database";
     case RecordDatabase::urban:
       return "record of the urban database";
+    case RecordDatabase::septic:
+      return "record of the septic database";
     case RecordDatabase::forecast_region:
       return "region of the forecast file";
   }

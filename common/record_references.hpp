@@ -21,7 +21,7 @@ namespace molv {
 
 // The databases whose records other files name, and the forecast file,
 // whose region blocks the subbasin files name.
-enum class RecordDatabase { plant, tillage, pesticide, fertilizer, urban, forecast_region };
+enum class RecordDatabase { plant, tillage, pesticide, fertilizer, urban, septic, forecast_region };
 
 // Starts the marks of a database anew, before its reader stores its first
 // record: `table_size` the highest number its tables hold, `file` the

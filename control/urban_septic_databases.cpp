@@ -213,6 +213,7 @@ void read_septic_database() {
   TextInput f;
   f.open(septic_db_file_name.trimmed(), {"file.cio", cio_line::septic_db_file_name});
   f.skip_lines(4);  // the title lines are required
+  begin_database_records(RecordDatabase::septic, septic_db_flow.extent(1), f.name());
   for (;;) {
     int32_t id = id_not_read;
     FixedText<4> code;
@@ -233,6 +234,7 @@ void read_septic_database() {
     if (!record_line_read(f, f.try_read_fixed(third_line, orgp, third_value))) break;
     check_record_line(f, septic_line(3), std::array{orgp, third_value});
     check_database_id(f, line_of_id, id, septic_db_flow.extent(1), "septic");
+    mark_database_record(RecordDatabase::septic, id, line_of_id);
 
     septic_db_flow(id) = effluent[0];
     septic_db_value3(id) = effluent[2];

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/input_error.hpp"
+#include "common/record_references.hpp"
 #include "common/value_range.hpp"
 #include "common/value_relations.hpp"
 #include "input/input_warning.hpp"
@@ -112,6 +113,10 @@ void read_septic_record(TextInput& f, int32_t h) {
   record.range.allowed = allowed.c_str();
   check_range(f.name(), record, value, 1, line);
   hru_septic_db_id(h) = static_cast<int32_t>(value);
+  // A type left out of the database (a gap in its numbers, or a record
+  // after the one that ends it) would give the systems no effluent.
+  check_record_reference(f.name(), line, RecordDatabase::septic, hru_septic_db_id(h),
+                         "the septic system type");
 }
 
 }  // namespace

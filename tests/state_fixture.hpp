@@ -65,6 +65,7 @@ inline void hold_every_database_record() {
   hold_all(RecordDatabase::pesticide, pest_db_koc.extent(1));
   hold_all(RecordDatabase::fertilizer, fert_db_min_n_frac.extent(1));
   hold_all(RecordDatabase::urban, urban_db_imperv_frac.extent(1));
+  hold_all(RecordDatabase::septic, septic_db_flow.extent(1));
   hold_all(RecordDatabase::forecast_region, wgn_fcst_tmax_mean.extent(2));
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/file_units.hpp"
+#include "common/record_references.hpp"
 #include "state/model_state.hpp"
 #include "tests/scratch_directory.hpp"
 #include "tests/state_fixture.hpp"
@@ -50,7 +51,11 @@ class SepticFile : public molv::testing::ScratchDirectory {
     molv::testing::ensure_state_allocated();
     run_initialisation_sequence();
     cur_hru = hru;
-    max_septic_db = 4;  // the septic database read before: records 1 to 4
+    // The septic database read before: records 1, 2 and 4, its type 3 left
+    // out.
+    max_septic_db = 4;
+    begin_database_records(RecordDatabase::septic, max_septic_db, "septic.db");
+    for (const int32_t k : {1, 2, 4}) mark_database_record(RecordDatabase::septic, k, 0);
   }
   void TearDown() override {
     max_septic_db = 0;
@@ -145,8 +150,9 @@ TEST_F(SepticFile, SepticRecordOfTheSystemsIsARecordOfTheDatabase) {
     const char* record;  // line 3; nullptr: the file ends after its titles
     int32_t expected;    // 0: an input error naming line 3
   };
-  const Case cases[] = {{"1", 1},  {"4", 4}, {"2.0", 2}, {"0", 0},
-                        {"-1", 0}, {"5", 0}, {"x", 0},   {nullptr, 0}};
+  // Type 3, within the table, is a record the database leaves out.
+  const Case cases[] = {{"1", 1}, {"4", 4}, {"2.0", 2}, {"0", 0},    {"-1", 0},
+                        {"5", 0}, {"3", 0}, {"x", 0},   {nullptr, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record == nullptr ? "no record" : c.record);
     std::vector<std::string> lines = {"Septic systems", "one value per line"};

@@ -114,6 +114,13 @@ TEST_F(RefusedInput, EachCaseEndsWithStatusOneAndNamesWhatWasWrong) {
        "\"hru7.mgmt\", line 20, value \"0\": the irrigation source location names nothing: no "
        "reservoir command of the watershed configuration routes reservoir 7 (a location of 0 or "
        "less stands for the HRU's number)"},
+      // Septic record 1 renumbered 5: the HRU's type 1 is left out.
+      {"septic type the septic database leaves out",
+       "",
+       {"septic.db", 5,
+        "  5 CONV Conventional septic tank and drain field                                 1"},
+       "\"hru7.septic\", line 3, value \"1\": the septic system type names no record of the "
+       "septic database \"septic.db\" (it holds 2-5)"},
       {"reservoir outflow method outside 0 to 4",
        "",
        {"millpond.resv", 14, "5"},

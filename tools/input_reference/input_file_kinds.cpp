@@ -247,6 +247,9 @@ constexpr const char* configuration_examples[] = {
 constexpr const char* inflow_examples[] = {"hourly-routing/drawdown.inf"};
 constexpr LineNote record_title_notes[] = {{1, 6, "title lines, not read"}};
 constexpr LineNote inflow_title_notes[] = {{1, 9, "title lines, not read"}};
+constexpr const char* septic_file_references[] = {
+    "the septic system type (line 3): a record of the septic database",
+};
 constexpr const char* subbasin_references[] = {
     "the forecast region, when a forecast runs: one the forecast file holds",
     "the HRU count (line 53): 1 or more, and the number of HRU lines listed",
@@ -1020,6 +1023,7 @@ std::span<const InputFileKind> every_kind() {
                "systems); one value a line (a label may follow it).",
        .edited_by_range_tests = true,
        .relations = septic_file_relations,
+       .references = septic_file_references,
        .line_notes = two_title_notes,
        .missing_lines = "lines 4 to 19 may be missing from the end: each value left out takes "
                         "its default (the value its field gives for 1e-6 or less), as a value "
