@@ -813,6 +813,27 @@ class CommandNetwork {
     if (!writes_.empty()) writes_.back().record = file;
   }
 
+  // A record command's number names the table its file's loads are kept
+  // in (a file read day by day: the file itself, read a line a day). A
+  // second command of the code and number would replace the first's loads,
+  // or read every other day of the same file: refused, unless both name the
+  // same file of loads read whole (monthly, annual, constant), which gives
+  // the table the same loads again.
+  void take_record_number(const TextInput& cfg, const CommandLine& c, const std::string& file,
+                          const bool& read_whole) {
+    for (const RecordNumberUse& u : record_numbers_) {
+      if (u.code != c.icode || u.number != c.inum1) continue;
+      if (read_whole && u.file == file) return;
+      raise_input_error(cfg.name(), c.line, as_text(c.inum1),
+                        "the record number is already that of the record command of code " +
+                            as_text(c.icode) + " on line " + as_text(u.line) + " (file \"" +
+                            u.file + "\"): the loads of \"" + file +
+                            "\" would replace its loads or share its file's days; give "
+                            "each record file a number of its own");
+    }
+    record_numbers_.push_back({c.icode, c.inum1, c.line, file});
+  }
+
   // Once the list is read: a warning for every location written that no
   // command below carries on, the outlet excepted.
   void warn_of_water_carried_nowhere(const TextInput& cfg) const {
@@ -837,6 +858,15 @@ class CommandNetwork {
   }
 
  private:
+  // A record command's code and number, with its line and file.
+  struct RecordNumberUse {
+    int32_t code = 0;
+    int32_t number = 0;
+    int32_t line = 0;
+    std::string file;
+  };
+  std::vector<RecordNumberUse> record_numbers_;
+
   // One command's write of its location, in the order of the list.
   struct Write {
     int32_t line = 0;
@@ -1066,11 +1096,12 @@ void write_concentration_file_header(TextOutput& out) {
 }
 
 // Opens a record file read day by day and moves it past its title lines.
-void open_day_by_day_record(TextInput& cfg, TextInput& file, const int32_t& title_lines,
-                            const char* what, CommandNetwork& network) {
+void open_day_by_day_record(TextInput& cfg, const CommandLine& c, TextInput& file,
+                            const int32_t& title_lines, const char* what, CommandNetwork& network) {
   const NameLine n = read_name_line(cfg);
   require_first_name(cfg, n, what);
   network.name_record_of_last_write(std::string(n.first_as_written.trimmed()));
+  network.take_record_number(cfg, c, std::string(n.first.trimmed()), false);
   file.open(n.first.trimmed(), cfg.here());
   file.skip_lines(title_lines);
 }
@@ -1157,6 +1188,7 @@ void read_tabled_record(TextInput& cfg, const CommandLine& c, CommandNetwork& ne
   if (c.icode == command_code::constant_record)
     hyd_reccnstps(c.ic) = record_base_name(n.first_as_written);
   require_first_name(cfg, n, "record file");
+  network.take_record_number(cfg, c, std::string(n.first.trimmed()), true);
   cur_index = c.inum1;
   switch (c.icode) {
     case command_code::monthly_record:
@@ -1215,15 +1247,15 @@ void perform_read_time_action(TextInput& cfg, const CommandLine& c, CommandNetwo
       read_transfer_line(cfg, c, network);
       break;
     case command_code::hourly_record:
-      open_day_by_day_record(cfg, hourly_record_file(c.inum1), record_title_lines,
+      open_day_by_day_record(cfg, c, hourly_record_file(c.inum1), record_title_lines,
                              "hourly record file", network);
       break;
     case command_code::daily_record:
-      open_day_by_day_record(cfg, daily_record_file(c.inum1), record_title_lines,
+      open_day_by_day_record(cfg, c, daily_record_file(c.inum1), record_title_lines,
                              "daily record file", network);
       break;
     case command_code::external_inflow:
-      open_day_by_day_record(cfg, external_inflow_file(c.inum1), inflow_title_lines,
+      open_day_by_day_record(cfg, c, external_inflow_file(c.inum1), inflow_title_lines,
                              "external inflow file", network);
       break;
     case command_code::monthly_record:

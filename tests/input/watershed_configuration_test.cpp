@@ -152,6 +152,49 @@ TEST_F(WatershedConfiguration, RecordCommandsFillTheTableAndOpenTheirFiles) {
   EXPECT_EQ(num_subbasins + num_hrus + num_route_cmds + num_reservoir_cmds, 0);
 }
 
+// Two record commands of one code and number share one table of loads (a
+// day-by-day file: one file, read a line a day): only the same file of
+// loads read whole may be named twice.
+TEST_F(WatershedConfiguration, ARecordNumberNamesOneRecordFile) {
+  write_file("rec1.dat", six_titles + "1 1990" + loads(10) + "\n");
+  write_file("rec2.dat", six_titles + "1 1990" + loads(20) + "\n");
+  write_file("point.day", six_titles + "first day\n");
+  write_file("other.day", six_titles + "first day\n");
+  struct Case {
+    const char* what;
+    int32_t code;
+    const char* first;
+    const char* second;
+    int32_t second_number;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"monthly, two files", 7, "rec1.dat", "rec2.dat", 1, true},
+      {"monthly, the same file", 7, "rec1.dat", "rec1.dat", 1, false},
+      {"daily, the same file", 10, "point.day", "point.day", 1, true},
+      {"daily, two files", 10, "point.day", "other.day", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = command(c.code, 1, 1) + names(c.first) +
+                             command(c.code, 2, c.second_number) + names(c.second) +
+                             command(5, 3, 1, 2) + finish;
+    if (!c.refused) {
+      read_configuration(text);
+    } else {
+      const InputError e = failing_configuration(text);
+      EXPECT_EQ(e.line(), 3);
+      EXPECT_EQ(e.value(), "1");
+      EXPECT_NE(e.detail().find("already that of the record command of code " +
+                                std::to_string(c.code) + " on line 1"),
+                std::string::npos)
+          << e.detail();
+    }
+    close_command_files();
+    forget_storage_location_numbers();
+  }
+}
+
 TEST_F(WatershedConfiguration, RecordBaseNameIsTheNameBeforeItsFirstDot) {
   struct Case {
     const char* name;  // as written on the name line
@@ -683,7 +726,10 @@ TEST_F(ExampleObjectFiles, DeadEndsOfEveryCommandKindAreWarnedOfAtTheirLine) {
   const auto record = [](const int32_t& code, const char* file) {
     return command(code, 3, 1, 0, 0, "   0.0") + names(file);
   };
-  const std::string outlet = feed(8) + command(5, 9, 8, 8);
+  // The outlet's own record: a monthly one, its file that of the monthly
+  // case (a record number names one file).
+  const std::string outlet =
+      command(7, 8, 1, 0, 0, "   0.0") + names("rec1.dat") + command(5, 9, 8, 8);
   struct Case {
     const char* what;
     std::string text;     // the list, the outlet's network included
@@ -712,10 +758,13 @@ TEST_F(ExampleObjectFiles, DeadEndsOfEveryCommandKindAreWarnedOfAtTheirLine) {
        "location 3 carries the water of the record Rec1.Dat"},
       {"an annual record", record(8, "point.ann") + outlet, 1,
        "location 3 carries the water of the record point.ann"},
-      {"an add of two records", feed(1) + feed(2, "other.cnst") + command(5, 3, 1, 2) + outlet, 5,
+      {"an add of two records",
+       feed(1) + command(8, 2, 1, 0, 0, "   0.0") + names("point.ann") + command(5, 3, 1, 2) +
+           outlet,
+       5,
        "(command code 5) routes, adds, passes on or saves the water it writes into storage "
        "location 3: that water never reaches the watershed outlet (location 9, written on line "
-       "8); location 3 carries the water of the records feed.cnst and other.cnst"},
+       "8); location 3 carries the water of the records feed.cnst and point.ann"},
       {"a structure", feed(1) + command(12, 3, 1) + outlet, 3,
        "(command code 12) routes, adds, passes on or saves the water it writes into storage "
        "location 3: that water never reaches the watershed outlet (location 9, written on line "
@@ -730,9 +779,9 @@ TEST_F(ExampleObjectFiles, DeadEndsOfEveryCommandKindAreWarnedOfAtTheirLine) {
        "7); location 3 carries the water of the record feed.cnst"},
       // What a location carries comes down through every command above it.
       {"an add of a route and a record",
-       feed(1) + command(2, 2, 1, 1) + names("reach1.chan") + feed(4, "other.cnst") +
-           command(5, 3, 2, 4) + outlet,
-       7, "location 3 carries the water of the records feed.cnst and other.cnst"},
+       feed(1) + command(2, 2, 1, 1) + names("reach1.chan") + command(8, 4, 1, 0, 0, "   0.0") +
+           names("point.ann") + command(5, 3, 2, 4) + outlet,
+       7, "location 3 carries the water of the records feed.cnst and point.ann"},
       {"a location of a large number", feed(1) + command(5, 700000, 1, 1) + outlet, 3,
        "value \"700000\": no command below this one (command code 5) routes, adds, passes on or "
        "saves the water it writes into storage location 700000: that water never reaches the "

@@ -134,6 +134,8 @@ constexpr const char* configuration_references[] = {
     "a storage location that a command reads: one that a command above it writes (a location "
     "is any number of 1 or more; the storage table holds a column for each number written)",
     "every file named: one that is found",
+    "a record command's number: one record file for each code and number (a file of loads "
+    "read whole may be named again under its number, which gives its table the same loads)",
 };
 constexpr const char* subbasin_examples[] = {"sub1.subb", "sub3.subb"};
 constexpr LineNote subbasin_lines[] = {
