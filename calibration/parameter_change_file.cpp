@@ -54,7 +54,7 @@ constexpr FieldRange parameter_line_fields[] = {
         "count, every unit of the code's kind the watershed holds up to it; below 0: none, the "
         "line changes nothing and the line after it is "
         "passed over)",
-        {-FLT_MAX, FLT_MAX, "any whole number", true}),
+        value_range::any_whole),
     fixed_field(0, 36, 10, "the parameter's name, its label in the reports",
                 value_range::text("any text of up to 10 characters")),
 };

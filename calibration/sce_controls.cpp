@@ -29,7 +29,7 @@ constexpr FieldRange fields[] = {
     free_form_field(2,
                     "KSTOP, the shuffling loops over which the criterion must change for the "
                     "search to go on (outside 0 to 19: 5, with a warning in the report)",
-                    {-FLT_MAX, FLT_MAX, "any whole number", true}),
+                    value_range::any_whole),
     free_form_field(3,
                     "PCENTO, the relative change of the criterion over those loops that "
                     "lets the search go on, a fraction",
@@ -39,7 +39,7 @@ constexpr FieldRange fields[] = {
         {1.0f, static_cast<float>(max_complexes), "a whole number from 1 to 1319", true}),
     free_form_field(5, "ISEED, the seed of the search's random generator (0: 1969)",
                     {-FLT_MAX, FLT_MAX, "a whole number from -2147428874 to 2147428874", true}),
-    free_form_field(8, "a whole number (not used)", {-FLT_MAX, FLT_MAX, "any whole number", true}),
+    free_form_field(8, "a whole number (not used)", value_range::any_whole),
     free_form_field(9, "the statistic of the good-set selection (1: chi-squared, 2: Bayesian)",
                     value_range::code(1.0f, 2.0f, "a code from 1 to 2")),
     free_form_field(10,

@@ -39,8 +39,7 @@ constexpr FieldRange fields[] = {
                     "f, the one-at-a-time change of each parameter, a fraction of its range "
                     "(0 or less, or above 0.5: 0.5 / m)",
                     value_range::any),
-    free_form_field(3, "the seed of the random draws (0: 1969)",
-                    {-FLT_MAX, FLT_MAX, "any whole number", true}),
+    free_form_field(3, "the seed of the random draws (0: 1969)", value_range::any_whole),
 };
 constexpr const FieldRange& interval_field = fields[0];
 }  // namespace

@@ -114,7 +114,7 @@ constexpr FieldRange objective_fields[] = {
                 "the load flag (1: the loads compared, each value times the flow, on a daily or "
                 "hourly series of a variable other than the flow; any other value: the values as "
                 "the series hold them)",
-                {-FLT_MAX, FLT_MAX, "any whole number", true}),
+                value_range::any_whole),
     location_field,
     fixed_field(0, 13, 8, "the weight of the objective function (not used)", value_range::any),
 };
@@ -129,7 +129,7 @@ constexpr FieldRange response_fields[] = {
                 "the load flag (1: the loads, each value times 0.0864 times the flow, in t/day, "
                 "on a daily or hourly series of a variable other than the flow; any other "
                 "value: the values as the series hold them)",
-                {-FLT_MAX, FLT_MAX, "any whole number", true}),
+                value_range::any_whole),
     location_field,
     fixed_field(0, 13, 8,
                 "the threshold of method 2, in the units of the values taken (below 0.000001: 0)",

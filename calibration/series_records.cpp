@@ -26,7 +26,7 @@ constexpr FieldRange observed_fields[] = {
     fixed_field(0, 2, 4,
                 "the year of the record (year, day and hour all 0, as on a blank line: an undated "
                 "line, which pairs with no record and may stand anywhere)",
-                {-FLT_MAX, FLT_MAX, "any whole number", true}),
+                value_range::any_whole),
     fixed_field(0, 8, 3,
                 "the day of the year of a daily or hourly series, the month of a monthly one, 0 "
                 "in an annual one",

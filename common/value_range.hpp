@@ -61,6 +61,9 @@ inline constexpr ValueRange day_of_month{1.0f, 31.0f, "a day of the month from 1
 // physical range): listed in the tables all the same, so that each field of
 // a file has its line there.
 inline constexpr ValueRange any{-FLT_MAX, FLT_MAX, "any value"};
+// A field read as an integer whose every value has a meaning (a year, a
+// flag whose other values all mean one thing, a number not used).
+inline constexpr ValueRange any_whole{-FLT_MAX, FLT_MAX, "any whole number", true};
 // A code from `low` to `high`; its meanings stand in the field's
 // description.
 constexpr ValueRange code(float low, float high, const char* allowed) {

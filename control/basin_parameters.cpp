@@ -31,7 +31,6 @@ namespace vr = value_range;
 constexpr ValueRange share_or_default{-FLT_MAX, 1.0f, "at most 1"};
 constexpr ValueRange flag{0.0f, 1.0f, "0 or 1", true};
 // A code or flag read as an integer whose every value has a meaning.
-constexpr ValueRange any_whole{-FLT_MAX, FLT_MAX, "any whole number", true};
 constexpr ValueRange muskingum_x{-FLT_MAX, 0.5f, "at most 0.5 (0 or less: 0.2)"};
 constexpr ValueRange sediment_exponent{-FLT_MAX, 5.0f, "at most 5"};
 // The two weights of the Muskingum storage constant (both 0 or less: 0.75
@@ -132,7 +131,8 @@ constexpr FieldRange ranges[] = {
                     vr::non_negative),
     free_form_field(55, "the growth of less persistent bacteria on foliage, 1/day",
                     vr::non_negative),
-    fixed_field(56, 1, 4, "the fixed half-hour rainfall flag (not 0: fixed)", any_whole),
+    fixed_field(56, 1, 4, "the fixed half-hour rainfall flag (not 0: fixed)",
+                value_range::any_whole),
     free_form_field(58, "the channel routing method (0: variable storage, 1: Muskingum)",
                     channel_routing_code),
     free_form_field(59,
@@ -200,7 +200,7 @@ constexpr FieldRange ranges[] = {
                     "the USLE cover factor method (0 or below: from the plant's least cover "
                     "factor and the residue cover, above 0: from the residue cover and the "
                     "canopy)",
-                    any_whole),
+                    value_range::any_whole),
     free_form_field(101, "the residue coefficient of the cover factor (1e-6 or less: 0.3)",
                     vr::any),
     free_form_field(102, "the velocity below which a reach neither deposits nor erodes, m/s",
@@ -209,7 +209,7 @@ constexpr FieldRange ranges[] = {
                     "the carbon model flag (0: off; 1: on, with the update of the tillage "
                     "factor of the layers each tillage or biological mixing reaches; any "
                     "other value: on, without that update)",
-                    any_whole),
+                    value_range::any_whole),
 };
 // A Muskingum weight given beside a positive one.
 constexpr ValueRange given_weight{0.0f, FLT_MAX, muskingum_weight.allowed};

@@ -49,7 +49,6 @@ namespace vr = value_range;
 // nor generated, and stays 0.
 constexpr ValueRange flag{0.0f, 1.0f, "0 or 1", true};
 // A code or count read as an integer whose every value has a meaning.
-constexpr ValueRange any_whole{-FLT_MAX, FLT_MAX, "any whole number", true};
 // The sub-daily step: sub-daily precipitation records (read for the
 // rainfall, runoff and routing options 2 and 3 of the basin file) need a
 // step of at most a day; refused there.
@@ -89,7 +88,7 @@ constexpr FieldRange ranges[] = {
     fixed_field(5, 1, 80, "the run title, characters 161-240", run_title_text),
     fixed_field(7, 1, 13, "the watershed configuration file", file_name),
     free_form_field(8, "the number of years simulated", vr::count),
-    free_form_field(9, "the first calendar year simulated", any_whole),
+    free_form_field(9, "the first calendar year simulated", value_range::any_whole),
     free_form_field(10, "the day of year on which the run starts (0 or less: the year's first)",
                     day_of_year),
     free_form_field(11, "the day of year on which the run ends (0 or less: the year's last)",
@@ -99,36 +98,37 @@ constexpr FieldRange ranges[] = {
                     "above 0: seeds advanced by draws it scales, and the streams shuffled)",
                     vr::count),
     free_form_field(14, "the precipitation source (1: measured, 2: generated, other: none)",
-                    any_whole),
+                    value_range::any_whole),
     free_form_field(15, "the sub-daily time step, minutes (0 or less: none)", subdaily_step),
     free_form_field(16,
                     "the rainfall distribution code (1: mixed exponential, other: skewed normal)",
-                    any_whole),
+                    value_range::any_whole),
     free_form_field(17, "the mixed exponential exponent (0 or less: 1.3)", vr::any),
     free_form_field(18, "the number of precipitation files", file_count),
     free_form_field(19, "the number of precipitation gauges (0 or less: per file x files)",
-                    any_whole),
-    free_form_field(20, "the precipitation gauges per file (0 or less: 10)", any_whole),
+                    value_range::any_whole),
+    free_form_field(20, "the precipitation gauges per file (0 or less: 10)",
+                    value_range::any_whole),
     free_form_field(21, "the temperature source (1: measured, 2: generated, other: none)",
-                    any_whole),
+                    value_range::any_whole),
     free_form_field(22, "the number of temperature files", file_count),
     free_form_field(23, "the number of temperature gauges (0 or less: per file x files)",
-                    any_whole),
-    free_form_field(24, "the temperature gauges per file (0 or less: 10)", any_whole),
+                    value_range::any_whole),
+    free_form_field(24, "the temperature gauges per file (0 or less: 10)", value_range::any_whole),
     free_form_field(25, "the solar-radiation source (1: measured, 2: generated, other: none)",
-                    any_whole),
+                    value_range::any_whole),
     free_form_field(26, "the number of solar-radiation gauges", vr::count),
     free_form_field(27, "the relative-humidity source (1: measured, 2: generated, other: none)",
-                    any_whole),
+                    value_range::any_whole),
     free_form_field(28, "the number of relative-humidity gauges", vr::count),
     free_form_field(29, "the wind-speed source (1: measured, 2: generated, other: none)",
-                    any_whole),
+                    value_range::any_whole),
     free_form_field(30, "the number of wind-speed gauges", vr::count),
     // A forecast runs only when its year, day and cycle count are all
     // above 0.
-    free_form_field(31, "the forecast start year (0 or less: none)", any_whole),
-    free_form_field(32, "the forecast start day (0 or less: none)", any_whole),
-    free_form_field(33, "the number of forecast cycles (0 or less: 1)", any_whole),
+    free_form_field(31, "the forecast start year (0 or less: none)", value_range::any_whole),
+    free_form_field(32, "the forecast start day (0 or less: none)", value_range::any_whole),
+    free_form_field(33, "the number of forecast cycles (0 or less: 1)", value_range::any_whole),
     fixed_field(35, 1, 13, "the precipitation files 1-6", weather_file_names),
     fixed_field(36, 1, 13, "the precipitation files 7-12", weather_file_names),
     fixed_field(37, 1, 13, "the precipitation files 13-18", weather_file_names),
@@ -157,12 +157,12 @@ constexpr FieldRange ranges[] = {
         "conductivities taken from the clay, no wetland, no surface runoff lag)",
         code_0_to_2),
     // A code of the calibration tools; a code of none is warned of.
-    free_form_field(56, "the calibration mode (0 or less: none)", any_whole),
+    free_form_field(56, "the calibration mode (0 or less: none)", value_range::any_whole),
     fixed_field(57, 1, 13, "(a name not used)", vr::text("any text")),
     free_form_field(60, "the number of first years left out of the output", vr::count),
     free_form_field(61, "the logarithmic reach flows flag", flag),
     free_form_field(62, "the pesticide output flag", flag),
-    free_form_field(63, "(a flag not used)", any_whole),
+    free_form_field(63, "(a flag not used)", value_range::any_whole),
     free_form_field(65,
                     "the reach output columns, values 1-20 (0 or less: none; a first value of 0 "
                     "or less: every column)",
@@ -181,13 +181,13 @@ constexpr FieldRange ranges[] = {
                     printed_hru),
     fixed_field(73, 1, 13, "the rain nitrogen table (blank: none)", rain_nitrogen_file_name),
     free_form_field(74, "the hourly flow output flag", flag),
-    free_form_field(75, "the soil water storage output flag (above 0: on)", any_whole),
+    free_form_field(75, "the soil water storage output flag (above 0: on)", value_range::any_whole),
     free_form_field(76, "the soil nutrient output flag", flag),
     free_form_field(77,
                     "the routing option flag (0: a route command whose reach number is its "
                     "inflow's location passes the inflow sediment through unrouted; other: "
                     "every reach routes its sediment)",
-                    any_whole),
+                    value_range::any_whole),
     fixed_field(78, 1, 13, "the septic database (blank: none)", file_name_or_blank),
     free_form_field(79, "the binary output flag", flag),
 };

@@ -69,7 +69,6 @@ enum HeaderLine : int32_t {
 
 // Codes, numbers and options whose every value the reader gives a meaning
 // (or checks against a database once the value is needed).
-constexpr ValueRange whole_number{-FLT_MAX, FLT_MAX, "any whole number", true};
 // A share of which 0 or less stands for its default.
 constexpr ValueRange share_up_to_one{-FLT_MAX, 1.0f, "a fraction up to 1"};
 // Numbers that name a record or an object only under a setting: checked
@@ -105,11 +104,11 @@ constexpr ValueRange irrigation_sources{-FLT_MAX, static_cast<float>(irrigation_
 // reader say it beside them.
 constexpr FieldRange header_ranges[] = {
     free_form_field(management_code_line, "the management code (printed in the HRU tables)",
-                    whole_number),
+                    value_range::any_whole),
     free_form_field(growing_flag_line,
                     "the growing flag (1: the initial land cover grows at the start; any other "
                     "value: nothing grows)",
-                    whole_number),
+                    value_range::any_whole),
     free_form_field(initial_crop_line,
                     "the plant number of the initial land cover (a record of the plant database "
                     "when it grows)",
@@ -156,7 +155,7 @@ constexpr FieldRange header_ranges[] = {
     free_form_field(drain_lag_line, "the drain tile lag time, h (1e-3 or less with tiles: 96)",
                     drain_lag),
     free_form_field(rotation_years_line, "the years of the rotation (0 or less: no schedule)",
-                    whole_number),
+                    value_range::any_whole),
 };
 
 const FieldRange& header_field(const HeaderLine& line) {
@@ -473,7 +472,7 @@ constexpr FieldRange tillage_ranges[] = {
 constexpr FieldRange harvest_only_ranges[] = {
     unused_integer1,
     integer2("the harvest type (0: the cut and its residue; any other value: the yield only)",
-             whole_number),
+             value_range::any_whole),
     unused_integer3,
     real(1, "the harvest efficiency (0 or less: 1)", share_up_to_one),
     real(2, "the harvest index of the harvest (0 or less: from the season's water use)",
@@ -559,9 +558,9 @@ constexpr FieldRange release_impound_ranges[] = {
 constexpr FieldRange continuous_fertilization_ranges[] = {
     integer1("the number of days of the continuous fertilization (0 or less: it never ends by "
              "itself)",
-             whole_number),
+             value_range::any_whole),
     integer2("the fertilizer number", fertilizer_record),
-    integer3("the days between applications (below 1: 1)", whole_number),
+    integer3("the days between applications (below 1: 1)", value_range::any_whole),
     real(1, "the amount of fertilizer per application, kg/ha", vr::non_negative),
     unused_real[2],
     unused_real[3],
@@ -572,7 +571,7 @@ constexpr FieldRange continuous_fertilization_ranges[] = {
 constexpr FieldRange continuous_pesticide_ranges[] = {
     integer1("the pesticide number", pesticide_record),
     integer2("the number of days of the continuous pesticide application", days_of_an_operation),
-    integer3("the days between applications (below 1: 1)", whole_number),
+    integer3("the days between applications (below 1: 1)", value_range::any_whole),
     real(1, "the amount of pesticide per application, kg/ha (its whole kilograms applied)",
          vr::non_negative),
     unused_real[2],

@@ -58,7 +58,6 @@ constexpr ValueRange subbasin_number{-FLT_MAX, FLT_MAX,
 constexpr ValueRange surface_area_or_default{-FLT_MAX, 1.0e6f,
                                              "at most 1e6 ha (10,000 km2, more than the largest "
                                              "reservoir covers)"};
-constexpr ValueRange any_year{-FLT_MAX, FLT_MAX, "any whole number", true};
 constexpr ValueRange outflow_file_name = vr::text(
     "a file name of up to 13 characters (blank: none); under its outflow method one the folder "
     "holds, and then its title line and records");
@@ -70,7 +69,7 @@ constexpr ValueRange outflow_file_name = vr::text(
 constexpr FieldRange reservoir_ranges[] = {
     free_form_field(2, "the subbasin of the reservoir (0 or less: 1)", subbasin_number),
     free_form_field(3, "the first month of operation (0: January)", month_or_none),
-    free_form_field(4, "the first year of operation", any_year),
+    free_form_field(4, "the first year of operation", value_range::any_whole),
     free_form_field(5, "the surface area at the emergency spillway, ha (0 or less: the default)",
                     surface_area_or_default),
     free_form_field(6, "the volume at the emergency spillway, 10^4 m3 (0 or less: the default)",

@@ -142,7 +142,6 @@ constexpr ValueRange optional_input_file_name = vr::text(
 constexpr ValueRange output_file_name = vr::text(
     "a file name of up to 13 characters (taken in lower case, leading blanks left out); blank: "
     "refused");
-constexpr ValueRange any_whole_number{-FLT_MAX, FLT_MAX, "any whole number", true};
 constexpr FieldRange record_area_field = ranges[command_field::record_area];
 constexpr ValueRange transfer_object_number{
     1.0f, FLT_MAX,
@@ -193,7 +192,7 @@ constexpr FieldRange reservoir_fields[] = {
 constexpr FieldRange transfer_fields[] = {
     command_code_field(4, "4"),
     fixed_field(0, 17, 6, "the kind of the source (2: a reservoir; any other value: a reach)",
-                any_whole_number),
+                value_range::any_whole),
     fixed_field(0, 23, 6, "the number of the source reach or reservoir", transfer_object_number),
     fixed_field(0, 29, 6, "the kind of the destination",
                 vr::code(1, 2, "1 (a reach) or 2 (a reservoir)")),
@@ -266,14 +265,14 @@ constexpr FieldRange save_fields[] = {
     fixed_field(0, 29, 6,
                 "the time step (1, with hourly routing: a line an hour; any other value: a "
                 "line a day)",
-                any_whole_number),
+                value_range::any_whole),
     fixed_field(0, 35, 6,
                 "the layout of the file (0: that of a daily or hourly record file, six title "
                 "lines, then a line a day or an hour of its day of year, year (and hour), the 18 "
                 "loads and the water temperature, which a record command can read back; any "
                 "other value: a dated first line, then the 18 loads and the water temperature "
                 "of each day or hour alone, comma-separated)",
-                any_whole_number),
+                value_range::any_whole),
     first_name("the save file written (created, or replaced)", output_file_name),
 };
 constexpr FieldRange structure_fields[] = {

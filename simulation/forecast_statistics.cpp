@@ -25,8 +25,6 @@ using Monthly = std::array<float, 12>;
 namespace vr = value_range;
 namespace wsr = weather_statistics_range;
 
-inline constexpr ValueRange any_whole{-FLT_MAX, FLT_MAX, "any whole number", true};
-
 // The region count (line 2), then per region a title, the region number
 // and ten lines of twelve monthly values (January in columns 1-6, each
 // later month in the next 6 columns), which repeat region by region: their
@@ -41,7 +39,8 @@ constexpr auto ranges = [] {
                                 "a whole number; the file must hold a block for each region "
                                 "counted",
                                 true});
-  t[1] = fixed_field(0, 1, 6, "the forecast region number (below 1: region 1)", any_whole);
+  t[1] = fixed_field(0, 1, 6, "the forecast region number (below 1: region 1)",
+                     value_range::any_whole);
   for (std::size_t k = 0; k < wsr::shared_monthly_fields.size(); ++k) {
     t[2 + k] = wsr::shared_monthly_fields[k];
     t[2 + k].line = 0;

@@ -69,8 +69,7 @@ constexpr FieldRange subdaily_precipitation_ranges[] = {
     // Hour h counts the hour from h to h + 1; 24 closes the day.
     fixed_field(0, 8, 2, "the hour of a sub-daily record",
                 ValueRange{0.0f, 24.0f, "an hour from 0 to 24", true}),
-    fixed_field(0, 11, 2, "the minute of a sub-daily record (not used)",
-                ValueRange{-FLT_MAX, FLT_MAX, "any whole number", true}),
+    fixed_field(0, 11, 2, "the minute of a sub-daily record (not used)", value_range::any_whole),
     fixed_field(0, 13, 5,
                 "the step's precipitation of a gauge, mm (below -97: the day is a gap; -97 to 0: "
                 "no rain)",

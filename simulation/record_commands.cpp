@@ -144,8 +144,7 @@ RecordLineFields make_record_line_fields(int32_t kind) {
   int32_t n = 2;
   if (kind == command_code::hourly_record)
     t.fields[static_cast<std::size_t>(n++)] =
-        free_form_field(0, "the hour of the line (not used)",
-                        ValueRange{-FLT_MAX, FLT_MAX, "any whole number", true}, 3);
+        free_form_field(0, "the hour of the line (not used)", value_range::any_whole, 3);
   const std::span<const FieldRange> loads = record_load_ranges();
   // An inflow line holds water, sediment, organic N and P, nitrate and
   // mineral P (the eighth load of a record line).
